@@ -1,0 +1,184 @@
+#include "common/ini_file.hpp"
+
+#include "common/text.hpp"
+
+namespace kov {
+
+namespace {
+
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+
+std::string decodeUtf16Le(std::string_view bytes) {
+  std::u16string units;
+  units.reserve(bytes.size() / 2);
+  for (std::size_t i = 0; i + 1 < bytes.size(); i += 2)
+    units += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
+                                   (static_cast<unsigned char>(bytes[i + 1]) << 8));
+  return utf16ToUtf8(units);
+}
+
+// "[name]" (leading blanks allowed) gives name; anything else is not a section header.
+std::optional<std::string_view> sectionName(std::string_view line) {
+  line = trimBlanks(line);
+  if (line.empty() || line.front() != '[') return std::nullopt;
+  const auto close = line.find(']');
+  if (close == std::string_view::npos) return std::nullopt;
+  return trimBlanks(line.substr(1, close - 1));
+}
+
+bool isComment(std::string_view line) {
+  line = trimBlanks(line);
+  return !line.empty() && (line.front() == ';' || line.front() == '#');
+}
+
+bool hasLineBreak(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
+
+}  // namespace
+
+IniDocument IniDocument::fromBytes(std::string_view bytes) {
+  IniDocument doc;
+  std::string decoded;
+  if (bytes.size() >= 2 && bytes[0] == '\xFF' && bytes[1] == '\xFE') {
+    decoded = decodeUtf16Le(bytes.substr(2));
+    bytes = decoded;
+  } else if (bytes.substr(0, kUtf8Bom.size()) == kUtf8Bom) {
+    doc.utf8Bom_ = true;
+    bytes.remove_prefix(kUtf8Bom.size());
+  }
+
+  const auto firstBreak = bytes.find('\n');
+  if (firstBreak != std::string_view::npos && (firstBreak == 0 || bytes[firstBreak - 1] != '\r')) doc.eol_ = "\n";
+
+  std::size_t start = 0;
+  while (start < bytes.size()) {
+    auto end = bytes.find('\n', start);
+    if (end == std::string_view::npos) end = bytes.size();
+    auto line = bytes.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    doc.lines_.emplace_back(line);
+    start = end + 1;
+  }
+  return doc;
+}
+
+std::optional<IniDocument::SectionSpan> IniDocument::findSection(std::string_view section) const {
+  for (std::size_t i = 0; i < lines_.size(); ++i) {
+    const auto name = sectionName(lines_[i]);
+    if (!name || !equalsIgnoreCase(*name, section)) continue;
+    std::size_t end = i + 1;
+    while (end < lines_.size() && !sectionName(lines_[end])) ++end;
+    return SectionSpan{i, end};
+  }
+  return std::nullopt;
+}
+
+std::optional<std::size_t> IniDocument::findKeyLine(const SectionSpan& span, std::string_view key) const {
+  for (std::size_t i = span.header + 1; i < span.end; ++i) {
+    const std::string_view line = lines_[i];
+    const auto eq = line.find('=');
+    if (eq == std::string_view::npos || isComment(line)) continue;
+    if (equalsIgnoreCase(trimBlanks(line.substr(0, eq)), key)) return i;
+  }
+  return std::nullopt;
+}
+
+bool IniDocument::hasSection(std::string_view section) const { return findSection(section).has_value(); }
+
+std::optional<std::string_view> IniDocument::find(std::string_view section, std::string_view key) const {
+  const auto span = findSection(section);
+  if (!span) return std::nullopt;
+  const auto line = findKeyLine(*span, key);
+  if (!line) return std::nullopt;
+  const std::string_view text = lines_[*line];
+  return trimBlanks(text.substr(text.find('=') + 1));
+}
+
+std::string IniDocument::get(std::string_view section, std::string_view key, std::size_t bufferChars) const {
+  const auto value = find(section, key);
+  if (!value || bufferChars == 0) return {};
+  return std::string(firstChars(*value, bufferChars - 1));
+}
+
+bool IniDocument::set(std::string_view section, std::string_view key, std::string_view value) {
+  if (hasLineBreak(section) || hasLineBreak(key) || hasLineBreak(value) ||
+      section.find(']') != std::string_view::npos || key.find('=') != std::string_view::npos ||
+      trimBlanks(key).empty())
+    return false;
+
+  std::string entry;
+  entry.append(key).append("=").append(value);
+  const auto span = findSection(section);
+  if (!span) {
+    // Drop trailing empty lines so the new section gets exactly one blank line before it.
+    while (!lines_.empty() && trimBlanks(lines_.back()).empty()) lines_.pop_back();
+    if (!lines_.empty()) lines_.emplace_back();
+    lines_.push_back("[" + std::string(section) + "]");
+    lines_.push_back(std::move(entry));
+    return true;
+  }
+  if (const auto line = findKeyLine(*span, key)) {
+    const std::string_view old = lines_[*line];
+    std::string replaced(trimBlanks(old.substr(0, old.find('='))));
+    lines_[*line] = replaced.append("=").append(value);
+    return true;
+  }
+  // After the last non-blank line of the section, so blank separators stay in front of the
+  // next section.
+  std::size_t insertAt = span->end;
+  while (insertAt > span->header + 1 && trimBlanks(lines_[insertAt - 1]).empty()) --insertAt;
+  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insertAt), std::move(entry));
+  return true;
+}
+
+std::string IniDocument::toBytes() const {
+  std::string out;
+  if (utf8Bom_) out += kUtf8Bom;
+  for (const auto& line : lines_) out.append(line).append(eol_);
+  return out;
+}
+
+std::string IniFiles::getString(const std::string& path, std::string_view section, std::string_view key,
+                                std::size_t bufferChars) const {
+  return read(path).get(section, key, bufferChars);
+}
+
+IniDocument IniFiles::read(const std::string& path) const {
+  std::lock_guard lock(mutex_);
+  const auto content = store_.read(path, kMaxFileBytes);
+  if (content.status != ReadStatus::Ok) return {};
+  return IniDocument::fromBytes(content.bytes);
+}
+
+bool IniFiles::exists(const std::string& path) const {
+  std::lock_guard lock(mutex_);
+  return store_.exists(path);
+}
+
+bool IniFiles::setString(const std::string& path, std::string_view section, std::string_view key,
+                         std::string_view value) {
+  return update(path, [&](IniDocument& doc) { return doc.set(section, key, value); });
+}
+
+bool IniFiles::setStrings(const std::string& path, std::string_view section,
+                          const std::vector<std::pair<std::string, std::string>>& entries) {
+  return update(path, [&](IniDocument& doc) {
+    for (const auto& [key, value] : entries)
+      if (!doc.set(section, key, value)) return false;
+    return true;
+  });
+}
+
+bool IniFiles::update(const std::string& path, const std::function<bool(IniDocument&)>& edit) {
+  std::lock_guard lock(mutex_);
+  const auto content = store_.read(path, kMaxFileBytes);
+  IniDocument doc;
+  if (content.status == ReadStatus::Ok) {
+    doc = IniDocument::fromBytes(content.bytes);
+  } else if (content.status != ReadStatus::Missing) {
+    return false;  // never replace a file we could not read: its content would be lost
+  }
+  if (!edit(doc)) return false;
+  return store_.replace(path, doc.toBytes());
+}
+
+}  // namespace kov

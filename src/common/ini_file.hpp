@@ -1,0 +1,94 @@
+#pragma once
+// Keyed access to INI text files with the observable rules of the classic profile-string
+// calls that the settings, macro and skin files were designed around:
+//  - section and key names match without regard to (ASCII) case; the first match wins;
+//  - a value is the text after the first '=' without surrounding blanks;
+//  - a read into a buffer of N characters takes at most N - 1 of them;
+//  - a write replaces an existing value in place, appends a new key after the last line of
+//    its section and a new section at the end of the file; foreign lines and comments stay.
+// Beyond those calls: every write replaces the whole file atomically (see FileStore), and
+// several keys of one section can be written as one replacement.
+//
+// Files are read as UTF-8 (with or without a BOM) or UTF-16LE with a BOM; they are written as
+// UTF-8 (a UTF-8 BOM already present is kept). Line endings of an existing file are kept.
+
+#include <cstddef>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "common/file_store.hpp"
+
+namespace kov {
+
+// One parsed file. Cheap to build; nothing is cached between operations of IniFiles, so a file
+// edited by hand between two operations is seen by the next one.
+class IniDocument {
+ public:
+  IniDocument() = default;
+  // Decodes (BOM detection) and splits the raw bytes of a file.
+  [[nodiscard]] static IniDocument fromBytes(std::string_view bytes);
+
+  [[nodiscard]] bool hasSection(std::string_view section) const;
+  // The trimmed value, or nothing when the section or the key is missing.
+  [[nodiscard]] std::optional<std::string_view> find(std::string_view section, std::string_view key) const;
+  // The profile-string read: at most bufferChars - 1 characters; empty when missing.
+  [[nodiscard]] std::string get(std::string_view section, std::string_view key, std::size_t bufferChars) const;
+
+  // Sets one value. Returns false (and changes nothing) for a name or value that would break
+  // the line structure: a line break anywhere, '=' in a key, ']' in a section name.
+  bool set(std::string_view section, std::string_view key, std::string_view value);
+
+  [[nodiscard]] std::string toBytes() const;
+
+ private:
+  struct SectionSpan {
+    std::size_t header;  // index of the "[name]" line
+    std::size_t end;     // one past the last line belonging to the section
+  };
+  [[nodiscard]] std::optional<SectionSpan> findSection(std::string_view section) const;
+  [[nodiscard]] std::optional<std::size_t> findKeyLine(const SectionSpan& span, std::string_view key) const;
+
+  std::vector<std::string> lines_;
+  std::string eol_ = "\r\n";
+  bool utf8Bom_ = false;
+};
+
+// All profile-string access of the program goes through one IniFiles object: its lock
+// serialises every read and write, so that concurrent updates of different keys of one file
+// (the listener thread saving a DPI level while the window saves a configuration) never lose
+// one another.
+class IniFiles {
+ public:
+  // Files above this size are not settings, macro or layout files: they read as empty and are
+  // never rewritten (a write to them fails and leaves them as they are).
+  static constexpr std::size_t kMaxFileBytes = 16u * 1024u * 1024u;
+
+  explicit IniFiles(FileStore& store) : store_(store) {}
+
+  // GetPrivateProfileString: empty when the file, section or key is missing.
+  [[nodiscard]] std::string getString(const std::string& path, std::string_view section, std::string_view key,
+                                      std::size_t bufferChars) const;
+  // One read of the whole file, for a caller that takes many keys in one operation.
+  [[nodiscard]] IniDocument read(const std::string& path) const;
+  [[nodiscard]] bool exists(const std::string& path) const;
+
+  // WritePrivateProfileString; creates the file, section or key as needed.
+  [[nodiscard]] bool setString(const std::string& path, std::string_view section, std::string_view key,
+                               std::string_view value);
+  // Several keys of one section in the given order, as one atomic replacement of the file.
+  [[nodiscard]] bool setStrings(const std::string& path, std::string_view section,
+                                const std::vector<std::pair<std::string, std::string>>& entries);
+
+ private:
+  [[nodiscard]] bool update(const std::string& path, const std::function<bool(IniDocument&)>& edit);
+
+  FileStore& store_;
+  mutable std::mutex mutex_;
+};
+
+}  // namespace kov

@@ -1,0 +1,32 @@
+#pragma once
+// Small text helpers shared by every file reader: the decimal conversion that all stored
+// numbers go through, blank trimming, ASCII case folding for INI names, and UTF-8/UTF-16.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace kov {
+
+// Leading white space skipped, an optional sign, then decimal digits up to the first
+// non-digit; no digit gives 0. Values beyond the int32 range saturate instead of wrapping,
+// so that a hostile file can never trigger signed overflow.
+[[nodiscard]] std::int32_t parseDecimal(std::string_view text) noexcept;
+
+// Removes spaces and tabs at both ends.
+[[nodiscard]] std::string_view trimBlanks(std::string_view text) noexcept;
+
+// ASCII-only case-insensitive comparison: INI section and key names are ASCII.
+[[nodiscard]] bool equalsIgnoreCase(std::string_view a, std::string_view b) noexcept;
+
+// The first maxChars characters (code points) of UTF-8 text, the way a fixed character
+// buffer of maxChars + 1 cuts a value. Bytes that are not valid UTF-8 count as one
+// character each, so garbage never makes the cut run past the end.
+[[nodiscard]] std::string_view firstChars(std::string_view utf8, std::size_t maxChars) noexcept;
+
+// Conversions between UTF-8 and UTF-16. Invalid input becomes U+FFFD; never throws.
+[[nodiscard]] std::u16string utf8ToUtf16(std::string_view utf8);
+[[nodiscard]] std::string utf16ToUtf8(std::u16string_view utf16);
+
+}  // namespace kov

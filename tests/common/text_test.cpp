@@ -1,0 +1,49 @@
+#include "common/text.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+namespace kov {
+namespace {
+
+TEST(ParseDecimal, FollowsTheStoredNumberRules) {
+  const struct {
+    const char* text;
+    std::int32_t value;
+  } cases[] = {
+      {"", 0},           {"12", 12},          {"  -7", -7},       {"+5", 5},
+      {"12abc", 12},     {"abc", 0},          {"-", 0},           {" \t42 ", 42},
+      {"007", 7},        {"-01", -1},         {"1 2", 1},         {"2147483647", 2147483647},
+      {"99999999999999999999", 2147483647},   {"-2147483648", INT32_MIN},
+      {"-99999999999999999999", INT32_MIN},
+  };
+  for (const auto& c : cases) EXPECT_EQ(parseDecimal(c.text), c.value) << '"' << c.text << '"';
+}
+
+TEST(FirstChars, CountsCharactersNotBytes) {
+  EXPECT_EQ(firstChars("20000", 4), "2000");
+  EXPECT_EQ(firstChars("ab", 4), "ab");
+  EXPECT_EQ(firstChars("中文字符串", 2), "中文");
+  // Garbage: a lone continuation byte and a truncated sequence count as single characters.
+  EXPECT_EQ(firstChars("\x80\x80x", 2), "\x80\x80");
+  EXPECT_EQ(firstChars("\xE4\xB8", 1), "\xE4");
+  EXPECT_EQ(firstChars("abc", 0), "");
+}
+
+TEST(Utf, RoundTripsAndReplacesInvalidInput) {
+  const std::string text = "M1 宏 \xF0\x9F\x8E\xAE";
+  EXPECT_EQ(utf16ToUtf8(utf8ToUtf16(text)), text);
+  EXPECT_EQ(utf8ToUtf16("\xFF"), u"\uFFFD");
+  EXPECT_EQ(utf16ToUtf8(std::u16string(1, char16_t(0xD800))), "\xEF\xBF\xBD");
+}
+
+TEST(EqualsIgnoreCase, FoldsAsciiOnly) {
+  EXPECT_TRUE(equalsIgnoreCase("Config1", "CONFIG1"));
+  EXPECT_FALSE(equalsIgnoreCase("Config1", "Config12"));
+  EXPECT_FALSE(equalsIgnoreCase("\xC3\xA9", "\xC3\x89"));  // é vs É: names are ASCII
+}
+
+}  // namespace
+}  // namespace kov
