@@ -1,1 +1,58 @@
-// placeholder
+#include "common/data_paths.hpp"
+
+#include <filesystem>
+#include <system_error>
+
+namespace kov {
+
+namespace {
+constexpr std::size_t kMaxSeedBytes = 16u * 1024u * 1024u;
+}  // namespace
+
+std::vector<std::string> defaultShippedCandidates(const std::string& executableFolder) {
+  return {executableFolder + "/../share/kov-glide", executableFolder + "/res"};
+}
+
+std::string folderOf(const std::string& filePath) {
+  const auto slash = filePath.rfind('/');
+  return slash == std::string::npos ? std::string() : filePath.substr(0, slash);
+}
+
+DataPaths resolveDataPaths(const DataPathInputs& in, const PathProbe& probe) {
+  DataPaths paths;
+  for (const auto& candidate : in.shippedCandidates) {
+    if (probe.isDirectory(candidate)) {
+      paths.shippedFolder = candidate;
+      break;
+    }
+  }
+  if (paths.shippedFolder.empty() && !in.shippedCandidates.empty()) paths.shippedFolder = in.shippedCandidates.front();
+
+  if (in.dataDirOverride) {
+    paths.userFolder = *in.dataDirOverride;
+  } else if (probe.isWritableFile(in.executableFolder + "/config.ini")) {
+    paths.userFolder = in.executableFolder;
+  } else if (!in.xdgConfigHome.empty() && in.xdgConfigHome.front() == '/') {
+    // A relative XDG_CONFIG_HOME is invalid by the XDG rules and is ignored.
+    paths.userFolder = in.xdgConfigHome + "/kov-glide";
+  } else {
+    paths.userFolder = in.home + "/.config/kov-glide";
+  }
+  return paths;
+}
+
+bool seedUserFolder(const DataPaths& paths, FileStore& store) {
+  std::error_code ec;
+  std::filesystem::create_directories(paths.userFolder, ec);
+  if (ec) return false;
+  bool ok = true;
+  for (const auto name : kUserFileNames) {
+    const std::string target = paths.userFolder + "/" + std::string(name);
+    if (store.exists(target)) continue;
+    const auto shipped = store.read(paths.shippedFolder + "/" + std::string(name), kMaxSeedBytes);
+    if (shipped.status != ReadStatus::Ok || !store.replace(target, shipped.bytes)) ok = false;
+  }
+  return ok;
+}
+
+}  // namespace kov

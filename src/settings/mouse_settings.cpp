@@ -1,1 +1,153 @@
-// placeholder
+#include "settings/mouse_settings.hpp"
+
+#include <algorithm>
+
+namespace kov {
+
+namespace {
+
+bool validSlot(int slot) { return slot >= 0 && slot < kButtonSlots; }
+bool validLevel(int level) { return level >= 0 && level < kDpiLevels; }
+
+bool anySlotHoldsLeftClick(const MouseSettings& s) {
+  return std::any_of(s.buttonFunction.begin(), s.buttonFunction.end(),
+                     [](const auto& code) { return code.load() == LEFT_CLICK_FUNCTION; });
+}
+
+}  // namespace
+
+FunctionKind functionKind(std::int32_t code) noexcept {
+  if ((code >= 1 && code <= 6) || (code >= 11 && code <= 17)) return FunctionKind::Mouse;
+  if (code >= 21 && code <= 30) return FunctionKind::MediaKey;
+  if (code >= 31 && code <= 38) return FunctionKind::ConstMacro;
+  if (code == 39 || code == 40) return FunctionKind::Program;
+  if (code >= 41 && code <= 52) return FunctionKind::UserMacro;
+  return FunctionKind::None;
+}
+
+DeviceFunction deviceFunction(std::int32_t code) noexcept {
+  if (code == 6) return {6, true};
+  if (code == 15) return {11, true};
+  if (code == 16) return {12, true};
+  // Negative codes (only from a hand-edited file) pass on their low byte like any code below 6.
+  if (code < 6) return {static_cast<std::uint8_t>(code & 0xFF), false};
+  if (code >= 11 && code <= 17) return {static_cast<std::uint8_t>(code - 4), false};
+  return {0, false};
+}
+
+std::uint8_t dpiDeviceCode(std::uint8_t step) noexcept {
+  constexpr std::uint8_t codes[] = {4, 6, 7, 11};
+  return step < 4 ? codes[step] : 13;
+}
+
+std::int32_t dpiValue(std::uint8_t step) noexcept {
+  constexpr std::int32_t values[] = {800, 1200, 1600, 2400};
+  return step < 4 ? values[step] : 3200;
+}
+
+std::uint8_t ledDeviceCode(std::uint8_t mode) noexcept {
+  // A mode outside 0..3 can only come from a hand-edited file; it is sent as "off" (0), one
+  // of the codes the mouse knows, rather than an undefined value.
+  constexpr std::uint8_t codes[] = {0, 3, 6, 7};
+  return mode < 4 ? codes[mode] : 0;
+}
+
+std::int32_t systemMouseSpeed(std::uint8_t step) noexcept {
+  constexpr std::int32_t speeds[] = {1, 2, 4, 6, 8, 10, 12, 14, 16};
+  return step < 9 ? speeds[step] : 18;
+}
+
+std::int32_t wheelScrollLines(std::uint8_t step) noexcept { return step + 1; }
+
+std::uint16_t deviceFireValue(std::int32_t fireTime) noexcept { return static_cast<std::uint16_t>(fireTime / 8); }
+
+std::uint8_t dpiEnableMask(const MouseSettings& s) noexcept {
+  unsigned mask = 0;
+  for (int level = 0; level < kDpiLevels; ++level)
+    if (s.dpiLevelEnabled[level]) mask |= 1u << level;
+  return static_cast<std::uint8_t>(mask);
+}
+
+void setButtonFunction(MouseSettings& s, int slot, std::int32_t code) noexcept {
+  if (!validSlot(slot)) return;
+  s.buttonFunction[slot] = code;
+  if (anySlotHoldsLeftClick(s)) return;
+  s.buttonFunction[slot == kButtonSlots - 1 ? slot : slot + 1] = LEFT_CLICK_FUNCTION;
+}
+
+bool ensureLeftClickSlot(MouseSettings& s) noexcept {
+  if (anySlotHoldsLeftClick(s)) return false;
+  s.buttonFunction[0] = LEFT_CLICK_FUNCTION;
+  return true;
+}
+
+void setWheelStatus(MouseSettings& s, std::int32_t value) noexcept { s.wheelStatus = value; }
+
+void toggleMacroLoopMode(MouseSettings& s) noexcept { s.macroLoopMode = s.macroLoopMode.load() == 0 ? 1 : 0; }
+
+void selectDpiLevel(MouseSettings& s, int level) noexcept {
+  if (validLevel(level) && s.dpiLevelEnabled[level] != 0) s.dpiLevel = level;
+}
+
+void toggleDpiLevelEnabled(MouseSettings& s, int level) noexcept {
+  if (!validLevel(level)) return;
+  if (s.dpiLevelEnabled[level] == 0) {
+    s.dpiLevelEnabled[level] = 1;
+    return;
+  }
+  s.dpiLevelEnabled[level] = 0;
+  if (s.dpiLevel.load() != level) return;
+  int candidate = level;
+  for (int tries = 0; tries < kDpiLevels; ++tries) {
+    candidate = (candidate + 1) % kDpiLevels;
+    s.dpiLevel = candidate;
+    if (s.dpiLevelEnabled[candidate] == 1) return;
+  }
+  // Every other level is off: the level just switched off stays on and current.
+  s.dpiLevel = level;
+  s.dpiLevelEnabled[level] = 1;
+}
+
+void setDpiStep(MouseSettings& s, int level, std::uint8_t step) noexcept {
+  if (!validLevel(level)) return;
+  s.dpiStep[level] = step;
+  s.dpiChoiceElement[level] = dpiChoiceElementFor(level, step);
+}
+
+void setLedMode(MouseSettings& s, std::uint8_t mode) noexcept { s.ledMode = mode; }
+void setPointerSpeed(MouseSettings& s, std::uint8_t step) noexcept { s.pointerSpeed = step; }
+void setWheelSpeed(MouseSettings& s, std::uint8_t step) noexcept { s.wheelSpeed = step; }
+
+void setFireTimeFromSlider(MouseSettings& s, std::int32_t x, std::int32_t boxX, std::int32_t width) noexcept {
+  if (width <= 0) return;
+  const std::int64_t offset = std::clamp<std::int64_t>(std::int64_t{x} - boxX, 0, width - 1);
+  s.fireTime = static_cast<std::int32_t>(offset * MAX_FIRE_TIME / width);
+}
+
+void stepFireTime(MouseSettings& s, int direction) noexcept {
+  if (direction > 0) s.fireTime = std::min(s.fireTime + 1, MAX_FIRE_TIME);
+  if (direction < 0) s.fireTime = std::max(s.fireTime - 1, 0);
+}
+
+void setDpiLevelFromDevice(MouseSettings& s, std::int32_t level) noexcept { s.dpiLevel = level; }
+
+void refreshDpiChoiceElements(MouseSettings& s) noexcept {
+  for (int level = 0; level < kDpiLevels; ++level)
+    s.dpiChoiceElement[level] = dpiChoiceElementFor(level, s.dpiStep[level]);
+}
+
+void restoreBuiltInDefaults(MouseSettings& s) noexcept {
+  for (int slot = 0; slot < kButtonSlots; ++slot) s.buttonFunction[slot] = defaultButtonFunction[slot];
+  s.wheelStatus = 0;
+  s.dpiLevel = 0;
+  s.dpiStep = {0, 1, 2, 4};
+  s.dpiLevelEnabled = {1, 1, 1, 1};
+  refreshDpiChoiceElements(s);
+  s.ledMode = 0;
+  s.pointerSpeed = 4;
+  s.wheelSpeed = 2;
+  s.fireTime = DEFAULT_FIRE_TIME;
+  s.usbSpeed = 2;
+}
+
+}  // namespace kov

@@ -1,1 +1,181 @@
-// placeholder
+#include "settings/settings_store.hpp"
+
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "test_support.hpp"
+
+namespace kov {
+namespace {
+
+using test::readFile;
+using test::writeFile;
+
+constexpr const char* kDefaultsSection =
+    "K0=1\r\nK1=2\r\nK2=3\r\nK3=5\r\nK4=4\r\nK5=6\r\nDPI_LEVEL=0\r\nWHEEL_STATUS=0\r\nMACRO_MODE2=0\r\n"
+    "DPI_SET0=0\r\nDPI_SET_EN0=1\r\nDPI_SET1=1\r\nDPI_SET_EN1=1\r\nDPI_SET2=2\r\nDPI_SET_EN2=1\r\n"
+    "DPI_SET3=4\r\nDPI_SET_EN3=1\r\nLED_STATUS=0\r\nDPI_SPEED=4\r\nWHEEL_SPEED=2\r\nUSB_SPEED=2\r\nFIRE_TIME=50\r\n";
+
+std::string factorySection(const std::string& name, std::int32_t k0) {
+  return "[" + name + "]\nK0=" + std::to_string(k0) + "\nK1=1\nDPI_SET_EN0=1\nFIRE_TIME=" + std::to_string(k0 * 10) + "\n";
+}
+
+class SettingsStoreTest : public ::testing::Test {
+ protected:
+  test::TempDir dir;
+  std::string config = dir.file("config.ini");
+  StdFileStore store;
+  IniFiles ini{store};
+  MouseSettings s;
+};
+
+TEST_F(SettingsStoreTest, SaveWritesTheKeysInOrderAndLoadReadsThemBack) {
+  restoreBuiltInDefaults(s);
+  ASSERT_TRUE(saveSettings(ini, config, 3, s));
+  EXPECT_EQ(readFile(config), std::string("[Config3]\r\n") + kDefaultsSection);
+
+  MouseSettings loaded;
+  loadSettings(ini, config, 3, false, 0, loaded);
+  ASSERT_TRUE(saveSettings(ini, config, 4, loaded));
+  EXPECT_EQ(readFile(config), std::string("[Config3]\r\n") + kDefaultsSection + "\r\n[Config4]\r\n" + kDefaultsSection);
+}
+
+TEST_F(SettingsStoreTest, LoadTakesValuesAsTheFileHoldsThem) {
+  writeFile(config,
+            "[Config1]\nK0=20000\nK1=-3\nDPI_SET0=260\nDPI_SET_EN2=7\nLED_STATUS=260\nDPI_SPEED=abc\n"
+            "FIRE_TIME= 77 \nDPI_LEVEL=9\n");
+  restoreBuiltInDefaults(s);  // every field is overwritten, whatever it held
+  loadSettings(ini, config, 1, false, 0, s);
+  EXPECT_EQ(s.buttonFunction[0], 2000);  // four characters are read
+  EXPECT_EQ(s.buttonFunction[1], -3);
+  EXPECT_EQ(s.buttonFunction[2], 0);
+  EXPECT_EQ(s.dpiStep[0], 4);  // low 8 bits
+  EXPECT_EQ(s.dpiChoiceElement[0], 64);
+  EXPECT_EQ(s.dpiLevelEnabled, (std::array<std::uint8_t, 4>{0, 0, 1, 0}));
+  EXPECT_EQ(s.ledMode, 4);
+  EXPECT_EQ(s.pointerSpeed, 0);
+  EXPECT_EQ(s.fireTime, 77);
+  EXPECT_EQ(s.dpiLevel, 9);
+  EXPECT_EQ(s.usbSpeed, 0);
+
+  ASSERT_TRUE(saveSettings(ini, config, 1, s));
+  EXPECT_EQ(ini.getString(config, "Config1", "DPI_SET_EN2", 10), "1");
+  EXPECT_EQ(ini.getString(config, "Config1", "LED_STATUS", 5), "4");
+}
+
+TEST_F(SettingsStoreTest, StartUpValuesAndLanguageFlag) {
+  EXPECT_EQ(readCurrentConfig(ini, config), 0);  // fresh installation without a file
+  EXPECT_EQ(readLanguage(ini, config), 0);
+  loadSettings(ini, config, 0, false, 0, s);
+  EXPECT_EQ(s.buttonFunction[0], 0);
+
+  const struct {
+    const char* stored;
+    std::int32_t flag;
+  } cases[] = {{"1", 1}, {"0", 0}, {"2", 2}, {"256", 0}, {"257", 1}, {"x", 0}};
+  for (const auto& c : cases) {
+    writeFile(config, std::string("[Init]\nCurConfig=4\nVER_SEL=") + c.stored + "\n");
+    EXPECT_EQ(readLanguage(ini, config), c.flag) << c.stored;
+  }
+  EXPECT_EQ(readCurrentConfig(ini, config), 4);
+
+  ASSERT_TRUE(writeLanguage(ini, config, 2));  // any nonzero flag is stored as 1
+  EXPECT_EQ(ini.getString(config, "Init", "VER_SEL", 5), "1");
+  ASSERT_TRUE(writeLanguage(ini, config, 0));
+  ASSERT_TRUE(writeCurrentConfig(ini, config, 5));
+  EXPECT_EQ(readFile(config), "[Init]\nCurConfig=5\nVER_SEL=0\n");
+}
+
+TEST_F(SettingsStoreTest, FactorySectionOfConfigurationFiveFollowsTheExactFlag) {
+  EXPECT_EQ(configSectionName(5, true, 1), "CfgReset_EN5");
+  EXPECT_EQ(configSectionName(5, true, 2), "CfgReset5");
+  EXPECT_EQ(configSectionName(5, true, 0), "CfgReset5");
+  EXPECT_EQ(configSectionName(4, true, 1), "CfgReset4");
+  EXPECT_EQ(configSectionName(7, false, 1), "Config7");
+}
+
+TEST_F(SettingsStoreTest, RestoreDefaultsCopiesEveryFactorySection) {
+  for (std::int32_t flag : {0, 1, 2}) {
+    writeFile(config, "[Init]\nCurConfig=5\n" + factorySection("CfgReset2", 12) + factorySection("CfgReset4", 14) +
+                          factorySection("CfgReset5", 15) + factorySection("CfgReset_EN5", 25) +
+                          "[Config3]\nK0=3\nK1=1\n");
+    s.macroLoopMode = 1;
+    ASSERT_TRUE(restoreDefaultSettings(ini, config, 5, flag, s));
+
+    MouseSettings c;
+    loadSettings(ini, config, 1, false, flag, c);
+    EXPECT_EQ(c.buttonFunction[3], 5);
+    EXPECT_EQ(c.fireTime, 50);
+    EXPECT_EQ(c.macroLoopMode, 1);  // the loop mode is not part of the defaults
+    loadSettings(ini, config, 2, false, flag, c);
+    EXPECT_EQ(c.buttonFunction[0], 12);
+    loadSettings(ini, config, 3, false, flag, c);  // no factory section: all zeros
+    EXPECT_EQ(c.buttonFunction[0], 0);
+    EXPECT_EQ(c.buttonFunction[1], 0);
+    EXPECT_EQ(c.fireTime, 0);
+    loadSettings(ini, config, 5, false, flag, c);
+    EXPECT_EQ(c.buttonFunction[0], flag == 1 ? 25 : 15) << flag;
+
+    // The working copy shows the restored current configuration.
+    EXPECT_EQ(s.buttonFunction[0], flag == 1 ? 25 : 15);
+    EXPECT_EQ(s.fireTime, flag == 1 ? 250 : 150);
+    // Factory sections are never written.
+    EXPECT_EQ(ini.getString(config, "CfgReset2", "DPI_LEVEL", 5), "");
+  }
+}
+
+TEST_F(SettingsStoreTest, ExportKeepsOtherSectionsAndImportReadsConfig7) {
+  const std::string exported = dir.file("mine.ini");
+  writeFile(exported, "[Notes]\nwho=me\n[Config7]\nK0=9\nEXTRA=1\n");
+  restoreBuiltInDefaults(s);
+  s.buttonFunction[2] = 41;
+  ASSERT_TRUE(exportSettings(ini, exported, s));
+  const std::string text = readFile(exported);
+  EXPECT_NE(text.find("[Notes]\nwho=me\n"), std::string::npos);
+  EXPECT_NE(text.find("K0=1\nEXTRA=1\nK1=2\n"), std::string::npos);  // replaced in place, new keys appended
+
+  MouseSettings imported;
+  ASSERT_EQ(importSettings(ini, exported, imported), ImportResult::Loaded);
+  EXPECT_EQ(imported.buttonFunction[2], 41);
+  EXPECT_EQ(imported.fireTime, 50);
+}
+
+TEST_F(SettingsStoreTest, ImportWithoutSettingsChangesNothing) {
+  restoreBuiltInDefaults(s);
+  const std::string other = dir.file("other.ini");
+  const struct {
+    const char* content;
+    ImportResult result;
+  } cases[] = {
+      {"[Config1]\nK0=5\n", ImportResult::NoSettings},      // no Config7
+      {"[Config7]\nfoo=5\n", ImportResult::NoSettings},     // none of its keys
+      {"\x01\x02 binary \xFF\xFE", ImportResult::NoSettings},  // garbage
+  };
+  for (const auto& c : cases) {
+    writeFile(other, c.content);
+    EXPECT_EQ(importSettings(ini, other, s), c.result) << c.content;
+    EXPECT_EQ(s.buttonFunction[0], 1);
+  }
+  EXPECT_EQ(importSettings(ini, dir.file("absent.ini"), s), ImportResult::FileMissing);
+
+  writeFile(other, "[config7]\nk3=40\n");  // one key is enough; the rest read as 0
+  EXPECT_EQ(importSettings(ini, other, s), ImportResult::Loaded);
+  EXPECT_EQ(s.buttonFunction[3], 40);
+  EXPECT_EQ(s.buttonFunction[0], 0);
+}
+
+TEST_F(SettingsStoreTest, HideReloadsTheAppliedConfigurationWithTheCurrentDpiLevel) {
+  restoreBuiltInDefaults(s);
+  ASSERT_TRUE(saveSettings(ini, config, APPLIED_CONFIG, s));
+  s.buttonFunction[1] = 30;  // an edit that was never applied
+  s.dpiLevel = 3;
+  ASSERT_TRUE(saveDpiLevel(ini, config, APPLIED_CONFIG, s));
+  loadSettings(ini, config, APPLIED_CONFIG, false, 0, s);
+  EXPECT_EQ(s.buttonFunction[1], 2);
+  EXPECT_EQ(s.dpiLevel, 3);
+  EXPECT_EQ(ini.getString(config, "Config6", "DPI_LEVEL", 5), "3");
+}
+
+}  // namespace
+}  // namespace kov

@@ -1,0 +1,70 @@
+#pragma once
+// Where the program finds its files. Two folders:
+//  - the shipped folder, read-only: the skins (layouts, images, default macro sets) and the
+//    factory copies of config.ini, constMacro.dat and the two user macro files;
+//  - the user's folder, where config.ini and the macro files are read and written.
+// The user's folder is the executable's folder when that holds a writable config.ini (a
+// portable installation), else $XDG_CONFIG_HOME/kov-glide (~/.config/kov-glide), or the folder
+// given with --data-dir. It is seeded from the shipped copies before anything reads it, so a
+// missing config.ini never turns into a configuration of zeros.
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/file_store.hpp"
+
+namespace kov {
+
+struct DataPaths {
+  std::string shippedFolder;
+  std::string userFolder;
+
+  [[nodiscard]] std::string configFilePath() const { return userFolder + "/config.ini"; }
+  [[nodiscard]] std::string constMacroFilePath() const { return userFolder + "/constMacro.dat"; }
+  [[nodiscard]] std::string userMacroFilePath(int languageEnglish) const {
+    return userFolder + (languageEnglish != 0 ? "/Macro_EN.dat" : "/Macro_CN.dat");
+  }
+  [[nodiscard]] std::string skinsFolder() const { return shippedFolder + "/skins"; }
+  [[nodiscard]] std::string defaultMacroFilePath(int languageEnglish) const {
+    return skinsFolder() + (languageEnglish != 0 ? "/INI_EN/defMacro.dat" : "/INI_CN/defMacro.dat");
+  }
+};
+
+// The files of the user's folder that are seeded from the shipped folder.
+inline constexpr std::array<std::string_view, 4> kUserFileNames{"config.ini", "Macro_EN.dat", "Macro_CN.dat",
+                                                                  "constMacro.dat"};
+
+struct DataPathInputs {
+  std::string executableFolder;
+  // Shipped folders to try in order; the first that exists is used.
+  std::vector<std::string> shippedCandidates;
+  std::optional<std::string> dataDirOverride;  // --data-dir
+  std::string xdgConfigHome;                   // empty when unset
+  std::string home;
+};
+
+// The questions the resolver asks of the file system, so that the logic stays testable.
+struct PathProbe {
+  std::function<bool(const std::string&)> isDirectory;
+  std::function<bool(const std::string&)> isWritableFile;
+};
+
+// <exe>/../share/kov-glide (installed) then <exe>/res (run from the build tree).
+[[nodiscard]] std::vector<std::string> defaultShippedCandidates(const std::string& executableFolder);
+
+// The folder of a program file path: everything before the last '/'; empty without one.
+[[nodiscard]] std::string folderOf(const std::string& filePath);
+
+// Chooses both folders. Without an existing shipped candidate the first one is returned
+// (the caller's missing-file handling then reports the first file it cannot find).
+[[nodiscard]] DataPaths resolveDataPaths(const DataPathInputs& in, const PathProbe& probe);
+
+// Creates the user's folder and copies every shipped user file that is missing there.
+// Existing files are never touched. Returns false when the folder or a copy could not be made.
+[[nodiscard]] bool seedUserFolder(const DataPaths& paths, FileStore& store);
+
+}  // namespace kov

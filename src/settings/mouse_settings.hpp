@@ -1,0 +1,118 @@
+#pragma once
+// The one working copy of the mouse settings, the meaning of button function codes, and every
+// edit the window makes to the copy. Nothing here touches a file or the device: Save and Apply
+// do that.
+//
+// The fields read by the device threads (button functions, DPI level, loop mode, the applied
+// DPI-report flags and lighting mode) are atomics; everything else is touched by the window only.
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+
+namespace kov {
+
+constexpr int kButtonSlots = 6;
+constexpr int kDpiLevels = 4;
+constexpr std::int32_t LEFT_CLICK_FUNCTION = 1;
+constexpr std::int32_t DEFAULT_FIRE_TIME = 50;
+constexpr std::int32_t MAX_FIRE_TIME = 300;
+constexpr std::int32_t APPLIED_CONFIG = 6;   // section holding what was last sent to the mouse
+constexpr std::int32_t TRANSFER_CONFIG = 7;  // section of exported and imported settings files
+
+// Device button number of each slot; the mouse reports device button b as event code 240 + b.
+// Slots 3 and 4 carry device buttons 5 and 4.
+constexpr std::array<std::int32_t, kButtonSlots> slotDeviceButton{1, 2, 3, 5, 4, 6};
+constexpr std::array<std::int32_t, kButtonSlots> defaultButtonFunction{1, 2, 3, 5, 4, 6};
+
+// Main-window element showing DPI choice `step` of `level` (five stops per level from 60).
+constexpr std::int32_t dpiChoiceElementFor(int level, int step) { return 60 + 5 * level + step; }
+
+struct MouseSettings {
+  std::array<std::atomic<std::int32_t>, kButtonSlots> buttonFunction{};
+  std::atomic<std::int32_t> wheelStatus{0};
+  std::atomic<std::int32_t> macroLoopMode{0};
+  std::atomic<std::int32_t> dpiLevel{0};
+  std::array<std::uint8_t, kDpiLevels> dpiStep{};
+  std::array<std::uint8_t, kDpiLevels> dpiLevelEnabled{};
+  std::uint8_t ledMode = 0;
+  std::uint8_t pointerSpeed = 0;
+  std::uint8_t wheelSpeed = 0;
+  std::uint8_t usbSpeed = 0;  // stored and carried along; nothing shows or sends it
+  std::int32_t fireTime = 0;
+
+  // Derived: the element showing each level's DPI choice. Kept in step with dpiStep.
+  std::array<std::int32_t, kDpiLevels> dpiChoiceElement{};
+
+  // Filled by the apply step; 0 until the first apply.
+  std::array<std::uint8_t, kDpiLevels> appliedDpiCode{};
+  std::atomic<std::uint8_t> appliedLedMode{0};
+  std::uint8_t appliedMouseSpeed = 0;
+  std::array<std::atomic<std::int32_t>, kButtonSlots> slotReportsDpi{};
+};
+
+// ---- Function codes -------------------------------------------------------------------
+
+enum class FunctionKind {
+  None,        // 0, 7..10, 18..20, 53 and above
+  Mouse,       // 1..6, 11..17: run by the mouse itself
+  MediaKey,    // 21..30: a consumer-control key sent by the tool
+  ConstMacro,  // 31..38
+  Program,     // 39 (calculator), 40 (terminal)
+  UserMacro,   // 41..52
+};
+
+struct DeviceFunction {
+  std::uint8_t code;  // device function code sent for the slot
+  bool reportsDpi;    // the mouse reports the new DPI level with the slot's button event
+};
+
+[[nodiscard]] FunctionKind functionKind(std::int32_t code) noexcept;
+// The classification of the apply step: 6 → 6 (DPI), 15 → 11 (DPI), 16 → 12 (DPI),
+// below 6 → the code's low byte, 11..17 → code − 4, anything else (all tool-run codes) → 0.
+[[nodiscard]] DeviceFunction deviceFunction(std::int32_t code) noexcept;
+// Codes from 21 up are run by the tool when the mouse sends the slot's button event.
+[[nodiscard]] constexpr bool runsInTool(std::int32_t code) noexcept { return code >= 21; }
+
+// ---- Value mappings -------------------------------------------------------------------
+
+[[nodiscard]] std::uint8_t dpiDeviceCode(std::uint8_t step) noexcept;     // 0..3 → 4, 6, 7, 11; else 13
+[[nodiscard]] std::int32_t dpiValue(std::uint8_t step) noexcept;          // 800, 1200, 1600, 2400; else 3200
+[[nodiscard]] std::uint8_t ledDeviceCode(std::uint8_t mode) noexcept;     // 0..3 → 0, 3, 6, 7
+[[nodiscard]] std::int32_t systemMouseSpeed(std::uint8_t step) noexcept;  // 1, 2, 4 … 16; 9 and up → 18
+[[nodiscard]] std::int32_t wheelScrollLines(std::uint8_t step) noexcept;  // step + 1
+[[nodiscard]] std::uint16_t deviceFireValue(std::int32_t fireTime) noexcept;  // fireTime / 8
+[[nodiscard]] std::uint8_t dpiEnableMask(const MouseSettings& s) noexcept;     // bit L = level L enabled
+
+// ---- Edits by the window ---------------------------------------------------------------
+
+// Writes the code, then keeps one slot on the left-click function: when none holds it, the
+// slot after the edited one gets it, or the last slot itself when it was the one edited.
+void setButtonFunction(MouseSettings& s, int slot, std::int32_t code) noexcept;
+// When no slot holds the left-click function, gives it to slot 0. Returns whether it did.
+bool ensureLeftClickSlot(MouseSettings& s) noexcept;
+void setWheelStatus(MouseSettings& s, std::int32_t value) noexcept;
+void toggleMacroLoopMode(MouseSettings& s) noexcept;
+// Selects the level only when it is enabled.
+void selectDpiLevel(MouseSettings& s, int level) noexcept;
+// Enables a disabled level; disabling the current level moves it to the next enabled one; the
+// last enabled level stays enabled.
+void toggleDpiLevelEnabled(MouseSettings& s, int level) noexcept;
+void setDpiStep(MouseSettings& s, int level, std::uint8_t step) noexcept;
+void setLedMode(MouseSettings& s, std::uint8_t mode) noexcept;
+void setPointerSpeed(MouseSettings& s, std::uint8_t step) noexcept;
+void setWheelSpeed(MouseSettings& s, std::uint8_t step) noexcept;
+// fireTime = (x − boxX) · 300 / width; a point outside the box clamps to its ends.
+void setFireTimeFromSlider(MouseSettings& s, std::int32_t x, std::int32_t boxX, std::int32_t width) noexcept;
+void stepFireTime(MouseSettings& s, int direction) noexcept;
+
+// ---- Edits by other subsystems ---------------------------------------------------------
+
+// The level the mouse reported with a DPI button event (listener thread).
+void setDpiLevelFromDevice(MouseSettings& s, std::int32_t level) noexcept;
+// The built-in defaults; the loop mode keeps its value.
+void restoreBuiltInDefaults(MouseSettings& s) noexcept;
+// Recomputes dpiChoiceElement from dpiStep.
+void refreshDpiChoiceElements(MouseSettings& s) noexcept;
+
+}  // namespace kov
