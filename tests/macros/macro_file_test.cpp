@@ -1,1 +1,215 @@
-// placeholder
+#include "macros/macro_file.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "test_support.hpp"
+
+namespace kov {
+namespace {
+
+using test::readFile;
+using test::writeFile;
+
+std::string repeatField(const char* field, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += field;
+  return out;
+}
+
+// A macro named M1, played once with a repeat count of 1: A down, 30 ms, A up, 30 ms.
+MacroRecord m1() {
+  MacroRecord r;
+  r.setName(u"M1");
+  r.setRepeatCount(1);
+  r.setStepCount(2);
+  r.setStep(0, 4, STEP_DOWN);
+  r.setDelay(0, 30);
+  r.setStep(1, 4, STEP_UP);
+  r.setDelay(1, 30);
+  return r;
+}
+
+const std::string kM1Value = "077000049000" + repeatField("000", 36) + "000001000002" +
+                             "065001030000" "065002030000" + repeatField("000", 253 * 4);
+
+TEST(MacroValue, EncodesFieldsInterleavedWithVirtualKeys) {
+  ASSERT_EQ(kM1Value.size(), MACRO_VALUE_CHARS);
+  EXPECT_EQ(encodeMacroValue(m1()), kM1Value);
+  EXPECT_EQ(decodeMacroValue(kM1Value), m1());
+}
+
+TEST(MacroValue, DecodesLenientlyWithoutEverReadingPastTheValue) {
+  // Name bytes: "255", "-01" and " 7x" are one byte each; "abc" is no number.
+  const MacroRecord fields = decodeMacroValue("255-01 7xabc");
+  EXPECT_EQ(fields.bytes[0], 0xFF);
+  EXPECT_EQ(fields.bytes[1], 0xFF);
+  EXPECT_EQ(fields.bytes[2], 7);
+  EXPECT_EQ(fields.bytes[3], 0);
+  EXPECT_EQ(decodeMacroValue("256").bytes[0], 0);  // low 8 bits
+
+  // A short value leaves the rest 0, even a field cut in the middle.
+  EXPECT_EQ(decodeMacroValue(kM1Value.substr(0, 44 * 3 + 2)).stepCode(0), virtualKeyToKeyCode(6));
+  EXPECT_EQ(decodeMacroValue(kM1Value.substr(0, 44 * 3 + 2)).stepType(0), 0);
+  EXPECT_EQ(decodeMacroValue(""), MacroRecord{});
+
+  // Characters past the value's length are ignored.
+  EXPECT_EQ(decodeMacroValue(kM1Value + std::string(10000, '9')), m1());
+
+  // A non-ASCII character takes one position and is no digit.
+  const MacroRecord wide = decodeMacroValue("中12" "034");
+  EXPECT_EQ(wide.bytes[0], 0);
+  EXPECT_EQ(wide.bytes[1], 34);
+  EXPECT_EQ(decodeMacroValue(std::string(10000, '\xFF')), MacroRecord{});
+}
+
+class MacroFileTest : public ::testing::Test {
+ protected:
+  test::TempDir dir;
+  std::string path = dir.file("Macro_EN.dat");
+  StdFileStore files;
+  IniFiles ini{files};
+  MacroStore store;
+
+  void writeMacroFile(const std::string& count, int keys) {
+    std::string text = "[Macros]\r\nmacroNum=" + count + "\r\n";
+    for (int i = 0; i < keys; ++i) {
+      MacroRecord r = m1();
+      r.setRepeatCount(static_cast<std::uint16_t>(100 + i));
+      text += std::to_string(i) + "=" + encodeMacroValue(r) + "\r\n";
+    }
+    writeFile(path, text);
+  }
+};
+
+TEST_F(MacroFileTest, MacroNumSetsTheCountWithinTheSlotsThatExist) {
+  const struct {
+    std::string macroNum;
+    int userCount;
+    int currentIndex;
+    int constCount;
+  } cases[] = {
+      {"0", 0, 0, 0},     {"3", 3, 2, 3},  {"123", 12, 11, 8},  // only two characters are read
+      {"-5", 0, 0, 0},    {"40", 12, 11, 8}, {"x", 0, 0, 0},    {" 2", 2, 1, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("macroNum=" + c.macroNum);
+    writeMacroFile(c.macroNum, 14);
+    MacroStore s;
+    EXPECT_EQ(readUserMacroFile(ini, path, s), MacroFileStatus::Read);
+    EXPECT_EQ(s.userMacroCount, c.userCount);
+    EXPECT_EQ(s.currentMacroIndex, c.currentIndex);
+    for (int i = 0; i < c.userCount; ++i) EXPECT_EQ(s.userMacros.at(static_cast<std::size_t>(i)).repeatCount(), 100 + i);
+    EXPECT_EQ(readConstMacroFile(ini, path, s), MacroFileStatus::Read);
+    EXPECT_EQ(s.constMacroCount, c.constCount);
+    for (int i = 0; i < c.constCount; ++i) EXPECT_EQ(s.constMacros.at(static_cast<std::size_t>(i)).repeatCount(), 100 + i);
+    EXPECT_EQ(s.blankMacro, MacroRecord{});
+  }
+}
+
+TEST_F(MacroFileTest, SlotsBeyondTheCountKeepTheirContentAndMissingKeysReadAsZero) {
+  store.userMacros[1] = m1();
+  store.userMacros[5] = m1();
+  writeMacroFile("2", 1);  // key "1" is missing
+  EXPECT_EQ(readUserMacroFile(ini, path, store), MacroFileStatus::Read);
+  EXPECT_EQ(store.userMacros[1], MacroRecord{});
+  EXPECT_EQ(store.userMacros[5], m1());
+}
+
+TEST_F(MacroFileTest, AMissingFileIsReportedAndHoldsNoMacro) {
+  store.userMacroCount = 4;
+  store.currentMacroIndex = 3;
+  store.userMacros[0] = m1();
+  EXPECT_EQ(readUserMacroFile(ini, dir.file("absent.dat"), store), MacroFileStatus::Missing);
+  EXPECT_EQ(store.userMacroCount, 0);
+  EXPECT_EQ(store.currentMacroIndex, 0);
+  EXPECT_EQ(store.userMacros[0], m1());
+}
+
+TEST_F(MacroFileTest, SurvivesGarbageFiles) {
+  std::string garbage = "[Macros]\nmacroNum=2\n0=" + std::string(10000, '7') + "\n1=\xC3\x28\xE4\xB8\n";
+  for (int i = 0; i < 5000; ++i) garbage += static_cast<char>((i * 7919) % 256);
+  writeFile(path, garbage);
+  EXPECT_EQ(readUserMacroFile(ini, path, store), MacroFileStatus::Read);
+  EXPECT_EQ(store.userMacroCount, 2);
+  EXPECT_EQ(store.userMacros[0].stepCount(), 777 & 0xFF);
+  EXPECT_EQ(store.userMacros[1].stepCount(), 0);
+}
+
+TEST_F(MacroFileTest, ExportWritesExactlyTheCountAndOneKeyPerMacro) {
+  store.userMacros[0] = m1();
+  store.userMacros[1].setNameUtf8("第二");
+  store.userMacros[2] = m1();  // not in use
+  store.userMacroCount = 2;
+  const std::string exported = dir.file("export.dat");
+  ASSERT_TRUE(writeUserMacroFile(ini, exported, store));
+  EXPECT_EQ(readFile(exported), "[Macros]\r\nmacroNum=2\r\n0=" + kM1Value + "\r\n1=" +
+                                    encodeMacroValue(store.userMacros[1]) + "\r\n");
+
+  // Writing a shorter list leaves the higher keys; readers stop at macroNum.
+  store.userMacroCount = 1;
+  ASSERT_TRUE(writeUserMacroFile(ini, exported, store));
+  EXPECT_EQ(ini.getString(exported, "Macros", "macroNum", 3), "1");
+  EXPECT_FALSE(ini.getString(exported, "Macros", "1", 3193).empty());
+  MacroStore imported;
+  EXPECT_EQ(readUserMacroFile(ini, exported, imported), MacroFileStatus::Read);
+  EXPECT_EQ(imported.userMacroCount, 1);
+  EXPECT_EQ(imported.userMacros[1], MacroRecord{});
+}
+
+TEST_F(MacroFileTest, EveryKeyWithAVirtualKeyAndEveryMouseButtonSurvivesARoundTrip) {
+  MacroRecord& r = store.userMacros[0];
+  r.setName(u"全部按键 all keys");
+  r.setRepeatMode(1);
+  r.setRepeatCount(65535);
+  int k = 0;
+  for (int code = 0; code < 256; ++code) {
+    const auto c = static_cast<KeyCode>(code);
+    const bool hasVirtualKey = keyCodeToVirtualKey(c) != c;
+    const bool mouseButton = code >= KEY_MOUSE_LEFT && code <= KEY_MOUSE_MIDDLE;
+    if (!hasVirtualKey && !mouseButton) continue;
+    r.setStep(k, c, k % 2 == 0 ? STEP_DOWN : STEP_UP);
+    r.setDelay(k, static_cast<std::uint16_t>(k * 257));  // both delay bytes vary
+    ++k;
+  }
+  ASSERT_EQ(k, 123);
+  r.setStepCount(static_cast<std::uint8_t>(k));
+  store.userMacroCount = 1;
+
+  ASSERT_TRUE(writeUserMacroFile(ini, path, store));
+  MacroStore reread;
+  EXPECT_EQ(readUserMacroFile(ini, path, reread), MacroFileStatus::Read);
+  EXPECT_EQ(reread.userMacros[0], r);
+}
+
+TEST_F(MacroFileTest, MenuKeyHasNoVirtualKeyAndComesBackAsF7) {
+  store.userMacros[0].setStep(0, 118, STEP_DOWN);
+  store.userMacros[0].setStepCount(1);
+  store.userMacroCount = 1;
+  ASSERT_TRUE(writeUserMacroFile(ini, path, store));
+  EXPECT_EQ(ini.getString(path, "Macros", "0", 3193).substr(44 * 3, 3), "118");
+  MacroStore reread;
+  EXPECT_EQ(readUserMacroFile(ini, path, reread), MacroFileStatus::Read);
+  EXPECT_EQ(reread.userMacros[0].stepCode(0), 64);
+  EXPECT_EQ(keyCodeName(64), "F7");
+}
+
+TEST_F(MacroFileTest, ResetReadsTheDefaultsAndSavesThemAsTheUserFile) {
+  const std::string defaults = dir.file("defMacro.dat");
+  writeFile(defaults, "[Macros]\nmacroNum=1\n0=" + kM1Value + "\n");
+  store.userMacroCount = 5;
+  auto result = resetMacrosToDefaults(ini, defaults, path, store);
+  EXPECT_EQ(result.defaults, MacroFileStatus::Read);
+  EXPECT_TRUE(result.written);
+  EXPECT_EQ(store.userMacroCount, 1);
+  EXPECT_EQ(readFile(path), "[Macros]\r\nmacroNum=1\r\n0=" + kM1Value + "\r\n");
+
+  result = resetMacrosToDefaults(ini, dir.file("absent.dat"), path, store);
+  EXPECT_EQ(result.defaults, MacroFileStatus::Missing);
+  EXPECT_TRUE(result.written);
+  EXPECT_EQ(ini.getString(path, "Macros", "macroNum", 3), "0");
+}
+
+}  // namespace
+}  // namespace kov
