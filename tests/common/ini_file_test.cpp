@@ -101,3 +101,21 @@ TEST_F(IniFilesTest, AFailedReplacementLeavesTheFileAndNoTemporary) {
 
 }  // namespace
 }  // namespace kov
+
+namespace kov {
+namespace {
+
+TEST_F(IniFilesTest, NeverReplacesWhatItCouldNotRead) {
+  // A folder where the file should be: unreadable as a file, so it must not be replaced.
+  std::filesystem::create_directory(path);
+  test::writeFile(path + "/inside", "x");
+  EXPECT_FALSE(ini.setString(path, "A", "k", "1"));
+  EXPECT_EQ(test::readFile(path + "/inside"), "x");
+
+  const std::string nowhere = dir.file("missing/folder/x.ini");
+  EXPECT_FALSE(ini.setString(nowhere, "A", "k", "1"));
+  EXPECT_FALSE(std::filesystem::exists(dir.file("missing")));
+}
+
+}  // namespace
+}  // namespace kov
