@@ -1,0 +1,97 @@
+#pragma once
+// The two device threads: the listener reads the mouse's input reports and turns button events
+// into triggers and stop requests; the executor runs the function of the triggering button
+// (a macro, a media key, one of the two programs) and follows DPI changes the mouse reports.
+//
+// Both sleep until something happens: the listener blocks in its read, the executor on the
+// playback signals. An idle tool wakes up zero times per second.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <thread>
+
+#include "common/ini_file.hpp"
+#include "device/command_channel.hpp"
+#include "device/hid_backend.hpp"
+#include "device/macro_player.hpp"
+#include "device/playback_signals.hpp"
+#include "device/system_services.hpp"
+#include "macros/macro_record.hpp"
+#include "settings/mouse_settings.hpp"
+#include "settings/runtime_state.hpp"
+
+namespace kov {
+
+// Input reports: byte 1 = EVENT_CODE_BASE + device button (241..246) for a button event, any
+// value up to EVENT_CODE_BASE is no event; byte 2 = EVENT_RELEASED on release, else a press
+// (for a DPI button: the new DPI level 0..3).
+constexpr std::uint8_t EVENT_CODE_BASE = 240;
+constexpr std::uint8_t EVENT_RELEASED = 0x80;
+
+// HID Consumer page usages sent for the media-key functions 21..30 (entry = code - 21): AC Home,
+// AL Consumer Control Configuration, AL Email Reader, Volume Increment, Volume Decrement, Scan
+// Previous Track, Scan Next Track, Mute, Play/Pause, AL Calculator.
+constexpr int FIRST_MEDIA_KEY_FUNCTION = 21;
+constexpr std::array<std::uint16_t, 10> CONSUMER_USAGES{0x0223, 0x0183, 0x018A, 0x00E9, 0x00EA,
+                                                        0x00B6, 0x00B5, 0x00E2, 0x00CD, 0x0192};
+constexpr std::int32_t CALCULATOR_FUNCTION = 39;
+constexpr std::int32_t TERMINAL_FUNCTION = 40;
+
+// What the workers read and write besides the device. Everything must outlive the workers.
+struct DeviceLinkState {
+  MouseSettings& settings;
+  const RuntimeState& runtime;
+  MacroStore& macros;
+  IniFiles& ini;
+  CommandChannel& channel;
+  ProgramLauncher& launcher;
+};
+
+struct DeviceCallbacks {
+  // Executor thread, after a DPI change from the mouse was stored: ask the window to repaint.
+  std::function<void()> dpiChanged;
+  // Listener thread, once, when the read collection reports the device gone. Post the exit
+  // sequence to the window's thread; do not call stop() from here (it joins this thread).
+  std::function<void()> deviceGone;
+};
+
+class DeviceWorkers {
+ public:
+  DeviceWorkers(DeviceLinkState state, DeviceCallbacks callbacks);
+  ~DeviceWorkers();  // stop()
+  DeviceWorkers(const DeviceWorkers&) = delete;
+  DeviceWorkers& operator=(const DeviceWorkers&) = delete;
+
+  // Starts both threads, once. `reader` is the read collection (nullptr: no trigger ever
+  // arises); it must outlive stop(). inputReportLength is capped at MAX_REPORT_BYTES.
+  void start(HidCollection* reader, std::size_t inputReportLength);
+
+  // For the exit sequence, before the driver-exit report: cancels the read, ends a running
+  // macro at once after sending the reports that release what it holds, and joins both
+  // threads. Idempotent; call it from the window's thread.
+  void stop();
+
+  // A trigger waits for, or is being handled by, the executor.
+  [[nodiscard]] bool busy() const { return signals_.busy(); }
+
+ private:
+  void listen(HidCollection& reader, std::size_t inputReportLength);
+  void onInputReport(const std::uint8_t* report);
+  void execute();
+  void runFunction(Trigger trigger);
+  void followDpiChange(std::uint8_t level);
+  void playUserMacro(std::int32_t function);
+
+  DeviceLinkState state_;
+  DeviceCallbacks callbacks_;
+  PlaybackSignals signals_;
+  MacroPlayer player_;
+  HidCollection* reader_ = nullptr;
+  // Last members: joined before anything they use goes away.
+  std::jthread executor_;
+  std::jthread listener_;
+};
+
+}  // namespace kov
