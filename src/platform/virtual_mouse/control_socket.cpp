@@ -1,0 +1,129 @@
+#include "platform/virtual_mouse/control_socket.hpp"
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/virtual_mouse/control_protocol.hpp"
+#include "platform/virtual_mouse/unix_socket.hpp"
+
+namespace kov::vmouse {
+
+namespace {
+
+std::string systemError(const std::string& what) { return what + ": " + std::strerror(errno); }
+
+std::string octalMode(mode_t mode) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%04o", static_cast<unsigned>(mode & 07777));
+  return text;
+}
+
+bool sendAll(int fd, std::string_view data) {
+  while (!data.empty()) {
+    const ssize_t sent = ::send(fd, data.data(), data.size(), MSG_NOSIGNAL);
+    if (sent < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data.remove_prefix(static_cast<std::size_t>(sent));
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string controlSocketPathFor(std::string_view runtimeDir, unsigned uid) {
+  std::string folder;
+  if (!runtimeDir.empty()) {
+    folder = std::string(runtimeDir) + '/' + std::string(SOCKET_FOLDER_NAME);
+  } else {
+    folder = "/tmp/" + std::string(SOCKET_FOLDER_NAME) + '-' + std::to_string(uid);
+  }
+  return folder + '/' + std::string(SOCKET_FILE_NAME);
+}
+
+std::string defaultControlSocketPath() {
+  const char* runtimeDir = std::getenv("XDG_RUNTIME_DIR");
+  // The base directory specification asks to ignore a relative value.
+  const std::string_view dir = runtimeDir != nullptr && runtimeDir[0] == '/' ? runtimeDir : "";
+  return controlSocketPathFor(dir, static_cast<unsigned>(::getuid()));
+}
+
+std::string ensurePrivateFolder(const std::string& folder) {
+  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return systemError("cannot create " + folder);
+  // Checked after mkdir, never before, so that nobody can slip a folder or a link in between.
+  struct stat info {};
+  if (::lstat(folder.c_str(), &info) != 0) return systemError("cannot inspect " + folder);
+  if (!S_ISDIR(info.st_mode)) return folder + " is not a folder";
+  if (info.st_uid != ::getuid()) return folder + " belongs to another user";
+  if ((info.st_mode & 077) != 0) {
+    return folder + " is open to other users (mode " + octalMode(info.st_mode) + ", expected 0700)";
+  }
+  return {};
+}
+
+ControlResult sendControlCommand(const std::string& socketPath, std::string_view command, int timeoutSeconds) {
+  ControlResult result;
+  if (command.find_first_of("\r\n") != std::string_view::npos) {
+    result.status = ControlResult::Status::ErrorReply;
+    result.message = "a command is a single line";
+    return result;
+  }
+  const UniqueFd fd = connectUnix(socketPath);
+  if (!fd.valid()) {
+    result.message = systemError("cannot connect to the virtual mouse at " + socketPath);
+    return result;
+  }
+  const timeval timeout{timeoutSeconds, 0};
+  (void)::setsockopt(fd.get(), SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+  (void)::setsockopt(fd.get(), SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
+
+  if (!sendAll(fd.get(), std::string(command) + '\n')) {
+    result.message = systemError("cannot send to the virtual mouse");
+    return result;
+  }
+
+  std::string pending;
+  char chunk[4096];
+  while (true) {
+    std::size_t newline = 0;
+    while ((newline = pending.find('\n')) != std::string::npos) {
+      std::string line = pending.substr(0, newline);
+      pending.erase(0, newline + 1);
+      if (line == REPLY_OK) {
+        result.status = ControlResult::Status::Ok;
+        return result;
+      }
+      if (line.starts_with(REPLY_ERROR_PREFIX)) {
+        result.status = ControlResult::Status::ErrorReply;
+        result.message = line.substr(REPLY_ERROR_PREFIX.size());
+        return result;
+      }
+      result.lines.push_back(std::move(line));
+    }
+    const ssize_t got = ::recv(fd.get(), chunk, sizeof chunk, 0);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      result.message = "no reply from the virtual mouse within " + std::to_string(timeoutSeconds) + " s";
+      return result;
+    }
+    if (got < 0) {
+      result.message = systemError("cannot read the reply of the virtual mouse");
+      return result;
+    }
+    if (got == 0) {
+      result.message = "the virtual mouse closed the connection before its reply ended";
+      return result;
+    }
+    pending.append(chunk, static_cast<std::size_t>(got));
+  }
+}
+
+}  // namespace kov::vmouse

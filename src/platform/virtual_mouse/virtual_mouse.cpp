@@ -1,0 +1,175 @@
+#include "platform/virtual_mouse/virtual_mouse.hpp"
+
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+
+namespace kov {
+
+namespace {
+
+// What one open collection has not read yet.
+struct InputQueue {
+  std::deque<vmouse::Report> reports;
+  bool cancelled = false;
+};
+
+}  // namespace
+
+struct VirtualMouse::Device {
+  explicit Device(const vmouse::DeviceState& initial)
+      : state(initial), start(std::chrono::steady_clock::now()) {}
+
+  [[nodiscard]] std::int64_t micros() const {
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    return std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count();
+  }
+
+  // Guards everything below; `inputChanged` wakes readers on a new report, cancel or unplug.
+  mutable std::mutex mutex;
+  std::condition_variable inputChanged;
+  vmouse::DeviceState state;
+  std::deque<ReceivedReport> log;
+  std::size_t dropped = 0;
+  std::vector<InputQueue*> openQueues;
+  const std::chrono::steady_clock::time_point start;
+};
+
+class VirtualMouse::Collection final : public HidCollection {
+ public:
+  explicit Collection(std::shared_ptr<Device> device) : device_(std::move(device)) {
+    const std::lock_guard lock(device_->mutex);
+    device_->openQueues.push_back(&queue_);
+  }
+
+  ~Collection() override {
+    const std::lock_guard lock(device_->mutex);
+    std::erase(device_->openQueues, &queue_);
+  }
+
+  Collection(const Collection&) = delete;
+  Collection& operator=(const Collection&) = delete;
+
+  bool sendFeatureReport(std::span<const std::uint8_t> report) override {
+    const std::lock_guard lock(device_->mutex);
+    Device& d = *device_;
+    if (!d.state.plugged) return false;
+    const bool refused = vmouse::applyFeatureReport(d.state, report) == vmouse::FeatureVerdict::Refused;
+    if (d.log.size() >= REPORT_LOG_LIMIT) {
+      d.log.pop_front();
+      ++d.dropped;
+    }
+    d.log.push_back({d.micros(), {report.begin(), report.end()}, refused});
+    return !refused;
+  }
+
+  InputRead readInputReport(std::span<std::uint8_t> buffer) override {
+    std::unique_lock lock(device_->mutex);
+    Device& d = *device_;
+    d.inputChanged.wait(lock, [&] { return !d.state.plugged || queue_.cancelled || !queue_.reports.empty(); });
+    if (!d.state.plugged) return {InputRead::Status::Gone, 0};
+    if (queue_.cancelled) return {InputRead::Status::Cancelled, 0};
+    // A short buffer takes the front of the report, as a read on hidraw does.
+    const vmouse::Report report = queue_.reports.front();
+    queue_.reports.pop_front();
+    const std::size_t length = std::min(buffer.size(), report.size());
+    std::copy_n(report.begin(), length, buffer.begin());
+    return {InputRead::Status::Report, length};
+  }
+
+  void cancelRead() override {
+    {
+      const std::lock_guard lock(device_->mutex);
+      queue_.cancelled = true;
+    }
+    device_->inputChanged.notify_all();
+  }
+
+ private:
+  std::shared_ptr<Device> device_;
+  InputQueue queue_;  // registered with the device while this collection lives
+};
+
+VirtualMouse::VirtualMouse(const vmouse::DeviceState& initial)
+    : device_(std::make_shared<Device>(initial)) {}
+
+VirtualMouse::~VirtualMouse() = default;
+
+std::vector<HidCollectionInfo> VirtualMouse::enumerate() {
+  {
+    const std::lock_guard lock(device_->mutex);
+    if (!device_->state.plugged) return {};
+  }
+  const auto collection = [](std::uint16_t usagePage) {
+    return HidCollectionInfo{PATH, VENDOR_ID, PRODUCT_ID, usagePage, COLLECTION_USAGE,
+                             vmouse::REPORT_BYTES, vmouse::REPORT_BYTES};
+  };
+  return {collection(READ_USAGE_PAGE), collection(WRITE_USAGE_PAGE)};
+}
+
+HidBackend::OpenResult VirtualMouse::open(const HidCollectionInfo& info, bool /*forReading*/) {
+  const bool ours = info.path == PATH && info.usage == COLLECTION_USAGE &&
+                    (info.usagePage == READ_USAGE_PAGE || info.usagePage == WRITE_USAGE_PAGE);
+  if (!ours) return {nullptr, OpenError::Failed};
+  {
+    const std::lock_guard lock(device_->mutex);
+    if (!device_->state.plugged) return {nullptr, OpenError::Gone};
+  }
+  return {std::make_unique<Collection>(device_), OpenError::None};
+}
+
+ButtonEventResult VirtualMouse::press(int deviceButton) { return buttonEvent(deviceButton, true); }
+
+ButtonEventResult VirtualMouse::release(int deviceButton) { return buttonEvent(deviceButton, false); }
+
+ButtonEventResult VirtualMouse::buttonEvent(int deviceButton, bool pressed) {
+  if (deviceButton < 1 || deviceButton > vmouse::DEVICE_BUTTONS) return {ButtonEventResult::Status::NoSuchButton, {}};
+  ButtonEventResult result{ButtonEventResult::Status::Sent, {}};
+  {
+    const std::lock_guard lock(device_->mutex);
+    Device& d = *device_;
+    if (!d.state.plugged) return {ButtonEventResult::Status::Unplugged, {}};
+    std::uint8_t value = vmouse::RELEASE_VALUE;
+    if (pressed) {
+      value = 0;
+      const std::uint8_t function = d.state.buttonFunction[deviceButton - 1];
+      if (const auto level = vmouse::dpiLevelAfterPress(d.state, function)) {
+        d.state.dpiLevel = *level;
+        value = *level;
+      }
+    }
+    result.report = {0, static_cast<std::uint8_t>(vmouse::BUTTON_EVENT_BASE + deviceButton), value, 0, 0, 0, 0, 0};
+    for (InputQueue* queue : d.openQueues) {
+      if (queue->reports.size() < INPUT_QUEUE_LIMIT) queue->reports.push_back(result.report);
+    }
+  }
+  device_->inputChanged.notify_all();
+  return result;
+}
+
+void VirtualMouse::unplug() {
+  {
+    const std::lock_guard lock(device_->mutex);
+    device_->state.plugged = false;
+  }
+  device_->inputChanged.notify_all();
+}
+
+vmouse::DeviceState VirtualMouse::state() const {
+  const std::lock_guard lock(device_->mutex);
+  return device_->state;
+}
+
+ReportLog VirtualMouse::reports() const {
+  const std::lock_guard lock(device_->mutex);
+  return {{device_->log.begin(), device_->log.end()}, device_->dropped};
+}
+
+void VirtualMouse::clearReports() {
+  const std::lock_guard lock(device_->mutex);
+  device_->log.clear();
+  device_->dropped = 0;
+}
+
+}  // namespace kov

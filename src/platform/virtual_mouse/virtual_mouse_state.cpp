@@ -1,0 +1,121 @@
+#include "platform/virtual_mouse/virtual_mouse_state.hpp"
+
+#include "device/hid_backend.hpp"
+
+namespace kov::vmouse {
+
+namespace {
+
+std::uint16_t bigEndian(std::uint8_t high, std::uint8_t low) noexcept {
+  return static_cast<std::uint16_t>((high << 8) | low);
+}
+
+bool levelEnabled(const DeviceState& state, int level) noexcept {
+  return (state.dpiEnableMask >> level) & 1U;
+}
+
+template <std::size_t N>
+void appendList(std::string& out, const std::array<std::uint8_t, N>& values) {
+  for (std::size_t i = 0; i < N; ++i) {
+    if (i != 0) out += ',';
+    out += std::to_string(values[i]);
+  }
+}
+
+}  // namespace
+
+DeviceState zeroedState() noexcept {
+  DeviceState state;
+  state.buttonFunction.fill(0);
+  state.dpiCode.fill(0);
+  state.dpiEnableMask = 0;
+  state.fire = 0;
+  return state;
+}
+
+FeatureVerdict applyFeatureReport(DeviceState& state, std::span<const std::uint8_t> report) noexcept {
+  if (report.size() != REPORT_BYTES || report[0] != FEATURE_REPORT_ID) return FeatureVerdict::Refused;
+
+  switch (static_cast<Command>(report[1])) {
+    case Command::DpiLevel: {
+      // Each report carries the current level, one level's code, and the enable mask.
+      const int current = report[2] - DPI_CURRENT_BASE;
+      if (current >= 0 && current < DPI_LEVELS) state.dpiLevel = static_cast<std::uint8_t>(current);
+      const int level = (report[3] & 0x0F) - DPI_LEVEL_BASE;
+      if (level >= 0 && level < DPI_LEVELS) state.dpiCode[level] = static_cast<std::uint8_t>(report[3] >> 4);
+      state.dpiEnableMask = report[4];
+      break;
+    }
+    case Command::ButtonFunction:
+      if (report[2] >= 1 && report[2] <= DEVICE_BUTTONS) state.buttonFunction[report[2] - 1] = report[3];
+      break;
+    case Command::WheelStatus:
+      state.wheel = report[2];
+      break;
+    case Command::FireTime:
+      state.fire = bigEndian(report[2], report[3]);
+      break;
+    case Command::LedStatus:
+      if (report[3] >= LED_CODE_BASE) state.led = static_cast<std::uint8_t>(report[3] - LED_CODE_BASE);
+      break;
+    case Command::KeyState:
+      for (std::size_t i = 0; i < state.heldKeys.size(); ++i) state.heldKeys[i] = report[2 + i];
+      break;
+    case Command::MouseButtonState:
+      state.buttons = report[3];
+      break;
+    case Command::ConsumerKey:
+      state.consumer = bigEndian(report[2], report[3]);
+      break;
+    case Command::DriverExit:
+      state.driverExit = true;
+      break;
+  }
+  return FeatureVerdict::Accepted;
+}
+
+std::optional<std::uint8_t> dpiLevelAfterPress(const DeviceState& state, std::uint8_t deviceFunction) noexcept {
+  const int current = state.dpiLevel;
+  int direction = 0;
+  bool wraps = false;
+  switch (deviceFunction) {
+    case DPI_CYCLE_FUNCTION: direction = 1; wraps = true; break;
+    case DPI_UP_FUNCTION: direction = 1; break;
+    case DPI_DOWN_FUNCTION: direction = -1; break;
+    default: return std::nullopt;
+  }
+  for (int distance = 1; distance <= DPI_LEVELS; ++distance) {
+    int level = current + direction * distance;
+    if (wraps) {
+      level %= DPI_LEVELS;
+    } else if (level < 0 || level >= DPI_LEVELS) {
+      break;
+    }
+    if (levelEnabled(state, level)) return static_cast<std::uint8_t>(level);
+  }
+  return state.dpiLevel;
+}
+
+std::string formatState(const DeviceState& state) {
+  std::string out;
+  for (int b = 0; b < DEVICE_BUTTONS; ++b) {
+    out += "button" + std::to_string(b + 1) + '=' + std::to_string(state.buttonFunction[b]) + '\n';
+  }
+  out += "dpi_codes=";
+  appendList(out, state.dpiCode);
+  out += "\ndpi_enable_mask=" + std::to_string(state.dpiEnableMask);
+  out += "\ndpi_level=" + std::to_string(state.dpiLevel);
+  out += "\nled=" + std::to_string(state.led);
+  out += "\nwheel=" + std::to_string(state.wheel);
+  out += "\nfire=" + std::to_string(state.fire);
+  out += "\nheld_keys=";
+  appendList(out, state.heldKeys);
+  out += "\nbuttons=" + std::to_string(state.buttons);
+  out += "\nconsumer=" + std::to_string(state.consumer);
+  out += "\ndriver_exit=" + std::to_string(state.driverExit ? 1 : 0);
+  out += "\nplugged=" + std::to_string(state.plugged ? 1 : 0);
+  out += '\n';
+  return out;
+}
+
+}  // namespace kov::vmouse

@@ -1,0 +1,91 @@
+#pragma once
+// What the virtual mouse remembers from the feature reports it was sent, and how it reads them.
+// Pure functions over a plain struct: the threading lives in VirtualMouse.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace kov::vmouse {
+
+constexpr std::size_t REPORT_BYTES = 8;  // input and feature reports, report-id byte included
+constexpr int DEVICE_BUTTONS = 6;
+constexpr int DPI_LEVELS = 4;
+
+// Command byte (byte 1) of the feature reports the mouse understands.
+enum class Command : std::uint8_t {
+  DpiLevel = 0x09,
+  ButtonFunction = 0x10,
+  WheelStatus = 0x11,
+  FireTime = 0x12,
+  LedStatus = 0x13,
+  KeyState = 0x15,
+  MouseButtonState = 0x16,
+  ConsumerKey = 0x17,
+  DriverExit = 0x20,
+};
+
+// Device function codes after which a button press switches the DPI level.
+constexpr std::uint8_t DPI_CYCLE_FUNCTION = 6;
+constexpr std::uint8_t DPI_UP_FUNCTION = 11;
+constexpr std::uint8_t DPI_DOWN_FUNCTION = 12;
+
+// Input reports: byte 1 = BUTTON_EVENT_BASE + device button, byte 2 = RELEASE_VALUE on release.
+constexpr std::uint8_t BUTTON_EVENT_BASE = 240;
+constexpr std::uint8_t RELEASE_VALUE = 0x80;
+// CMD_DPI_LEVEL offsets: byte 2 = base + current level; byte 3 = code·16 + base + level.
+constexpr std::uint8_t DPI_CURRENT_BASE = 0x40;
+constexpr std::uint8_t DPI_LEVEL_BASE = 8;
+constexpr std::uint8_t LED_CODE_BASE = 0x10;
+
+using Report = std::array<std::uint8_t, REPORT_BYTES>;
+
+// The mouse's state. A fresh mouse holds its factory values, which are also what the tool's
+// built-in defaults send.
+struct DeviceState {
+  std::array<std::uint8_t, DEVICE_BUTTONS> buttonFunction{1, 2, 3, 4, 5, 6};  // [button − 1]
+  std::array<std::uint8_t, DPI_LEVELS> dpiCode{4, 6, 7, 13};
+  std::uint8_t dpiEnableMask = 0x0F;  // bit L: level L enabled
+  std::uint8_t dpiLevel = 0;
+  std::uint8_t led = 0;
+  std::uint8_t wheel = 0;
+  std::uint16_t fire = 6;
+  std::array<std::uint8_t, 6> heldKeys{};
+  std::uint8_t buttons = 0xFF;  // bit 0 left, 1 right, 2 middle; 0 = held
+  std::uint16_t consumer = 0;   // last consumer-control usage
+  bool driverExit = false;
+  bool plugged = true;
+
+  bool operator==(const DeviceState&) const = default;
+};
+
+// A state with every setting zero (plugged, nothing held): a start from which every value the
+// defaults set is visible.
+[[nodiscard]] DeviceState zeroedState() noexcept;
+
+enum class FeatureVerdict {
+  Accepted,  // taken (the state changed where the bytes made sense)
+  Refused,   // wrong report id or length: the state is untouched and the send fails
+};
+
+// Reads one feature report into the state. Parameters the mouse cannot make sense of (a DPI
+// level byte out of range, a device button outside 1..6, an unknown command) change nothing but
+// the report is still taken, as a real device acknowledges any well-framed report.
+[[nodiscard]] FeatureVerdict applyFeatureReport(DeviceState& state,
+                                                std::span<const std::uint8_t> report) noexcept;
+
+// The DPI level after a press of a button with the given device function, or nothing when the
+// function is not a DPI function. Only enabled levels are chosen:
+//  - cycle (6): the next enabled level above, wrapping round to the lowest enabled one;
+//  - up (11) / down (12): the next enabled level above / below, staying put at the end;
+// with no enabled level at all the level stays where it is.
+[[nodiscard]] std::optional<std::uint8_t> dpiLevelAfterPress(const DeviceState& state,
+                                                             std::uint8_t deviceFunction) noexcept;
+
+// The state as `name=value` lines, each ending in '\n', numbers in decimal, lists joined by ','.
+[[nodiscard]] std::string formatState(const DeviceState& state);
+
+}  // namespace kov::vmouse
