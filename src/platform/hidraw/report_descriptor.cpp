@@ -1,0 +1,213 @@
+#include "platform/hidraw/report_descriptor.hpp"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+#include <map>
+
+namespace kov {
+namespace {
+
+// Item encoding of the HID 1.11 report descriptor: a one-byte prefix (size in bits 0-1, type in
+// bits 2-3, tag in bits 4-7) followed by 0, 1, 2 or 4 data bytes; 0xFE starts a long item.
+constexpr std::uint8_t LONG_ITEM_PREFIX = 0xFE;
+constexpr std::size_t LONG_ITEM_HEADER = 3;
+
+enum class ItemType : std::uint8_t { Main = 0, Global = 1, Local = 2, Reserved = 3 };
+
+constexpr std::uint8_t TAG_INPUT = 0x8;
+constexpr std::uint8_t TAG_OUTPUT = 0x9;
+constexpr std::uint8_t TAG_COLLECTION = 0xA;
+constexpr std::uint8_t TAG_FEATURE = 0xB;
+constexpr std::uint8_t TAG_END_COLLECTION = 0xC;
+
+constexpr std::uint8_t TAG_USAGE_PAGE = 0x0;
+constexpr std::uint8_t TAG_REPORT_SIZE = 0x7;
+constexpr std::uint8_t TAG_REPORT_ID = 0x8;
+constexpr std::uint8_t TAG_REPORT_COUNT = 0x9;
+constexpr std::uint8_t TAG_PUSH = 0xA;
+constexpr std::uint8_t TAG_POP = 0xB;
+
+constexpr std::uint8_t TAG_USAGE = 0x0;
+
+// Real descriptors push a level or two; the bound only keeps garbage from growing the stack.
+constexpr std::size_t GLOBAL_STACK_LIMIT = 16;
+constexpr std::uint32_t MAX_REPORT_ID = 255;
+
+enum Kind : std::size_t { INPUT = 0, OUTPUT = 1, FEATURE = 2, KIND_COUNT = 3 };
+
+struct GlobalState {
+  std::uint32_t usagePage = 0;
+  std::uint32_t reportSize = 0;
+  std::uint32_t reportCount = 0;
+  std::uint32_t reportId = 0;
+};
+
+std::uint64_t saturatingAdd(std::uint64_t a, std::uint64_t b) {
+  return a > std::numeric_limits<std::uint64_t>::max() - b ? std::numeric_limits<std::uint64_t>::max()
+                                                           : a + b;
+}
+
+// Whole bytes for `bits` of data plus the report-id byte.
+std::size_t reportLength(std::uint64_t bits) {
+  const std::uint64_t bytes = bits / 8 + (bits % 8 != 0 ? 1 : 0) + 1;
+  return static_cast<std::size_t>(
+      std::min<std::uint64_t>(bytes, std::numeric_limits<std::size_t>::max()));
+}
+
+class Parser {
+ public:
+  ReportDescriptorInfo run(std::span<const std::uint8_t> d) {
+    std::size_t pos = 0;
+    while (pos < d.size()) {
+      const std::uint8_t prefix = d[pos];
+      const std::size_t left = d.size() - pos - 1;  // bytes after the prefix
+      if (prefix == LONG_ITEM_PREFIX) {
+        // Long items carry vendor data the device link has no use for: skip them whole.
+        if (left < LONG_ITEM_HEADER - 1 || left - (LONG_ITEM_HEADER - 1) < d[pos + 1]) {
+          info_.wellFormed = false;
+          break;
+        }
+        pos += LONG_ITEM_HEADER + d[pos + 1];
+        continue;
+      }
+      const std::size_t size = (prefix & 3) == 3 ? 4 : (prefix & 3);
+      if (left < size) {
+        info_.wellFormed = false;
+        break;
+      }
+      std::uint32_t value = 0;
+      for (std::size_t i = 0; i < size; ++i) {
+        value |= static_cast<std::uint32_t>(d[pos + 1 + i]) << (8 * i);
+      }
+      item(static_cast<ItemType>((prefix >> 2) & 3), static_cast<std::uint8_t>(prefix >> 4), value,
+           size);
+      pos += 1 + size;
+    }
+    if (depth_ != 0) {
+      // A collection left open still counts with what it declared so far.
+      info_.wellFormed = false;
+      finishCollection();
+    }
+    return std::move(info_);
+  }
+
+ private:
+  void item(ItemType type, std::uint8_t tag, std::uint32_t value, std::size_t size) {
+    switch (type) {
+      case ItemType::Main: mainItem(tag); break;
+      case ItemType::Global: globalItem(tag, value); break;
+      case ItemType::Local:
+        if (tag == TAG_USAGE && !haveUsage_) {
+          haveUsage_ = true;
+          usage_ = value;
+          usageSize_ = size;
+        }
+        break;
+      case ItemType::Reserved: break;
+    }
+  }
+
+  void mainItem(std::uint8_t tag) {
+    switch (tag) {
+      case TAG_INPUT: addReport(INPUT); break;
+      case TAG_OUTPUT: addReport(OUTPUT); break;
+      case TAG_FEATURE: addReport(FEATURE); break;
+      case TAG_COLLECTION:
+        if (depth_ == 0) startCollection();
+        ++depth_;
+        break;
+      case TAG_END_COLLECTION:
+        if (depth_ == 0) {
+          info_.wellFormed = false;
+        } else if (--depth_ == 0) {
+          finishCollection();
+        }
+        break;
+      default: break;
+    }
+    // Local items apply to the next main item only.
+    haveUsage_ = false;
+  }
+
+  void globalItem(std::uint8_t tag, std::uint32_t value) {
+    switch (tag) {
+      case TAG_USAGE_PAGE: global_.usagePage = value; break;
+      case TAG_REPORT_SIZE: global_.reportSize = value; break;
+      case TAG_REPORT_COUNT: global_.reportCount = value; break;
+      case TAG_REPORT_ID:
+        if (value == 0 || value > MAX_REPORT_ID) info_.wellFormed = false;
+        global_.reportId = value;
+        break;
+      case TAG_PUSH:
+        if (stack_.size() < GLOBAL_STACK_LIMIT) {
+          stack_.push_back(global_);
+        } else {
+          info_.wellFormed = false;
+        }
+        break;
+      case TAG_POP:
+        if (stack_.empty()) {
+          info_.wellFormed = false;
+        } else {
+          global_ = stack_.back();
+          stack_.pop_back();
+        }
+        break;
+      default: break;
+    }
+  }
+
+  void startCollection() {
+    TopLevelCollection c;
+    if (haveUsage_) {
+      // A four-byte usage carries its own page in the high half; a shorter one takes the
+      // usage page in effect.
+      c.usagePage = static_cast<std::uint16_t>(usageSize_ == 4 ? usage_ >> 16 : global_.usagePage);
+      c.usage = static_cast<std::uint16_t>(usage_);
+    } else {
+      c.usagePage = static_cast<std::uint16_t>(global_.usagePage);
+    }
+    info_.collections.push_back(c);
+    reports_.clear();
+  }
+
+  void addReport(Kind kind) {
+    if (kind == INPUT && global_.reportId != 0) info_.numberedInputReports = true;
+    if (depth_ == 0) return;  // data outside every collection belongs to no collection
+    const std::uint64_t bits =
+        static_cast<std::uint64_t>(global_.reportSize) * static_cast<std::uint64_t>(global_.reportCount);
+    auto& entry = reports_[global_.reportId];
+    entry[kind] = saturatingAdd(entry[kind], bits);
+  }
+
+  void finishCollection() {
+    TopLevelCollection& c = info_.collections.back();
+    for (const auto& [id, bits] : reports_) {
+      std::size_t* lengths[KIND_COUNT] = {&c.inputReportLength, &c.outputReportLength,
+                                          &c.featureReportLength};
+      for (std::size_t k = 0; k < KIND_COUNT; ++k) {
+        if (bits[k] != 0) *lengths[k] = std::max(*lengths[k], reportLength(bits[k]));
+      }
+    }
+    reports_.clear();
+  }
+
+  ReportDescriptorInfo info_;
+  GlobalState global_;
+  std::vector<GlobalState> stack_;
+  bool haveUsage_ = false;
+  std::uint32_t usage_ = 0;
+  std::size_t usageSize_ = 0;
+  std::size_t depth_ = 0;
+  // Bits per report id and kind inside the current top-level collection.
+  std::map<std::uint32_t, std::array<std::uint64_t, KIND_COUNT>> reports_;
+};
+
+}  // namespace
+
+ReportDescriptorInfo parseReportDescriptor(std::span<const std::uint8_t> descriptor) {
+  return Parser{}.run(descriptor);
+}
+
+}  // namespace kov
