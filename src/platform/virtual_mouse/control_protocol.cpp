@@ -25,11 +25,10 @@ std::vector<std::string_view> splitWords(std::string_view line) {
 
 ControlReply failure(std::string why) { return {{}, false, std::move(why)}; }
 
-// Plain decimal digits only: "+1", " 1" or "1x" are not buttons.
+// The whole word must be the number: "+1" or "1x" are not buttons.
 bool parseButton(std::string_view word, int& button) {
   const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), button);
-  return ec == std::errc{} && end == word.data() + word.size() && !word.empty() && word.front() != '-' &&
-         button >= 1 && button <= DEVICE_BUTTONS;
+  return ec == std::errc{} && end == word.data() + word.size() && button >= 1 && button <= DEVICE_BUTTONS;
 }
 
 ControlReply buttonCommand(VirtualMouse& mouse, const std::vector<std::string_view>& words, bool press) {
