@@ -1,5 +1,6 @@
 #include "platform/virtual_mouse/control_protocol.hpp"
 
+#include <algorithm>
 #include <charconv>
 
 namespace kov::vmouse {
