@@ -1,0 +1,292 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "device/apply_settings.hpp"
+#include "device/command_channel.hpp"
+#include "fake_hid.hpp"
+#include "settings/settings_store.hpp"
+#include "test_support.hpp"
+
+namespace kov {
+namespace {
+
+using test::Bytes;
+using test::FakeCollection;
+
+std::string hex(const Bytes& bytes) {
+  std::string out;
+  static constexpr char digits[] = "0123456789ABCDEF";
+  for (std::uint8_t b : bytes) {
+    if (!out.empty()) out += ' ';
+    out += digits[b >> 4];
+    out += digits[b & 0xF];
+  }
+  return out;
+}
+
+// ---- The channel ------------------------------------------------------------------------
+
+TEST(CommandChannel, EachCommandWritesOnlyItsBytesAndLeftoversAreSent) {
+  FakeCollection device;
+  CommandChannel channel;
+  channel.attach(&device, 8);
+  const HeldKeys keys{4, 5, 6, 7, 8, 9};
+  ASSERT_EQ(channel.sendDpiLevel(1, 2, 7, 0x0B), SendResult::Sent);
+  (void)channel.sendKeyState(keys);
+  (void)channel.sendMouseButtonState(0xFE);
+  (void)channel.sendConsumerKey(0x0192);
+  (void)channel.sendDriverExit();
+  (void)channel.sendWheelStatus(0x101);
+  (void)channel.sendLedStatus(7);
+  (void)channel.sendButtonFunction(5, 11);
+  (void)channel.sendFireTime(37);
+  (void)channel.sendDpiLevel(0x1C2, 3, 13, 0x0F);  // only the low byte of the level counts
+
+  const std::vector<std::string> expected{
+      "07 09 41 7A 0B 00 00 00", "07 15 04 05 06 07 08 09", "07 16 04 FE 06 07 08 09", "07 17 01 92 06 07 08 09",
+      "07 20 00 00 06 07 08 09", "07 11 01 00 06 07 08 09", "07 13 3F 17 06 07 08 09", "07 10 05 0B 06 07 08 09",
+      "07 12 00 25 00 00 00 00", "07 09 02 DB 0F 00 00 00",
+  };
+  const auto sent = device.reportBytes();
+  ASSERT_EQ(sent.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(hex(sent[i]), expected[i]) << "report " << i;
+}
+
+TEST(CommandChannel, SendsTheFeatureLengthCappedAtTheBufferAndSkipsWithoutACollection) {
+  FakeCollection device;
+  CommandChannel channel;
+  EXPECT_EQ(channel.sendDriverExit(), SendResult::Skipped);
+  channel.attach(&device, 64);
+  (void)channel.sendDriverExit();
+  channel.attach(&device, 300);
+  (void)channel.sendDriverExit();
+  channel.attach(nullptr, 8);
+  EXPECT_EQ(channel.sendDriverExit(), SendResult::Skipped);
+  const auto sent = device.reportBytes();
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(sent[0].size(), 64u);
+  EXPECT_EQ(sent[1].size(), MAX_REPORT_BYTES);
+}
+
+TEST(CommandChannel, ReportsFromTwoThreadsNeverMix) {
+  FakeCollection device;
+  CommandChannel channel;
+  channel.attach(&device, 8);
+  // Both commands write bytes 2..7, so a report filled by both would show it.
+  std::jthread keys([&] {
+    for (int i = 0; i < 300; ++i) (void)channel.sendKeyState({1, 2, 3, 4, 5, 6});
+  });
+  std::jthread fire([&] {
+    for (int i = 0; i < 300; ++i) (void)channel.sendFireTime(0x0102);
+  });
+  keys.join();
+  fire.join();
+  const auto sent = device.reportBytes();
+  ASSERT_EQ(sent.size(), 600u);
+  for (const Bytes& report : sent) {
+    const std::string h = hex(report);
+    ASSERT_TRUE(h == "07 15 01 02 03 04 05 06" || h == "07 12 01 02 00 00 00 00") << h;
+  }
+}
+
+// ---- The apply step ---------------------------------------------------------------------
+
+class RecordingPointer : public SystemPointer {
+ public:
+  explicit RecordingPointer(std::vector<std::string>& events) : events_(events) {}
+  std::optional<int> speed = 10;
+  std::optional<int> lines = 3;
+  std::optional<int> mouseSpeed() override { return speed; }
+  void setMouseSpeed(int value) override { events_.push_back("speed " + std::to_string(value)); }
+  std::optional<int> wheelScrollLines() override { return lines; }
+  void setWheelScrollLines(int value) override { events_.push_back("lines " + std::to_string(value)); }
+
+ private:
+  std::vector<std::string>& events_;
+};
+
+class ApplyTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    runtime.paths.userFolder = dir.path().string();
+    runtime.currentConfig = 3;
+    restoreBuiltInDefaults(s);
+    channel.attach(&device, 8);
+  }
+
+  ApplyOutcome apply() {
+    return applySettings(s, runtime, ini, channel, pointer, [this] { events.push_back("repaint"); });
+  }
+  [[nodiscard]] std::string configText() const { return test::readFile(runtime.configFilePath()); }
+  [[nodiscard]] std::string section(int n) const {
+    const std::string text = configText();
+    const auto start = text.find("[Config" + std::to_string(n) + "]");
+    if (start == std::string::npos) return {};
+    std::string body = text.substr(start + 9, text.find('[', start + 1) - start - 9);
+    while (!body.empty() && (body.back() == '\r' || body.back() == '\n')) body.pop_back();
+    return body;
+  }
+
+  test::TempDir dir;
+  StdFileStore store;
+  IniFiles ini{store};
+  RuntimeState runtime;
+  MouseSettings s;
+  FakeCollection device;
+  CommandChannel channel;
+  std::vector<std::string> events;
+  RecordingPointer pointer{events};
+};
+
+TEST_F(ApplyTest, TheDefaultsSendTheWireTableReportByReport) {
+  const std::pair<const char*, const char*> table[] = {
+      {"slot 0", "07 10 01 01 00 00 00 00"},      {"slot 1", "07 10 02 02 00 00 00 00"},
+      {"slot 2", "07 10 03 03 00 00 00 00"},      {"slot 3", "07 10 05 05 00 00 00 00"},
+      {"slot 4", "07 10 04 04 00 00 00 00"},      {"slot 5", "07 10 06 06 00 00 00 00"},
+      {"wheel status", "07 11 00 00 00 00 00 00"}, {"DPI level 0", "07 09 40 48 0F 00 00 00"},
+      {"DPI level 1", "07 09 40 69 0F 00 00 00"},  {"DPI level 2", "07 09 40 7A 0F 00 00 00"},
+      {"DPI level 3", "07 09 40 DB 0F 00 00 00"},  {"lighting", "07 13 3F 10 0F 00 00 00"},
+      {"fire time", "07 12 00 06 00 00 00 00"},
+  };
+  const ApplyOutcome outcome = apply();
+  EXPECT_FALSE(outcome.repairedLeftClick);
+  EXPECT_EQ(outcome.failedSends, 0);
+  EXPECT_TRUE(outcome.filesSaved);
+  const auto sent = device.reportBytes();
+  ASSERT_EQ(sent.size(), std::size(table));
+  for (std::size_t i = 0; i < sent.size(); ++i) EXPECT_EQ(hex(sent[i]), table[i].second) << table[i].first;
+}
+
+TEST_F(ApplyTest, SettingsLandInTheirBytes) {
+  struct Case {
+    const char* what;
+    std::function<void(MouseSettings&)> edit;
+    std::vector<std::pair<std::size_t, std::string>> reports;  // index in sending order, bytes
+  };
+  const auto toolRunOnSlot1 = [](std::int32_t code) {
+    return Case{"tool-run or unknown function sent as 0", [code](MouseSettings& m) { m.buttonFunction[1] = code; },
+                {{1, "07 10 02 00 00 00 00 00"}}};
+  };
+  const Case cases[] = {
+      toolRunOnSlot1(41), toolRunOnSlot1(52), toolRunOnSlot1(31), toolRunOnSlot1(21), toolRunOnSlot1(39),
+      toolRunOnSlot1(40), toolRunOnSlot1(7),
+      {"DPI functions", [](MouseSettings& m) { m.buttonFunction[2] = 15; m.buttonFunction[4] = 16; },
+       {{2, "07 10 03 0B 00 00 00 00"}, {4, "07 10 04 0C 00 00 00 00"}}},
+      {"fire time 7", [](MouseSettings& m) { m.fireTime = 7; }, {{12, "07 12 00 00 00 00 00 00"}}},
+      {"fire time 8", [](MouseSettings& m) { m.fireTime = 8; }, {{12, "07 12 00 01 00 00 00 00"}}},
+      {"fire time 300", [](MouseSettings& m) { m.fireTime = 300; }, {{12, "07 12 00 25 00 00 00 00"}}},
+      {"enable mask", [](MouseSettings& m) { m.dpiLevelEnabled = {1, 1, 0, 1}; },
+       {{7, "07 09 40 48 0B 00 00 00"}, {8, "07 09 40 69 0B 00 00 00"}, {9, "07 09 40 7A 0B 00 00 00"},
+        {10, "07 09 40 DB 0B 00 00 00"}, {11, "07 13 3F 10 0B 00 00 00"}}},
+      {"DPI step 3 on level 3", [](MouseSettings& m) { m.dpiStep[3] = 3; }, {{10, "07 09 40 BB 0F 00 00 00"}}},
+      {"DPI level 2", [](MouseSettings& m) { m.dpiLevel = 2; },
+       {{7, "07 09 42 48 0F 00 00 00"}, {10, "07 09 42 DB 0F 00 00 00"}}},
+      {"wheel status", [](MouseSettings& m) { m.wheelStatus = 0x101; }, {{6, "07 11 01 00 00 00 00 00"}}},
+      {"lighting 3", [](MouseSettings& m) { m.ledMode = 3; }, {{11, "07 13 3F 17 0F 00 00 00"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FakeCollection fresh;
+    CommandChannel freshChannel;
+    freshChannel.attach(&fresh, 8);
+    restoreBuiltInDefaults(s);
+    c.edit(s);
+    (void)applySettings(s, runtime, ini, freshChannel, pointer, {});
+    const auto sent = fresh.reportBytes();
+    ASSERT_EQ(sent.size(), 13u);
+    for (const auto& [index, bytes] : c.reports) EXPECT_EQ(hex(sent[index]), bytes) << "report " << index;
+  }
+}
+
+TEST_F(ApplyTest, KeepsTheAppliedValuesForThePlaybackAndThePages) {
+  const std::int32_t functions[] = {1, 6, 15, 16, 17, 41};
+  for (int i = 0; i < kButtonSlots; ++i) s.buttonFunction[i] = functions[i];
+  s.dpiStep = {4, 3, 0, 9};
+  s.ledMode = 2;
+  s.pointerSpeed = 9;
+  (void)apply();
+  std::array<std::int32_t, kButtonSlots> reportsDpi{};
+  for (int i = 0; i < kButtonSlots; ++i) reportsDpi[i] = s.slotReportsDpi[i].load();
+  EXPECT_EQ(reportsDpi, (std::array<std::int32_t, kButtonSlots>{0, 1, 1, 1, 0, 0}));
+  EXPECT_EQ(s.appliedDpiCode, (std::array<std::uint8_t, kDpiLevels>{13, 11, 4, 13}));
+  EXPECT_EQ(s.appliedLedMode.load(), 2);
+  EXPECT_EQ(s.appliedMouseSpeed, 18);
+}
+
+TEST_F(ApplyTest, RunsItsStepsInOrderWithTheFileSavedOnBothSides) {
+  device.onSend([this](std::size_t index) {
+    const auto sent = device.reportBytes();
+    events.push_back("report " + hex({sent[index][1]}));
+    if (index == 0) {
+      EXPECT_NE(configText().find("CurConfig=3"), std::string::npos);
+      EXPECT_NE(section(6).find("K0=1"), std::string::npos);
+    }
+    EXPECT_EQ(section(3), "") << "configuration 3 is saved only after the last report";
+  });
+  (void)apply();
+  const std::vector<std::string> expected{
+      "report 10", "report 10", "report 10", "report 10", "report 10", "report 10", "report 11",
+      "report 09", "report 09", "report 09", "report 09", "report 13", "repaint",   "speed 8",
+      "lines 3",   "report 12"};
+  EXPECT_EQ(events, expected);
+  EXPECT_EQ(section(3), section(6));
+  EXPECT_NE(section(3).find("DPI_SPEED=4"), std::string::npos);
+}
+
+TEST_F(ApplyTest, ADesktopSettingIsChangedOnlyWhenItsQueryAnswers) {
+  pointer.speed.reset();
+  (void)apply();
+  EXPECT_EQ(std::count(events.begin(), events.end(), "lines 3"), 1);
+  EXPECT_EQ(std::count_if(events.begin(), events.end(), [](const auto& e) { return e.starts_with("speed"); }), 0);
+  EXPECT_EQ(s.appliedMouseSpeed, 0);
+
+  events.clear();
+  pointer.speed = 10;
+  pointer.lines.reset();
+  (void)apply();
+  EXPECT_EQ(std::count(events.begin(), events.end(), "speed 8"), 1);
+  EXPECT_EQ(std::count_if(events.begin(), events.end(), [](const auto& e) { return e.starts_with("lines"); }), 0);
+}
+
+TEST_F(ApplyTest, WithoutTheMouseTheFilesAndTheDesktopStillChange) {
+  channel.attach(nullptr, 0);
+  const ApplyOutcome outcome = apply();
+  EXPECT_EQ(outcome.failedSends, 0);
+  EXPECT_TRUE(outcome.filesSaved);
+  EXPECT_TRUE(device.reportBytes().empty());
+  EXPECT_NE(configText().find("CurConfig=3"), std::string::npos);
+  EXPECT_NE(section(6), "");
+  EXPECT_EQ(section(3), section(6));
+  EXPECT_EQ(std::count(events.begin(), events.end(), "speed 8"), 1);
+}
+
+TEST_F(ApplyTest, RefusedReportsAreCountedAndTheRestStillSent) {
+  device.setSendsSucceed(false);
+  const ApplyOutcome outcome = apply();
+  EXPECT_EQ(outcome.failedSends, 13);
+  EXPECT_EQ(channel.failedSends(), 13u);
+  EXPECT_EQ(device.reportBytes().size(), 13u);
+  EXPECT_EQ(section(3), section(6));
+}
+
+TEST_F(ApplyTest, AConfigurationWithoutLeftClickIsRepairedBeforeAnythingIsSentOrSaved) {
+  for (auto& f : s.buttonFunction) f = 0;  // an all-zero section
+  s.buttonFunction[3] = 41;
+  const ApplyOutcome outcome = apply();
+  EXPECT_TRUE(outcome.repairedLeftClick);
+  EXPECT_EQ(s.buttonFunction[0], LEFT_CLICK_FUNCTION);
+  const auto sent = device.reportBytes();
+  ASSERT_FALSE(sent.empty());
+  EXPECT_EQ(hex(sent[0]), "07 10 01 01 00 00 00 00");
+  EXPECT_NE(section(6).find("K0=1\r\n"), std::string::npos);
+  EXPECT_NE(section(6).find("K3=41\r\n"), std::string::npos);
+  EXPECT_EQ(section(3), section(6));
+}
+
+}  // namespace
+}  // namespace kov

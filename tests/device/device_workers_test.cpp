@@ -1,0 +1,253 @@
+#include "device/device_workers.hpp"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "fake_hid.hpp"
+#include "test_support.hpp"
+
+namespace kov {
+namespace {
+
+using namespace std::chrono_literals;
+using test::Bytes;
+using test::FakeCollection;
+
+class RecordingLauncher : public ProgramLauncher {
+ public:
+  void start(Program program) override {
+    std::lock_guard lock(mutex_);
+    started_.push_back(program);
+  }
+  std::vector<Program> started() const {
+    std::lock_guard lock(mutex_);
+    return started_;
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<Program> started_;
+};
+
+// A macro of one key tapped: four reports per pass (key down, key up, buttons up, keys up).
+constexpr std::size_t kReportsPerPass = 4;
+
+class DeviceWorkersTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    runtime.paths.userFolder = dir.path().string();
+    runtime.currentConfig = 2;
+    restoreBuiltInDefaults(settings);
+    channel.attach(&device, 8);
+    MacroRecord& tap = store.userMacros[0];
+    tap.setStepCount(2);
+    tap.setStep(0, 4, STEP_DOWN);
+    tap.setDelay(0, 10);
+    tap.setStep(1, 4, STEP_UP);
+    tap.setDelay(1, 10);
+    store.constMacros[0] = tap;
+    workers.start(&reader, 8);
+  }
+
+  void press(int deviceButton) { reader.pushEvent(deviceButton, 1); }
+  void release(int deviceButton) { reader.pushEvent(deviceButton, 0x80); }
+
+  // Waits until every pushed report was taken and whatever it triggered has ended.
+  void settle() {
+    ASSERT_TRUE(reader.waitUntilInputTaken());
+    const auto guard = std::chrono::steady_clock::now() + 20s;
+    while (workers.busy()) {
+      ASSERT_LT(std::chrono::steady_clock::now(), guard) << "the executor never went idle";
+      std::this_thread::sleep_for(1ms);
+    }
+  }
+
+  [[nodiscard]] std::vector<std::string> commands() const {
+    std::vector<std::string> out;
+    for (const Bytes& r : device.reportBytes()) {
+      char text[16];
+      std::snprintf(text, sizeof text, "%02X %02X %02X", r[1], r[2], r[3]);
+      out.emplace_back(text);
+    }
+    return out;
+  }
+
+  test::TempDir dir;
+  StdFileStore files;
+  IniFiles ini{files};
+  RuntimeState runtime;
+  MouseSettings settings;
+  MacroStore store;
+  FakeCollection reader;
+  FakeCollection device;
+  CommandChannel channel;
+  RecordingLauncher launcher;
+  std::atomic<int> dpiChanges{0};
+  std::atomic<int> gone{0};
+  DeviceWorkers workers{{settings, runtime, store, ini, channel, launcher},
+                        {[this] { ++dpiChanges; }, [this] { ++gone; }}};
+};
+
+TEST_F(DeviceWorkersTest, EventCodesFindTheirSlotAndMediaKeysSendTheirUsage) {
+  settings.buttonFunction[4] = 21;  // device button 4, event 0xF4
+  settings.buttonFunction[3] = 30;  // device button 5, event 0xF5
+  reader.pushInput({0, 0xF0, 1, 0, 0, 0, 0, 0});  // not an event
+  reader.pushInput({0, 0xF7, 1, 0, 0, 0, 0, 0});  // an event of no button
+  settle();
+  press(4);
+  settle();
+  release(4);
+  press(5);
+  settle();
+  EXPECT_EQ(commands(), (std::vector<std::string>{"17 02 23", "17 01 92"}));
+}
+
+TEST_F(DeviceWorkersTest, PassesFollowTheRepeatRules) {
+  struct Case {
+    const char* what;
+    std::int32_t macroLoopMode;
+    std::int32_t function;
+    std::uint8_t repeatMode;
+    std::uint16_t repeatCount;
+    std::size_t passes;
+  };
+  const Case cases[] = {
+      {"play once whatever the count", 0, 41, 0, 3, 1},
+      {"repeat count", 0, 41, 1, 3, 3},
+      {"repeat zero times", 0, 41, 1, 0, 0},
+      {"constant macro with loop mode on", 1, 31, 1, 5, 1},
+      {"constant macro repeat fields ignored", 0, 31, 1, 5, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::size_t before = device.reportBytes().size();
+    settings.macroLoopMode = c.macroLoopMode;
+    settings.buttonFunction[1] = c.function;
+    MacroRecord* record = store.macroForFunctionCode(c.function);
+    record->setRepeatMode(c.repeatMode);
+    record->setRepeatCount(c.repeatCount);
+    press(2);  // held throughout: the loop-mode case ends by itself
+    settle();
+    release(2);
+    settle();
+    EXPECT_EQ(device.reportBytes().size() - before, c.passes * kReportsPerPass);
+  }
+}
+
+TEST_F(DeviceWorkersTest, LoopModePlaysWhileHeldAndStopsAtTheEndOfThePassOfTheRelease) {
+  settings.macroLoopMode = 1;
+  settings.buttonFunction[1] = 41;
+  // The window edits the macro meanwhile, under the store's lock.
+  std::jthread editor([this](std::stop_token stop) {
+    while (!stop.stop_requested()) (void)setDelay(store, 0, 1, 10);
+  });
+  release(2);  // a release while nothing runs is dropped, not kept for the next macro
+  settle();
+  device.onSend([this](std::size_t index) {
+    if (index == kReportsPerPass) {  // first report of the second pass
+      release(2);
+      EXPECT_TRUE(reader.waitUntilInputTaken());
+    }
+  });
+  press(2);
+  settle();
+  editor.request_stop();
+  const std::vector<std::string> pass{"15 04 00", "15 00 00", "16 00 FF", "15 00 00"};
+  std::vector<std::string> twoPasses = pass;
+  twoPasses.insert(twoPasses.end(), pass.begin(), pass.end());
+  EXPECT_EQ(commands(), twoPasses);
+}
+
+TEST_F(DeviceWorkersTest, WithoutLoopModeASecondPressStopsTheMacroAndStartsNothing) {
+  settings.buttonFunction[1] = 41;
+  settings.buttonFunction[2] = 24;  // device button 3: volume up
+  store.userMacros[0].setRepeatMode(1);
+  store.userMacros[0].setRepeatCount(5);
+  device.onSend([this](std::size_t index) {
+    if (index == 0) {
+      release(2);  // ignored without loop mode
+      EXPECT_TRUE(reader.waitUntilInputTaken());
+    }
+    if (index == kReportsPerPass) {
+      press(3);
+      EXPECT_TRUE(reader.waitUntilInputTaken());
+    }
+  });
+  press(2);
+  settle();
+  device.onSend({});
+  EXPECT_EQ(device.reportBytes().size(), 2 * kReportsPerPass);
+  press(3);  // idle again: the press runs its own function
+  settle();
+  EXPECT_EQ(commands().back(), "17 00 E9");
+}
+
+TEST_F(DeviceWorkersTest, ProgramsStartThroughTheLauncher) {
+  settings.buttonFunction[1] = 39;
+  settings.buttonFunction[2] = 40;
+  press(2);
+  settle();
+  press(3);
+  settle();
+  EXPECT_EQ(launcher.started(),
+            (std::vector<ProgramLauncher::Program>{ProgramLauncher::Program::Calculator,
+                                                   ProgramLauncher::Program::Terminal}));
+  EXPECT_TRUE(device.reportBytes().empty());
+}
+
+TEST_F(DeviceWorkersTest, ADpiPressStoresAndSavesTheNewLevel) {
+  settings.buttonFunction[5] = 6;
+  settings.slotReportsDpi[5] = 1;  // as the last apply left it
+  reader.pushEvent(6, 2);
+  settle();
+  EXPECT_EQ(settings.dpiLevel, 2);
+  EXPECT_EQ(dpiChanges, 1);
+  const std::string text = test::readFile(runtime.configFilePath());
+  EXPECT_NE(text.find("[Config2]\r\nDPI_LEVEL=2"), std::string::npos) << text;
+  EXPECT_TRUE(device.reportBytes().empty());  // the mouse switches DPI itself
+}
+
+TEST_F(DeviceWorkersTest, AFailedReadIsRetriedAndAGoneReadEndsListening) {
+  settings.buttonFunction[1] = 28;
+  reader.pushReadFailure();
+  press(2);
+  settle();
+  EXPECT_EQ(commands(), (std::vector<std::string>{"17 00 E2"}));
+  reader.pushGone();
+  ASSERT_TRUE(reader.waitUntilInputTaken());
+  workers.stop();
+  EXPECT_EQ(gone, 1);
+  EXPECT_EQ(reader.readCalls(), 3);  // failure, report, gone: no read after the removal
+}
+
+TEST_F(DeviceWorkersTest, StopEndsARunningMacroAfterReleasingItsKeys) {
+  settings.buttonFunction[1] = 41;
+  store.userMacros[0].setDelay(0, 60000);  // the key stays down for a minute
+  press(2);
+  ASSERT_TRUE(device.waitForReports(1));
+  workers.stop();  // returns only once both threads are joined
+  // The button report keeps the held key in byte 2: bytes a command does not write stay.
+  EXPECT_EQ(commands(), (std::vector<std::string>{"15 04 00", "16 04 FF", "15 00 00"}));
+}
+
+TEST(DeviceWorkersLifecycle, StopsWithoutAReadCollectionAndWithoutStarting) {
+  test::TempDir dir;
+  StdFileStore files;
+  IniFiles ini{files};
+  RuntimeState runtime;
+  MouseSettings settings;
+  MacroStore store;
+  CommandChannel channel;
+  RecordingLauncher launcher;
+  { DeviceWorkers never{{settings, runtime, store, ini, channel, launcher}, {}}; }
+  DeviceWorkers workers{{settings, runtime, store, ini, channel, launcher}, {}};
+  workers.start(nullptr, 0);
+  workers.stop();
+  workers.stop();
+}
+
+}  // namespace
+}  // namespace kov
