@@ -6,6 +6,8 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
+  qt6-base-dev libhidapi-dev libudev-dev libx11-dev
+  xvfb xauth xdotool x11-utils imagemagick fonts-wqy-zenhei trayer
 )
 
 missing=()

@@ -1,0 +1,91 @@
+#include "app/device_link.hpp"
+
+#include <QMetaObject>
+#include <QPointer>
+
+#include "device/apply_settings.hpp"
+#include "device/command_channel.hpp"
+#include "device/device_discovery.hpp"
+#include "device/device_workers.hpp"
+#include "device/system_services.hpp"
+
+namespace kov {
+
+// The pieces of one device session, in the order they must be torn down in reverse: the
+// workers and the channel point into the session.
+struct DeviceLinkParts {
+  DeviceSession session;
+  CommandChannel channel;
+  std::unique_ptr<DeviceWorkers> workers;
+};
+
+DeviceLink::DeviceLink(AppModel& model, HidBackend& backend, SystemPointer& pointer, ProgramLauncher& launcher,
+                       std::string udevRulePath, QObject* parent)
+    : QObject(parent),
+      model_(model),
+      backend_(backend),
+      pointer_(pointer),
+      launcher_(launcher),
+      udevRulePath_(std::move(udevRulePath)),
+      parts_(std::make_unique<DeviceLinkParts>()) {}
+
+DeviceLink::~DeviceLink() {
+  if (parts_->workers) parts_->workers->stop();
+}
+
+DeviceLink::ScanResult DeviceLink::scan() {
+  if (parts_->workers) parts_->workers->stop();
+  parts_->workers.reset();
+  parts_->channel.attach(nullptr, 0);
+  parts_->session = scanForDevice(backend_);
+  auto& session = parts_->session;
+  if (!session.devicePresent) return ScanResult::NotFound;
+  if (session.problem == DeviceProblem::NoPermission) return ScanResult::NoPermission;
+  if (!session.usable()) return ScanResult::Unusable;
+
+  parts_->channel.attach(session.writeHandle.get(), session.featureReportLength);
+  // The device threads call back on their own threads: hop to this object's thread, and never
+  // into an object that is already gone.
+  QPointer<DeviceLink> self(this);
+  DeviceCallbacks callbacks{
+      [self] {
+        QMetaObject::invokeMethod(self.data(), [self] { if (self) Q_EMIT self->dpiChanged(); }, Qt::QueuedConnection);
+      },
+      [self] {
+        QMetaObject::invokeMethod(self.data(), [self] {
+          if (self && !self->removedSignalled_) {
+            self->removedSignalled_ = true;
+            Q_EMIT self->removed();
+          }
+        }, Qt::QueuedConnection);
+      }};
+  parts_->workers = std::make_unique<DeviceWorkers>(
+      DeviceLinkState{model_.settings, model_.runtime, model_.macros, model_.ini, parts_->channel, launcher_},
+      std::move(callbacks));
+  parts_->workers->start(session.readHandle.get(), session.inputReportLength);
+  return ScanResult::Found;
+}
+
+bool DeviceLink::apply() {
+  const ApplyOutcome outcome =
+      applySettings(model_.settings, model_.runtime, model_.ini, parts_->channel, pointer_, [] {});
+  return outcome.repairedLeftClick;
+}
+
+void DeviceLink::shutdown() {
+  if (parts_->workers) parts_->workers->stop();
+  (void)parts_->channel.sendDriverExit();  // skipped when no mouse is open
+  parts_->channel.attach(nullptr, 0);
+}
+
+bool DeviceLink::present() const { return parts_->session.usable(); }
+
+std::string DeviceLink::devicePath() const { return parts_->session.devicePath; }
+
+void DeviceLink::onDeviceNodeRemoved(const QString& path) {
+  if (removedSignalled_ || !isRememberedInterface(parts_->session, path.toStdString())) return;
+  removedSignalled_ = true;
+  Q_EMIT removed();
+}
+
+}  // namespace kov

@@ -1,0 +1,58 @@
+#pragma once
+// The window's side of the device link: discovery, the apply step, playback threads and the
+// exit, over whichever HidBackend the tool runs on (the mouse through hidraw, or the virtual
+// mouse). Events from the device threads arrive as queued signals on the window's thread.
+
+#include <QObject>
+#include <QString>
+#include <memory>
+#include <string>
+
+#include "app/app_model.hpp"
+
+namespace kov {
+
+class HidBackend;
+class SystemPointer;
+class ProgramLauncher;
+struct DeviceLinkParts;
+
+class DeviceLink : public QObject {
+  Q_OBJECT
+ public:
+  DeviceLink(AppModel& model, HidBackend& backend, SystemPointer& pointer, ProgramLauncher& launcher,
+             std::string udevRulePath, QObject* parent = nullptr);
+  ~DeviceLink() override;
+
+  enum class ScanResult { Found, NotFound, NoPermission, Unusable };
+  // Finds and opens the mouse and starts listening to it.
+  ScanResult scan();
+  // The apply step. Returns true when it first had to give the left click back to a slot.
+  bool apply();
+  // Stops playback (a running macro releases what it holds), then tells the mouse the driver
+  // ends. Safe to call more than once.
+  void shutdown();
+
+  [[nodiscard]] bool present() const;
+  [[nodiscard]] std::string devicePath() const;
+  [[nodiscard]] const std::string& udevRulePath() const { return udevRulePath_; }
+
+ public Q_SLOTS:
+  // A device node went away (from the udev monitor): ends the session if it is the mouse's.
+  void onDeviceNodeRemoved(const QString& path);
+
+ Q_SIGNALS:
+  void removed();
+  void dpiChanged();
+
+ private:
+  AppModel& model_;
+  HidBackend& backend_;
+  SystemPointer& pointer_;
+  ProgramLauncher& launcher_;
+  std::string udevRulePath_;
+  std::unique_ptr<DeviceLinkParts> parts_;
+  bool removedSignalled_ = false;
+};
+
+}  // namespace kov

@@ -1,0 +1,3 @@
+#include "app/kov_glide_app.hpp"
+
+int main(int argc, char** argv) { return kov::CKOV_GlideApp().run(argc, argv); }

@@ -1,0 +1,41 @@
+#include "app/tray.hpp"
+
+#include "settings/language_texts.hpp"
+
+namespace kov {
+
+Tray::Tray(const QIcon& icon, QObject* parent) : QObject(parent), icon_(icon) {
+  connect(&icon_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+    if (reason == QSystemTrayIcon::DoubleClick) Q_EMIT showWindowRequested();
+  });
+}
+
+bool Tray::available() { return QSystemTrayIcon::isSystemTrayAvailable(); }
+
+void Tray::loadMenu(int languageEnglish) {
+  auto menu = std::make_unique<QMenu>(QString::fromUtf8(trayMenuTitle(languageEnglish).data(),
+                                                        static_cast<int>(trayMenuTitle(languageEnglish).size())));
+  for (const auto& item : trayMenuItems(languageEnglish)) {
+    QAction* action = menu->addAction(QString::fromUtf8(item.text.data(), static_cast<int>(item.text.size())));
+    action->setData(item.commandId);
+    const int id = item.commandId;
+    connect(action, &QAction::triggered, this, [this, id] { runCommand(id); });
+  }
+  icon_.setContextMenu(menu.get());
+  menu_ = std::move(menu);
+}
+
+void Tray::runCommand(int commandId) {
+  if (isShowWindowCommand(commandId)) Q_EMIT showWindowRequested();
+  if (isExitDriverCommand(commandId)) Q_EMIT exitRequested();
+}
+
+void Tray::show(const QString& tip) {
+  if (icon_.isVisible()) return;
+  icon_.setToolTip(tip);
+  icon_.show();
+}
+
+void Tray::hide() { icon_.hide(); }
+
+}  // namespace kov

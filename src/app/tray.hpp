@@ -1,0 +1,39 @@
+#pragma once
+// The notification-area icon and its menu. The menu is rebuilt per language; each item carries
+// its command id, and both languages' ids of a row reach the same handler.
+
+#include <QMenu>
+#include <QObject>
+#include <QSystemTrayIcon>
+#include <memory>
+
+namespace kov {
+
+class Tray : public QObject {
+  Q_OBJECT
+ public:
+  explicit Tray(const QIcon& icon, QObject* parent = nullptr);
+
+  // Whether the desktop shows tray icons at all (GNOME without an extension does not).
+  [[nodiscard]] static bool available();
+
+  // Builds the menu of the language; the icon's tip stays what it was when the icon was shown.
+  void loadMenu(int languageEnglish);
+  [[nodiscard]] QMenu* menu() const { return menu_.get(); }
+  // Adding an icon that is already shown does nothing.
+  void show(const QString& tip);
+  void hide();
+  [[nodiscard]] bool visible() const { return icon_.isVisible(); }
+
+ Q_SIGNALS:
+  void showWindowRequested();
+  void exitRequested();
+
+ private:
+  void runCommand(int commandId);
+
+  QSystemTrayIcon icon_;
+  std::unique_ptr<QMenu> menu_;
+};
+
+}  // namespace kov
