@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# End to end on the virtual mouse: the real program starts, applies configuration 5 of the
+# shipped settings, plays a user macro and a constant macro when their buttons are pressed,
+# and ends with status 0 when the mouse is unplugged, leaving whole files behind.
+#
+# usage: e2e_virtual_mouse.sh KOV_GLIDE KOV_GLIDE_VMOUSE RES_FOLDER
+set -euo pipefail
+app=$1 vmouse=$2 res=$3
+
+work=$(mktemp -d)
+pid=
+cleanup() {
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; [ -f "$work/app.log" ] && sed 's/^/  app: /' "$work/app.log" >&2; exit 1; }
+
+mkdir -p "$work/data"
+# Configuration 5 carries user macro 1 (new tab: Ctrl+T) on device button 5, user macro 2 on
+# button 4 and the constant macro "switch window" (Alt+Tab) on button 6.
+sed 's/^CurConfig=.*/CurConfig=5/' "$res/config.ini" > "$work/data/config.ini"
+sock="$work/vm.sock"
+vm() { "$vmouse" --socket "$sock" "$@"; }
+
+QT_QPA_PLATFORM=offscreen "$app" --virtual-mouse --virtual-mouse-socket "$sock" --data-dir "$work/data" \
+  --no-message-boxes > "$work/app.log" 2>&1 &
+pid=$!
+
+wait_for() {  # wait_for SECONDS COMMAND...: until the command succeeds
+  local deadline=$((SECONDS + $1)); shift
+  until "$@" >/dev/null 2>&1; do
+    [ $SECONDS -lt $deadline ] || return 1
+    sleep 0.1
+  done
+}
+reports() { vm reports | cut -d' ' -f2-; }
+applied() { [ "$(reports | wc -l)" -ge 13 ]; }
+wait_for 30 applied || fail "the apply step did not reach the virtual mouse"
+
+expected_buttons=$'07 10 01 01 00 00 00 00\n07 10 02 02 00 00 00 00\n07 10 03 03 00 00 00 00\n07 10 05 00 00 00 00 00\n07 10 04 00 00 00 00 00\n07 10 06 00 00 00 00 00'
+[ "$(reports | head -6)" = "$expected_buttons" ] || fail "button reports: $(reports | head -6)"
+grep -q '^CurConfig=5' "$work/data/config.ini" || fail "CurConfig not written"
+grep -q '^\[Config6\]' "$work/data/config.ini" || fail "Config6 not written"
+
+# User macro: Ctrl down, T down, T up, Ctrl up, then the release of everything.
+vm clear >/dev/null
+vm press 5 >/dev/null
+vm release 5 >/dev/null
+macro_done() { reports | grep -q '^07 15 00 00 00 00 00 00' && [ "$(reports | wc -l)" -ge 6 ]; }
+wait_for 10 macro_done || fail "the user macro did not play: $(reports)"
+reports | grep -q '^07 15 E0 17 00 00 00 00' || fail "Ctrl+T was not held: $(reports)"
+[ "$(reports | tail -1)" = "07 15 00 00 00 00 00 00" ] || fail "the macro did not end with every key released"
+
+# Constant macro: plays once, whatever happens.
+vm clear >/dev/null
+vm press 6 >/dev/null
+vm release 6 >/dev/null
+wait_for 10 macro_done || fail "the constant macro did not play"
+sleep 0.3
+[ "$(reports | grep -c '^07 15 E2 2B')" = 1 ] || fail "Alt+Tab should be sent once: $(reports)"
+vm state | grep -q '^held_keys=0,0,0,0,0,0$' || fail "a key stays held: $(vm state)"
+
+vm unplug >/dev/null
+status=0
+wait "$pid" || status=$?
+pid=
+[ "$status" = 0 ] || fail "the tool ended with status $status after the mouse was unplugged"
+grep -q '^\[Config5\]' "$work/data/config.ini" || fail "config.ini is not whole"
+[ "$(grep -c '^K0=' "$work/data/config.ini")" -ge 11 ] || fail "config.ini lost sections"
+grep -q '^macroNum=' "$work/data/Macro_EN.dat" || fail "Macro_EN.dat missing"
+echo "PASS"
