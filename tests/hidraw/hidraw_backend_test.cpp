@@ -61,16 +61,12 @@ TEST_F(HidrawOpen, MissingNodeIsGoneAndEmptyPathFails) {
   EXPECT_EQ(backend_.open(HidCollectionInfo{}, true).error, OpenError::Failed);
 }
 
-TEST_F(HidrawOpen, FileThatIsNoHidrawNodeIsRefusedForReadingAndTakesNoReport) {
+TEST_F(HidrawOpen, FileThatIsNoHidrawNodeIsRefused) {
   const HidCollectionInfo info = fileEntry("plain", fs::perms::owner_read | fs::perms::owner_write);
-  const auto reader = backend_.open(info, true);
-  EXPECT_FALSE(reader.collection);
-  EXPECT_EQ(reader.error, OpenError::Failed);
-  // hidapi opens any file; the feature ioctl then fails, and the send says so.
-  const auto sender = backend_.open(info, false);
-  if (sender.collection) {
-    const std::uint8_t report[8] = {FEATURE_REPORT_ID, 0x20};
-    EXPECT_FALSE(sender.collection->sendFeatureReport(report));
+  for (const bool forReading : {true, false}) {
+    const auto result = backend_.open(info, forReading);
+    EXPECT_FALSE(result.collection);
+    EXPECT_EQ(result.error, OpenError::Failed) << "forReading " << forReading;
   }
 }
 

@@ -90,14 +90,19 @@ HidBackend::OpenResult openReader(const std::string& path) {
 }
 
 HidBackend::OpenResult openSender(const std::string& path) {
-  HidDevicePtr device(hid_open_path(path.c_str()));
-  if (device) {
-    return {std::make_unique<HidrawCollection>(std::move(device)), HidBackend::OpenError::None};
-  }
-  // hidapi keeps the reason only as text; opening the node the way it does gives the errno.
+  // hidapi keeps the reason for a failed open only as text, and leaks its handle when the path
+  // is no hidraw node. Opening and checking the node first gives the errno and keeps such paths
+  // away from it; holding this descriptor until hidapi has its own spares the device a close
+  // and reopen.
   UniqueFd probe(::open(path.c_str(), O_RDWR | O_CLOEXEC));
-  if (probe.valid()) return {nullptr, HidBackend::OpenError::Failed};
-  return {nullptr, openErrorFromErrno(errno)};
+  if (!probe.valid()) return {nullptr, openErrorFromErrno(errno)};
+  int error = 0;
+  if (!descriptorFromNode(probe.get(), error)) {
+    return {nullptr, error == ENODEV ? HidBackend::OpenError::Gone : HidBackend::OpenError::Failed};
+  }
+  HidDevicePtr device(hid_open_path(path.c_str()));
+  if (!device) return {nullptr, HidBackend::OpenError::Failed};
+  return {std::make_unique<HidrawCollection>(std::move(device)), HidBackend::OpenError::None};
 }
 
 }  // namespace
