@@ -1,0 +1,30 @@
+#pragma once
+// The function pickers and the left-button warning dialog.
+//
+// A picker image is a stack of equal row bands, one logical pixel taller than the rows: the
+// program takes the row height as the height divided by the row count and shows one more
+// pixel line below the last row, which is the bottom border.
+
+#include <QImage>
+
+#include "skin_description.hpp"
+#include "skin_style.hpp"
+
+namespace kov::skin {
+
+enum class Picker { Main, Category };
+
+[[nodiscard]] int pickerWidth(Picker picker);
+[[nodiscard]] int pickerRows(Picker picker);
+[[nodiscard]] int pickerHeight(Picker picker);  // rows x row height + 1
+
+// Every row in `state`. The picker's mask is the normal image's size and only its size is read.
+[[nodiscard]] QImage renderPicker(Picker picker, State state, int scale);
+[[nodiscard]] QImage renderPickerMask(Picker picker);
+
+// The warning dialog with both buttons in `state` (only normal and over are used).
+[[nodiscard]] QImage renderWarning(const SkinDescription& skin, State state, int scale);
+// 1x, black inside the dialog's outline, white outside, no antialiasing.
+[[nodiscard]] QImage renderWarningMask();
+
+}  // namespace kov::skin
