@@ -8,6 +8,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libhidapi-dev libudev-dev libx11-dev
   xvfb xauth xdotool x11-utils imagemagick fonts-wqy-zenhei trayer
+  qemu-system-x86 busybox-static cpio kmod
 )
 
 missing=()

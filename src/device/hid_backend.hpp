@@ -60,8 +60,8 @@ class HidCollection {
   [[nodiscard]] virtual bool sendFeatureReport(std::span<const std::uint8_t> report) = 0;
 
   // Blocks until an input report arrives (no polling: an idle reader costs no wake-ups), the
-  // device goes away, or cancelRead() is called from another thread. The report is stored as
-  // the device sent it; the mouse's reports start with a 0 byte, so byte 1 is the event code.
+  // device goes away, or cancelRead() is called from another thread. Byte 0 of the report is its
+  // report id, 0 when the device numbers none (the mouse does not), so byte 1 is the event code.
   [[nodiscard]] virtual InputRead readInputReport(std::span<std::uint8_t> buffer) = 0;
 
   // Makes a blocked readInputReport return Cancelled, and every later one at once.
