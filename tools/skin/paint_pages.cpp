@@ -155,7 +155,8 @@ void paintMainBackground(QPainter& p, const SkinDescription& skin) {
   p.drawEllipse(centre + QPointF(0, 82), 118, 22);
   p.setPen(QPen(QColor(255, 36, 66, 60), 1));
   p.drawEllipse(centre + QPointF(0, 82), 92, 16);
-  MouseArt(toRectF(frame)).draw(p, kAccent);
+  // Lit dimly, so that a lit button of a hovered slot stands out against it.
+  MouseArt(toRectF(frame)).draw(p, QColor(150, 18, 40));
   for (int s = 0; s < 6; ++s) paintSlotBadge(p, skin.main[static_cast<std::size_t>(25 + s)]);
 
   // DPI card with one inset row per level; each row has the same vertical gradient, so a

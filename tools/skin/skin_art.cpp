@@ -122,7 +122,10 @@ void MouseArt::draw(QPainter& p, const QColor& light) const {
   p.save();
   const QPainterPath shell = body();
   const bool lit = light.isValid();
-  if (lit) drawRadialLight(p, map(65, 200), 90 * scale_, light, 120);
+  if (lit) {
+    drawRadialLight(p, map(65, 200), 90 * scale_, light, 140);
+    drawGlow(p, shell, light, 7.0 * scale_, 80);  // halo around the shell
+  }
 
   // Shell: dark satin with a cool rim.
   QLinearGradient g(map(0, 0), map(130, 0));
@@ -149,6 +152,14 @@ void MouseArt::draw(QPainter& p, const QColor& light) const {
   p.setPen(QPen(QColor(255, 255, 255, 22), 1.0 * scale_));
   p.setBrush(Qt::NoBrush);
   p.drawPath(palm);
+
+  // A rim of the light along the shell's edge: the preview reads as that colour at a glance.
+  if (lit) {
+    p.save();
+    p.setClipPath(shell);
+    drawGlow(p, shell, light, 5.0 * scale_, 150);
+    p.restore();
+  }
 
   // Emblem on the palm and the strip around the tail.
   const QColor stripColour = lit ? light : QColor(58, 62, 72);

@@ -11,7 +11,7 @@ namespace kov::skin {
 
 QColor levelColour(int level) {
   static const QColor colours[4] = {QColor(40, 140, 255), QColor(255, 92, 190), QColor(255, 36, 48),
-                                    QColor(160, 70, 255)};
+                                    QColor(150, 60, 255)};
   return colours[level & 3];
 }
 

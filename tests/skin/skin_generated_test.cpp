@@ -1,0 +1,83 @@
+// The committed skin set is what the generator writes now. Text files must match byte for
+// byte. Images are compared decoded, with a small tolerance: QPainter's antialiasing and
+// blending may take other SIMD paths on another CPU, and JPEG spreads a difference of one
+// level over its block; a moved or redrawn element changes pixels by far more.
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "skin/skin_test_support.hpp"
+#include "skin_description.hpp"
+#include "skin_writer.hpp"
+#include "test_support.hpp"
+
+namespace kov::skintest {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kMaxChannelDifference = 16;
+constexpr double kMaxMeanDifference = 0.5;
+
+// Files under res/skins and res/icons that the generator owns: all but the default macro sets.
+std::set<std::string> committedFiles(const fs::path& res) {
+  std::set<std::string> files;
+  for (const char* dir : {"skins", "icons"})
+    for (const auto& entry : fs::recursive_directory_iterator(res / dir))
+      if (entry.is_regular_file() && entry.path().filename() != "defMacro.dat")
+        files.insert(fs::relative(entry.path(), res).generic_string());
+  return files;
+}
+
+void expectSameImage(const fs::path& generated, const fs::path& committed, const std::string& name) {
+  const QImage a = loadImageFile(generated);
+  const QImage b = loadImageFile(committed);
+  ASSERT_FALSE(a.isNull() || b.isNull()) << name << " does not decode";
+  ASSERT_EQ(a.size(), b.size()) << name;
+  const bool mask = name.find("_mask.") != std::string::npos;
+  long total = 0;
+  int worst = 0;
+  long shapeDifferences = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) {
+      const QRgb p = a.pixel(x, y);
+      const QRgb q = b.pixel(x, y);
+      for (int d : {std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))}) {
+        total += d;
+        worst = std::max(worst, d);
+      }
+      if (mask && outsideWindow(p) != outsideWindow(q)) ++shapeDifferences;
+    }
+  EXPECT_LE(worst, kMaxChannelDifference) << name;
+  EXPECT_LE(static_cast<double>(total) / (3.0 * a.width() * a.height()), kMaxMeanDifference) << name;
+  EXPECT_EQ(shapeDifferences, 0) << name << ": the window shape differs";
+}
+
+TEST(GeneratedSkin, CommittedSetIsWhatTheGeneratorWritesNow) {
+  const fs::path res = KOV_RES_DIR;
+  const test::TempDir out;
+  const auto written = skin::writeSkinSet(skin::describeSkin(), out.path());
+  const std::set<std::string> generated(written.begin(), written.end());
+  const std::string hint = "regenerate: QT_QPA_PLATFORM=offscreen LANG=C.UTF-8 kov_gen_skin res docs";
+  EXPECT_EQ(generated, committedFiles(res)) << hint;
+
+  for (const std::string& name : generated) {
+    SCOPED_TRACE(name + " (" + hint + ")");
+    const fs::path committed = res / name;
+    ASSERT_TRUE(fs::exists(committed));
+    const std::string ext = fs::path(name).extension().string();
+    if (ext == ".ini" || ext == ".svg")
+      EXPECT_EQ(test::readFile((out.path() / name).string()), test::readFile(committed.string()));
+    else
+      expectSameImage(out.path() / name, committed, name);
+  }
+}
+
+}  // namespace
+}  // namespace kov::skintest
