@@ -1,0 +1,278 @@
+// Playback figures of the device link on the in-process virtual mouse, for the event-driven
+// workers and for the reference loop (two threads polling every 2 ms, relative sleeps), side by
+// side:
+//  (a) time from an input report (the virtual button press) to the first feature report of the
+//      macro it triggers, p50 / p99;
+//  (b) step timing error over 1,000 macro steps: each interval between consecutive step reports
+//      against the step's delay (at least 10 ms), p50 / p99 of its size, and the total drift
+//      (the signed errors summed: how far the last step of each pass is from its nominal time);
+//  (c) wake-ups per second of the idle tool over 10 s: voluntary context switches of every
+//      thread but the bench's own main thread (from /proc/self/task/*/status).
+//
+// Usage: kov_bench_device_link [--quick]   (--quick: fewer trials and a 2 s idle window)
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <unistd.h>
+
+#include "device/device_discovery.hpp"
+#include "device/device_workers.hpp"
+#include "platform/virtual_mouse/virtual_mouse.hpp"
+#include "reference_loop.hpp"
+
+namespace kov::bench {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+// Forwards to the virtual mouse's write collection and notes when each send began, on the same
+// clock as the bench's press times.
+class TimedCollection : public HidCollection {
+ public:
+  explicit TimedCollection(HidCollection& inner) : inner_(inner) {}
+  bool sendFeatureReport(std::span<const std::uint8_t> report) override {
+    {
+      std::lock_guard lock(mutex_);
+      sent_.push_back(Clock::now());
+    }
+    changed_.notify_all();
+    return inner_.sendFeatureReport(report);
+  }
+  // Blocks (no polling: the bench must not compete with the threads it measures) until at least
+  // `n` reports were sent; false after the guard time.
+  bool waitForCount(std::size_t n, Clock::duration guard = 120s) const {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, guard, [&] { return sent_.size() >= n; });
+  }
+  InputRead readInputReport(std::span<std::uint8_t> buffer) override { return inner_.readInputReport(buffer); }
+  void cancelRead() override { inner_.cancelRead(); }
+
+  std::size_t count() const {
+    std::lock_guard lock(mutex_);
+    return sent_.size();
+  }
+  std::vector<Clock::time_point> times() const {
+    std::lock_guard lock(mutex_);
+    return sent_;
+  }
+
+ private:
+  HidCollection& inner_;
+  mutable std::mutex mutex_;
+  mutable std::condition_variable changed_;
+  std::vector<Clock::time_point> sent_;
+};
+
+class NoLauncher : public ProgramLauncher {
+ public:
+  void start(Program) override {}
+};
+
+// One design's workers behind a common face.
+struct Workers {
+  std::function<void(HidCollection*, std::size_t)> start;
+  std::function<void()> stop;
+  std::function<bool()> busy;
+};
+
+struct Figures {
+  double latencyP50 = 0, latencyP99 = 0;
+  double stepErrorP50 = 0, stepErrorP99 = 0, drift = 0;
+  std::size_t steps = 0;
+  double wakeupsPerSecond = 0;
+};
+
+double percentile(std::vector<double> values, double p) {
+  if (values.empty()) return NAN;
+  std::sort(values.begin(), values.end());
+  const auto rank = static_cast<std::size_t>(std::ceil(p * static_cast<double>(values.size())));
+  return values[std::clamp<std::size_t>(rank, 1, values.size()) - 1];
+}
+
+double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// Voluntary context switches of every thread of the process except the calling (main) one.
+long otherThreadsSwitches() {
+  long total = 0;
+  const std::string self = std::to_string(::getpid());
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+    if (task.path().filename() == self) continue;
+    std::ifstream status(task.path() / "status");
+    std::string line;
+    while (std::getline(status, line))
+      if (line.rfind("voluntary_ctxt_switches:", 0) == 0) total += std::stol(line.substr(24));
+  }
+  return total;
+}
+
+// After the last report of a macro the executor only clears its flags: a short poll is enough.
+bool waitUntilIdle(const Workers& workers) {
+  const auto end = Clock::now() + 60s;
+  while (workers.busy()) {
+    if (Clock::now() > end) return false;
+    std::this_thread::sleep_for(1ms);
+  }
+  return true;
+}
+
+constexpr int kMacroButton = 2;       // device button 2 sits on slot 1
+constexpr int kLatencyMacro = 41;     // user macro 0: one step
+constexpr int kTimingMacro = 42;      // user macro 1: 250 steps, four passes
+constexpr int kTimingSteps = 250;
+constexpr int kTimingPasses = 4;
+constexpr std::size_t kReleaseReports = 2;
+
+std::uint16_t timingDelay(int k) { return static_cast<std::uint16_t>(10 + 2 * (k % 4)); }
+
+void fillMacros(MacroStore& store) {
+  MacroRecord& one = store.userMacros[0];
+  one.setStepCount(1);
+  one.setStep(0, 4, STEP_DOWN);
+  one.setDelay(0, 10);
+  MacroRecord& many = store.userMacros[1];
+  many.setStepCount(kTimingSteps);
+  for (int k = 0; k < kTimingSteps; ++k) {
+    many.setStep(k, 4, k % 2 == 0 ? STEP_DOWN : STEP_UP);
+    many.setDelay(k, timingDelay(k));
+  }
+  many.setRepeatMode(1);
+  many.setRepeatCount(kTimingPasses);
+}
+
+Figures run(bool eventDriven, bool quick) {
+  VirtualMouse mouse;
+  DeviceSession session = scanForDevice(mouse);
+  if (!session.usable()) {
+    std::fprintf(stderr, "the virtual mouse was not found\n");
+    std::exit(1);
+  }
+  TimedCollection timed(*session.writeHandle);
+  CommandChannel channel;
+  channel.attach(&timed, session.featureReportLength);
+
+  std::filesystem::path folder = std::filesystem::temp_directory_path() / ("kov-bench-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  StdFileStore files;
+  IniFiles ini(files);
+  RuntimeState runtime;
+  runtime.paths.userFolder = folder.string();
+  runtime.currentConfig = 1;
+  MouseSettings settings;
+  restoreBuiltInDefaults(settings);
+  MacroStore store;
+  fillMacros(store);
+  NoLauncher launcher;
+  const DeviceLinkState state{settings, runtime, store, ini, channel, launcher};
+
+  std::unique_ptr<DeviceWorkers> ours;
+  std::unique_ptr<ReferenceWorkers> reference;
+  Workers workers;
+  if (eventDriven) {
+    ours = std::make_unique<DeviceWorkers>(state, DeviceCallbacks{});
+    workers = {[&](HidCollection* r, std::size_t n) { ours->start(r, n); }, [&] { ours->stop(); },
+               [&] { return ours->busy(); }};
+  } else {
+    reference = std::make_unique<ReferenceWorkers>(state);
+    workers = {[&](HidCollection* r, std::size_t n) { reference->start(r, n); }, [&] { reference->stop(); },
+               [&] { return reference->busy(); }};
+  }
+  workers.start(session.readHandle.get(), session.inputReportLength);
+  Figures f;
+
+  // (c) idle wake-ups.
+  std::this_thread::sleep_for(200ms);
+  const auto idleWindow = quick ? 2s : 10s;
+  const long switchesBefore = otherThreadsSwitches();
+  std::this_thread::sleep_for(idleWindow);
+  f.wakeupsPerSecond = static_cast<double>(otherThreadsSwitches() - switchesBefore) /
+                       std::chrono::duration<double>(idleWindow).count();
+
+  // (a) input report to first feature report.
+  settings.buttonFunction[1] = kLatencyMacro;
+  std::mt19937 random(7);
+  std::uniform_int_distribution<int> pauseMicros(0, 5000);
+  std::vector<double> latencies;
+  const int trials = quick ? 40 : 200;
+  for (int i = 0; i < trials; ++i) {
+    const std::size_t before = timed.count();
+    const auto pressed = Clock::now();
+    (void)mouse.press(kMacroButton);
+    if (!timed.waitForCount(before + 1)) break;
+    latencies.push_back(ms(timed.times()[before] - pressed) * 1000.0);  // microseconds
+    (void)mouse.release(kMacroButton);
+    if (!timed.waitForCount(before + 1 + kReleaseReports) || !waitUntilIdle(workers)) break;
+    // Presses land at random phases of a polling loop.
+    std::this_thread::sleep_for(std::chrono::microseconds(pauseMicros(random)));
+  }
+  f.latencyP50 = percentile(latencies, 0.50);
+  f.latencyP99 = percentile(latencies, 0.99);
+
+  // (b) step timing over 1,000 steps.
+  settings.buttonFunction[1] = kTimingMacro;
+  store.userMacros[1].setRepeatCount(quick ? 1 : kTimingPasses);
+  const int passes = quick ? 1 : kTimingPasses;
+  const std::size_t first = timed.count();
+  const std::size_t perPass = kTimingSteps + kReleaseReports;
+  (void)mouse.press(kMacroButton);
+  (void)mouse.release(kMacroButton);
+  (void)timed.waitForCount(first + static_cast<std::size_t>(passes) * perPass);
+  (void)waitUntilIdle(workers);
+  const auto times = timed.times();
+  std::vector<double> errors;
+  double drift = 0;
+  for (int pass = 0; pass < passes; ++pass) {
+    const std::size_t base = first + static_cast<std::size_t>(pass) * perPass;
+    for (int k = 0; k + 1 < kTimingSteps && base + k + 1 < times.size(); ++k) {
+      const double error = ms(times[base + k + 1] - times[base + k]) - timingDelay(k);
+      errors.push_back(std::abs(error) * 1000.0);  // microseconds
+      drift += error;
+    }
+  }
+  f.steps = errors.size() + static_cast<std::size_t>(passes);
+  f.stepErrorP50 = percentile(errors, 0.50);
+  f.stepErrorP99 = percentile(errors, 0.99);
+  f.drift = drift;
+
+  workers.stop();
+  std::filesystem::remove_all(folder);
+  return f;
+}
+
+}  // namespace
+}  // namespace kov::bench
+
+int main(int argc, char** argv) {
+  using kov::bench::Figures;
+  const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
+  std::printf("device link playback on the virtual mouse%s\n", quick ? " (quick run)" : "");
+  const Figures ours = kov::bench::run(true, quick);
+  const Figures reference = kov::bench::run(false, quick);
+  std::printf("\n%-52s %14s %14s\n", "", "event-driven", "2 ms polling");
+  std::printf("%-52s %14.0f %14.0f\n", "(a) input report -> first macro report p50 (us)", ours.latencyP50,
+              reference.latencyP50);
+  std::printf("%-52s %14.0f %14.0f\n", "    p99 (us)", ours.latencyP99, reference.latencyP99);
+  std::printf("%-52s %14.0f %14.0f\n", "(b) step interval error vs delay p50 (us)", ours.stepErrorP50,
+              reference.stepErrorP50);
+  std::printf("%-52s %14.0f %14.0f\n", "    p99 (us)", ours.stepErrorP99, reference.stepErrorP99);
+  std::printf("%-52s %14.2f %14.2f\n", "    total drift (ms)", ours.drift, reference.drift);
+  std::printf("%-52s %14zu %14zu\n", "    steps played", ours.steps, reference.steps);
+  std::printf("%-52s %14.1f %14.1f\n", "(c) idle wake-ups per second", ours.wakeupsPerSecond,
+              reference.wakeupsPerSecond);
+  return 0;
+}
