@@ -3,6 +3,7 @@
 #include <QLinearGradient>
 #include <QPen>
 #include <cmath>
+#include <numbers>
 
 #include "skin_description.hpp"
 #include "skin_style.hpp"
@@ -259,7 +260,7 @@ void drawModeSymbol(QPainter& p, int mode, QPointF centre, double size, const QC
         const double start = 60.0 + 180.0 * i;
         p.drawArc(circle, static_cast<int>(start * 16), static_cast<int>(sweep * 16));
         // Arrowhead at the end of the arc, pointing along the counter-clockwise travel.
-        const double t = (start + sweep) * M_PI / 180.0;
+        const double t = (start + sweep) * std::numbers::pi / 180.0;
         const QPointF tip(centre.x() + r * std::cos(t), centre.y() - r * std::sin(t));
         const QPointF travel(-std::sin(t), -std::cos(t));
         const double len = size * 0.3;
@@ -276,7 +277,7 @@ void drawModeSymbol(QPainter& p, int mode, QPointF centre, double size, const QC
       p.setBrush(colour);
       p.drawEllipse(centre, r * 0.38, r * 0.38);
       for (int i = 0; i < 8; ++i) {
-        const double a = i * M_PI / 4;
+        const double a = i * std::numbers::pi / 4;
         p.drawLine(centre + QPointF(std::cos(a), std::sin(a)) * r * 0.66,
                    centre + QPointF(std::cos(a), std::sin(a)) * r);
       }

@@ -14,7 +14,7 @@ namespace {
 
 std::string entryValue(const Element& e, bool english) {
   const std::string& caption = english ? e.english : e.chinese;
-  const std::string label = e.label.empty() ? "-" : e.label;
+  const std::string label = e.label.empty() ? "unused" : e.label;
   for (const std::string* text : {&label, &caption})
     if (text->find(',') != std::string::npos || text->find('\n') != std::string::npos)
       throw std::runtime_error("a comma or line break cannot be stored in a layout value: " + *text);
