@@ -132,7 +132,8 @@ std::vector<std::string> writeSkinSet(const SkinDescription& skin, const std::fi
 
   jpeg("warning_normal", [&](int scale) { return renderWarning(skin, State::Normal, scale); });
   jpeg("warning_over", [&](int scale) { return renderWarning(skin, State::Over, scale); });
-  writeImage(skins / "warning_mask.bmp", renderWarningMask(), "bmp");
+  // Two colours: a 1-bit bitmap with its colour table holds the shape in a 25th of the size.
+  writeImage(skins / "warning_mask.bmp", renderWarningMask().convertToFormat(QImage::Format_Mono), "bmp");
   written.push_back("skins/warning_mask.bmp");
   writeImage(skins / "main_mask.jpg", renderMainMask(), "jpg", kJpegQuality);
   written.push_back("skins/main_mask.jpg");
