@@ -292,7 +292,7 @@ void paintElement(QPainter& p, const Element& e, State s) {
       break;
     case Look::AccentButton:
       buttonBody(p, r, s, 4, true);
-      if (e.label == "record") {
+      if (e.variant == kAccentRecord) {
         // The record dot left of the caption.
         const QPointF c(r.x + 22, r.y + r.height / 2.0);
         p.setPen(Qt::NoPen);

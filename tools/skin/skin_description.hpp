@@ -37,7 +37,7 @@ enum class Look {
   Close,
   Tab,
   Button,        // ordinary push button
-  AccentButton,  // the one filled button of a window (apply, record, confirm)
+  AccentButton,  // the one outstanding button of a window (apply, record, confirm); variant = AccentKind
   Slot,          // a button slot's function label; variant = slot 0..5
   MousePart,     // a button of the mouse drawing; variant = slot 0..5
   LevelMarker,   // current DPI level: the light inside the level's selector; variant = level
@@ -54,6 +54,7 @@ enum class Look {
 };
 
 enum GlyphKind { kGlyphMinus = 0, kGlyphPlus = 1 };
+enum AccentKind { kAccentPlain = 0, kAccentRecord = 1 };  // the record button carries a dot
 
 struct Element {
   int index = -1;

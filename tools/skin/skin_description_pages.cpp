@@ -105,7 +105,7 @@ void describeAdvancedPage(SkinDescription& skin) {
   a.add(3, {120, 378, 82, 32}, "macro_delete", "Delete", "删除", Look::Button);
   a.add(43, {214, 378, 110, 32}, "count_down", "[↓]0", "[↓]0", Look::ValueBox);
   a.add(44, {330, 378, 110, 32}, "count_up", "[↑]0", "[↑]0", Look::ValueBox);
-  a.add(4, {32, 418, 170, 36}, "record", "Record", "录制", Look::AccentButton);
+  a.add(4, {32, 418, 170, 36}, "record", "Record", "录制", Look::AccentButton, kAccentRecord);
   a.add(6, {214, 418, 120, 36}, "repeat_mode", "Repeat", "重复", Look::Toggle);
   skin.repeatEdit = {"repeat_count", {340, 424, 48, 24}};
   a.add(5, {394, 418, 46, 36}, "repeat_set", "Set", "设定", Look::Button);

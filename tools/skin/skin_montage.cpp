@@ -78,7 +78,7 @@ class Composer {
   }
 
   void commonStrip(QImage& canvas, const QImage& over, const QImage& down, int tab, int hover) const;
-  void mainTexts(QPainter& p, int count, int hover) const;
+  void stripTexts(QPainter& p) const;
   void applyMask(QImage& canvas) const;
 
   std::filesystem::path skins_;
@@ -100,13 +100,11 @@ void Composer::commonStrip(QImage& canvas, const QImage& over, const QImage& dow
   }
 }
 
-void Composer::mainTexts(QPainter& p, int count, int hover) const {
+// Main texts 0..19, drawn on every page.
+void Composer::stripTexts(QPainter& p) const {
   p.setFont(font(10));
-  for (int i = 0; i < count; ++i) {
-    const auto idx = static_cast<std::size_t>(i);
-    centred(p, layouts_.mainElementTexts[idx], layouts_.mainElementRects[idx], i == 1 ? kYellow : kWhite);
-  }
-  (void)hover;
+  for (std::size_t i = 0; i < 20; ++i)
+    centred(p, layouts_.mainElementTexts[i], layouts_.mainElementRects[i], i == 1 ? kYellow : kWhite);
 }
 
 void Composer::applyMask(QImage& canvas) const {
@@ -176,7 +174,7 @@ QImage Composer::advancedPage() const {
   commonStrip(canvas, load("main_over.jpg"), load("main_down.jpg"), 10, 255);
 
   QPainter p(&canvas);
-  mainTexts(p, 20, 255);
+  stripTexts(p);
   for (int k = 0; k < 51; ++k) {
     const auto idx = static_cast<std::size_t>(k);
     std::string text = layouts_.advancedElementTexts[idx];
@@ -219,7 +217,7 @@ QImage Composer::colourPage() const {
   copy(canvas, rects[0], down);  // lighting mode 0; the preview shows level 1 (pink, the normal image)
   commonStrip(canvas, load("main_over.jpg"), load("main_down.jpg"), 11, 255);
   QPainter p(&canvas);
-  mainTexts(p, 20, 255);
+  stripTexts(p);
   for (int k = 0; k < 13; ++k) {
     const auto idx = static_cast<std::size_t>(k);
     centred(p, k == 9 ? "1600" : layouts_.colourElementTexts[idx], rects[idx], kWhite);

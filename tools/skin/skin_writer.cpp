@@ -7,6 +7,7 @@
 
 #include "paint_pages.hpp"
 #include "paint_popups.hpp"
+#include "skin_art.hpp"
 #include "skin_icon.hpp"
 
 namespace kov::skin {
@@ -81,6 +82,12 @@ std::string layoutFileText(const SkinDescription& skin, SkinLayoutFile file, boo
 }
 
 std::vector<std::string> writeSkinSet(const SkinDescription& skin, const std::filesystem::path& resDir) {
+  // A mouse button lit outside its element would be cut off where the window copies it.
+  const MouseArt mouse(toRectF(mainMouseFrame()));
+  for (int slot = 0; slot < 6; ++slot)
+    if (!toRectF(mouseButtonRect(mainMouseFrame(), slot)).contains(mouse.part(slot).boundingRect()))
+      throw std::runtime_error("the drawing of mouse button " + std::to_string(slot) + " leaves its element");
+
   std::vector<std::string> written;
   const std::filesystem::path skins = resDir / "skins";
 
