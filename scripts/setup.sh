@@ -7,7 +7,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libhidapi-dev libudev-dev libx11-dev
-  xvfb xauth xdotool x11-utils imagemagick fonts-wqy-zenhei trayer
+  xvfb xauth xdotool x11-utils imagemagick fonts-wqy-zenhei fonts-dejavu-core trayer
   qemu-system-x86 busybox-static cpio kmod
 )
 
