@@ -31,11 +31,13 @@ mount -t 9p -o trans=virtio,version=9p2000.L,ro,msize=512000 hostroot /host \
 mount -t proc proc /host/proc
 mount -t sysfs sysfs /host/sys
 mount -t devtmpfs devtmpfs /host/dev
-mount -t tmpfs tmpfs /host/tmp
-# The host's udev database says nothing true about this VM's devices.
+# The host's udev database says nothing true about this VM's devices. The same tmpfs holds the
+# test's scratch files: /tmp stays the host's (read-only), since the build folder itself may
+# live there.
 mount -t tmpfs tmpfs /host/run
+mkdir -p /host/run/tmp
 
-chroot /host /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin "$test_program"
+chroot /host /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin TMPDIR=/run/tmp "$test_program"
 status=$?
 [ "$status" -eq 0 ] && verdict PASS
 verdict "FAIL (exit status $status)"
