@@ -6,8 +6,8 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPainter>
 #include <QThread>
-#include <QVBoxLayout>
 #include <cstdio>
 
 #include "app/about_dlg.hpp"
@@ -16,6 +16,8 @@
 #include "macros/macro_file.hpp"
 #include "settings/language_texts.hpp"
 #include "settings/settings_store.hpp"
+#include "ui/led_preview.hpp"
+#include "ui/window/window_shape.hpp"
 
 namespace kov {
 
@@ -25,24 +27,31 @@ QString qs(std::string_view text) { return QString::fromUtf8(text.data(), static
 
 // The pointer speed the desktop starts with; the exit sequence restores it.
 constexpr int kDefaultMouseSpeed = 10;
+// The window's size when the mask cannot be read: the dialog's own size.
+constexpr QSize kFallbackSize(800, 640);
 
 }  // namespace
 
 CKOV_GlideDlg::CKOV_GlideDlg(AppModel& model, DeviceLink& device, SystemPointer& pointer, const QIcon& icon,
                              QWidget* parent)
-    : QWidget(parent), model_(model), device_(device), pointer_(pointer), tray_(icon, this) {
+    : QWidget(parent, Qt::FramelessWindowHint | Qt::Window),
+      model_(model),
+      device_(device),
+      pointer_(pointer),
+      tray_(icon, this),
+      mainPointer_(pointerState_, model.layouts, model.settings, *this) {
   setWindowIcon(icon);
-  resize(800, 640);
-  auto* layout = new QVBoxLayout(this);
-  status_ = new QLabel(this);
-  status_->setAlignment(Qt::AlignCenter);
-  layout->addWidget(status_);
+  setMouseTracking(true);
+  setAttribute(Qt::WA_OpaquePaintEvent);  // every paint covers the whole window: no erase
+  resize(kFallbackSize);
 
   connect(&tray_, &Tray::showWindowRequested, this, &CKOV_GlideDlg::showFromTray);
   connect(&tray_, &Tray::exitRequested, this, [this] { exitDriver(0); });
   connect(&device_, &DeviceLink::removed, this, [this] { exitDriver(0); });
-  connect(&device_, &DeviceLink::dpiChanged, this, [this] { refreshStatus(); });
+  connect(&device_, &DeviceLink::dpiChanged, this, [this] { update(); });
 }
+
+CKOV_GlideDlg::~CKOV_GlideDlg() = default;
 
 bool CKOV_GlideDlg::initDialog() {
   auto& runtime = model_.runtime;
@@ -52,6 +61,7 @@ bool CKOV_GlideDlg::initDialog() {
   loadSettings(model_.ini, config, runtime.currentConfig, false, runtime.languageEnglish, model_.settings);
   updateTitle();
   if (!loadLayouts()) return false;
+  shapeWindow();
   loadMacros();
   tray_.loadMenu(runtime.languageEnglish);
 
@@ -94,21 +104,69 @@ void CKOV_GlideDlg::loadMacros() {
 
 void CKOV_GlideDlg::updateTitle() { setWindowTitle(qs(kov::windowTitle(model_.runtime.languageEnglish))); }
 
-void CKOV_GlideDlg::applySettings() {
-  if (device_.apply()) showMessage(qs(leftClickRepairedMessage(model_.runtime.languageEnglish)));
-  refreshStatus();
+void CKOV_GlideDlg::shapeWindow() {
+  const QString skins = QString::fromStdString(model_.runtime.skinsFolder());
+  const int scale = devicePixelRatioF() > 1.0 ? 2 : 1;
+  images_ = std::make_unique<SkinImages>(skins, scale);
+  painter_ = std::make_unique<PagePainter>(*images_, fonts_);
+  const QImage mask = images_->logicalImage(QStringLiteral("main_mask.jpg"));
+  if (mask.isNull()) return;  // keep the full rectangle
+  setFixedSize(mask.size());
+  const WindowRegions regions = buildWindowRegions(mask, model_.layouts.childControlRects);
+  windowShape_ = regions.shape;
+  repaintRegion_ = regions.repaint;
+  setMask(windowShape_);
 }
 
-void CKOV_GlideDlg::refreshStatus() {
-  const auto& s = model_.settings;
-  QString text = windowTitle() + "\n\n" + QStringLiteral("Configuration %1 · DPI level %2\n")
-                                               .arg(model_.runtime.currentConfig.load())
-                                               .arg(s.dpiLevel.load() + 1);
-  for (int slot = 0; slot < kButtonSlots; ++slot)
-    text += QStringLiteral("Button %1: function %2\n").arg(slot + 1).arg(s.buttonFunction[slot].load());
-  status_->setText(text);
-  update();
+QImage CKOV_GlideDlg::composePage() {
+  const int scale = images_ ? images_->scale() : 1;
+  if (canvas_.size() != size() * scale) {
+    canvas_ = QImage(size() * scale, QImage::Format_RGB32);
+    canvas_.setDevicePixelRatio(scale);
+  }
+  if (!painter_) {
+    canvas_.fill(Qt::black);
+    return canvas_;
+  }
+  PaintInputs in{model_.settings, model_.runtime, model_.layouts, model_.macros, pointerState_,
+                 previewLevel(),  previewDark(),  RecorderView{}};
+  painter_->compose(canvas_, in);
+  return canvas_;
 }
+
+int CKOV_GlideDlg::previewLevel() const { return preview_ ? preview_->previewLevel() : 0; }
+bool CKOV_GlideDlg::previewDark() const { return preview_ ? preview_->previewDark() : false; }
+
+void CKOV_GlideDlg::paintEvent(QPaintEvent*) {
+  composePage();
+  QPainter p(this);
+  p.drawImage(QPoint(0, 0), canvas_);
+}
+
+void CKOV_GlideDlg::mouseMoveEvent(QMouseEvent* event) {
+  if (dragging_) {
+    move(event->globalPosition().toPoint() - dragOffset_);
+    return;
+  }
+  const QPoint pos = event->position().toPoint();
+  mainPointer_.move(pos.x(), pos.y());
+}
+
+void CKOV_GlideDlg::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
+  const QPoint pos = event->position().toPoint();
+  dragOffset_ = event->globalPosition().toPoint() - frameGeometry().topLeft();
+  mainPointer_.press(pos.x(), pos.y());
+}
+
+void CKOV_GlideDlg::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return QWidget::mouseReleaseEvent(event);
+  dragging_ = false;
+  const QPoint pos = event->position().toPoint();
+  mainPointer_.release(pos.x(), pos.y());
+}
+
+void CKOV_GlideDlg::leaveEvent(QEvent*) { mainPointer_.move(-1, -1); }
 
 void CKOV_GlideDlg::closeToTray() {
   if (!Tray::available()) {
@@ -131,11 +189,17 @@ void CKOV_GlideDlg::exitDriver(int exitCode) {
   if (exited_) return;
   exited_ = true;
   exitCode_ = exitCode;
+  preview_.reset();
   tray_.hide();
   device_.shutdown();
   if (pointer_.mouseSpeed()) pointer_.setMouseSpeed(kDefaultMouseSpeed);
   hide();
   QApplication::exit(exitCode);
+}
+
+void CKOV_GlideDlg::applySettings() {
+  if (device_.apply()) showMessage(qs(leftClickRepairedMessage(model_.runtime.languageEnglish)));
+  update();
 }
 
 void CKOV_GlideDlg::showMessage(const QString& text) {
@@ -168,17 +232,25 @@ void CKOV_GlideDlg::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 void CKOV_GlideDlg::keyPressEvent(QKeyEvent* event) {
-  // Enter, Escape and F10 never close or act on the window (they may be keys being recorded).
   switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Escape:
     case Qt::Key_F10:
+      // Never close or act on the window: they may be keys being recorded.
       event->accept();
       return;
+    case Qt::Key_Space:
+      if (event->modifiers() & Qt::AltModifier) {  // the system menu's habit
+        QContextMenuEvent menuEvent(QContextMenuEvent::Keyboard, rect().center(), mapToGlobal(rect().center()));
+        contextMenuEvent(&menuEvent);
+        return;
+      }
+      break;
     default:
-      QWidget::keyPressEvent(event);
+      break;
   }
+  QWidget::keyPressEvent(event);
 }
 
 }  // namespace kov

@@ -1,24 +1,34 @@
 #pragma once
-// The main window: its start-up sequence, closing to the tray, the tray commands, resume, and
-// the one exit sequence through which the tool ends.
+// The main window: a frameless, shaped window drawn entirely from the skin. This file holds its
+// lifecycle (start-up sequence, tray, exit sequence) and its painting and input; the commands
+// behind the skin's elements are in kov_glide_dlg_commands.cpp.
 
 #include <QIcon>
-#include <QLabel>
+#include <QImage>
+#include <QRegion>
 #include <QWidget>
+#include <atomic>
+#include <memory>
 
 #include "app/app_model.hpp"
 #include "app/tray.hpp"
+#include "ui/pointer/main_pointer.hpp"
+#include "ui/window/page_painter.hpp"
+#include "ui/window/skin_fonts.hpp"
+#include "ui/window/skin_images.hpp"
 
 namespace kov {
 
 class DeviceLink;
 class SystemPointer;
+class LedPreview;
 
-class CKOV_GlideDlg : public QWidget {
+class CKOV_GlideDlg : public QWidget, private PointerActions {
   Q_OBJECT
  public:
   CKOV_GlideDlg(AppModel& model, DeviceLink& device, SystemPointer& pointer, const QIcon& icon,
                 QWidget* parent = nullptr);
+  ~CKOV_GlideDlg() override;
 
   // The start-up sequence. Returns false when it ended in the exit sequence (no mouse, a
   // missing skin file): the caller then ends the process with exitCode().
@@ -28,34 +38,78 @@ class CKOV_GlideDlg : public QWidget {
 
   // Hides the window and shows the tray icon; where the desktop has no tray the window is
   // minimised instead, so it can never become unreachable.
-  void closeToTray();
+  void closeToTray() override;
   void showFromTray();
   // The exit sequence: tray icon gone, playback stopped with every key released, the mouse
   // told the driver ends, the pointer speed back to the desktop default, the window closed.
   void exitDriver(int exitCode = 0);
   // Applies the working copy to the mouse (Apply, start-up, resume).
-  void applySettings();
+  void applySettings() override;
 
   // Shows a message box, unless messages go to stderr only (tests).
   void showMessage(const QString& text);
   void setMessagesToStderr(bool toStderr) { messagesToStderr_ = toStderr; }
 
+  // For tests and benchmarks: the page as the next paint composes it.
+  [[nodiscard]] QImage composePage();
+  [[nodiscard]] const PointerState& pointerState() const { return pointerState_; }
+  [[nodiscard]] const QRegion& windowShape() const { return windowShape_; }
+  [[nodiscard]] const QRegion& repaintRegion() const { return repaintRegion_; }
+  // The lighting preview's values as the colour page shows them.
+  [[nodiscard]] int previewLevel() const;
+  [[nodiscard]] bool previewDark() const;
+
  protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void leaveEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  // PointerActions (kov_glide_dlg_commands.cpp)
+  void switchPage(std::uint8_t page) override;
+  void saveConfiguration() override;
+  void importSettings() override;
+  void exportSettings() override;
+  void openPicker(int slotElement) override;
+  void closePicker() override;
+  void startWindowMove() override;
+  void macroCommand(MacroCommand command) override;
+  void hideToTray() override;
+  void selectConfiguration(int n) override;
+  void minimise() override;
+  void restoreDefaults() override;
+  void switchLanguage(int languageEnglish) override;
+  void openWebPage() override;
+  void repaint(bool aroundChildControls) override;
+
   bool loadLayouts();
   void loadMacros();
   void updateTitle();
-  void refreshStatus();
+  void shapeWindow();
+  void startPreview();
 
   AppModel& model_;
   DeviceLink& device_;
   SystemPointer& pointer_;
   Tray tray_;
-  QLabel* status_ = nullptr;
+  SkinFonts fonts_;
+  std::unique_ptr<SkinImages> images_;
+  std::unique_ptr<PagePainter> painter_;
+  PointerState pointerState_;
+  // The page as the preview thread may read it.
+  std::atomic<std::uint8_t> shownPage_{MainPage};
+  MainPointer mainPointer_;
+  std::unique_ptr<LedPreview> preview_;
+  QImage canvas_;
+  QRegion windowShape_;
+  QRegion repaintRegion_;
+  QPoint dragOffset_;
+  bool dragging_ = false;
   bool exited_ = false;
   bool messagesToStderr_ = false;
   int exitCode_ = 0;

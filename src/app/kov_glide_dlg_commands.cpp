@@ -1,0 +1,150 @@
+// The commands behind the skin's elements: pages, configurations, files, language.
+
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QUrl>
+#include <QWindow>
+
+#include "app/device_link.hpp"
+#include "app/kov_glide_dlg.hpp"
+#include "macros/macro_file.hpp"
+#include "settings/language_texts.hpp"
+#include "settings/settings_store.hpp"
+#include "ui/led_preview.hpp"
+
+namespace kov {
+
+namespace {
+
+QString qs(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<int>(text.size())); }
+
+// The logo opens the project's page.
+constexpr char kProjectUrl[] = "https://github.com/kov-glide/kov-glide";
+
+const QString kSettingsFilter = QStringLiteral("All Files (*.ini)");
+const QString kMacroFilter = QStringLiteral("All Files (*.dat)");
+
+}  // namespace
+
+void CKOV_GlideDlg::repaint(bool aroundChildControls) {
+  if (aroundChildControls && !repaintRegion_.isEmpty())
+    update(repaintRegion_);
+  else
+    update();
+}
+
+void CKOV_GlideDlg::switchPage(std::uint8_t page) {
+  pointerState_.currentPage = page;
+  shownPage_ = page;
+  if (page == ColourPage)
+    startPreview();
+  else if (preview_)
+    preview_->pageLeft();
+  update();
+}
+
+void CKOV_GlideDlg::startPreview() {
+  if (!preview_) {
+    preview_ = std::make_unique<LedPreview>(model_.settings, [this] { return shownPage_.load() == ColourPage; },
+                                            [this] { QMetaObject::invokeMethod(this, [this] { update(); }, Qt::QueuedConnection); });
+  }
+  preview_->start();
+}
+
+void CKOV_GlideDlg::saveConfiguration() {
+  (void)saveSettings(model_.ini, model_.runtime.configFilePath(), model_.runtime.currentConfig, model_.settings);
+}
+
+void CKOV_GlideDlg::selectConfiguration(int n) {
+  model_.runtime.currentConfig = n;
+  loadSettings(model_.ini, model_.runtime.configFilePath(), n, false, model_.runtime.languageEnglish, model_.settings);
+  update();
+}
+
+void CKOV_GlideDlg::importSettings() {
+  pointerState_.pressed = false;  // the dialog takes the release
+  const QString file = QFileDialog::getOpenFileName(this, QString(), QString::fromStdString(model_.runtime.paths.userFolder),
+                                                    kSettingsFilter);
+  if (file.isEmpty()) return;
+  switch (kov::importSettings(model_.ini, file.toStdString(), model_.settings)) {
+    case ImportResult::Loaded: break;
+    case ImportResult::FileMissing: showMessage(qs(kMissingFileMessage)); break;
+    case ImportResult::NoSettings: showMessage(qs(importRefusedMessage(model_.runtime.languageEnglish))); break;
+  }
+  update();
+}
+
+void CKOV_GlideDlg::exportSettings() {
+  pointerState_.pressed = false;
+  QFileDialog dialog(this, QString(), QString::fromStdString(model_.runtime.paths.userFolder), kSettingsFilter);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setDefaultSuffix(QStringLiteral("ini"));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+  if (!kov::exportSettings(model_.ini, dialog.selectedFiles().first().toStdString(), model_.settings))
+    showMessage(tr("The settings could not be written to %1.").arg(dialog.selectedFiles().first()));
+  update();
+}
+
+void CKOV_GlideDlg::openPicker(int) {}
+void CKOV_GlideDlg::closePicker() {}
+
+void CKOV_GlideDlg::startWindowMove() {
+  // The window manager moves the window with the pointer; where it cannot, follow the pointer.
+  if (windowHandle() && windowHandle()->startSystemMove()) return;
+  dragging_ = true;
+}
+
+void CKOV_GlideDlg::macroCommand(MacroCommand command) {
+  pointerState_.pressed = false;
+  const QString folder = QString::fromStdString(model_.runtime.paths.userFolder);
+  if (command == MacroCommand::Import) {
+    const QString file = QFileDialog::getOpenFileName(this, QString(), folder, kMacroFilter);
+    if (file.isEmpty()) return;
+    if (readUserMacroFile(model_.ini, file.toStdString(), model_.macros) == MacroFileStatus::Missing)
+      showMessage(qs(kMissingFileMessage));
+    update();
+  } else if (command == MacroCommand::Export) {
+    QFileDialog dialog(this, QString(), folder, kMacroFilter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("dat"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+    if (!writeUserMacroFile(model_.ini, dialog.selectedFiles().first().toStdString(), model_.macros))
+      showMessage(tr("The macros could not be written to %1.").arg(dialog.selectedFiles().first()));
+  }
+}
+
+void CKOV_GlideDlg::hideToTray() {
+  const std::string config = model_.runtime.configFilePath();
+  (void)saveDpiLevel(model_.ini, config, APPLIED_CONFIG, model_.settings);
+  loadSettings(model_.ini, config, APPLIED_CONFIG, false, model_.runtime.languageEnglish, model_.settings);
+  closeToTray();
+  update();
+}
+
+void CKOV_GlideDlg::minimise() { showMinimized(); }
+
+void CKOV_GlideDlg::restoreDefaults() {
+  auto& runtime = model_.runtime;
+  (void)restoreDefaultSettings(model_.ini, runtime.configFilePath(), runtime.currentConfig, runtime.languageEnglish,
+                               model_.settings);
+  const auto reset = resetMacrosToDefaults(model_.ini, runtime.paths.defaultMacroFilePath(runtime.languageEnglish),
+                                           runtime.macroFilePath(), model_.macros);
+  if (reset.defaults == MacroFileStatus::Missing) showMessage(qs(kMissingFileMessage));
+  applySettings();
+}
+
+void CKOV_GlideDlg::switchLanguage(int languageEnglish) {
+  auto& runtime = model_.runtime;
+  runtime.languageEnglish = languageEnglish != 0 ? 1 : 0;
+  (void)writeLanguage(model_.ini, runtime.configFilePath(), runtime.languageEnglish);
+  if (!loadLayouts()) return;
+  if (readUserMacroFile(model_.ini, runtime.macroFilePath(), model_.macros) == MacroFileStatus::Missing)
+    showMessage(qs(kMissingFileMessage));
+  tray_.loadMenu(runtime.languageEnglish);
+  updateTitle();
+  update();
+}
+
+void CKOV_GlideDlg::openWebPage() { QDesktopServices::openUrl(QUrl(QString::fromLatin1(kProjectUrl))); }
+
+}  // namespace kov

@@ -1,0 +1,90 @@
+#pragma once
+// How the pointer drives the main window: hover tracking over the element tables, what a press
+// and a release do on each page, and window dragging on empty skin. The window has no buttons of
+// its own; every clickable thing is an element rectangle of the skin layouts. The decisions are
+// made here; the window carries them out through PointerActions.
+
+#include <cstdint>
+
+#include "settings/mouse_settings.hpp"
+#include "ui/skin_layout.hpp"
+
+namespace kov {
+
+inline constexpr std::uint8_t kNoElement = 255;
+
+enum Page : std::uint8_t { MainPage = 0, AdvancedPage = 1, ColourPage = 2 };
+
+// What the pointer is over and whether the left button is held since a press on an element.
+struct PointerState {
+  std::uint8_t currentPage = MainPage;
+  std::uint8_t mainHover = kNoElement;
+  std::uint8_t colourHover = kNoElement;
+  std::uint8_t advancedHover = kNoElement;
+  bool pressed = false;
+};
+
+// Hit ranges: elements above them are drawn but never hit.
+inline constexpr int kMainHitLastMainPage = 79;
+inline constexpr int kMainHitLastOtherPages = 19;  // the common strip
+inline constexpr int kColourHitLast = 4;
+inline constexpr int kAdvancedHitLast = 37;
+
+// The first element 0..last whose rectangle holds the point (right and bottom edges outside),
+// or kNoElement.
+template <std::size_t N>
+[[nodiscard]] std::uint8_t hitTest(const std::array<ElementRect, N>& rects, int last, int x, int y) {
+  for (int i = 0; i <= last && i < static_cast<int>(N); ++i)
+    if (rects[static_cast<std::size_t>(i)].contains(x, y)) return static_cast<std::uint8_t>(i);
+  return kNoElement;
+}
+
+// Advanced elements 0..6 that act on the macro page.
+enum class MacroCommand { Import, Export, Add, Delete, Record, CommitRepeatCount, ToggleRepeatMode };
+
+class PointerActions {
+ public:
+  virtual ~PointerActions() = default;
+  // Page changes: the window creates or destroys the advanced page's controls, starts the
+  // lighting preview, and repaints.
+  virtual void switchPage(std::uint8_t page) = 0;
+  virtual void saveConfiguration() = 0;
+  virtual void importSettings() = 0;
+  virtual void exportSettings() = 0;
+  virtual void openPicker(int slotElement) = 0;  // main elements 25..30
+  virtual void closePicker() = 0;
+  virtual void startWindowMove() = 0;
+  virtual void macroCommand(MacroCommand command) = 0;
+  virtual void hideToTray() = 0;
+  virtual void applySettings() = 0;
+  virtual void selectConfiguration(int n) = 0;
+  virtual void minimise() = 0;
+  virtual void closeToTray() = 0;
+  virtual void restoreDefaults() = 0;
+  virtual void switchLanguage(int languageEnglish) = 0;
+  virtual void openWebPage() = 0;
+  // Repaint: on the advanced page hover changes repaint around its child controls only.
+  virtual void repaint(bool aroundChildControls) = 0;
+};
+
+class MainPointer {
+ public:
+  MainPointer(PointerState& state, const SkinLayouts& layouts, MouseSettings& settings, PointerActions& actions)
+      : state_(state), layouts_(layouts), settings_(settings), actions_(actions) {}
+
+  void move(int x, int y);
+  void press(int x, int y);
+  void release(int x, int y);
+
+ private:
+  void pressMain(int x, int y);
+  void pressAdvanced(int x, int y);
+  void pressColour();
+
+  PointerState& state_;
+  const SkinLayouts& layouts_;
+  MouseSettings& settings_;
+  PointerActions& actions_;
+};
+
+}  // namespace kov

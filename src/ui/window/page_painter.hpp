@@ -1,0 +1,69 @@
+#pragma once
+// Composes one page of the main window into an off-screen image: the page at rest, each
+// element's state copied from the over or down image, the common strip, then the texts. The
+// window shows the result with one copy, so it never flickers through intermediate states.
+
+#include <QImage>
+#include <cstdint>
+
+#include "macros/macro_record.hpp"
+#include "settings/mouse_settings.hpp"
+#include "settings/runtime_state.hpp"
+#include "ui/pointer/main_pointer.hpp"
+#include "ui/skin_layout.hpp"
+#include "ui/window/skin_fonts.hpp"
+#include "ui/window/skin_images.hpp"
+
+namespace kov {
+
+// The recorder's part of the advanced page.
+struct RecorderView {
+  bool recording = false;
+  int downSteps = 0;
+  int upSteps = 0;
+};
+
+struct PaintInputs {
+  const MouseSettings& settings;
+  const RuntimeState& runtime;
+  const SkinLayouts& layouts;
+  const MacroStore& macros;
+  const PointerState& pointer;
+  int previewLevel = 0;
+  bool previewDark = false;
+  RecorderView recorder;
+};
+
+// Page image names: normal, over, down per page.
+struct PageImages {
+  const char* normal;
+  const char* over;
+  const char* down;
+};
+[[nodiscard]] PageImages pageImages(std::uint8_t page);
+
+// The text of a button slot's label: the function name, or a user macro's name for codes above
+// 40; empty for a code that names nothing.
+[[nodiscard]] std::string slotLabel(std::int32_t code, const SkinLayouts& layouts, const MacroStore& macros);
+// The DPI shown on the colour page for a device DPI code.
+[[nodiscard]] int dpiForDeviceCode(std::uint8_t code);
+
+class PagePainter {
+ public:
+  PagePainter(SkinImages& images, const SkinFonts& fonts) : images_(images), fonts_(fonts) {}
+
+  // canvas: the window's size in logical pixels, at the images' scale.
+  void compose(QImage& canvas, const PaintInputs& in);
+
+ private:
+  void mainOverlay(QPainter& p, const PaintInputs& in, const QImage& over, const QImage& down);
+  void advancedOverlay(QPainter& p, const PaintInputs& in, const QImage& down);
+  void colourOverlay(QPainter& p, const PaintInputs& in, const QImage& over, const QImage& down);
+  void commonStrip(QPainter& p, const PaintInputs& in, const QImage& over, const QImage& down);
+  void texts(QPainter& p, const PaintInputs& in);
+
+  SkinImages& images_;
+  const SkinFonts& fonts_;
+};
+
+}  // namespace kov

@@ -1,0 +1,32 @@
+#include "ui/window/skin_fonts.hpp"
+
+#include <QFontDatabase>
+#include <QStringList>
+
+namespace kov {
+
+namespace {
+
+QString firstInstalled(const QStringList& candidates, QFontDatabase::SystemFont fallback) {
+  const QStringList families = QFontDatabase::families();
+  for (const QString& name : candidates)
+    if (families.contains(name, Qt::CaseInsensitive)) return name;
+  return QFontDatabase::systemFont(fallback).family();
+}
+
+}  // namespace
+
+SkinFonts::SkinFonts()
+    : english_(firstInstalled({"Consolas", "DejaVu Sans Mono", "Liberation Mono", "Noto Sans Mono"},
+                              QFontDatabase::FixedFont)),
+      chinese_(firstInstalled({"WenQuanYi Zen Hei", "WenQuanYi Micro Hei", "SimSun", "Noto Sans CJK SC"},
+                              QFontDatabase::GeneralFont)) {}
+
+QFont SkinFonts::font(int languageEnglish, qreal pointSize) const {
+  QFont f(languageEnglish != 0 ? english_ : chinese_);
+  f.setPointSizeF(pointSize);
+  f.setStyleStrategy(QFont::PreferAntialias);
+  return f;
+}
+
+}  // namespace kov

@@ -1,0 +1,22 @@
+#pragma once
+// The two faces of the skin: a monospaced face for English and a Chinese face. The Windows
+// names ("Consolas", "宋体") do not exist here; they are resolved once to installed substitutes
+// (DejaVu Sans Mono, WenQuanYi Zen Hei), since asking for an absent family costs time.
+
+#include <QFont>
+#include <QString>
+
+namespace kov {
+
+class SkinFonts {
+ public:
+  SkinFonts();
+  // The face for the language at a point size (10, 9, 7.5).
+  [[nodiscard]] QFont font(int languageEnglish, qreal pointSize) const;
+
+ private:
+  QString english_;
+  QString chinese_;
+};
+
+}  // namespace kov
