@@ -17,6 +17,7 @@
 #include "settings/language_texts.hpp"
 #include "settings/settings_store.hpp"
 #include "ui/led_preview.hpp"
+#include "ui/macro_page/macro_page.hpp"
 #include "ui/window/window_shape.hpp"
 
 namespace kov {
@@ -63,6 +64,9 @@ bool CKOV_GlideDlg::initDialog() {
   if (!loadLayouts()) return false;
   shapeWindow();
   loadMacros();
+  macroPage_ = std::make_unique<MacroPage>(
+      *this, MacroPageContext{model_.ini, model_.runtime, model_.macros, model_.layouts, fonts_,
+                              [this] { repaint(true); }, [this](const QString& text) { showMessage(text); }});
   tray_.loadMenu(runtime.languageEnglish);
 
   switch (device_.scan()) {
@@ -129,7 +133,7 @@ QImage CKOV_GlideDlg::composePage() {
     return canvas_;
   }
   PaintInputs in{model_.settings, model_.runtime, model_.layouts, model_.macros, pointerState_,
-                 previewLevel(),  previewDark(),  RecorderView{}};
+                 previewLevel(),  previewDark(),  macroPage_ ? macroPage_->recorderView() : RecorderView{}};
   painter_->compose(canvas_, in);
   return canvas_;
 }
@@ -190,6 +194,7 @@ void CKOV_GlideDlg::exitDriver(int exitCode) {
   exited_ = true;
   exitCode_ = exitCode;
   preview_.reset();
+  if (macroPage_) macroPage_->leave();
   tray_.hide();
   device_.shutdown();
   if (pointer_.mouseSpeed()) pointer_.setMouseSpeed(kDefaultMouseSpeed);
@@ -231,7 +236,13 @@ void CKOV_GlideDlg::contextMenuEvent(QContextMenuEvent* event) {
   menu.exec(event->globalPos());
 }
 
+void CKOV_GlideDlg::keyReleaseEvent(QKeyEvent* event) {
+  if (macroPage_ && macroPage_->recordKey(event)) return;
+  QWidget::keyReleaseEvent(event);
+}
+
 void CKOV_GlideDlg::keyPressEvent(QKeyEvent* event) {
+  if (macroPage_ && macroPage_->recordKey(event)) return;
   switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:

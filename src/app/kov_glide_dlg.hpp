@@ -22,6 +22,7 @@ namespace kov {
 class DeviceLink;
 class SystemPointer;
 class LedPreview;
+class MacroPage;
 
 class CKOV_GlideDlg : public QWidget, private PointerActions {
   Q_OBJECT
@@ -68,6 +69,7 @@ class CKOV_GlideDlg : public QWidget, private PointerActions {
   void closeEvent(QCloseEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
 
  private:
   // PointerActions (kov_glide_dlg_commands.cpp)
@@ -105,6 +107,7 @@ class CKOV_GlideDlg : public QWidget, private PointerActions {
   std::atomic<std::uint8_t> shownPage_{MainPage};
   MainPointer mainPointer_;
   std::unique_ptr<LedPreview> preview_;
+  std::unique_ptr<MacroPage> macroPage_;
   QImage canvas_;
   QRegion windowShape_;
   QRegion repaintRegion_;

@@ -11,6 +11,7 @@
 #include "settings/language_texts.hpp"
 #include "settings/settings_store.hpp"
 #include "ui/led_preview.hpp"
+#include "ui/macro_page/macro_page.hpp"
 
 namespace kov {
 
@@ -22,7 +23,6 @@ QString qs(std::string_view text) { return QString::fromUtf8(text.data(), static
 constexpr char kProjectUrl[] = "https://github.com/kov-glide/kov-glide";
 
 const QString kSettingsFilter = QStringLiteral("All Files (*.ini)");
-const QString kMacroFilter = QStringLiteral("All Files (*.dat)");
 
 }  // namespace
 
@@ -34,12 +34,14 @@ void CKOV_GlideDlg::repaint(bool aroundChildControls) {
 }
 
 void CKOV_GlideDlg::switchPage(std::uint8_t page) {
+  if (macroPage_ && pointerState_.currentPage == AdvancedPage && page != AdvancedPage) macroPage_->leave();
   pointerState_.currentPage = page;
   shownPage_ = page;
   if (page == ColourPage)
     startPreview();
   else if (preview_)
     preview_->pageLeft();
+  if (page == AdvancedPage && macroPage_) macroPage_->enter();
   update();
 }
 
@@ -95,22 +97,8 @@ void CKOV_GlideDlg::startWindowMove() {
 }
 
 void CKOV_GlideDlg::macroCommand(MacroCommand command) {
-  pointerState_.pressed = false;
-  const QString folder = QString::fromStdString(model_.runtime.paths.userFolder);
-  if (command == MacroCommand::Import) {
-    const QString file = QFileDialog::getOpenFileName(this, QString(), folder, kMacroFilter);
-    if (file.isEmpty()) return;
-    if (readUserMacroFile(model_.ini, file.toStdString(), model_.macros) == MacroFileStatus::Missing)
-      showMessage(qs(kMissingFileMessage));
-    update();
-  } else if (command == MacroCommand::Export) {
-    QFileDialog dialog(this, QString(), folder, kMacroFilter);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(QStringLiteral("dat"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-    if (!writeUserMacroFile(model_.ini, dialog.selectedFiles().first().toStdString(), model_.macros))
-      showMessage(tr("The macros could not be written to %1.").arg(dialog.selectedFiles().first()));
-  }
+  pointerState_.pressed = false;  // a dialog may take the release
+  if (macroPage_) macroPage_->command(command);
 }
 
 void CKOV_GlideDlg::hideToTray() {
@@ -130,6 +118,7 @@ void CKOV_GlideDlg::restoreDefaults() {
   const auto reset = resetMacrosToDefaults(model_.ini, runtime.paths.defaultMacroFilePath(runtime.languageEnglish),
                                            runtime.macroFilePath(), model_.macros);
   if (reset.defaults == MacroFileStatus::Missing) showMessage(qs(kMissingFileMessage));
+  if (macroPage_) macroPage_->refill();
   applySettings();
 }
 
@@ -140,6 +129,7 @@ void CKOV_GlideDlg::switchLanguage(int languageEnglish) {
   if (!loadLayouts()) return;
   if (readUserMacroFile(model_.ini, runtime.macroFilePath(), model_.macros) == MacroFileStatus::Missing)
     showMessage(qs(kMissingFileMessage));
+  if (macroPage_) macroPage_->refill();
   tray_.loadMenu(runtime.languageEnglish);
   updateTitle();
   update();
