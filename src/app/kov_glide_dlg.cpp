@@ -142,7 +142,7 @@ int CKOV_GlideDlg::previewLevel() const { return preview_ ? preview_->previewLev
 bool CKOV_GlideDlg::previewDark() const { return preview_ ? preview_->previewDark() : false; }
 
 void CKOV_GlideDlg::paintEvent(QPaintEvent*) {
-  composePage();
+  (void)composePage();  // fills canvas_, which is shown here without a copy of the image
   QPainter p(this);
   p.drawImage(QPoint(0, 0), canvas_);
 }
