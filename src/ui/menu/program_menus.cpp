@@ -1,0 +1,47 @@
+#include "ui/menu/program_menus.hpp"
+
+#include <array>
+#include <string_view>
+
+#include "settings/language_texts.hpp"
+#include "ui/menu/step_menu_table.hpp"
+
+namespace kov {
+
+namespace {
+
+QString qs(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+}  // namespace
+
+std::unique_ptr<CKovMenu> makeTrayMenu(int languageEnglish, QWidget* parent) {
+  auto menu = std::make_unique<CKovMenu>(qs(trayMenuTitle(languageEnglish)), parent);
+  for (const auto& item : trayMenuItems(languageEnglish)) menu->addCommand(qs(item.text), item.commandId);
+  return menu;
+}
+
+std::unique_ptr<CKovMenu> makeStepListMenu(int languageEnglish, QWidget* parent) {
+  auto menu = std::make_unique<CKovMenu>(QString(), parent);
+  // Rows sharing the texts of their first levels share those submenus: walk the rows keeping
+  // the submenu open at each level.
+  std::array<std::string_view, 2> openPath{};
+  std::array<CKovMenu*, 2> openMenu{};
+  for (const auto& row : kStepMenuRows) {
+    const auto& path = languageEnglish != 0 ? row.english : row.chinese;
+    const int id = languageEnglish != 0 ? row.englishId : row.chineseId;
+    CKovMenu* target = menu.get();
+    std::size_t level = 0;
+    for (; level < openPath.size() && !path[level + 1].empty(); ++level) {
+      if (openMenu[level] == nullptr || openPath[level] != path[level]) {
+        openMenu[level] = target->addSubMenu(qs(path[level]));
+        openPath[level] = path[level];
+        for (std::size_t deeper = level + 1; deeper < openMenu.size(); ++deeper) openMenu[deeper] = nullptr;
+      }
+      target = openMenu[level];
+    }
+    target->addCommand(qs(path[level]), id);
+  }
+  return menu;
+}
+
+}  // namespace kov

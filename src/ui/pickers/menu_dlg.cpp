@@ -1,0 +1,83 @@
+#include "ui/pickers/menu_dlg.hpp"
+
+namespace kov {
+
+namespace {
+
+constexpr PickerImages kMainPickerImages{"menu_normal.jpg", "menu_over.jpg", "menu_down.jpg", "menu_mask.jpg",
+                                         kPickerRows};
+constexpr PickerImages kCategoryImages{"advanced menu_normal.jpg", "advanced menu_over.jpg",
+                                       "advanced menu_down.jpg", "advanced menu_mask.jpg", kCategoryImageRows};
+
+QString functionName(const SkinLayouts& layouts, std::int32_t code) {
+  if (code < 1 || code > static_cast<std::int32_t>(kFunctionNameCount)) return {};
+  return QString::fromStdString(layouts.functionNames[static_cast<std::size_t>(code - 1)]);
+}
+
+}  // namespace
+
+// ---- CSubMenuDlg ------------------------------------------------------------------------
+
+CSubMenuDlg::CSubMenuDlg(const PickerContext& ctx, int slot, int pickerRow, QWidget* owner)
+    : PickerList(ctx, kCategoryImages, categoryItemCount(pickerRow, clampedUserMacroCount(ctx.macros)),
+                 categoryItemCount(pickerRow, clampedUserMacroCount(ctx.macros)), owner),
+      slot_(slot),
+      pickerRow_(pickerRow) {}
+
+QString CSubMenuDlg::rowText(int row) const {
+  if (pickerRow_ == 9) {
+    const MacroRecord* macro = context().macros.userMacro(row - 1);
+    return macro ? QString::fromStdString(macro->nameUtf8()) : QString();
+  }
+  return functionName(context().layouts, categoryCode(pickerRow_, row));
+}
+
+void CSubMenuDlg::released() {
+  // The closing line below the last row is no row: nothing happens there.
+  if (row() == kNoRow) return;
+  setButtonFunction(context().settings, slot_, categoryCode(pickerRow_, row()));
+  Q_EMIT chosen();
+}
+
+// ---- CMenuDlg ---------------------------------------------------------------------------
+
+CMenuDlg::CMenuDlg(const PickerContext& ctx, int slot, QWidget* owner)
+    : PickerList(ctx, kMainPickerImages, kPickerRows, kPickerHitRows, owner), slot_(slot) {}
+
+CMenuDlg::~CMenuDlg() = default;
+
+QString CMenuDlg::rowText(int row) const { return functionName(context().layouts, row); }
+
+void CMenuDlg::rowChanged() {
+  if (!isCategoryRow(row())) {
+    category_.reset();
+    return;
+  }
+  if (category_ == nullptr || category_->pickerRow() != row()) openCategory(row());
+}
+
+void CMenuDlg::openCategory(int pickerRow) {
+  category_.reset();
+  auto category = std::make_unique<CSubMenuDlg>(context(), slot_, pickerRow, this);
+  connect(category.get(), &CSubMenuDlg::chosen, this, &CMenuDlg::chosen);
+  const int dy = categoryOffset(pickerRow, rowHeight(), category->drawnRows());
+  category->move(geometry().topLeft() + QPoint(pickerWidth(), dy));
+  // A category without rows (no user macros yet) is an empty window: nothing to show.
+  if (!category->drawnSize().isEmpty()) category->show();
+  category_ = std::move(category);
+}
+
+void CMenuDlg::released() {
+  // Category rows, the closing line and no row assign nothing; the picker stays open.
+  if (row() == kNoRow || row() >= kFirstCategoryRow) return;
+  setButtonFunction(context().settings, slot_, row());
+  Q_EMIT chosen();
+}
+
+void CMenuDlg::hideEvent(QHideEvent* event) {
+  // Hidden, not deleted: this may run inside the category picker's own release handler.
+  if (category_) category_->hide();
+  PickerList::hideEvent(event);
+}
+
+}  // namespace kov

@@ -1,0 +1,25 @@
+#pragma once
+// What the function pickers and the left-button warning read and write, owned by the main
+// window and passed by reference.
+
+#include <functional>
+
+#include "macros/macro_record.hpp"
+#include "settings/mouse_settings.hpp"
+#include "ui/skin_layout.hpp"
+#include "ui/window/skin_fonts.hpp"
+#include "ui/window/skin_images.hpp"
+
+namespace kov {
+
+struct PickerContext {
+  SkinImages& images;
+  const SkinFonts& fonts;
+  const SkinLayouts& layouts;
+  const MacroStore& macros;
+  MouseSettings& settings;
+  // Read at every paint: the pickers follow a language switch like the window.
+  std::function<int()> languageEnglish;
+};
+
+}  // namespace kov

@@ -1,0 +1,83 @@
+#include "ui/pickers/picker_controller.hpp"
+
+#include <QApplication>
+#include <QKeyEvent>
+
+namespace kov {
+
+PickerController::PickerController(QWidget* mainWindow, PickerContext ctx)
+    : QObject(mainWindow), mainWindow_(mainWindow), ctx_(std::move(ctx)) {}
+
+PickerController::~PickerController() { close(); }
+
+void PickerController::openForSlot(int slotElement, QPoint anchorGlobal) {
+  close();
+  if (slotElement < kFirstSlotElement || slotElement > kLastSlotElement) return;
+  slot_ = slotElement - kFirstSlotElement;
+  anchor_ = anchorGlobal;
+  if (leftClickOnOtherSlot(ctx_.settings, slot_)) {
+    showPicker();
+    return;
+  }
+  // Asked without a nested event loop: the window's press handler returns at once, and the
+  // answer arrives as finished().
+  auto* warning = new WarningDlg(ctx_, anchor_, mainWindow_);
+  warning->setAttribute(Qt::WA_DeleteOnClose);
+  connect(warning, &QDialog::finished, this, &PickerController::onWarningFinished);
+  warning_ = warning;
+  warning->open();
+}
+
+void PickerController::onWarningFinished(int result) {
+  warning_ = nullptr;
+  // Only an explicit cancel stops; any other end goes on, as a confirm does.
+  if (result != WarningDlg::Cancel) showPicker();
+}
+
+void PickerController::showPicker() {
+  auto* picker = new CMenuDlg(ctx_, slot_, mainWindow_);
+  if (picker->drawnSize().isEmpty()) {  // no picker images: nothing to choose from
+    delete picker;
+    return;
+  }
+  connect(picker, &CMenuDlg::chosen, this, &PickerController::onChosen);
+  picker->move(anchor_);
+  picker->show();
+  picker_ = picker;
+  qApp->installEventFilter(this);
+}
+
+void PickerController::onChosen() {
+  endPicker();
+  Q_EMIT assigned();
+}
+
+void PickerController::endPicker() {
+  if (picker_ == nullptr) return;
+  qApp->removeEventFilter(this);
+  // Hidden now, deleted later: the choice arrives from inside one of the pickers' own handlers.
+  picker_->hide();
+  picker_->deleteLater();
+  picker_ = nullptr;
+}
+
+void PickerController::close() {
+  endPicker();
+  if (warning_ != nullptr) {
+    WarningDlg* warning = warning_;
+    warning_ = nullptr;
+    disconnect(warning, &QDialog::finished, this, &PickerController::onWarningFinished);
+    warning->close();
+  }
+}
+
+bool PickerController::eventFilter(QObject* watched, QEvent* event) {
+  // Escape closes the picker wherever the keyboard focus is. The key is not consumed: the
+  // window may be recording keys.
+  if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
+      picker_ != nullptr)
+    endPicker();
+  return QObject::eventFilter(watched, event);
+}
+
+}  // namespace kov

@@ -1,0 +1,57 @@
+#pragma once
+// Opens the function pickers for a button slot of the main window and ends them.
+//
+// openForSlot: when no other slot holds the left click, the warning comes first (modal to the
+// main window); cancelling it opens nothing. Then the main picker opens at the anchor, the
+// point just below the slot at its left edge. A choice in either picker writes the slot's
+// function, closes the pickers and emits assigned() so the window repaints the slot's label.
+// The window calls close() on any press on its page; Escape closes an open picker too.
+
+#include <QObject>
+#include <QPoint>
+#include <QPointer>
+
+#include "ui/pickers/menu_dlg.hpp"
+#include "ui/pickers/picker_context.hpp"
+#include "ui/pickers/warning_dlg.hpp"
+
+namespace kov {
+
+class PickerController : public QObject {
+  Q_OBJECT
+ public:
+  PickerController(QWidget* mainWindow, PickerContext ctx);
+  ~PickerController() override;
+
+  // slotElement: main window element 25..30 (others do nothing); anchor in screen coordinates.
+  void openForSlot(int slotElement, QPoint anchorGlobal);
+  // Ends an open picker, or a warning still waiting for its answer (then no picker opens).
+  void close();
+  // A main picker is open.
+  [[nodiscard]] bool isOpen() const { return picker_ != nullptr; }
+
+  // The open windows, or nullptr (for tests).
+  [[nodiscard]] CMenuDlg* picker() const { return picker_; }
+  [[nodiscard]] WarningDlg* warning() const { return warning_; }
+
+ Q_SIGNALS:
+  void assigned();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void showPicker();
+  void onWarningFinished(int result);
+  void onChosen();
+  void endPicker();
+
+  QWidget* mainWindow_;
+  PickerContext ctx_;
+  int slot_ = 0;
+  QPoint anchor_;
+  QPointer<CMenuDlg> picker_;
+  QPointer<WarningDlg> warning_;
+};
+
+}  // namespace kov

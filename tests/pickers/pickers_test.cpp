@@ -1,0 +1,286 @@
+// The function pickers and the left-button warning driven through their windows with pointer
+// events, against the shipped skin: what a choice writes, what keeps the pickers open, where
+// the category picker goes, and what the warning's answers do.
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QSignalSpy>
+#include <QTest>
+#include <array>
+#include <gtest/gtest.h>
+
+#include "common/file_store.hpp"
+#include "common/ini_file.hpp"
+#include "ui/pickers/picker_controller.hpp"
+
+namespace kov {
+namespace {
+
+using Functions = std::array<std::int32_t, kButtonSlots>;
+
+const QPoint kAnchor(120, 200);
+
+class PickerTest : public ::testing::Test {
+ protected:
+  PickerTest()
+      : images_(QString::fromUtf8(KOV_RES_DIR "/skins"), 1),
+        controller_(&window_, PickerContext{images_, fonts_, layouts_, macros_, settings_, [] { return 1; }}),
+        assigned_(&controller_, &PickerController::assigned) {
+    StdFileStore store;
+    IniFiles ini(store);
+    const std::string skins = KOV_RES_DIR "/skins";
+    EXPECT_FALSE(loadMainLayout(ini, skins, true, layouts_).fileMissing);
+    EXPECT_FALSE(loadWarningLayout(ini, skins, true, layouts_).fileMissing);
+    setFunctions({1, 2, 3, 5, 4, 6});
+    window_.resize(800, 640);
+    window_.show();
+  }
+
+  void setFunctions(const Functions& f) {
+    for (int s = 0; s < kButtonSlots; ++s) settings_.buttonFunction[static_cast<std::size_t>(s)] = f[static_cast<std::size_t>(s)];
+  }
+  [[nodiscard]] Functions functions() const {
+    Functions f{};
+    for (int s = 0; s < kButtonSlots; ++s) f[static_cast<std::size_t>(s)] = settings_.buttonFunction[static_cast<std::size_t>(s)];
+    return f;
+  }
+  void addUserMacros(int count) {
+    for (int i = 0; i < count; ++i) macros_.userMacros[static_cast<std::size_t>(i)].setNameUtf8("M" + std::to_string(i + 1));
+    macros_.userMacroCount = static_cast<std::int16_t>(count);
+  }
+
+  // The centre of a row of a picker (row 11 of the main picker: its closing line).
+  static QPoint rowPoint(const PickerList* list, int row) {
+    const int h = list->rowHeight();
+    return {list->pickerWidth() / 2, row <= list->drawnRows() ? (row - 1) * h + h / 2 : list->drawnRows() * h};
+  }
+  // A pointer move straight to the widget. (QTest::mouseMove moves the cursor instead, and the
+  // offscreen platform may hand that move to the main window lying under the pickers.)
+  static void move(QWidget* w, QPoint p) {
+    QMouseEvent event(QEvent::MouseMove, p, w->mapToGlobal(p), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &event);
+  }
+  static void click(QWidget* w, QPoint p) {
+    move(w, p);
+    QTest::mouseClick(w, Qt::LeftButton, {}, p);
+  }
+  static void hover(PickerList* list, int row) { move(list, rowPoint(list, row)); }
+  static QPoint centre(const ElementRect& r) { return {r.x + r.width / 2, r.y + r.height / 2}; }
+
+  // Opens the pickers for slot s; answers the warning with `answer` when it comes.
+  void open(int slot, int answer = WarningDlg::Confirm) {
+    controller_.openForSlot(kFirstSlotElement + slot, kAnchor);
+    if (WarningDlg* warning = controller_.warning()) {
+      ASSERT_TRUE(warning->isVisible());
+      click(warning, centre(layouts_.warningElementRects[answer == WarningDlg::Confirm ? 0 : 1]));
+    }
+  }
+
+  SkinImages images_;
+  SkinFonts fonts_;
+  SkinLayouts layouts_;
+  MacroStore macros_;
+  MouseSettings settings_;
+  QWidget window_;
+  PickerController controller_;
+  QSignalSpy assigned_;
+};
+
+TEST_F(PickerTest, DirectRowsWriteTheirCodeAndKeepOneLeftClick) {
+  struct Case {
+    const char* name;
+    Functions before;
+    int slot;
+    int row;
+    bool warned;
+    Functions after;
+  };
+  const Case cases[] = {
+      {"other slot keeps the left click", {1, 2, 3, 5, 4, 6}, 2, 6, false, {1, 2, 6, 5, 4, 6}},
+      {"only left click moves to the next slot", {1, 2, 3, 5, 4, 6}, 0, 3, true, {3, 1, 3, 5, 4, 6}},
+      {"last slot keeps its only left click", {2, 2, 3, 5, 4, 1}, 5, 2, true, {2, 2, 3, 5, 4, 1}},
+      {"left click chosen again", {2, 1, 3, 5, 4, 6}, 1, 1, true, {2, 1, 3, 5, 4, 6}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    setFunctions(c.before);
+    assigned_.clear();
+    controller_.openForSlot(kFirstSlotElement + c.slot, kAnchor);
+    EXPECT_EQ(controller_.warning() != nullptr, c.warned);
+    if (controller_.warning()) click(controller_.warning(), centre(layouts_.warningElementRects[0]));
+    CMenuDlg* picker = controller_.picker();
+    ASSERT_NE(picker, nullptr);
+    EXPECT_TRUE(picker->isVisible());
+    EXPECT_EQ(picker->pos(), kAnchor);
+    click(picker, rowPoint(picker, c.row));
+    EXPECT_EQ(functions(), c.after);
+    EXPECT_FALSE(controller_.isOpen());
+    EXPECT_FALSE(picker->isVisible());
+    EXPECT_EQ(assigned_.count(), 1);
+  }
+}
+
+TEST_F(PickerTest, CategoryRowsWriteTheirCategorysCodes) {
+  addUserMacros(3);
+  struct Case {
+    int pickerRow;
+    int categoryRow;
+    std::int32_t code;
+  };
+  for (const Case c : {Case{7, 6, 16}, Case{8, 4, 24}, Case{9, 1, 41}, Case{9, 3, 43}, Case{10, 8, 38}}) {
+    SCOPED_TRACE(testing::Message() << "row " << c.pickerRow << " / " << c.categoryRow);
+    setFunctions({1, 2, 3, 5, 4, 6});
+    assigned_.clear();
+    open(3);
+    CMenuDlg* picker = controller_.picker();
+    ASSERT_NE(picker, nullptr);
+    hover(picker, c.pickerRow);
+    CSubMenuDlg* category = picker->categoryPicker();
+    ASSERT_NE(category, nullptr);
+    ASSERT_TRUE(category->isVisible());
+    // The pointer leaves the main picker for the category: the category stays.
+    click(category, rowPoint(category, c.categoryRow));
+    EXPECT_EQ(functions(), (Functions{1, 2, 3, c.code, 4, 6}));
+    EXPECT_FALSE(controller_.isOpen());
+    EXPECT_FALSE(category->isVisible());
+    EXPECT_EQ(assigned_.count(), 1);
+  }
+}
+
+TEST_F(PickerTest, ACategoryGivenTheLeftClickOfItsOnlySlotPassesItOn) {
+  setFunctions({2, 2, 3, 1, 4, 6});
+  open(3);
+  ASSERT_TRUE(controller_.isOpen());
+  hover(controller_.picker(), 8);
+  CSubMenuDlg* category = controller_.picker()->categoryPicker();
+  ASSERT_NE(category, nullptr);
+  click(category, rowPoint(category, 1));
+  EXPECT_EQ(functions(), (Functions{2, 2, 3, 21, 1, 6}));
+}
+
+TEST_F(PickerTest, CategoryPickerSitsBesideTheMainPickerEndingLevelWithItsRow) {
+  addUserMacros(12);
+  open(3);
+  CMenuDlg* picker = controller_.picker();
+  const int h = picker->rowHeight();
+  ASSERT_EQ(h, 28);
+  struct Case {
+    int pickerRow;
+    int rows;
+    int dy;
+  };
+  for (const Case c : {Case{7, 6, h}, Case{8, 10, -2 * h}, Case{9, 12, (9 - 12) * h}, Case{10, 8, 2 * h}}) {
+    SCOPED_TRACE(c.pickerRow);
+    hover(picker, c.pickerRow);
+    const CSubMenuDlg* category = picker->categoryPicker();
+    ASSERT_NE(category, nullptr);
+    EXPECT_EQ(category->pickerRow(), c.pickerRow);
+    EXPECT_EQ(category->geometry(), QRect(kAnchor + QPoint(picker->pickerWidth(), c.dy), QSize(224, c.rows * h + 1)));
+  }
+  hover(picker, 2);
+  EXPECT_EQ(picker->categoryPicker(), nullptr);
+}
+
+TEST_F(PickerTest, MacroCategoryWithoutMacrosShowsNothing) {
+  open(3);
+  ASSERT_TRUE(controller_.isOpen());
+  hover(controller_.picker(), 9);
+  ASSERT_NE(controller_.picker()->categoryPicker(), nullptr);
+  EXPECT_FALSE(controller_.picker()->categoryPicker()->isVisible());
+}
+
+TEST_F(PickerTest, ReleasesThatChooseNothingLeaveThePickersOpen) {
+  addUserMacros(2);
+  open(3);
+  CMenuDlg* picker = controller_.picker();
+  for (int row : {7, 8, 9, 10, 11}) {
+    SCOPED_TRACE(row);
+    click(picker, rowPoint(picker, row));
+    EXPECT_TRUE(controller_.isOpen());
+  }
+  // The closing line below the category's last row.
+  hover(picker, 9);
+  CSubMenuDlg* category = picker->categoryPicker();
+  ASSERT_NE(category, nullptr);
+  click(category, QPoint(10, category->height() - 1));
+  EXPECT_TRUE(controller_.isOpen());
+  EXPECT_EQ(functions(), (Functions{1, 2, 3, 5, 4, 6}));
+  EXPECT_EQ(assigned_.count(), 0);
+}
+
+TEST_F(PickerTest, EscapeAndCloseEndThePickerWithoutAChoice) {
+  open(3);
+  ASSERT_TRUE(controller_.isOpen());
+  QTest::keyClick(&window_, Qt::Key_Escape);
+  EXPECT_FALSE(controller_.isOpen());
+
+  open(3);
+  controller_.close();
+  EXPECT_FALSE(controller_.isOpen());
+  EXPECT_EQ(functions(), (Functions{1, 2, 3, 5, 4, 6}));
+  EXPECT_EQ(assigned_.count(), 0);
+}
+
+TEST_F(PickerTest, CancellingTheWarningOpensNoPicker) {
+  open(0, WarningDlg::Cancel);
+  EXPECT_EQ(controller_.warning(), nullptr);
+  EXPECT_FALSE(controller_.isOpen());
+
+  // Escape answers cancel as well; a close while the question is open opens nothing either.
+  controller_.openForSlot(kFirstSlotElement, kAnchor);
+  ASSERT_NE(controller_.warning(), nullptr);
+  QTest::keyClick(controller_.warning(), Qt::Key_Escape);
+  EXPECT_FALSE(controller_.isOpen());
+  controller_.openForSlot(kFirstSlotElement, kAnchor);
+  controller_.close();
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(controller_.isOpen());
+  EXPECT_EQ(functions(), (Functions{1, 2, 3, 5, 4, 6}));
+}
+
+TEST_F(PickerTest, WarningEndsOnlyOnAReleaseOverConfirmOrCancel) {
+  controller_.openForSlot(kFirstSlotElement, kAnchor);
+  WarningDlg* warning = controller_.warning();
+  ASSERT_NE(warning, nullptr);
+  EXPECT_EQ(warning->pos(), kAnchor);
+  QSignalSpy finished(warning, &QDialog::finished);
+  click(warning, centre(layouts_.warningElementRects[2]));  // the message
+  click(warning, QPoint(5, warning->height() / 2));        // no area
+  EXPECT_TRUE(warning->isVisible());
+  EXPECT_EQ(finished.count(), 0);
+
+  move(warning, centre(layouts_.warningElementRects[1]));
+  EXPECT_EQ(warning->hover(), WarningDlg::HoverCancel);
+  // Pressed on confirm, released on cancel: the release decides.
+  QTest::mousePress(warning, Qt::LeftButton, {}, centre(layouts_.warningElementRects[0]));
+  QTest::mouseRelease(warning, Qt::LeftButton, {}, centre(layouts_.warningElementRects[1]));
+  ASSERT_EQ(finished.count(), 1);
+  EXPECT_EQ(finished.at(0).at(0).toInt(), WarningDlg::Cancel);
+  EXPECT_FALSE(controller_.isOpen());
+}
+
+TEST_F(PickerTest, WarningShapeAndOverlappingAreas) {
+  layouts_.warningElementRects[1] = {100, 140, 150, 36};  // overlaps confirm (40, 136, 150, 36)
+  WarningDlg warning(PickerContext{images_, fonts_, layouts_, macros_, settings_, [] { return 1; }}, kAnchor,
+                     &window_);
+  EXPECT_EQ(warning.hoverAt(QPoint(120, 150)), WarningDlg::HoverConfirm);
+  EXPECT_EQ(warning.hoverAt(QPoint(220, 150)), WarningDlg::HoverCancel);
+  EXPECT_EQ(warning.hoverAt(QPoint(5, 5)), WarningDlg::HoverNone);
+
+  // The outline follows the mask: white pixels are outside.
+  const QImage mask(QString::fromUtf8(KOV_RES_DIR "/skins/warning_mask.bmp"));
+  ASSERT_FALSE(mask.isNull());
+  EXPECT_EQ(warning.size(), mask.size());
+  int mismatches = 0;
+  for (int y = 0; y < mask.height(); ++y)
+    for (int x = 0; x < mask.width(); ++x) {
+      const QColor c = mask.pixelColor(x, y);
+      const bool outside = c.red() > 100 && c.green() > 100 && c.blue() > 100;
+      if (warning.shape().contains(QPoint(x, y)) == outside) ++mismatches;
+    }
+  EXPECT_EQ(mismatches, 0);
+  EXPECT_FALSE(warning.shape().isEmpty());
+}
+
+}  // namespace
+}  // namespace kov
