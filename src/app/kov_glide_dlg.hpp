@@ -22,6 +22,7 @@ namespace kov {
 class DeviceLink;
 class SystemPointer;
 class LedPreview;
+class PickerController;
 class MacroPage;
 
 class CKOV_GlideDlg : public QWidget, private PointerActions {
@@ -108,6 +109,7 @@ class CKOV_GlideDlg : public QWidget, private PointerActions {
   MainPointer mainPointer_;
   std::unique_ptr<LedPreview> preview_;
   std::unique_ptr<MacroPage> macroPage_;
+  PickerController* pickers_ = nullptr;  // made at the first picker; a child of the window
   QImage canvas_;
   QRegion windowShape_;
   QRegion repaintRegion_;

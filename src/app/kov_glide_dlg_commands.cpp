@@ -12,6 +12,7 @@
 #include "settings/settings_store.hpp"
 #include "ui/led_preview.hpp"
 #include "ui/macro_page/macro_page.hpp"
+#include "ui/pickers/picker_controller.hpp"
 
 namespace kov {
 
@@ -87,8 +88,22 @@ void CKOV_GlideDlg::exportSettings() {
   update();
 }
 
-void CKOV_GlideDlg::openPicker(int) {}
-void CKOV_GlideDlg::closePicker() {}
+void CKOV_GlideDlg::openPicker(int slotElement) {
+  pointerState_.pressed = false;  // the warning may take the release
+  if (!images_ || slotElement < 0 || slotElement >= static_cast<int>(kMainElementCount)) return;
+  if (pickers_ == nullptr) {
+    pickers_ = new PickerController(this, PickerContext{*images_, fonts_, model_.layouts, model_.macros, model_.settings,
+                                                        [this] { return model_.runtime.languageEnglish.load(); }});
+    connect(pickers_, &PickerController::assigned, this, [this] { update(); });
+  }
+  // Just below the slot, at its left edge.
+  const ElementRect& slot = model_.layouts.mainElementRects[static_cast<std::size_t>(slotElement)];
+  pickers_->openForSlot(slotElement, mapToGlobal(QPoint(slot.x, slot.y + slot.height)));
+}
+
+void CKOV_GlideDlg::closePicker() {
+  if (pickers_ != nullptr) pickers_->close();
+}
 
 void CKOV_GlideDlg::startWindowMove() {
   // The window manager moves the window with the pointer; where it cannot, follow the pointer.

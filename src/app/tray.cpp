@@ -1,6 +1,7 @@
 #include "app/tray.hpp"
 
 #include "settings/language_texts.hpp"
+#include "ui/menu/program_menus.hpp"
 
 namespace kov {
 
@@ -13,14 +14,8 @@ Tray::Tray(const QIcon& icon, QObject* parent) : QObject(parent), icon_(icon) {
 bool Tray::available() { return QSystemTrayIcon::isSystemTrayAvailable(); }
 
 void Tray::loadMenu(int languageEnglish) {
-  auto menu = std::make_unique<QMenu>(QString::fromUtf8(trayMenuTitle(languageEnglish).data(),
-                                                        static_cast<int>(trayMenuTitle(languageEnglish).size())));
-  for (const auto& item : trayMenuItems(languageEnglish)) {
-    QAction* action = menu->addAction(QString::fromUtf8(item.text.data(), static_cast<int>(item.text.size())));
-    action->setData(item.commandId);
-    const int id = item.commandId;
-    connect(action, &QAction::triggered, this, [this, id] { runCommand(id); });
-  }
+  auto menu = makeTrayMenu(languageEnglish);
+  connect(menu.get(), &CKovMenu::command, this, &Tray::runCommand);
   icon_.setContextMenu(menu.get());
   menu_ = std::move(menu);
 }
