@@ -1,0 +1,200 @@
+// The recorder fed with key events at chosen times: what steps, delays and step-list lines a
+// recording leaves, and which events it drops.
+
+#include "macros/recorder.hpp"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace kov {
+namespace {
+
+constexpr std::uint32_t VK_A = 0x41;
+constexpr std::uint32_t VK_B = 0x42;
+constexpr std::uint32_t VK_RETURN = 0x0D;
+constexpr std::uint32_t VK_LSHIFT = 0xA0;
+
+// Midnight UTC of some day, as the clock counts.
+constexpr std::int64_t kDay = 20'000 * kMillisecondsPerDay;
+
+struct Step {
+  KeyCode code;
+  std::uint8_t type;
+  std::uint16_t delay;
+  friend bool operator==(const Step&, const Step&) = default;
+};
+void PrintTo(const Step& s, std::ostream* os) {
+  *os << "{" << int(s.code) << "," << int(s.type) << "," << s.delay << "}";
+}
+
+class RecorderTest : public ::testing::Test {
+ protected:
+  RecorderTest() : recorder_([this] { return now_; }) {
+    store_.userMacroCount = 2;
+    store_.userMacros[1].setName(u"Old");
+    store_.userMacros[1].setRepeatMode(1);
+    store_.userMacros[1].setRepeatCount(7);
+    store_.userMacros[1].setStepCount(3);
+    store_.userMacros[1].setStep(0, 4, STEP_DOWN);
+  }
+
+  void start(int slot = 1) { ASSERT_TRUE(recorder_.start(store_, slot, u"Old", counters_)); }
+  RecordOutcome key(KeyAction action, std::uint32_t vk, std::int64_t at, bool autoRepeat = false) {
+    now_ = at;
+    return recorder_.record({action, vk, autoRepeat}, store_, counters_, lines_);
+  }
+  RecordOutcome down(std::uint32_t vk, std::int64_t at) { return key(KeyAction::Down, vk, at); }
+  RecordOutcome up(std::uint32_t vk, std::int64_t at) { return key(KeyAction::Up, vk, at); }
+
+  [[nodiscard]] std::vector<Step> steps(int slot = 1) const {
+    const MacroRecord& r = store_.userMacros[static_cast<std::size_t>(slot)];
+    std::vector<Step> out;
+    for (int k = 0; k < r.stepCount(); ++k) out.push_back({r.stepCode(k), r.stepType(k), r.delay(k)});
+    return out;
+  }
+
+  std::int64_t now_ = kDay + 12 * 3'600'000;
+  MacroStore store_;
+  MacroRecorder recorder_;
+  StepCounters counters_;
+  std::vector<std::string> lines_;
+};
+
+TEST_F(RecorderTest, StartingReplacesTheMacroButKeepsItsNameAndWritesTheCountOnlyAtStop) {
+  start();
+  const MacroRecord& r = store_.userMacros[1];
+  EXPECT_EQ(r.name(), u"Old");
+  EXPECT_EQ(r.repeatMode(), 0);
+  EXPECT_EQ(r.repeatCount(), 1);
+  EXPECT_EQ(r.stepCount(), 0);
+  EXPECT_EQ(r.stepCode(0), 0);
+  EXPECT_EQ(store_.currentMacroIndex, 1);
+
+  down(VK_A, now_);
+  up(VK_A, now_ + 40);
+  EXPECT_EQ(r.stepCount(), 0) << "playback must not see a macro being recorded";
+  recorder_.stop(store_);
+  EXPECT_EQ(r.stepCount(), 2);
+  EXPECT_EQ(up(VK_A, now_ + 10), RecordOutcome::NotRecording);
+}
+
+TEST_F(RecorderTest, OverlappingKeysGiveMeasuredPausesAndThirtyAfterTheLast) {
+  start();
+  const std::int64_t t = now_;
+  EXPECT_EQ(down(VK_A, t), RecordOutcome::Recorded);
+  EXPECT_EQ(down(VK_B, t + 120), RecordOutcome::Recorded);
+  EXPECT_EQ(up(VK_A, t + 125), RecordOutcome::Recorded);
+  EXPECT_EQ(up(VK_B, t + 1125), RecordOutcome::Recorded);
+  recorder_.stop(store_);
+  EXPECT_EQ(steps(), (std::vector<Step>{{4, STEP_DOWN, 120}, {5, STEP_DOWN, 5}, {4, STEP_UP, 1000}, {5, STEP_UP, 30}}));
+  EXPECT_EQ(lines_, (std::vector<std::string>{"[↓]A", "    120ms", "[↓]B", "    5ms", "[↑]A", "    1000ms", "[↑]B"}));
+  EXPECT_EQ(counters_.down, 2);
+  EXPECT_EQ(counters_.up, 2);
+}
+
+TEST_F(RecorderTest, HoldingAKeyGivesOneDownWhateverTheRepeatsLookLike) {
+  start();
+  const std::int64_t t = now_;
+  down(VK_LSHIFT, t);
+  // Windows repeats the press; X also sends a release before each repeated press.
+  EXPECT_EQ(down(VK_LSHIFT, t + 500), RecordOutcome::Skipped);
+  EXPECT_EQ(key(KeyAction::Up, VK_LSHIFT, t + 530, true), RecordOutcome::Skipped);
+  EXPECT_EQ(key(KeyAction::Down, VK_LSHIFT, t + 530, true), RecordOutcome::Skipped);
+  up(VK_LSHIFT, t + 700);
+  recorder_.stop(store_);
+  EXPECT_EQ(steps(), (std::vector<Step>{{225, STEP_DOWN, 700}, {225, STEP_UP, 30}}));
+}
+
+TEST_F(RecorderTest, AKeyHeldBeforeTheStartLeavesNoStep) {
+  start();
+  EXPECT_EQ(up(VK_RETURN, now_), RecordOutcome::Refused);
+  down(VK_A, now_ + 10);
+  recorder_.stop(store_);
+  EXPECT_EQ(steps(), (std::vector<Step>{{4, STEP_DOWN, 0}})) << "a single step keeps delay 0";
+}
+
+TEST_F(RecorderTest, PausesWrapAtMidnightAndAreHeldAt65535) {
+  start();
+  now_ = kDay - 100;  // 23:59:59.900
+  down(VK_A, now_);
+  up(VK_A, kDay + 150);  // 00:00:00.150 the next day
+  down(VK_B, kDay + 150 + 70'000);
+  up(VK_B, kDay + 150 + 70'000 + 65'535);
+  recorder_.stop(store_);
+  EXPECT_EQ(steps(), (std::vector<Step>{{4, STEP_DOWN, 250}, {4, STEP_UP, 65535}, {5, STEP_DOWN, 65535}, {5, STEP_UP, 30}}));
+}
+
+TEST_F(RecorderTest, AfterThe108thPressOnlyReleasesOfHeldKeysAreRecorded) {
+  start();
+  std::int64_t t = now_;
+  for (int i = 0; i < 54; ++i) {  // 108 presses: every second one of B, released each time
+    down(VK_A, t += 10);
+    up(VK_A, t += 10);
+    down(VK_B, t += 10);
+    if (i < 53) up(VK_B, t += 10);
+  }
+  ASSERT_EQ(counters_.down, MAX_RECORDED_DOWNS);
+  EXPECT_EQ(down(VK_A, t += 10), RecordOutcome::Refused);
+  EXPECT_EQ(up(VK_A, t += 10), RecordOutcome::Refused) << "A was refused, so it is not held";
+  EXPECT_EQ(up(VK_B, t += 10), RecordOutcome::Recorded);
+  recorder_.stop(store_);
+  EXPECT_EQ(store_.userMacros[1].stepCount(), 2 * MAX_RECORDED_DOWNS);
+}
+
+TEST_F(RecorderTest, ARecordingNeverExceeds216Steps) {
+  // Releases never outnumber presses, so only a down counter set back mid-recording (the
+  // step list refilled by a click on the macro list) lets a recording reach this limit.
+  start();
+  std::int64_t t = now_;
+  for (int i = 0; i < 120; ++i) {
+    if (counters_.down >= 100) counters_.down = 0;
+    down(VK_A, t += 10);
+    up(VK_A, t += 10);
+  }
+  EXPECT_EQ(recorder_.stepCount(), MAX_RECORDED_STEPS);
+  EXPECT_EQ(down(VK_B, t += 10), RecordOutcome::Skipped);
+  recorder_.stop(store_);
+  EXPECT_EQ(store_.userMacros[1].stepCount(), MAX_RECORDED_STEPS);
+}
+
+TEST_F(RecorderTest, NineHeldKeysAreTheMostAndEveryOneCanBeReleased) {
+  start();
+  std::int64_t t = now_;
+  for (std::uint32_t k = 0; k < RECORD_HELD_KEYS; ++k) EXPECT_EQ(down(VK_A + k, t += 10), RecordOutcome::Recorded);
+  EXPECT_EQ(down(VK_A + RECORD_HELD_KEYS, t += 10), RecordOutcome::Refused);
+  // Released out of order: the rest stay tracked.
+  EXPECT_EQ(up(VK_A + 4, t += 10), RecordOutcome::Recorded);
+  EXPECT_EQ(up(VK_A + RECORD_HELD_KEYS, t += 10), RecordOutcome::Refused);
+  for (std::uint32_t k = 0; k < RECORD_HELD_KEYS; ++k) {
+    if (k == 4) continue;
+    EXPECT_EQ(up(VK_A + k, t += 10), RecordOutcome::Recorded) << k;
+  }
+  EXPECT_EQ(recorder_.heldKeyCount(), 0);
+}
+
+TEST_F(RecorderTest, ARefusedEventIsNotThePreviousEventButASkippedOneIs) {
+  start();
+  down(VK_A, now_);
+  EXPECT_EQ(up(VK_B, now_ + 5), RecordOutcome::Refused);
+  // The previous event is still A's press, so this press of A is a repeat.
+  EXPECT_EQ(down(VK_A, now_ + 10), RecordOutcome::Skipped);
+  up(VK_A, now_ + 20);
+  recorder_.stop(store_);
+
+  // The previous event carries into the next recording: the same release again is a repeat.
+  start();
+  EXPECT_EQ(up(VK_A, now_ + 30), RecordOutcome::Skipped);
+}
+
+TEST_F(RecorderTest, RefusesASlotNotInUse) {
+  EXPECT_FALSE(recorder_.start(store_, 2, u"X", counters_));
+  EXPECT_FALSE(recorder_.recording());
+  EXPECT_EQ(store_.userMacros[2], MacroRecord{});
+}
+
+}  // namespace
+}  // namespace kov
