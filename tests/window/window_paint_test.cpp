@@ -1,0 +1,223 @@
+// The composed pages read back pixel by pixel: every element with a state on screen must come
+// from the state image its role asks for, the DPI knob must sit on the chosen choice, the fire
+// bar must be lit to its value, and the texts must have their colours. The shipped skin starts
+// on configuration 1, English, every DPI level enabled, level 1 current, wheel "Normal".
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "skin_pixels.hpp"
+#include "window_rig.hpp"
+
+namespace kov::wintest {
+namespace {
+
+struct Expect {
+  Table table;
+  int element;
+  State state;
+};
+
+void expectStates(const QImage& composed, WindowRig& rig, const StateImages& images, const std::vector<Expect>& expects) {
+  for (const Expect& e : expects) {
+    const std::string problem = checkState(composed, rig.rect(e.table, e.element), images, e.state);
+    EXPECT_EQ(problem, "") << "element " << e.element << " should be " << stateName(e.state);
+  }
+}
+
+struct PageCase {
+  const char* name;
+  std::uint8_t page;
+  std::function<void(WindowRig&)> setup;
+  std::vector<Expect> expects;
+};
+
+TEST(WindowPaint, ElementsComeFromTheirStateImages) {
+  using enum State;
+  const Table M = Table::Main, A = Table::Advanced, C = Table::Colour;
+  const std::vector<PageCase> cases = {
+      {"main page at rest", MainPage, [](WindowRig&) {},
+       {{M, 4, Down}, {M, 5, Normal}, {M, 8, Normal},              // current configuration
+        {M, 9, Down}, {M, 10, Normal}, {M, 11, Normal},            // current tab
+        {M, 18, Down}, {M, 17, Normal},                            // current language
+        {M, 41, Down}, {M, 42, Normal},                            // wheel
+        {M, 46, Down}, {M, 49, Down},                              // enabled levels
+        {M, 80, Down}, {M, 81, Normal},                            // current level marker
+        {M, 0, Normal}, {M, 3, Normal}, {M, 25, Normal}, {M, 90, Normal}}},
+      {"hover on Save", MainPage, [](WindowRig& r) { r.move(r.centre(Table::Main, 0)); }, {{M, 0, Over}, {M, 3, Normal}}},
+      {"hover on a slot lights its second highlight", MainPage,
+       [](WindowRig& r) { r.move(r.centre(Table::Main, 26)); }, {{M, 26, Over}, {M, 91, Over}, {M, 90, Normal}}},
+      {"hover on a DPI choice", MainPage, [](WindowRig& r) { r.move(r.centre(Table::Main, 73)); }, {{M, 73, Over}}},
+      {"held on Apply", MainPage, [](WindowRig& r) { r.press(r.centre(Table::Main, 3)); }, {{M, 3, Down}, {M, 0, Normal}}},
+      {"configuration 3, level 4 disabled and current level 3, wheel alternate", MainPage,
+       [](WindowRig& r) {
+         r.clickElement(Table::Main, 6);  // Config3 has level 4 disabled, level 2 current
+         r.clickElement(Table::Main, 56);
+         r.clickElement(Table::Main, 42);
+         r.move(WindowRig::emptySkin());
+       },
+       {{M, 6, Down}, {M, 4, Normal}, {M, 49, Normal}, {M, 48, Down}, {M, 82, Down}, {M, 81, Normal},
+        {M, 42, Down}, {M, 41, Normal}}},
+      {"advanced page", AdvancedPage, [](WindowRig& r) { r.move(WindowRig::emptySkin()); },
+       // Config1: pointer speed 4, wheel speed 2, loop mode off
+       {{M, 10, Down}, {M, 9, Normal}, {M, 4, Down}, {M, 18, Down}, {A, 12, Down}, {A, 11, Normal},
+        {A, 20, Down}, {A, 21, Normal}, {A, 7, Normal}, {A, 2, Normal}}},
+      {"advanced page, hover and loop mode", AdvancedPage,
+       [](WindowRig& r) {
+         r.clickElement(Table::Advanced, 7);
+         r.move(r.centre(Table::Advanced, 31));
+       },
+       {{A, 31, Over}, {A, 7, Down}, {A, 32, Normal}}},
+      {"advanced page, hover on the common strip", AdvancedPage,
+       [](WindowRig& r) { r.move(r.centre(Table::Main, 14)); }, {{M, 14, Over}, {M, 15, Normal}}},
+      {"colour page", ColourPage,
+       [](WindowRig& r) {
+         r.clickElement(Table::Colour, 2);
+         r.move(r.centre(Table::Colour, 3));
+       },
+       {{M, 11, Down}, {M, 9, Normal}, {C, 2, Down}, {C, 0, Normal}, {C, 3, Over}, {C, 1, Normal}}},
+  };
+  for (const PageCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    WindowRig rig;
+    ASSERT_TRUE(rig.started());
+    rig.showPage(c.page);
+    c.setup(rig);
+    ASSERT_EQ(rig.window().pointerState().currentPage, c.page);
+    expectStates(rig.compose(), rig, StateImages(c.page), c.expects);
+  }
+}
+
+// The knob image is one DPI stop; it is copied from its own top-left corner onto the chosen
+// choice of each level, and the other choices show the page at rest.
+TEST(WindowPaint, KnobSitsOnTheChosenDpiChoice) {
+  WindowRig rig;
+  ASSERT_TRUE(rig.started());
+  const QImage knob = skinImage(QStringLiteral("dpi_slider.jpg"));
+  const StateImages images(MainPage);
+  rig.clickElement(Table::Main, 63);  // level 1: 2400
+  rig.clickElement(Table::Main, 65);  // level 2: 800
+  rig.move(WindowRig::emptySkin());
+  const QImage composed = rig.compose();
+  const auto& s = rig.model().settings;
+  ASSERT_EQ(s.dpiChoiceElement[0], 63);
+  ASSERT_EQ(s.dpiChoiceElement[1], 65);
+  for (int level = 0; level < kDpiLevels; ++level)
+    for (int step = 0; step < 5; ++step) {
+      const int element = 60 + 5 * level + step;
+      const QRect r = rig.rect(Table::Main, element);
+      const bool chosen = s.dpiChoiceElement[level] == element;
+      EXPECT_EQ(samePixels(composed, r, knob, {0, 0}), chosen) << "choice element " << element;
+      if (!chosen) {
+        EXPECT_TRUE(samePixels(composed, r, images.of(State::Normal), r.topLeft())) << "choice element " << element;
+      }
+    }
+}
+
+// The bar's lit part is the left fireTime/300 of advanced element 30, from the down image;
+// the rest shows the page at rest. Held on the bar, it is still not drawn pressed.
+TEST(WindowPaint, FireBarIsLitToItsValue) {
+  WindowRig rig;
+  ASSERT_TRUE(rig.started());
+  rig.showPage(AdvancedPage);
+  const StateImages images(AdvancedPage);
+  const QRect bar = rig.rect(Table::Advanced, 30);
+  // The first column of the bar that does not show what `fire` asks for (the down image left of
+  // the lit width, `rest` right of it), or -1 when every column does.
+  auto wrongColumn = [&](const QImage& composed, int fire, State rest) {
+    const int lit = fire * bar.width() / 300;
+    for (int x = 0; x < bar.width(); ++x) {
+      const QRect column(bar.x() + x, bar.y(), 1, bar.height());
+      if (!samePixels(composed, column, images.of(x < lit ? State::Down : rest), column.topLeft())) return x;
+    }
+    return -1;
+  };
+  rig.move(WindowRig::emptySkin());
+  for (const int fire : {0, 150, 300}) {
+    rig.model().settings.fireTime = fire;
+    EXPECT_EQ(wrongColumn(rig.compose(), fire, State::Normal), -1) << "fireTime " << fire;
+  }
+
+  // Held a quarter of the way along: the value follows the press, the bar is lit to it, and the
+  // unlit part is neither pressed nor lit. Released there, the pointer lights the unlit part.
+  const QPoint quarter(bar.x() + bar.width() / 4, bar.center().y());
+  rig.press(quarter);
+  const int fire = rig.model().settings.fireTime;
+  EXPECT_EQ(fire, (bar.width() / 4) * 300 / bar.width());
+  EXPECT_EQ(wrongColumn(rig.compose(), fire, State::Normal), -1);
+  rig.release(quarter);
+  EXPECT_EQ(wrongColumn(rig.compose(), fire, State::Over), -1);
+}
+
+struct TextCase {
+  const char* name;
+  std::uint8_t page;
+  std::function<void(WindowRig&)> setup;
+  Table table;
+  int element;
+  State background;  // the image under the text
+  Hue hue;
+};
+
+TEST(WindowPaint, TextsHaveTheirColours) {
+  const std::vector<TextCase> cases = {
+      {"model name", MainPage, [](WindowRig&) {}, Table::Main, 1, State::Normal, Hue::Yellow},
+      {"slot label at rest", MainPage, [](WindowRig&) {}, Table::Main, 25, State::Normal, Hue::White},
+      {"hovered slot label", MainPage, [](WindowRig& r) { r.move(r.centre(Table::Main, 25)); }, Table::Main, 25,
+       State::Over, Hue::Red},
+      {"enabled DPI level caption", MainPage, [](WindowRig&) {}, Table::Main, 52, State::Normal, Hue::Red},
+      {"disabled DPI level caption", MainPage, [](WindowRig& r) { r.clickElement(Table::Main, 49); }, Table::Main, 53,
+       State::Normal, Hue::Grey},
+      {"hovered button caption (common strip, drawn plainly)", MainPage,
+       [](WindowRig& r) { r.move(r.centre(Table::Main, 16)); }, Table::Main, 16, State::Over, Hue::White},
+      {"hovered advanced caption", AdvancedPage, [](WindowRig& r) { r.move(r.centre(Table::Advanced, 2)); },
+       Table::Advanced, 2, State::Over, Hue::Red},
+      {"advanced caption at rest", AdvancedPage, [](WindowRig& r) { r.move(WindowRig::emptySkin()); }, Table::Advanced, 3,
+       State::Normal, Hue::White},
+      {"colour page caption", ColourPage, [](WindowRig& r) { r.move(WindowRig::emptySkin()); }, Table::Colour, 1,
+       State::Normal, Hue::White},
+  };
+  for (const TextCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    WindowRig rig;
+    ASSERT_TRUE(rig.started());
+    rig.showPage(c.page);
+    c.setup(rig);
+    const QColor colour = textColour(rig.compose(), rig.rect(c.table, c.element), StateImages(c.page).of(c.background));
+    EXPECT_STREQ(hueName(hueOf(colour)), hueName(c.hue)) << "text colour " << colour.name().toStdString();
+  }
+}
+
+// The preview area shows the image that the preview's values name: unlit grey, or the colour
+// of the level (blue, the page's own pink, red from the over image, purple from the down one).
+TEST(WindowPaint, ColourPreviewFollowsThePreviewValues) {
+  WindowRig rig;
+  ASSERT_TRUE(rig.started());
+  rig.showPage(ColourPage);
+  rig.move(WindowRig::emptySkin());
+  const StateImages images(ColourPage);
+  const QImage gray = skinImage(QStringLiteral("color_normal_gray.jpg"));
+  const QImage blue = skinImage(QStringLiteral("color_over_blue.jpg"));
+  const QRect preview = rig.rect(Table::Colour, 11);
+  // The preview thread may change the values between reading them and composing: read them on
+  // both sides and retry until a frame holds still.
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    const int level = rig.window().previewLevel();
+    const bool dark = rig.window().previewDark();
+    const QImage composed = rig.compose();
+    if (level != rig.window().previewLevel() || dark != rig.window().previewDark()) continue;
+    const QImage& source = dark         ? gray
+                           : level == 0 ? blue
+                           : level == 2 ? images.of(State::Over)
+                           : level == 3 ? images.of(State::Down)
+                                        : images.of(State::Normal);
+    EXPECT_TRUE(samePixels(composed, preview, source, preview.topLeft())) << "level " << level << " dark " << dark;
+    return;
+  }
+  FAIL() << "the preview values never held still";
+}
+
+}  // namespace
+}  // namespace kov::wintest

@@ -1,0 +1,50 @@
+#include "window_rig.hpp"
+
+#include <QIcon>
+#include <QTest>
+
+#include "settings/settings_store.hpp"
+
+namespace kov::wintest {
+
+WindowRig::WindowRig() : model_(files_) {
+  model_.runtime.paths.shippedFolder = KOV_RES_DIR;
+  model_.runtime.paths.userFolder = folder_.file("user");
+  if (!seedUserFolder(model_.runtime.paths, files_)) return;
+  device_ = std::make_unique<DeviceLink>(model_, mouse_, pointer_, programs_, std::string(KOV_RES_DIR "/linux/70-kov-glide.rules"));
+  window_ = std::make_unique<CKOV_GlideDlg>(model_, *device_, pointer_, QIcon());
+  window_->setMessagesToStderr(true);
+  window_->show();
+  started_ = window_->initDialog();
+}
+
+WindowRig::~WindowRig() {
+  window_.reset();
+  if (device_) device_->shutdown();
+}
+
+std::string WindowRig::configValue(const char* section, const char* key) const {
+  return model_.ini.getString(configFile(), section, key, 16);
+}
+
+QRect WindowRig::rect(Table table, int element) const {
+  const auto& l = model_.layouts;
+  const ElementRect r = table == Table::Main       ? l.mainElementRects.at(static_cast<std::size_t>(element))
+                        : table == Table::Advanced ? l.advancedElementRects.at(static_cast<std::size_t>(element))
+                                                   : l.colourElementRects.at(static_cast<std::size_t>(element));
+  return {r.x, r.y, r.width, r.height};
+}
+
+// Through the window system's side (QWindow), as a real pointer arrives: the widget overloads
+// turn a move without a button into QCursor::setPos, which sends nothing when the cursor is
+// already there (from an earlier test's window, say).
+void WindowRig::move(QPoint at) { QTest::mouseMove(window_->windowHandle(), at); }
+void WindowRig::press(QPoint at) { QTest::mousePress(window_->windowHandle(), Qt::LeftButton, {}, at); }
+void WindowRig::release(QPoint at) { QTest::mouseRelease(window_->windowHandle(), Qt::LeftButton, {}, at); }
+
+void WindowRig::showPage(std::uint8_t page) {
+  if (window_->pointerState().currentPage == page) return;
+  clickElement(Table::Main, 9 + page);
+}
+
+}  // namespace kov::wintest

@@ -1,0 +1,86 @@
+#pragma once
+// One real main window, wired the way the program wires it: the settings model on the user's
+// files in a temporary folder (seeded from the source tree's res/), the skins of res/, a
+// virtual mouse behind the device link, a pointer and a program launcher that only record.
+// Offscreen: the window is shown, clicked with QTest and composed with composePage().
+
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/app_model.hpp"
+#include "app/device_link.hpp"
+#include "app/kov_glide_dlg.hpp"
+#include "device/system_services.hpp"
+#include "platform/posix/posix_file_store.hpp"
+#include "platform/virtual_mouse/virtual_mouse.hpp"
+#include "test_support.hpp"
+
+namespace kov::wintest {
+
+class RecordingPointer : public SystemPointer {
+ public:
+  std::optional<int> mouseSpeed() override { return speed; }
+  void setMouseSpeed(int value) override { speed = value; }
+  std::optional<int> wheelScrollLines() override { return lines; }
+  void setWheelScrollLines(int value) override { lines = value; }
+
+  std::optional<int> speed = 10;
+  std::optional<int> lines = 3;
+};
+
+class NoPrograms : public ProgramLauncher {
+ public:
+  void start(Program) override {}
+};
+
+enum class Table { Main, Advanced, Colour };
+
+class WindowRig {
+ public:
+  // Runs the start-up sequence; started() says whether it got through it.
+  WindowRig();
+  ~WindowRig();
+  WindowRig(const WindowRig&) = delete;
+  WindowRig& operator=(const WindowRig&) = delete;
+
+  [[nodiscard]] bool started() const { return started_; }
+  CKOV_GlideDlg& window() { return *window_; }
+  AppModel& model() { return model_; }
+  VirtualMouse& mouse() { return mouse_; }
+  [[nodiscard]] std::string configFile() const { return model_.runtime.configFilePath(); }
+  // One value of the user's config.ini, as the store reads it.
+  [[nodiscard]] std::string configValue(const char* section, const char* key) const;
+
+  [[nodiscard]] QRect rect(Table table, int element) const;
+  [[nodiscard]] QPoint centre(Table table, int element) const { return rect(table, element).center(); }
+  // A point on no element of any table (the empty skin left of the tabs' row).
+  [[nodiscard]] static QPoint emptySkin() { return {12, 110}; }
+
+  void move(QPoint at);
+  void press(QPoint at);
+  void release(QPoint at);
+  void click(QPoint at) { press(at); release(at); }
+  void clickElement(Table table, int element) { click(centre(table, element)); }
+  // Page tabs act on the press; a click also releases.
+  void showPage(std::uint8_t page);
+
+  [[nodiscard]] std::size_t reportCount() const { return mouse_.reports().entries.size(); }
+  [[nodiscard]] QImage compose() { return window_->composePage().copy(); }
+
+ private:
+  test::TempDir folder_;
+  PosixFileStore files_;
+  AppModel model_;
+  VirtualMouse mouse_;
+  RecordingPointer pointer_;
+  NoPrograms programs_;
+  std::unique_ptr<DeviceLink> device_;
+  std::unique_ptr<CKOV_GlideDlg> window_;
+  bool started_ = false;
+};
+
+}  // namespace kov::wintest
