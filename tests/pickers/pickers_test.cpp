@@ -208,7 +208,7 @@ TEST_F(PickerTest, ReleasesThatChooseNothingLeaveThePickersOpen) {
   EXPECT_EQ(assigned_.count(), 0);
 }
 
-TEST_F(PickerTest, EscapeAndCloseEndThePickerWithoutAChoice) {
+TEST_F(PickerTest, EscapeCloseAndAHiddenWindowEndThePickerWithoutAChoice) {
   open(3);
   ASSERT_TRUE(controller_.isOpen());
   QTest::keyClick(&window_, Qt::Key_Escape);
@@ -216,6 +216,10 @@ TEST_F(PickerTest, EscapeAndCloseEndThePickerWithoutAChoice) {
 
   open(3);
   controller_.close();
+  EXPECT_FALSE(controller_.isOpen());
+
+  open(3);
+  window_.hide();
   EXPECT_FALSE(controller_.isOpen());
   EXPECT_EQ(functions(), (Functions{1, 2, 3, 5, 4, 6}));
   EXPECT_EQ(assigned_.count(), 0);

@@ -72,11 +72,12 @@ void PickerController::close() {
 }
 
 bool PickerController::eventFilter(QObject* watched, QEvent* event) {
+  if (picker_ == nullptr) return QObject::eventFilter(watched, event);
   // Escape closes the picker wherever the keyboard focus is. The key is not consumed: the
   // window may be recording keys.
-  if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
-      picker_ != nullptr)
-    endPicker();
+  if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) endPicker();
+  // A picker never outlives its window on the screen (hidden to the tray, minimised).
+  if (event->type() == QEvent::Hide && watched == mainWindow_) endPicker();
   return QObject::eventFilter(watched, event);
 }
 

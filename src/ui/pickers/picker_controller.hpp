@@ -5,7 +5,8 @@
 // main window); cancelling it opens nothing. Then the main picker opens at the anchor, the
 // point just below the slot at its left edge. A choice in either picker writes the slot's
 // function, closes the pickers and emits assigned() so the window repaints the slot's label.
-// The window calls close() on any press on its page; Escape closes an open picker too.
+// The window calls close() on any press on its page; Escape closes an open picker too, and so
+// does hiding or minimising the window.
 
 #include <QObject>
 #include <QPoint>
