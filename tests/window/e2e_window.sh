@@ -1,0 +1,186 @@
+#!/usr/bin/env bash
+# The real program in a real X server (Xvfb, with trayer as the tray), on the virtual mouse,
+# driven by xdotool clicks the way a person would: screenshots of the three pages, the window's
+# shape on screen, DPI levels changed and applied (the virtual mouse must receive the new DPI
+# reports), configuration 3 exported through Qt's file dialog and imported back, Chinese and
+# back to English, screenshots of the Chinese pages. Screenshots stay in ARTEFACT_FOLDER:
+# window-<lang>-<page>.png as the screen shows them (the root window, white, around the
+# shape) and window-<lang>-<page>-shaped.png with the outside of the mask made transparent.
+#
+# usage: e2e_window.sh KOV_GLIDE KOV_GLIDE_VMOUSE RES_FOLDER ARTEFACT_FOLDER
+# Exits 77 (skipped) when Xvfb is not installed; every other missing tool is a failure.
+set -euo pipefail
+app=$1 vmouse=$2 res=$3 out=$4
+
+if ! command -v Xvfb >/dev/null 2>&1; then
+  echo "SKIP: Xvfb is not installed (apt-get install xvfb); the window end-to-end test needs an X server"
+  exit 77
+fi
+for tool in xdotool trayer import convert; do
+  command -v "$tool" >/dev/null 2>&1 || { echo "FAIL: $tool is not installed (see notes on packages)" >&2; exit 1; }
+done
+
+work=$(mktemp -d)
+mkdir -p "$out"
+rm -f "$out"/window-*.png "$out"/app.log
+app_pid= trayer_pid= xvfb_pid=
+cleanup() {
+  local p
+  for p in "$app_pid" "$trayer_pid" "$xvfb_pid"; do
+    [ -n "$p" ] && kill "$p" 2>/dev/null || true
+  done
+  [ -f "$work/app.log" ] && cp "$work/app.log" "$out/app.log"
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; [ -f "$work/app.log" ] && sed 's/^/  app: /' "$work/app.log" >&2; exit 1; }
+
+wait_for() {  # wait_for SECONDS COMMAND...: until the command succeeds
+  local deadline=$((SECONDS + $1)); shift
+  until "$@" >/dev/null 2>&1; do
+    [ $SECONDS -lt $deadline ] || return 1
+    sleep 0.1
+  done
+}
+
+# A display of our own: Xvfb picks a free number and tells it on fd 3. The root window is white
+# (-wr), so that whatever shows outside the window's shape is easy to tell from the skin.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -wr 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+wait_for 10 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=":$(head -1 "$work/display")"
+# The tray at the bottom right, clear of the window at the top left.
+trayer --edge bottom --align right --widthtype pixel --width 60 --height 24 >/dev/null 2>&1 &
+trayer_pid=$!
+
+sock="$work/vm.sock"
+data="$work/data"
+config="$data/config.ini"
+vm() { "$vmouse" --socket "$sock" "$@"; }
+reports() { vm reports | cut -d' ' -f2-; }
+report_count_at_least() { [ "$(reports | wc -l)" -ge "$1" ]; }
+ini_value() {  # ini_value FILE SECTION KEY
+  awk -F= -v s="[$2]" -v k="$3" '{ sub(/\r$/, "") } /^\[/ { in_s = ($0 == s) } in_s && $1 == k { print $2; exit }' "$1"
+}
+ini_is() { [ "$(ini_value "$1" "$2" "$3")" = "$4" ]; }
+
+# Pinned locale: fontconfig's choice of faces depends on it.
+LANG=C.UTF-8 QT_QPA_PLATFORM=xcb "$app" --virtual-mouse --virtual-mouse-socket "$sock" --data-dir "$data" \
+  --no-message-boxes >"$work/app.log" 2>&1 &
+app_pid=$!
+
+english_title="Orvel Q512R Gaming Mouse Driver"
+chinese_title="欧维尔Q512R宏编程游戏鼠标驱动"
+wid=$(timeout 30 xdotool search --sync --onlyvisible --name "^$english_title\$" | head -1) || fail "no window appeared"
+wait_for 30 report_count_at_least 13 || fail "the start-up apply did not reach the virtual mouse"
+eval "$(xdotool getwindowgeometry --shell "$wid")"
+wx=$X wy=$Y
+[ "$WIDTH" = 800 ] && [ "$HEIGHT" = 640 ] || fail "window is ${WIDTH}x$HEIGHT, not the mask's 800x640"
+
+# Element rectangles from the layout file (both languages share them).
+layout="$res/skins/INI_EN/skin_main_en.ini"
+centre() {  # centre ELEMENT: its centre in window coordinates
+  awk -F'[=,]' -v k="$1" '/^\[/ { pos = ($0 ~ /^\[BUTTONPOS\]/) } pos && $1 == k { print int($3 + $5 / 2), int($4 + $6 / 2); exit }' "$layout"
+}
+click() {  # click ELEMENT
+  local x y
+  read -r x y < <(centre "$1")
+  xdotool mousemove $((wx + x)) $((wy + y)) click 1
+  sleep 0.3
+}
+away() { xdotool mousemove $((wx + 900)) $((wy + 100)); sleep 0.3; }  # on the root window: nothing hovered
+
+# The file dialog: a visible window of the program, other than the main window and the tray icon.
+dialog() {
+  local w
+  for w in $(xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null); do
+    [ "$w" = "$wid" ] && continue
+    eval "$(xdotool getwindowgeometry --shell "$w" | sed 's/^/D_/')"
+    [ "$D_WIDTH" -ge 200 ] && { echo "$w"; return 0; }
+  done
+  return 1
+}
+choose_file() {  # choose_file PATH: type it into the dialog that has just opened, confirm
+  wait_for 10 dialog || fail "no file dialog opened"
+  xdotool type --delay 5 "$1"
+  xdotool key Return
+  local deadline=$((SECONDS + 10))
+  while dialog >/dev/null; do [ $SECONDS -lt $deadline ] || fail "the file dialog did not close"; sleep 0.1; done
+  sleep 0.3
+}
+
+# The mask rule once, as two black-and-white images: white where the window is not, and where it is.
+convert "$res/skins/main_mask.jpg" -fx '(r>100/255 && g>100/255 && b>100/255) ? 1 : 0' "$work/outside.png"
+convert "$work/outside.png" -negate "$work/inside.png"
+shot() {  # shot NAME: the window as the screen shows it, and with its outside transparent
+  away
+  import -window root "$work/root.png"
+  convert "$work/root.png" -crop "800x640+$wx+$wy" +repage "$out/window-$1.png"
+  convert "$out/window-$1.png" "$work/inside.png" -alpha off -compose CopyOpacity -composite "$out/window-$1-shaped.png"
+}
+pages() {  # pages LANG: screenshots of the three pages, ending on the main page
+  click 9;  shot "$1-main"
+  click 10; shot "$1-advanced"
+  click 11; sleep 1.3; shot "$1-colour"  # a frame of the lighting preview
+  click 9
+}
+
+# ---- English pages, and the shape on screen -------------------------------------------------
+pages en
+# Where the mask says "outside", the screen must show the white root window; inside, the skin
+# (dark, with a little white text).
+convert "$out/window-en-main.png" -separate -evaluate-sequence min -negate -threshold 0 "$work/not-white.png"
+violations=$(convert "$work/outside.png" "$work/not-white.png" -compose Multiply -composite -format '%[fx:round(mean*w*h)]' info:)
+outside=$(convert "$work/outside.png" -format '%[fx:round(mean*w*h)]' info:)
+[ "$outside" -gt 0 ] || fail "the mask has no outside to check"
+[ "$violations" = 0 ] || fail "$violations of $outside pixels outside the mask show something other than the root window"
+white_inside=$(convert "$work/inside.png" \( "$work/not-white.png" -negate \) -compose Multiply -composite -format '%[fx:mean]' info:)
+awk -v s="$white_inside" 'BEGIN { exit !(s < 0.02) }' || fail "the skin does not cover the window's shape (white share $white_inside)"
+
+# ---- DPI levels: level 4 off, level 1 at 1200, then Apply -----------------------------------
+click 49
+click 61
+vm clear >/dev/null
+click 3
+wait_for 10 report_count_at_least 13 || fail "Apply sent $(reports | wc -l) reports"
+# 07 09 <0x40 + current level> <device code * 16 + 8 + level> <enabled levels>: codes 6, 6, 7, 13.
+expected_dpi=$'07 09 40 68 07 00 00 00\n07 09 40 69 07 00 00 00\n07 09 40 7A 07 00 00 00\n07 09 40 DB 07 00 00 00'
+[ "$(reports | grep '^07 09')" = "$expected_dpi" ] || fail "DPI reports after Apply: $(reports | grep '^07 09')"
+ini_is "$config" Config1 DPI_SET_EN3 0 && ini_is "$config" Config1 DPI_SET0 1 || fail "Apply did not save configuration 1"
+
+# ---- Configuration 3: export, then import it into configuration 1 ---------------------------
+click 6
+click 15
+choose_file "$work/profile3"
+exported="$work/profile3.ini"
+[ -f "$exported" ] || fail "nothing was exported (the dialog adds .ini)"
+for kv in K3=24 K4=25 K5=29 DPI_LEVEL=1 LED_STATUS=1 DPI_SPEED=5; do
+  ini_is "$exported" Config7 "${kv%%=*}" "${kv#*=}" || fail "exported $kv: got $(ini_value "$exported" Config7 "${kv%%=*}")"
+done
+click 4
+ini_is "$config" Config1 K3 5 || fail "configuration 1 should still hold its own functions"
+click 14
+choose_file "$exported"
+click 0  # Save: the imported values go into configuration 1
+for kv in K3=24 K4=25 K5=29 DPI_LEVEL=1 LED_STATUS=1; do
+  ini_is "$config" Config1 "${kv%%=*}" "${kv#*=}" || fail "import + Save: Config1 $kv not written"
+done
+
+# ---- Chinese and back -----------------------------------------------------------------------
+reports_before=$(reports | wc -l)
+click 17
+wait_for 5 ini_is "$config" Init VER_SEL 0 || fail "VER_SEL is not 0 after switching to Chinese"
+[ "$(xdotool getwindowname "$wid")" = "$chinese_title" ] || fail "title in Chinese: $(xdotool getwindowname "$wid")"
+pages cn
+click 18
+wait_for 5 ini_is "$config" Init VER_SEL 1 || fail "VER_SEL is not 1 after switching back"
+[ "$(xdotool getwindowname "$wid")" = "$english_title" ] || fail "title in English: $(xdotool getwindowname "$wid")"
+[ "$(reports | wc -l)" = "$reports_before" ] || fail "a language switch sent reports to the mouse"
+
+# ---- Unplugged, the program ends cleanly ----------------------------------------------------
+vm unplug >/dev/null
+status=0
+wait "$app_pid" || status=$?
+app_pid=
+[ "$status" = 0 ] || fail "the program ended with status $status after the mouse was unplugged"
+echo "PASS (screenshots in $out)"
