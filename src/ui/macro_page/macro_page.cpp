@@ -1,38 +1,155 @@
+// The macro page's controls, the macro list and the commands of the page's elements.
+
 #include "ui/macro_page/macro_page.hpp"
 
+#include <QEvent>
 #include <QFileDialog>
+#include <QKeyEvent>
+#include <QSignalBlocker>
 #include <QWidget>
+#include <algorithm>
 
 #include "macros/macro_file.hpp"
 
 namespace kov {
 
 namespace {
+
 const QString kMacroFilter = QStringLiteral("All Files (*.dat)");
+constexpr qreal kControlPointSize = 10;
+
 QString qs(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<int>(text.size())); }
+
+QRect controlGeometry(const ControlRect& r) { return {r.left, r.top, r.right - r.left, r.bottom - r.top}; }
+
+// White text on black, like the skin around the controls; a disabled box greys its text.
+void paintBlack(QWidget& w) {
+  QPalette p = w.palette();
+  for (const auto role : {QPalette::Base, QPalette::Window}) p.setColor(role, Qt::black);
+  for (const auto role : {QPalette::Text, QPalette::WindowText}) p.setColor(role, Qt::white);
+  p.setColor(QPalette::Disabled, QPalette::Text, Qt::gray);
+  p.setColor(QPalette::Disabled, QPalette::Base, Qt::black);
+  w.setPalette(p);
+  w.setAutoFillBackground(true);
+}
+
 }  // namespace
 
-MacroPage::MacroPage(QWidget& window, MacroPageContext context) : window_(window), context_(std::move(context)) {}
+MacroPage::MacroPage(QWidget& window, MacroPageContext context)
+    : window_(window), context_(std::move(context)), recorder_(context_.clock) {}
 
-MacroPage::~MacroPage() = default;
+MacroPage::~MacroPage() {
+  releaseKeyboard();
+  destroyControls();
+}
 
-void MacroPage::enter() { entered_ = true; }
+void MacroPage::enter() {
+  if (entered_) return;
+  entered_ = true;
+  createControls();
+  refillMacroList();
+}
 
-void MacroPage::leave() { entered_ = false; }
+void MacroPage::leave() {
+  if (!entered_) return;
+  if (recorder_.recording()) toggleRecording();
+  entered_ = false;
+  destroyControls();
+}
 
-void MacroPage::refill() {}
+void MacroPage::refill() {
+  if (!entered_) return;
+  applyFont();  // the language may have changed
+  refillMacroList();
+  context_.repaint();
+}
 
 void MacroPage::command(MacroCommand command) {
   switch (command) {
     case MacroCommand::Import: importMacros(); break;
     case MacroCommand::Export: exportMacros(); break;
-    default: break;
+    case MacroCommand::Add: addMacro(); break;
+    case MacroCommand::Delete: deleteMacro(); break;
+    case MacroCommand::Record: toggleRecording(); break;
+    case MacroCommand::CommitRepeatCount: commitRepeatCount(); break;
+    case MacroCommand::ToggleRepeatMode: toggleRepeatMode(); break;
   }
 }
 
-RecorderView MacroPage::recorderView() const { return {}; }
+void MacroPage::createControls() {
+  const auto& rects = context_.layouts.childControlRects;
+  const auto rect = [&rects](ChildControl c) { return controlGeometry(rects[static_cast<std::size_t>(c)]); };
 
-bool MacroPage::recordKey(QKeyEvent*) { return false; }
+  // Created in this order, which is also the order Tab walks them.
+  repeatBox_ = new QLineEdit(&window_);
+  repeatBox_->setObjectName(QStringLiteral("repeatCountBox"));
+  repeatBox_->setGeometry(rect(ChildControl::RepeatEdit));
+  nameBox_ = new QLineEdit(&window_);
+  nameBox_->setObjectName(QStringLiteral("nameBox"));
+  nameBox_->setGeometry(rect(ChildControl::NameEdit));
+  nameBox_->setMaxLength(static_cast<int>(MAX_NAME_UNITS));  // the room the record has
+  macroList_ = new QListWidget(&window_);
+  macroList_->setObjectName(QStringLiteral("macroList"));
+  macroList_->setGeometry(rect(ChildControl::MacroList));
+  stepList_ = new CEditableListBox(&window_);
+  stepList_->setObjectName(QStringLiteral("stepList"));
+  stepList_->setGeometry(rect(ChildControl::StepList));
+
+  for (QLineEdit* box : {repeatBox_.data(), nameBox_.data()}) {
+    box->setAlignment(Qt::AlignCenter);
+    box->setFrame(false);
+  }
+  for (QListWidget* list : {macroList_.data(), static_cast<QListWidget*>(stepList_.data())}) {
+    list->setFrameShape(QFrame::NoFrame);
+    list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A right-click on a list is the step list's menu or nothing, never the window's menu.
+    list->setContextMenuPolicy(Qt::PreventContextMenu);
+  }
+  for (QWidget* w : {static_cast<QWidget*>(repeatBox_), static_cast<QWidget*>(nameBox_),
+                     static_cast<QWidget*>(macroList_), static_cast<QWidget*>(stepList_)}) {
+    paintBlack(*w);
+    w->installEventFilter(this);
+  }
+  applyFont();
+
+  connect(macroList_, &QListWidget::currentRowChanged, this, [this] { selectMacro(); });
+  connect(stepList_, &CEditableListBox::rightButtonReleased, this, &MacroPage::stepListRightClick);
+  connect(stepList_, &CEditableListBox::editDone, this, &MacroPage::onStepEditDone);
+
+  for (QWidget* w : {static_cast<QWidget*>(repeatBox_), static_cast<QWidget*>(nameBox_),
+                     static_cast<QWidget*>(macroList_), static_cast<QWidget*>(stepList_)})
+    w->show();
+}
+
+void MacroPage::destroyControls() {
+  delete stepList_.data();
+  delete macroList_.data();
+  delete nameBox_.data();
+  delete repeatBox_.data();
+}
+
+void MacroPage::applyFont() {
+  const QFont font = context_.fonts.font(context_.runtime.languageEnglish, kControlPointSize);
+  for (QWidget* w : {static_cast<QWidget*>(repeatBox_), static_cast<QWidget*>(nameBox_),
+                     static_cast<QWidget*>(macroList_), static_cast<QWidget*>(stepList_)})
+    if (w != nullptr) w->setFont(font);
+}
+
+bool MacroPage::eventFilter(QObject* watched, QEvent* event) {
+  // Enter, Escape and F10 never act on a key-down, wherever the focus is: they may be keys
+  // being recorded, and the in-place edit acts on their release.
+  if (event->type() == QEvent::KeyPress) {
+    switch (static_cast<QKeyEvent*>(event)->key()) {
+      case Qt::Key_Return:
+      case Qt::Key_Enter:
+      case Qt::Key_Escape:
+      case Qt::Key_F10: return true;
+      default: break;
+    }
+  }
+  return QObject::eventFilter(watched, event);
+}
 
 void MacroPage::importMacros() {
   const QString file = QFileDialog::getOpenFileName(&window_, QString(), QString::fromStdString(context_.runtime.paths.userFolder),
@@ -51,6 +168,103 @@ void MacroPage::exportMacros() {
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
   if (!writeUserMacroFile(context_.ini, dialog.selectedFiles().first().toStdString(), context_.macros))
     context_.showMessage(QObject::tr("The macros could not be written to %1.").arg(dialog.selectedFiles().first()));
+}
+
+void MacroPage::selectMacroLine(int line) {
+  // A selection made here is no user's choice: it does not show another macro by itself.
+  const QSignalBlocker blocker(macroList_);
+  if (line >= 0 && line < macroList_->count()) {
+    macroList_->setCurrentRow(line);
+  } else {
+    macroList_->setCurrentRow(-1);
+    macroList_->clearSelection();
+  }
+}
+
+void MacroPage::refillMacroList() {
+  if (macroList_ == nullptr) return;
+  {
+    const QSignalBlocker blocker(macroList_);
+    macroList_->clear();
+    const MacroStore& store = context_.macros;
+    for (int i = 0; i < store.userMacroCount; ++i)
+      macroList_->addItem(QString::fromStdU16String(store.userMacros[static_cast<std::size_t>(i)].name()));
+  }
+  if (context_.macros.userMacroCount == 0) return;
+  int& current = context_.macros.currentMacroIndex;
+  current = std::clamp(current, 0, std::max(0, macroList_->count() - 1));
+  selectMacroLine(current);
+  selectMacro();
+}
+
+void MacroPage::selectMacro() {
+  const int line = selectedLine(*macroList_);
+  if (line < 0) return;
+  context_.macros.currentMacroIndex = line;
+  nameBox_->setText(macroList_->item(line)->text());
+  refillStepList(line);
+}
+
+void MacroPage::showRepeatCount(const MacroRecord* record) {
+  // The count only means something while the macro repeats; otherwise the box shows 1 and a
+  // commit stores 1.
+  const bool repeats = record != nullptr && record->repeatMode() == 1;
+  repeatBox_->setText(repeats ? QString::number(record->repeatCount()) : QStringLiteral("1"));
+  repeatBox_->setEnabled(repeats);
+}
+
+void MacroPage::addMacro() {
+  if (nameBox_ == nullptr) return;
+  const QString name = nameBox_->text();
+  macroList_->setFocus();
+  const AddMacroResult result = kov::addMacro(context_.macros, name.toStdU16String());
+  if (result.outcome == AddMacroOutcome::Ignored) return;
+  if (result.outcome == AddMacroOutcome::Added) {
+    stepList_->clear();
+    const QSignalBlocker blocker(macroList_);
+    macroList_->addItem(QString::fromStdU16String(context_.macros.userMacros[static_cast<std::size_t>(result.index)].name()));
+  }
+  // An existing name is only selected: the step list keeps what it shows.
+  selectMacroLine(result.index);
+  context_.repaint();
+}
+
+void MacroPage::deleteMacro() {
+  if (macroList_ == nullptr || macroList_->count() == 0 || recorder_.recording()) return;
+  const int line = selectedLine(*macroList_);
+  const std::optional<int> next = kov::deleteMacro(context_.macros, line);
+  if (!next) return;
+  {
+    const QSignalBlocker blocker(macroList_);
+    delete macroList_->takeItem(line);
+  }
+  selectMacroLine(*next);
+  if (macroList_->count() == 0) {
+    nameBox_->clear();
+    showRepeatCount(nullptr);
+  } else {
+    nameBox_->setText(macroList_->item(*next)->text());
+  }
+  refillStepList(*next);
+  context_.repaint();
+}
+
+void MacroPage::commitRepeatCount() {
+  if (repeatBox_ == nullptr) return;
+  const RepeatCountText count = parseRepeatCount(repeatBox_->text().toStdString());
+  if (count.adjusted) repeatBox_->setText(QString::number(count.value));
+  (void)setRepeatCount(context_.macros, context_.macros.currentMacroIndex, count.value);  // no macro: nothing to set
+  const std::string path = context_.runtime.macroFilePath();
+  if (!writeUserMacroFile(context_.ini, path, context_.macros))
+    context_.showMessage(QObject::tr("The macros could not be written to %1.").arg(QString::fromStdString(path)));
+}
+
+void MacroPage::toggleRepeatMode() {
+  if (repeatBox_ == nullptr) return;
+  const int current = context_.macros.currentMacroIndex;
+  if (!kov::toggleRepeatMode(context_.macros, current)) return;
+  showRepeatCount(context_.macros.userMacro(current));
+  context_.repaint();  // the repeat-mode box is drawn pressed while the macro repeats
 }
 
 }  // namespace kov

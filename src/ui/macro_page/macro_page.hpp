@@ -2,14 +2,28 @@
 // The macro side of the advanced page: its child controls (repeat count, name, macro list,
 // step list), the macro commands of the page's elements, and the keyboard recorder.
 // The main window creates one MacroPage and tells it when the page is entered and left.
+//
+// Macro changes stay in memory until the repeat count is committed (the one control that saves
+// the user macros), an export, or a reset to defaults.
+//
+// While a recording runs the keyboard is grabbed for the main window: on X11 no other client
+// gets keys (the grab works for X11 windows, XWayland included, never against native Wayland
+// clients), and inside the program every key event goes to the window, which hands it to
+// recordKey. The user stops the recording with the mouse.
 
+#include <QLineEdit>
+#include <QListWidget>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <functional>
 
 #include "common/ini_file.hpp"
 #include "macros/macro_record.hpp"
+#include "macros/recorder.hpp"
+#include "macros/step_editor.hpp"
 #include "settings/runtime_state.hpp"
+#include "ui/macro_page/editable_list_box.hpp"
 #include "ui/pointer/main_pointer.hpp"
 #include "ui/skin_layout.hpp"
 #include "ui/window/page_painter.hpp"
@@ -28,6 +42,7 @@ struct MacroPageContext {
   const SkinFonts& fonts;
   std::function<void()> repaint;                       // repaint the page around the controls
   std::function<void(const QString&)> showMessage;     // a message box (or stderr in tests)
+  UtcMillisecondsClock clock = systemUtcMilliseconds;  // the recorder's time (tests set it)
 };
 
 class MacroPage : public QObject {
@@ -51,14 +66,55 @@ class MacroPage : public QObject {
   [[nodiscard]] RecorderView recorderView() const;
   // While recording, key events of the window go to the recorder; returns true when taken.
   bool recordKey(QKeyEvent* event);
+  [[nodiscard]] bool recording() const { return recorder_.recording(); }
+
+  // The child controls while the page is shown, else null.
+  [[nodiscard]] QLineEdit* repeatCountBox() const { return repeatBox_; }
+  [[nodiscard]] QLineEdit* nameBox() const { return nameBox_; }
+  [[nodiscard]] QListWidget* macroList() const { return macroList_; }
+  [[nodiscard]] CEditableListBox* stepList() const { return stepList_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // macro_page.cpp: controls, macro list and its commands.
+  void createControls();
+  void destroyControls();
+  void applyFont();
   void importMacros();
   void exportMacros();
+  void refillMacroList();
+  void selectMacro();
+  void addMacro();
+  void deleteMacro();
+  void commitRepeatCount();
+  void toggleRepeatMode();
+  void showRepeatCount(const MacroRecord* record);
+  void selectMacroLine(int line);
+
+  // macro_page_steps.cpp: step list, its menu and edit, recorder.
+  void refillStepList(int macroIndex);
+  void stepListRightClick(const QPoint& position);
+  void stepMenuCommand(int commandId);
+  void onStepEditDone();
+  void toggleRecording();
+  void grabKeyboard();
+  void releaseKeyboard();
 
   QWidget& window_;
   MacroPageContext context_;
   bool entered_ = false;
+  MacroRecorder recorder_;
+  StepCounters counters_;
+  StepMenuTarget menuTarget_;
+  bool keyboardGrabbed_ = false;
+
+  // Children of the window, alive while the page is shown.
+  QPointer<QLineEdit> repeatBox_;
+  QPointer<QLineEdit> nameBox_;
+  QPointer<QListWidget> macroList_;
+  QPointer<CEditableListBox> stepList_;
 };
 
 }  // namespace kov

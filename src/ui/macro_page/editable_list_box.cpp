@@ -1,0 +1,154 @@
+#include "ui/macro_page/editable_list_box.hpp"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QScrollBar>
+#include <utility>
+
+namespace kov {
+
+namespace {
+// The edit stands a little taller than its line, so its frame does not cover the text.
+constexpr int kEditOverhang = 2;
+constexpr int kEditCharacter = 1;
+}  // namespace
+
+CEditHelper::CEditHelper(QWidget* parent) : QLineEdit(parent) {}
+
+void CEditHelper::keyPressEvent(QKeyEvent* event) {
+  switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape: event->accept(); return;  // acted on at the release
+    default: QLineEdit::keyPressEvent(event);
+  }
+}
+
+void CEditHelper::keyReleaseEvent(QKeyEvent* event) {
+  switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: Q_EMIT endRequested(true); break;
+    case Qt::Key_Escape: Q_EMIT endRequested(false); break;
+    default: break;
+  }
+  QLineEdit::keyReleaseEvent(event);
+}
+
+void CEditHelper::focusOutEvent(QFocusEvent* event) {
+  Q_EMIT endRequested(true);  // clicking elsewhere keeps what was typed
+  QLineEdit::focusOutEvent(event);
+}
+
+CEditableListBox::CEditableListBox(QWidget* parent) : QListWidget(parent) {
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  setUniformItemSizes(true);
+  setVerticalScrollMode(QAbstractItemView::ScrollPerItem);  // the scroll position counts lines
+}
+
+CEditableListBox::~CEditableListBox() {
+  // Gone before the list, so that its focus loss does not reach a list being destroyed.
+  delete std::exchange(editor_, nullptr);
+}
+
+int selectedLine(const QListWidget& list) {
+  const int row = list.currentRow();
+  return row >= 0 && list.item(row) != nullptr && list.item(row)->isSelected() ? row : -1;
+}
+
+int CEditableListBox::selectedLine() const { return kov::selectedLine(*this); }
+
+void CEditableListBox::selectLine(int line) {
+  if (line >= 0 && line < count()) {
+    setCurrentRow(line);
+  } else {
+    setCurrentRow(-1);
+    clearSelection();
+  }
+}
+
+int CEditableListBox::lineHeight() const {
+  const int h = count() > 0 ? sizeHintForRow(0) : -1;
+  return h > 0 ? h : fontMetrics().height();
+}
+
+void CEditableListBox::typeCharacter(int code) {
+  pendingChar_ = code;
+  beginEdit();
+}
+
+void CEditableListBox::beginEdit() {
+  if (pendingChar_ != kEditCharacter) return;
+  pendingChar_ = 0;
+  const int line = selectedLine();
+  QRect rect = line >= 0 ? visualItemRect(item(line)) : QRect();
+  rect.adjust(0, -kEditOverhang, 0, kEditOverhang);
+
+  endEdit(true);  // at most one edit at a time
+  editor_ = new CEditHelper(viewport());
+  connect(editor_, &CEditHelper::endRequested, this, [this](bool keep) { endEdit(keep); });
+  editor_->setGeometry(rect);
+  editor_->setFont(font());
+  editor_->setText(line >= 0 ? item(line)->text() : QString());
+  editor_->selectAll();
+  editor_->show();
+  editor_->setFocus();
+  editIndex_ = line;
+}
+
+void CEditableListBox::endEdit(bool keep) {
+  CEditHelper* edit = std::exchange(editor_, nullptr);
+  if (edit == nullptr) return;
+  if (keep && editIndex_ >= 0 && editIndex_ < count()) {
+    const QString oldText = item(editIndex_)->text();
+    const QString newText = edit->text();
+    if (oldText != newText) {
+      delete takeItem(editIndex_);
+      insertItem(editIndex_, newText);
+      selectLine(editIndex_);
+      Q_EMIT lineChanged(editIndex_, oldText);
+    }
+  }
+  editIndex_ = -1;
+  const bool hadFocus = edit->hasFocus();
+  edit->disconnect(this);
+  edit->hide();
+  edit->deleteLater();
+  if (hadFocus) setFocus();
+  Q_EMIT editDone();
+}
+
+void CEditableListBox::keyPressEvent(QKeyEvent* event) {
+  const QString text = event->text();
+  if (!text.isEmpty()) typeCharacter(text.at(0).unicode());
+  QListWidget::keyPressEvent(event);
+}
+
+void CEditableListBox::keyReleaseEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Insert) beginEdit();
+  QListWidget::keyReleaseEvent(event);
+}
+
+void CEditableListBox::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::RightButton) {
+    const QPoint pos = event->position().toPoint();
+    const QPointer<CEditableListBox> self(this);
+    Q_EMIT rightButtonReleased(pos);  // may run a menu and the command chosen from it
+    if (self.isNull()) return;
+    const int line = selectedLine();
+    if (line >= 0 && visualItemRect(item(line)).contains(pos)) beginEdit();
+  }
+  QListWidget::mouseReleaseEvent(event);
+}
+
+void CEditableListBox::resizeEvent(QResizeEvent* event) {
+  QListWidget::resizeEvent(event);
+  endEdit(true);
+}
+
+void CEditableListBox::scrollContentsBy(int dx, int dy) {
+  endEdit(true);
+  QListWidget::scrollContentsBy(dx, dy);
+}
+
+}  // namespace kov

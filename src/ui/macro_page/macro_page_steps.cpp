@@ -1,0 +1,151 @@
+// The step list: what it shows, its context menu and in-place delay edit, and the recorder
+// that fills it from the keyboard.
+
+#include <QKeyEvent>
+#include <QScrollBar>
+#include <QWindow>
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "ui/macro_page/macro_page.hpp"
+#include "ui/macro_page/x11_virtual_keys.hpp"
+#include "ui/menu/program_menus.hpp"
+#include "ui/menu/step_menu_table.hpp"
+
+namespace kov {
+
+namespace {
+
+QString qs(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<int>(text.size())); }
+
+void addLines(QListWidget& list, const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) list.addItem(qs(line));
+}
+
+}  // namespace
+
+void MacroPage::refillStepList(int macroIndex) {
+  if (stepList_ == nullptr) return;
+  counters_ = {};
+  stepList_->clear();
+  const MacroRecord* record = context_.macros.userMacro(macroIndex);
+  if (record == nullptr || record->stepCount() == 0) {
+    context_.repaint();  // the counters are drawn on the page
+    return;               // the repeat-count box keeps its text and state
+  }
+  addLines(*stepList_, stepListLines(*record, counters_));
+  stepList_->selectLine(recorder_.recording() ? stepList_->count() - 1 : menuTarget_.selectedStepLine);
+  showRepeatCount(record);
+  context_.repaint();
+}
+
+void MacroPage::stepListRightClick(const QPoint& position) {
+  if (recorder_.recording() || stepList_ == nullptr) return;
+  const int line = stepLineAt(stepList_->lineHeight(), stepList_->verticalScrollBar()->value(), position.y());
+  stepList_->selectLine(line);
+  const bool offered = noteStepListRightClick(menuTarget_, line, stepList_->selectedLine(), stepList_->count(),
+                                              macroList_ != nullptr ? selectedLine(*macroList_) : -1);
+  if (!offered || !stepList_->viewport()->rect().contains(position)) return;
+
+  // The command runs once the menu has closed, as a command chosen from a menu does.
+  const auto menu = makeStepListMenu(context_.runtime.languageEnglish, &window_);
+  int chosen = 0;
+  connect(menu.get(), &CKovMenu::command, this, [&chosen](int id) { chosen = id; });
+  menu->exec(stepList_->viewport()->mapToGlobal(position));
+  if (chosen != 0) stepMenuCommand(chosen);
+}
+
+void MacroPage::stepMenuCommand(int commandId) {
+  const std::optional<StepMenuCommand> command = kov::stepMenuCommand(commandId);
+  if (!command || recorder_.recording() || stepList_ == nullptr) return;
+  MacroStore& store = context_.macros;
+  StepCommandResult result = StepCommandResult::Ignored;
+  switch (command->action) {
+    case StepMenuAction::InsertBefore:
+      result = insertStepBefore(store, menuTarget_, command->key, command->stepType);
+      break;
+    case StepMenuAction::InsertAfter:
+      result = insertStepAfter(store, menuTarget_, stepList_->count(), command->key, command->stepType);
+      break;
+    case StepMenuAction::Delete:
+      result = deleteStepCommand(store, menuTarget_);
+      break;
+    case StepMenuAction::ModifyDelay:
+      // Only a delay line can be retyped; the edit reports back through onStepEditDone.
+      if (modifyDelayOpensEdit(menuTarget_)) stepList_->typeCharacter(1);
+      return;
+  }
+  if (result == StepCommandResult::Ignored) return;
+  if (result == StepCommandResult::Overflow) context_.showMessage(qs(kOverflowMessage));
+  refillStepList(menuTarget_.macroIndex);
+}
+
+void MacroPage::onStepEditDone() {
+  if (stepList_ == nullptr || recorder_.recording()) return;
+  const QListWidgetItem* line = stepList_->item(menuTarget_.selectedStepLine);
+  if (line == nullptr) return;  // nothing was typed over a line
+  // An edit closed with Escape leaves the line as it was, so the same delay is stored again.
+  if (commitTypedDelay(context_.macros, menuTarget_, line->text().toStdString()) == StepCommandResult::Changed)
+    refillStepList(menuTarget_.macroIndex);  // shows the delay line in its standard form
+}
+
+void MacroPage::toggleRecording() {
+  if (stepList_ == nullptr) return;
+  stepList_->setFocus();
+  if (macroList_->count() == 0) return;
+  if (recorder_.recording()) {
+    recorder_.stop(context_.macros);
+    releaseKeyboard();
+    context_.repaint();
+    return;
+  }
+  const int slot = std::max(0, selectedLine(*macroList_));
+  const QString name = macroList_->item(slot)->text();
+  if (!recorder_.start(context_.macros, slot, name.toStdU16String(), counters_)) return;
+  showRepeatCount(nullptr);
+  stepList_->clear();
+  grabKeyboard();
+  context_.repaint();
+}
+
+void MacroPage::grabKeyboard() {
+  // Inside the program every key goes to the window (which hands it to recordKey), whatever
+  // control has the focus; the window system's grab keeps keys from other clients too.
+  window_.grabKeyboard();
+  QWindow* handle = window_.windowHandle();
+  keyboardGrabbed_ = handle != nullptr && handle->setKeyboardGrabEnabled(true);
+  if (!keyboardGrabbed_)
+    std::fprintf(stderr, "kov-glide: the keyboard could not be grabbed; only keys typed into the window are recorded\n");
+}
+
+void MacroPage::releaseKeyboard() {
+  if (QWidget::keyboardGrabber() == &window_) window_.releaseKeyboard();
+  if (keyboardGrabbed_) {
+    if (QWindow* handle = window_.windowHandle()) handle->setKeyboardGrabEnabled(false);
+    keyboardGrabbed_ = false;
+  }
+}
+
+bool MacroPage::recordKey(QKeyEvent* event) {
+  if (!recorder_.recording()) return false;
+  if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
+  event->accept();
+  const auto virtualKey = virtualKeyFromX11(event->nativeVirtualKey(), event->nativeScanCode());
+  if (!virtualKey) return true;  // a key without a virtual key: taken, not recorded
+  const RecorderKeyEvent key{event->type() == QEvent::KeyPress ? KeyAction::Down : KeyAction::Up, *virtualKey,
+                             event->isAutoRepeat()};
+  std::vector<std::string> lines;
+  if (recorder_.record(key, context_.macros, counters_, lines) != RecordOutcome::Recorded) return true;
+  if (stepList_ != nullptr) {
+    addLines(*stepList_, lines);
+    stepList_->selectLine(stepList_->count() - 1);  // the newest step, in view
+  }
+  context_.repaint();
+  return true;
+}
+
+RecorderView MacroPage::recorderView() const { return {recorder_.recording(), counters_.down, counters_.up}; }
+
+}  // namespace kov
