@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The real program in a real X server (Xvfb, with trayer as the tray), on the virtual mouse,
 # driven by xdotool clicks the way a person would: screenshots of the three pages, the window's
-# shape on screen, DPI levels changed and applied (the virtual mouse must receive the new DPI
+# shape on screen, a drag by empty skin, DPI levels changed and applied (the virtual mouse must receive the new DPI
 # reports), configuration 3 exported through Qt's file dialog and imported back, Chinese and
 # back to English, screenshots of the Chinese pages. Screenshots stay in ARTEFACT_FOLDER:
 # window-<lang>-<page>.png as the screen shows them (the root window, white, around the
@@ -136,6 +136,24 @@ outside=$(convert "$work/outside.png" -format '%[fx:round(mean*w*h)]' info:)
 [ "$violations" = 0 ] || fail "$violations of $outside pixels outside the mask show something other than the root window"
 white_inside=$(convert "$work/inside.png" \( "$work/not-white.png" -negate \) -compose Multiply -composite -format '%[fx:mean]' info:)
 awk -v s="$white_inside" 'BEGIN { exit !(s < 0.02) }' || fail "the skin does not cover the window's shape (white share $white_inside)"
+
+# ---- Dragging the window by empty skin, there and back ---------------------------------------
+drag() {  # drag DX DY: press on empty skin left of the tabs, move, release; X, Y: where it went
+  eval "$(xdotool getwindowgeometry --shell "$wid")"
+  xdotool mousemove $((X + 12)) $((Y + 110)) mousedown 1
+  sleep 0.2
+  xdotool mousemove_relative -- $(($1 / 2)) $(($2 / 2))
+  sleep 0.1
+  xdotool mousemove_relative -- $(($1 - $1 / 2)) $(($2 - $2 / 2))
+  sleep 0.2
+  xdotool mouseup 1
+  sleep 0.3
+  eval "$(xdotool getwindowgeometry --shell "$wid")"
+}
+drag 120 80
+[ "$X,$Y" = "$((wx + 120)),$((wy + 80))" ] || fail "dragging by (120, 80) moved the window from $wx,$wy to $X,$Y"
+drag -120 -80
+[ "$X,$Y" = "$wx,$wy" ] || fail "dragging back left the window at $X,$Y instead of $wx,$wy"
 
 # ---- DPI levels: level 4 off, level 1 at 1200, then Apply -----------------------------------
 click 49
