@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The real program in a real X server (Xvfb, with trayer as the tray), on the virtual mouse,
-# driven by xdotool clicks the way a person would: screenshots of the three pages, the window's
-# shape on screen, a drag by empty skin, DPI levels changed and applied (the virtual mouse must receive the new DPI
-# reports), configuration 3 exported through Qt's file dialog and imported back, Chinese and
-# back to English, screenshots of the Chinese pages. Screenshots stay in ARTEFACT_FOLDER:
+# driven by xdotool clicks the way a person would: screenshots of the three pages and the
+# window's shape on screen; a drag by empty skin; DPI levels changed and applied (the virtual
+# mouse must receive the new DPI reports); configuration 3 exported through Qt's file dialog and
+# imported back; wheel and lighting applied from the colour page; hide and close to the tray
+# and back with a double click on the icon; Chinese and back, with screenshots of the Chinese
+# pages; restore defaults; the mouse unplugged ends the program. Screenshots stay in ARTEFACT_FOLDER:
 # window-<lang>-<page>.png as the screen shows them (the root window, white, around the
 # shape) and window-<lang>-<page>-shaped.png with the outside of the mask made transparent.
 #
@@ -78,13 +80,13 @@ wx=$X wy=$Y
 [ "$WIDTH" = 800 ] && [ "$HEIGHT" = 640 ] || fail "window is ${WIDTH}x$HEIGHT, not the mask's 800x640"
 
 # Element rectangles from the layout file (both languages share them).
-layout="$res/skins/INI_EN/skin_main_en.ini"
-centre() {  # centre ELEMENT: its centre in window coordinates
-  awk -F'[=,]' -v k="$1" '/^\[/ { pos = ($0 ~ /^\[BUTTONPOS\]/) } pos && $1 == k { print int($3 + $5 / 2), int($4 + $6 / 2); exit }' "$layout"
+centre() {  # centre LAYOUT ELEMENT: its centre in window coordinates (LAYOUT: main or color)
+  awk -F'[=,]' -v k="$2" '/^\[/ { pos = ($0 ~ /^\[BUTTONPOS\]/) } pos && $1 == k { print int($3 + $5 / 2), int($4 + $6 / 2); exit }' \
+    "$res/skins/INI_EN/skin_$1_en.ini"
 }
-click() {  # click ELEMENT
+click() {  # click ELEMENT [LAYOUT]: an element of the main layout, or of the colour page's
   local x y
-  read -r x y < <(centre "$1")
+  read -r x y < <(centre "${2:-main}" "$1")
   xdotool mousemove $((wx + x)) $((wy + y)) click 1
   sleep 0.3
 }
@@ -184,6 +186,38 @@ for kv in K3=24 K4=25 K5=29 DPI_LEVEL=1 LED_STATUS=1; do
   ini_is "$config" Config1 "${kv%%=*}" "${kv#*=}" || fail "import + Save: Config1 $kv not written"
 done
 
+# ---- Wheel and lighting (on the colour page), applied from there --------------------------------
+click 42
+click 11
+click 1 color
+vm clear >/dev/null
+click 3
+wait_for 10 report_count_at_least 13 || fail "Apply on the colour page sent $(reports | wc -l) reports"
+reports | grep -q '^07 11 01 ' || fail "wheel: $(reports | grep '^07 11')"
+reports | grep -q '^07 13 3F 13 ' || fail "lighting fast cycle: $(reports | grep '^07 13')"
+ini_is "$config" Config1 LED_STATUS 1 && ini_is "$config" Config1 WHEEL_STATUS 1 || fail "Apply did not save lighting and wheel"
+click 9
+
+# ---- Hide to the tray and close to the tray; a double click on the tray icon brings it back ----
+mapped() { xwininfo -id "$wid" | grep -q 'Map State: IsViewable'; }
+tray_icon() {
+  local w
+  for w in $(xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null); do
+    [ "$w" = "$wid" ] && continue
+    eval "$(xdotool getwindowgeometry --shell "$w" | sed 's/^/T_/')"
+    [ "$T_WIDTH" -lt 64 ] && { echo "$w"; return 0; }
+  done
+  return 1
+}
+for element in 2 13; do
+  click "$element"
+  wait_for 5 sh -c "! xwininfo -id $wid | grep -q 'Map State: IsViewable'" || fail "element $element did not hide the window"
+  icon=$(tray_icon) || fail "no tray icon after element $element"
+  xdotool mousemove --window "$icon" 10 10 click --repeat 2 --delay 100 1
+  wait_for 5 mapped || fail "a double click on the tray icon did not bring the window back"
+  sleep 0.3
+done
+
 # ---- Chinese and back -----------------------------------------------------------------------
 reports_before=$(reports | wc -l)
 click 17
@@ -194,6 +228,14 @@ click 18
 wait_for 5 ini_is "$config" Init VER_SEL 1 || fail "VER_SEL is not 1 after switching back"
 [ "$(xdotool getwindowname "$wid")" = "$english_title" ] || fail "title in English: $(xdotool getwindowname "$wid")"
 [ "$(reports | wc -l)" = "$reports_before" ] || fail "a language switch sent reports to the mouse"
+
+# ---- Restore defaults: configuration 1 gets the built-in values back, and they are applied ---
+vm clear >/dev/null
+click 16
+wait_for 10 report_count_at_least 13 || fail "restore defaults applied nothing"
+for kv in K3=5 K4=4 K5=6 DPI_SET0=0 DPI_SET_EN3=1 LED_STATUS=0 WHEEL_STATUS=0; do
+  ini_is "$config" Config1 "${kv%%=*}" "${kv#*=}" || fail "restore defaults: Config1 $kv"
+done
 
 # ---- Unplugged, the program ends cleanly ----------------------------------------------------
 vm unplug >/dev/null
