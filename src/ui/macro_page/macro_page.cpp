@@ -101,7 +101,7 @@ void MacroPage::createControls() {
   }
   for (QListWidget* list : {macroList_.data(), static_cast<QListWidget*>(stepList_.data())}) {
     list->setFrameShape(QFrame::NoFrame);
-    list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // A right-click on a list is the step list's menu or nothing, never the window's menu.
     list->setContextMenuPolicy(Qt::PreventContextMenu);

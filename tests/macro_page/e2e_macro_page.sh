@@ -1,0 +1,221 @@
+#!/usr/bin/env bash
+# A macro from the keyboard to the mouse, through the real program in a real X server (Xvfb) on
+# the virtual mouse, driven as a person would with XTEST clicks and key presses:
+#  - a new macro is named and added, recorded from keys sent by exact keycode (Shift+A, Enter)
+#    while the window holds the keyboard grab, and stopped;
+#  - its repeat mode is turned on and a repeat count of 2 committed: the macro file on disk
+#    holds the steps, their measured pauses and the count;
+#  - it is assigned to the sixth button through the pickers and applied; pressing that button
+#    on the virtual mouse plays it twice, key report by key report, with the recorded delays;
+#  - a new run of the program reads the file back: committing again writes the same file, and
+#    the button plays the same reports.
+#
+# usage: e2e_macro_page.sh KOV_GLIDE KOV_GLIDE_VMOUSE RES_FOLDER [SCREENSHOT_FOLDER]
+# With a screenshot folder, the page while recording and the step list's menu are captured
+# there (macro-page-recording.png, macro-page-menu.png). Exits 77 (skipped) without Xvfb.
+set -euo pipefail
+app=$1 vmouse=$2 res=$3 shots=${4:-}
+here=$(cd "$(dirname "$0")" && pwd)
+
+if ! command -v Xvfb >/dev/null 2>&1; then
+  echo "SKIP: Xvfb is not installed; this test needs an X server"
+  exit 77
+fi
+for tool in xdotool xwininfo python3; do
+  command -v "$tool" >/dev/null 2>&1 || { echo "FAIL: $tool is not installed" >&2; exit 1; }
+done
+
+work=$(mktemp -d)
+pids=()
+app_pid=
+cleanup() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; [ -f "$work/app.log" ] && sed 's/^/  app: /' "$work/app.log" >&2; exit 1; }
+
+wait_for() {  # wait_for SECONDS COMMAND...: until the command succeeds
+  local deadline=$((SECONDS + $1)); shift
+  until "$@" >/dev/null 2>&1; do
+    [ $SECONDS -lt $deadline ] || return 1
+    sleep 0.1
+  done
+}
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+pids+=($!)
+wait_for 10 test -s "$work/display" || fail "Xvfb did not start"
+export DISPLAY=":$(head -1 "$work/display")"
+wait_for 10 xwininfo -root || fail "Xvfb did not start"
+
+data="$work/data"
+mkdir -p "$data"
+cp "$res/config.ini" "$data/config.ini"  # configuration 1, English
+macro_file="$data/Macro_EN.dat"
+sock="$work/vm.sock"
+vm() { "$vmouse" --socket "$sock" "$@"; }
+reports() { vm reports | cut -d' ' -f2-; }
+applied() { [ "$(reports | wc -l)" -ge 13 ]; }
+
+start_app() {
+  LANG=C.UTF-8 QT_QPA_PLATFORM=xcb "$app" --virtual-mouse --virtual-mouse-socket "$sock" --data-dir "$data" \
+    --no-message-boxes >"$work/app.log" 2>&1 &
+  app_pid=$!
+  wait_for 30 applied || fail "the apply step did not reach the virtual mouse"
+  wid=$(timeout 30 xdotool search --sync --onlyvisible --name "Orvel Q512R Gaming Mouse Driver" | head -1)
+  [ -n "$wid" ] || fail "no main window"
+  eval "$(xdotool getwindowgeometry --shell "$wid")"
+  ox=$X oy=$Y
+  sleep 1  # mapped is not yet drawn: give the first click a window that takes it
+}
+end_app() {  # unplugging the mouse ends the program with status 0
+  vm unplug >/dev/null
+  local status=0
+  wait "$app_pid" || status=$?
+  app_pid=
+  [ "$status" = 0 ] || fail "the program ended with status $status"
+}
+
+# Element rectangles from the shipped layouts.
+rect() {  # rect FILE KEY [SECTION]: x y w h
+  awk -F'[=,]' -v k="$2" -v s="[${3:-BUTTONPOS}]" '{ sub(/\r$/, "") } /^\[/ { in_s = ($0 == s) } in_s && $1 == k { print $3, $4, $5, $6; exit }' "$1"
+}
+main_ini="$res/skins/INI_EN/skin_main_en.ini"
+advanced_ini="$res/skins/INI_EN/skin_advance_en.ini"
+click_at() { xdotool mousemove "$1" "$2" click 1; sleep 0.4; }
+click_in() {  # click_in FILE KEY [SECTION]
+  local x y w h
+  read -r x y w h < <(rect "$@")
+  click_at $((ox + x + w / 2)) $((oy + y + h / 2))
+}
+main() { click_in "$main_ini" "$1"; }
+advanced() { click_in "$advanced_ini" "$1"; }
+edit_box() { click_in "$advanced_ini" "$1" EDIT; }  # 3 the repeat count, 4 the name
+shot() { [ -z "$shots" ] || import -window root -crop "800x640+$ox+$oy" "$shots/$1"; }
+
+# The macro in slot MACRO of the file: name, repeat mode, count, then "vk/type/delay" per step.
+macro_fields() {  # macro_fields SLOT
+  python3 - "$macro_file" "$1" <<'EOF'
+import sys
+path, slot = sys.argv[1], sys.argv[2]
+value = next(l.split("=", 1)[1].strip() for l in open(path) if l.startswith(slot + "="))
+b = [int(value[i:i + 3]) for i in range(0, len(value), 3)]
+name = bytes(b[0:40]).decode("utf-16-le").split("\0")[0]
+steps = [f"{b[44 + 4 * k]}/{b[45 + 4 * k]}/{b[46 + 4 * k] + 256 * b[47 + 4 * k]}" for k in range(b[43])]
+print(name, b[40], b[41] + 256 * b[42], *steps)
+EOF
+}
+
+# --- First run: record, commit, assign, apply, play.
+start_app
+main 10  # the macro page
+edit_box 4
+xdotool key ctrl+a
+xdotool type --delay 20 "E2E"
+advanced 2  # Add: the seventh macro, slot 6
+advanced 4  # Record
+# Left Shift (50), A (38), then Enter (36), which must not close or act on the window.
+python3 "$here/xtest_keys.py" down:50 sleep:300 down:38 sleep:200 up:38 sleep:400 up:50 sleep:150 \
+  down:36 sleep:60 up:36 >"$work/sent"
+sleep 0.5
+shot macro-page-recording.png
+advanced 4  # Stop
+xdotool search --onlyvisible --name "Orvel Q512R Gaming Mouse Driver" >/dev/null || fail "the window went away"
+advanced 6  # Repeat: the count box takes input
+edit_box 3
+xdotool key ctrl+a
+xdotool type "2"
+advanced 5  # Set: commits the count and writes the user macros
+grep -q "^macroNum=7" "$macro_file" || fail "the macro file does not hold seven macros"
+
+read -r -a fields < <(macro_fields 6)
+[ "${fields[*]:0:3}" = "E2E 1 2" ] || fail "name, repeat mode, count in the file: ${fields[*]:0:3}"
+# Virtual keys in the file: 160 left Shift, 65 A, 13 Enter; 1 down, 2 up.
+codes=$(printf '%s\n' "${fields[@]:3}" | cut -d/ -f1,2 | tr '\n' ' ')
+[ "$codes" = "160/1 65/1 65/2 160/2 13/1 13/2 " ] || fail "recorded steps: ${fields[*]:3}"
+# Each delay is the pause the keys were sent with, as measured by the sender; 30 after the last.
+mapfile -t sent_at < <(cut -d' ' -f3 "$work/sent")
+for k in 0 1 2 3 4; do
+  recorded=$(echo "${fields[3 + k]}" | cut -d/ -f3)
+  pause=$((sent_at[k + 1] - sent_at[k]))
+  [ $((recorded - pause)) -le 80 ] && [ $((pause - recorded)) -le 80 ] ||
+    fail "delay $k recorded as $recorded ms, sent $pause ms apart"
+done
+[ "$(echo "${fields[8]}" | cut -d/ -f3)" = 30 ] || fail "the delay after the last step is not 30: ${fields[8]}"
+cp "$macro_file" "$work/committed.dat"
+
+# The step list's context menu, for the picture only.
+if [ -n "$shots" ]; then
+  xdotool mousemove $((ox + 260)) $((oy + 224)) click 3
+  sleep 0.5
+  xdotool mousemove $((ox + 300)) $((oy + 254))
+  sleep 0.4
+  shot macro-page-menu.png
+  xdotool key Escape key Escape
+  sleep 0.3
+fi
+
+# Slot 6 (main element 30) gets the new macro through the pickers: main picker row 9 (user
+# macros), whose category picker ends level with that row, so its seventh and last row is too.
+main 9
+read -r x y w h < <(rect "$main_ini" 30)
+ax=$((ox + x)) ay=$((oy + y + h))
+row_y() { echo $(($1 + ($2 - 1) * 28 + 14)); }
+main 30
+xdotool mousemove $((ax + 100)) "$(row_y "$ay" 9)"
+sleep 0.4
+click_at $((ax + 200 + 112)) "$(row_y "$ay" 9)"
+vm clear >/dev/null
+main 3  # Apply
+wait_for 10 applied || fail "Apply sent nothing"
+reports | grep -q '^07 10 06 00 00 00 00 00' || fail "slot 6 is not run by the tool: $(reports | head -6)"
+awk '/^\[Config1\]/ { s = 1; next } /^\[/ { s = 0 } s && /^K5=/ { print; exit }' "$data/config.ini" | grep -qx 'K5=47' ||
+  fail "configuration 1 does not hold user macro 7 on slot 6"
+
+# Pressing the button plays the macro twice (repeat count 2): the key reports of each pass with
+# the recorded delays between them, measured on the virtual mouse against the file's delays.
+play_and_check() {  # play_and_check LABEL
+  vm clear >/dev/null
+  vm press 6 >/dev/null
+  two_passes() { [ "$(vm reports | grep -c ' 07 16 00 FF')" -ge 2 ]; }
+  wait_for 15 two_passes || fail "$1: the macro did not play twice: $(reports)"
+  vm release 6 >/dev/null
+  vm reports >"$work/played"
+  python3 - "$work/played" "${fields[@]:3}" <<'EOF' || fail "$1: playback differs from the recording"
+import sys
+lines = [l.split() for l in open(sys.argv[1]) if l.strip() and not l.startswith("#")]
+delays = [int(s.split("/")[2]) for s in sys.argv[2:]]
+keys = [(int(l[0]), " ".join(l[3:5])) for l in lines if l[1:3] == ["07", "15"]]
+expected = ["E1 00", "E1 04", "E1 00", "00 00", "28 00", "00 00"]
+# A pass: the six steps, then the release of the buttons (07 16) and of the keys (07 15 00 00).
+for p in range(2):
+    pass_keys = keys[p * 7:p * 7 + 6]
+    got = [k for _, k in pass_keys]
+    if got != expected:
+        sys.exit(f"pass {p + 1}: key reports {got}, expected {expected}")
+    start = pass_keys[0][0]
+    due = 0
+    for k in range(6):
+        at = (pass_keys[k][0] - start) / 1000
+        if abs(at - due) > 30:
+            sys.exit(f"pass {p + 1}: step {k} at {at:.1f} ms, due at {due} ms")
+        due += max(delays[k], 10)
+print("played as recorded")
+EOF
+}
+play_and_check "first run"
+end_app
+
+# --- Second run: the file reads back as it was written.
+start_app
+main 10
+advanced 5  # Set again: writes the macros as this run read them
+cmp -s "$macro_file" "$work/committed.dat" || fail "the macro file changed after a read and a write: $(diff <(tr '=' '\n' <"$work/committed.dat") <(tr '=' '\n' <"$macro_file") | head -5)"
+read -r -a again < <(macro_fields 6)
+[ "${again[*]}" = "${fields[*]}" ] || fail "macro 7 read back as ${again[*]}"
+main 9
+play_and_check "second run"
+end_app
+echo "PASS"
