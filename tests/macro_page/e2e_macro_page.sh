@@ -21,7 +21,7 @@ if ! command -v Xvfb >/dev/null 2>&1; then
   echo "SKIP: Xvfb is not installed; this test needs an X server"
   exit 77
 fi
-for tool in xdotool xwininfo python3; do
+for tool in xdotool xwininfo xev python3; do
   command -v "$tool" >/dev/null 2>&1 || { echo "FAIL: $tool is not installed" >&2; exit 1; }
 done
 
@@ -116,12 +116,23 @@ xdotool key ctrl+a
 xdotool type --delay 20 "E2E"
 advanced 2  # Add: the seventh macro, slot 6
 advanced 4  # Record
+# Another client takes the keyboard focus: while the recording holds the grab, the keys still
+# come to the program and that client gets none.
+xev -name kov-e2e-other >"$work/other.log" 2>&1 &
+pids+=($!)
+other=$(timeout 10 xdotool search --sync --onlyvisible --name '^kov-e2e-other$' | head -1) || fail "xev did not start"
+xdotool windowfocus --sync "$other"
 # Left Shift (50), A (38), then Enter (36), which must not close or act on the window.
 python3 "$here/xtest_keys.py" down:50 sleep:300 down:38 sleep:200 up:38 sleep:400 up:50 sleep:150 \
   down:36 sleep:60 up:36 >"$work/sent"
 sleep 0.5
 shot macro-page-recording.png
 advanced 4  # Stop
+if grep -q '^KeyPress' "$work/other.log"; then fail "another client got keys during the recording"; fi
+xdotool windowfocus --sync "$other"  # the click on Stop activated the program's window
+python3 "$here/xtest_keys.py" down:38 up:38 >/dev/null  # with the recording stopped it gets them again
+wait_for 5 grep -q '^KeyPress' "$work/other.log" || fail "the keyboard grab outlived the recording"
+kill "${pids[-1]}" 2>/dev/null || true
 xdotool search --onlyvisible --name "Orvel Q512R Gaming Mouse Driver" >/dev/null || fail "the window went away"
 advanced 6  # Repeat: the count box takes input
 edit_box 3
