@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QTest>
+#include <chrono>
 #include <functional>
 #include <vector>
 
 #include "skin_pixels.hpp"
+#include "ui/led_preview.hpp"
 #include "window_rig.hpp"
 
 namespace kov::wintest {
@@ -190,33 +193,45 @@ TEST(WindowPaint, TextsHaveTheirColours) {
   }
 }
 
-// The preview area shows the image that the preview's values name: unlit grey, or the colour
-// of the level (blue, the page's own pink, red from the over image, purple from the down one).
-TEST(WindowPaint, ColourPreviewFollowsThePreviewValues) {
+// The preview area shows the image that the preview's values name: the colour of the level
+// (blue, red from the over image, purple from the down one) or unlit grey. With "steady"
+// applied the preview follows the DPI level frame by frame, and with "off" it goes dark.
+TEST(WindowPaint, ColourPreviewShowsWhatThePreviewValuesName) {
   WindowRig rig;
   ASSERT_TRUE(rig.started());
+  auto& settings = rig.model().settings;
+  settings.appliedLedMode = LED_MODE_STEADY;
+  settings.dpiLevel = 0;
   rig.showPage(ColourPage);
   rig.move(WindowRig::emptySkin());
   const StateImages images(ColourPage);
-  const QImage gray = skinImage(QStringLiteral("color_normal_gray.jpg"));
-  const QImage blue = skinImage(QStringLiteral("color_over_blue.jpg"));
   const QRect preview = rig.rect(Table::Colour, 11);
-  // The preview thread may change the values between reading them and composing: read them on
-  // both sides and retry until a frame holds still.
-  for (int attempt = 0; attempt < 20; ++attempt) {
-    const int level = rig.window().previewLevel();
-    const bool dark = rig.window().previewDark();
-    const QImage composed = rig.compose();
-    if (level != rig.window().previewLevel() || dark != rig.window().previewDark()) continue;
-    const QImage& source = dark         ? gray
-                           : level == 0 ? blue
-                           : level == 2 ? images.of(State::Over)
-                           : level == 3 ? images.of(State::Down)
-                                        : images.of(State::Normal);
-    EXPECT_TRUE(samePixels(composed, preview, source, preview.topLeft())) << "level " << level << " dark " << dark;
-    return;
+  struct PreviewCase {
+    const char* name;
+    std::function<void()> set;
+    int level;
+    bool dark;
+    QImage source;
+  };
+  const std::vector<PreviewCase> cases = {
+      {"level 1, blue", [] {}, 0, false, skinImage(QStringLiteral("color_over_blue.jpg"))},
+      {"level 3, red", [&] { settings.dpiLevel = 2; }, 2, false, images.of(State::Over)},
+      {"level 4, purple", [&] { settings.dpiLevel = 3; }, 3, false, images.of(State::Down)},
+      {"off, unlit", [&] { settings.appliedLedMode = LED_MODE_OFF; }, 3, true,
+       skinImage(QStringLiteral("color_normal_gray.jpg"))},
+  };
+  for (const PreviewCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.set();
+    // The preview thread takes up to a frame to follow.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while ((rig.window().previewLevel() != c.level || rig.window().previewDark() != c.dark) &&
+           std::chrono::steady_clock::now() < deadline)
+      QTest::qWait(20);
+    ASSERT_EQ(rig.window().previewLevel(), c.level);
+    ASSERT_EQ(rig.window().previewDark(), c.dark);
+    EXPECT_TRUE(samePixels(rig.compose(), preview, c.source, preview.topLeft()));
   }
-  FAIL() << "the preview values never held still";
 }
 
 }  // namespace

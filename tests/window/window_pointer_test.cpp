@@ -222,12 +222,14 @@ TEST(WindowPointer, PressOnAnElementWithoutActionNeitherActsNorDrags) {
   ASSERT_TRUE(rig.started());
   rig.showPage(AdvancedPage);
   // Advanced element 28 has no rectangle in the shipped skin: give it one on empty skin, inside
-  // the hit range. 33 (the fire-time value) is in the range and has no action either.
+  // the hit range. 33 (the fire-time value) is in the range and has no action either, and Save
+  // acts on the main page only.
   rig.model().layouts.advancedElementRects[28] = {4, 140, 20, 40};
   const QPoint on28(14, 160);
   ASSERT_TRUE(rig.window().windowShape().contains(on28));
+  rig.model().settings.wheelStatus = 1;  // an edit not saved: a save would show in the file
 
-  for (const QPoint at : {on28, rig.centre(Table::Advanced, 33)}) {
+  for (const QPoint at : {on28, rig.centre(Table::Advanced, 33), rig.centre(Table::Main, 0)}) {
     const std::string settings = describe(rig.model().settings);
     const std::string files = test::readFile(rig.configFile());
     const std::size_t reports = rig.reportCount();
