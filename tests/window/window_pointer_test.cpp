@@ -246,32 +246,40 @@ TEST(WindowPointer, PressOnAnElementWithoutActionNeitherActsNorDrags) {
 struct HitCase {
   const char* name;
   std::uint8_t page;
-  Table at;  // the table and element whose centre the pointer is on
-  int element;
+  std::function<QPoint(WindowRig&)> at;
   Table hover;  // the hover value checked
   int expected;
 };
 
+// A point of button slot 1 between the macro list and the name box: the advanced page's child
+// controls take the pointer's moves over themselves, so the point must be on the window's own skin.
+QPoint slotBetweenControls(WindowRig& rig) {
+  const auto& c = rig.model().layouts.childControlRects;
+  const int x = (c[static_cast<std::size_t>(ChildControl::MacroList)].right +
+                 c[static_cast<std::size_t>(ChildControl::NameEdit)].left) / 2;
+  return {x, rig.centre(Table::Main, 25).y()};
+}
+
 TEST(WindowPointer, HitRangesDependOnThePage) {
   const Table M = Table::Main, A = Table::Advanced, C = Table::Colour;
   const std::vector<HitCase> cases = {
-      {"slot on the main page", MainPage, M, 25, M, 25},
-      {"slot position on the advanced page", AdvancedPage, M, 25, M, kNoElement},
-      {"slot position on the colour page", ColourPage, M, 25, M, kNoElement},
-      {"common strip on the advanced page", AdvancedPage, M, 16, M, 16},
-      {"second highlight is drawn only", MainPage, M, 90, M, kNoElement},
-      {"current-level marker is drawn only", MainPage, M, 80, M, 54},
-      {"advanced caption beyond 37", AdvancedPage, A, 46, A, kNoElement},
-      {"advanced fire value", AdvancedPage, A, 33, A, 33},
-      {"colour DPI value beyond 4", ColourPage, C, 9, C, kNoElement},
-      {"every table is searched on every page", MainPage, A, 2, A, 2},
+      {"slot on the main page", MainPage, slotBetweenControls, M, 25},
+      {"slot position on the advanced page", AdvancedPage, slotBetweenControls, M, kNoElement},
+      {"slot position on the colour page", ColourPage, slotBetweenControls, M, kNoElement},
+      {"common strip on the advanced page", AdvancedPage, centreOf(M, 16), M, 16},
+      {"second highlight is drawn only", MainPage, centreOf(M, 90), M, kNoElement},
+      {"current-level marker is drawn only", MainPage, centreOf(M, 80), M, 54},
+      {"advanced caption beyond 37", AdvancedPage, centreOf(A, 46), A, kNoElement},
+      {"advanced fire value", AdvancedPage, centreOf(A, 33), A, 33},
+      {"colour DPI value beyond 4", ColourPage, centreOf(C, 9), C, kNoElement},
+      {"every table is searched on every page", MainPage, centreOf(A, 2), A, 2},
   };
   WindowRig rig;
   ASSERT_TRUE(rig.started());
   for (const HitCase& c : cases) {
     SCOPED_TRACE(c.name);
     rig.showPage(c.page);
-    rig.move(rig.centre(c.at, c.element));
+    rig.move(c.at(rig));
     const PointerState& p = rig.window().pointerState();
     const int hover = c.hover == M ? p.mainHover : c.hover == A ? p.advancedHover : p.colourHover;
     EXPECT_EQ(hover, c.expected);
