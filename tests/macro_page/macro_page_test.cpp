@@ -147,6 +147,14 @@ TEST_F(MacroPageTest, ControlsSitAtTheirRectanglesInTheLanguagesFontAndGoWithThe
   page_.leave();
   EXPECT_EQ(page_.stepList(), nullptr);
   EXPECT_TRUE(window_.findChildren<QListWidget*>().isEmpty());
+
+  // A page made once the macros are loaded (as at start-up) opens on the current macro's last
+  // step.
+  macros_.currentMacroIndex = 1;
+  MacroPage fresh(window_, MacroPageContext{ini_, runtime_, macros_, layouts_, fonts_, [] {}, [](const QString&) {}});
+  fresh.enter();
+  EXPECT_EQ(fresh.stepList()->selectedLine(), 6);
+  EXPECT_EQ(fresh.stepList()->item(6)->text(), "[↑]A");
 }
 
 TEST_F(MacroPageTest, ModifyDelayRetypesADelayLineOnly) {

@@ -36,7 +36,11 @@ void paintBlack(QWidget& w) {
 }  // namespace
 
 MacroPage::MacroPage(QWidget& window, MacroPageContext context)
-    : window_(window), context_(std::move(context)), recorder_(context_.clock) {}
+    : window_(window), context_(std::move(context)), recorder_(context_.clock) {
+  // The page first opens on the last step of the current macro.
+  if (const MacroRecord* current = context_.macros.userMacro(context_.macros.currentMacroIndex))
+    menuTarget_.selectedStepLine = std::max(0, 2 * current->stepCount() - 2);
+}
 
 MacroPage::~MacroPage() {
   releaseKeyboard();
