@@ -25,11 +25,11 @@ done
 work=$(mktemp -d)
 mkdir -p "$out"
 rm -f "$out"/window-*.png "$out"/app.log
-app_pid= trayer_pid= xvfb_pid=
+app_pid='' trayer_pid='' xvfb_pid=''
 cleanup() {
   local p
   for p in "$app_pid" "$trayer_pid" "$xvfb_pid"; do
-    [ -n "$p" ] && kill "$p" 2>/dev/null || true
+    if [ -n "$p" ]; then kill "$p" 2>/dev/null || true; fi
   done
   [ -f "$work/app.log" ] && cp "$work/app.log" "$out/app.log"
   rm -rf "$work"
@@ -50,7 +50,8 @@ wait_for() {  # wait_for SECONDS COMMAND...: until the command succeeds
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -wr 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
 wait_for 10 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -1 "$work/display")"
+display_number=$(head -1 "$work/display")
+export DISPLAY=":$display_number"
 # The tray at the bottom right, clear of the window at the top left.
 trayer --edge bottom --align right --widthtype pixel --width 60 --height 24 >/dev/null 2>&1 &
 trayer_pid=$!
@@ -77,7 +78,7 @@ wid=$(timeout 30 xdotool search --sync --onlyvisible --name "^$english_title\$" 
 wait_for 30 report_count_at_least 13 || fail "the start-up apply did not reach the virtual mouse"
 eval "$(xdotool getwindowgeometry --shell "$wid")"
 wx=$X wy=$Y
-[ "$WIDTH" = 800 ] && [ "$HEIGHT" = 640 ] || fail "window is ${WIDTH}x$HEIGHT, not the mask's 800x640"
+if [ "$WIDTH" != 800 ] || [ "$HEIGHT" != 640 ]; then fail "window is ${WIDTH}x$HEIGHT, not the mask's 800x640"; fi
 
 # Element rectangles from the layout file (both languages share them).
 centre() {  # centre LAYOUT ELEMENT: its centre in window coordinates (LAYOUT: main or color)
@@ -166,7 +167,7 @@ wait_for 10 report_count_at_least 13 || fail "Apply sent $(reports | wc -l) repo
 # 07 09 <0x40 + current level> <device code * 16 + 8 + level> <enabled levels>: codes 6, 6, 7, 13.
 expected_dpi=$'07 09 40 68 07 00 00 00\n07 09 40 69 07 00 00 00\n07 09 40 7A 07 00 00 00\n07 09 40 DB 07 00 00 00'
 [ "$(reports | grep '^07 09')" = "$expected_dpi" ] || fail "DPI reports after Apply: $(reports | grep '^07 09')"
-ini_is "$config" Config1 DPI_SET_EN3 0 && ini_is "$config" Config1 DPI_SET0 1 || fail "Apply did not save configuration 1"
+if ! ini_is "$config" Config1 DPI_SET_EN3 0 || ! ini_is "$config" Config1 DPI_SET0 1; then fail "Apply did not save configuration 1"; fi
 
 # ---- Configuration 3: export, then import it into configuration 1 ---------------------------
 click 6
@@ -195,7 +196,7 @@ click 3
 wait_for 10 report_count_at_least 13 || fail "Apply on the colour page sent $(reports | wc -l) reports"
 reports | grep -q '^07 11 01 ' || fail "wheel: $(reports | grep '^07 11')"
 reports | grep -q '^07 13 3F 13 ' || fail "lighting fast cycle: $(reports | grep '^07 13')"
-ini_is "$config" Config1 LED_STATUS 1 && ini_is "$config" Config1 WHEEL_STATUS 1 || fail "Apply did not save lighting and wheel"
+if ! ini_is "$config" Config1 LED_STATUS 1 || ! ini_is "$config" Config1 WHEEL_STATUS 1; then fail "Apply did not save lighting and wheel"; fi
 click 9
 
 # ---- Hide to the tray and close to the tray; a double click on the tray icon brings it back ----
