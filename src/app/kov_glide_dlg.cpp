@@ -1,6 +1,7 @@
 #include "app/kov_glide_dlg.hpp"
 
 #include <QApplication>
+#include <QChildEvent>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
@@ -223,8 +224,25 @@ void CKOV_GlideDlg::closeEvent(QCloseEvent* event) {
   closeToTray();
 }
 
+void CKOV_GlideDlg::childEvent(QChildEvent* event) {
+  // The macro page's controls are child windows: the pointer entering one leaves the skin
+  // without a leave event of this window.
+  if (event->added() && event->child()->isWidgetType()) event->child()->installEventFilter(this);
+  QWidget::childEvent(event);
+}
+
+bool CKOV_GlideDlg::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != this && event->type() == QEvent::Enter) mainPointer_.move(-1, -1);
+  return QWidget::eventFilter(watched, event);
+}
+
 void CKOV_GlideDlg::contextMenuEvent(QContextMenuEvent* event) {
-  // A frameless window has no system menu: the same commands on a right-click.
+  // A frameless window has no system menu: the same commands on a right-click on empty skin.
+  if (event->reason() == QContextMenuEvent::Mouse) {
+    mainPointer_.move(event->pos().x(), event->pos().y());
+    const auto& p = pointerState_;
+    if (p.mainHover != kNoElement || p.colourHover != kNoElement || p.advancedHover != kNoElement) return;
+  }
   QMenu menu(this);
   menu.addAction(tr("Minimise"), this, [this] { showMinimized(); });
   menu.addAction(tr("Close"), this, [this] { closeToTray(); });
