@@ -14,7 +14,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; [ -f "$work/app.log" ] && sed 's/^/  app: /' "$work/app.log" >&2; exit 1; }
+. "$(cd "$(dirname "$0")/.." && pwd)/e2e_common.sh"
 
 mkdir -p "$work/data"
 # Configuration 5 carries user macro 1 (new tab: Ctrl+T) on device button 5, user macro 2 on
@@ -27,13 +27,6 @@ QT_QPA_PLATFORM=offscreen "$app" --virtual-mouse --virtual-mouse-socket "$sock" 
   --no-message-boxes > "$work/app.log" 2>&1 &
 pid=$!
 
-wait_for() {  # wait_for SECONDS COMMAND...: until the command succeeds
-  local deadline=$((SECONDS + $1)); shift
-  until "$@" >/dev/null 2>&1; do
-    [ $SECONDS -lt $deadline ] || return 1
-    sleep 0.1
-  done
-}
 reports() { vm reports | cut -d' ' -f2-; }
 applied() { [ "$(reports | wc -l)" -ge 13 ]; }
 wait_for 30 applied || fail "the apply step did not reach the virtual mouse"

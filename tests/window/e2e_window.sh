@@ -35,23 +35,14 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; [ -f "$work/app.log" ] && sed 's/^/  app: /' "$work/app.log" >&2; exit 1; }
+. "$(cd "$(dirname "$0")/.." && pwd)/e2e_common.sh"
 
-wait_for() {  # wait_for SECONDS COMMAND...: until the command succeeds
-  local deadline=$((SECONDS + $1)); shift
-  until "$@" >/dev/null 2>&1; do
-    [ $SECONDS -lt $deadline ] || return 1
-    sleep 0.1
-  done
-}
 
 # A display of our own: Xvfb picks a free number and tells it on fd 3. The root window is white
 # (-wr), so that whatever shows outside the window's shape is easy to tell from the skin.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -wr 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-wait_for 10 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-display_number=$(head -1 "$work/display")
-export DISPLAY=":$display_number"
+start_xvfb 1024x768x24 -wr
+xvfb_pid=$XVFB_PID
+display_number=${DISPLAY#:}
 # The tray at the bottom right, clear of the window at the top left.
 trayer --edge bottom --align right --widthtype pixel --width 60 --height 24 >/dev/null 2>&1 &
 trayer_pid=$!

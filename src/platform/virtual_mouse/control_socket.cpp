@@ -51,7 +51,7 @@ std::string controlSocketPathFor(std::string_view runtimeDir, unsigned uid) {
 
 std::string defaultControlSocketPath() {
   const char* runtimeDir = std::getenv("XDG_RUNTIME_DIR");
-  // The base directory specification asks to ignore a relative value.
+  // A relative XDG_RUNTIME_DIR is invalid by the XDG rules and is ignored.
   const std::string_view dir = runtimeDir != nullptr && runtimeDir[0] == '/' ? runtimeDir : "";
   return controlSocketPathFor(dir, static_cast<unsigned>(::getuid()));
 }
