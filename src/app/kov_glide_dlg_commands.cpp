@@ -147,6 +147,11 @@ void CKOV_GlideDlg::switchLanguage(int languageEnglish) {
   if (macroPage_) macroPage_->refill();
   tray_.loadMenu(runtime.languageEnglish);
   updateTitle();
+  // The skin is read afresh with the layouts, here rather than in the next paint.
+  if (images_) {
+    images_->clear();
+    (void)composePage();
+  }
   update();
 }
 

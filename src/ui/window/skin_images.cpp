@@ -7,7 +7,7 @@ namespace kov {
 
 SkinImages::SkinImages(QString skinsFolder, int scale) : folder_(std::move(skinsFolder)), scale_(scale < 2 ? 1 : 2) {}
 
-const QImage& SkinImages::image(const QString& name) {
+QImage SkinImages::image(const QString& name) {
   auto it = cache_.find(name);
   if (it != cache_.end()) return *it;
   QImage decoded;

@@ -17,8 +17,9 @@ class SkinImages {
   SkinImages(QString skinsFolder, int scale);
 
   // The image "name" (for example "main_normal.jpg"); a null image when the file is missing or
-  // cannot be decoded: the paint then carries on without it.
-  const QImage& image(const QString& name);
+  // cannot be decoded: the paint then carries on without it. Returned by value (QImage shares
+  // its pixels): a reference into the cache would not survive the next image's insertion.
+  QImage image(const QString& name);
   // The 1x image, whatever the scale (masks give the window's shape in logical pixels).
   QImage logicalImage(const QString& name) const;
   [[nodiscard]] int scale() const { return scale_; }
