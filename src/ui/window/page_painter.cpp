@@ -27,15 +27,6 @@ QRect rectAt(const std::array<ElementRect, N>& rects, int index) {
 
 QString qs(const std::string& text) { return QString::fromStdString(text); }
 
-void drawCentred(QPainter& p, const QRect& r, const QString& text, const QColor& colour) {
-  if (text.isEmpty()) return;
-  const QFontMetrics m(p.font());
-  const int x = r.x() + (r.width() - m.horizontalAdvance(text)) / 2;
-  const int y = r.y() + (r.height() - m.height()) / 2;
-  p.setPen(colour);
-  p.drawText(QPoint(x, y + m.ascent()), text);
-}
-
 }  // namespace
 
 PageImages pageImages(std::uint8_t page) {
@@ -188,7 +179,7 @@ void PagePainter::texts(QPainter& p, const PaintInputs& in) {
         p.setFont(fonts_.font(english, english != 0 ? 7.5 : 9));
         colour = in.settings.dpiLevelEnabled[i - 50] == 1 ? kRed : kGrey;
       }
-      drawCentred(p, rectAt(layouts.mainElementRects, i), qs(layouts.mainElementTexts[i]), colour);
+      drawCentredText(p, rectAt(layouts.mainElementRects, i), qs(layouts.mainElementTexts[i]), colour);
       p.setFont(normalFont);
     } else if (pointer.currentPage == ColourPage) {
       const int k = i - 20;
@@ -197,7 +188,7 @@ void PagePainter::texts(QPainter& p, const PaintInputs& in) {
         const int level = std::clamp(in.settings.dpiLevel.load(), 0, kDpiLevels - 1);
         text = QString::number(dpiForDeviceCode(in.settings.appliedDpiCode[level]));
       }
-      drawCentred(p, rectAt(layouts.colourElementRects, k), text, kWhite);
+      drawCentredText(p, rectAt(layouts.colourElementRects, k), text, kWhite);
     } else {
       const int k = i - 20;
       QString text = qs(layouts.advancedElementTexts[k]);
@@ -207,7 +198,7 @@ void PagePainter::texts(QPainter& p, const PaintInputs& in) {
       if (k == 33) text = QString::number(in.settings.fireTime) + QStringLiteral("ms");
       if (k == 43) text = QStringLiteral("[↓]") + QString::number(in.recorder.downSteps);
       if (k == 44) text = QStringLiteral("[↑]") + QString::number(in.recorder.upSteps);
-      drawCentred(p, rectAt(layouts.advancedElementRects, k), text, k == pointer.advancedHover ? kRed : kWhite);
+      drawCentredText(p, rectAt(layouts.advancedElementRects, k), text, k == pointer.advancedHover ? kRed : kWhite);
     }
   }
 }

@@ -1,6 +1,8 @@
 #include "ui/window/skin_fonts.hpp"
 
 #include <QFontDatabase>
+#include <QFontMetrics>
+#include <QPainter>
 #include <QStringList>
 
 namespace kov {
@@ -27,6 +29,15 @@ QFont SkinFonts::font(int languageEnglish, qreal pointSize) const {
   f.setPointSizeF(pointSize);
   f.setStyleStrategy(QFont::PreferAntialias);
   return f;
+}
+
+void drawCentredText(QPainter& p, const QRect& r, const QString& text, const QColor& colour) {
+  if (text.isEmpty()) return;
+  const QFontMetrics metrics(p.font());
+  const int x = r.x() + (r.width() - metrics.horizontalAdvance(text)) / 2;
+  const int y = r.y() + (r.height() - metrics.height()) / 2;
+  p.setPen(colour);
+  p.drawText(QPoint(x, y + metrics.ascent()), text);
 }
 
 }  // namespace kov

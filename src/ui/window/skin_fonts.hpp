@@ -3,8 +3,12 @@
 // names ("Consolas", "宋体") do not exist here; they are resolved once to installed substitutes
 // (DejaVu Sans Mono, WenQuanYi Zen Hei), since asking for an absent family costs time.
 
+#include <QColor>
 #include <QFont>
+#include <QRect>
 #include <QString>
+
+class QPainter;
 
 namespace kov {
 
@@ -18,5 +22,9 @@ class SkinFonts {
   QString english_;
   QString chinese_;
 };
+
+// Draws text with the painter's font, centred in r by its measured extent (halves truncated), as
+// every skinned window places its captions.
+void drawCentredText(QPainter& p, const QRect& r, const QString& text, const QColor& colour);
 
 }  // namespace kov
