@@ -20,12 +20,12 @@
 #include "ui/led_preview.hpp"
 #include "ui/macro_page/macro_page.hpp"
 #include "ui/window/window_shape.hpp"
+#include "ui/window/skin_fonts.hpp"
 
 namespace kov {
 
 namespace {
 
-QString qs(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<int>(text.size())); }
 
 // The pointer speed the desktop starts with; the exit sequence restores it.
 constexpr int kDefaultMouseSpeed = 10;
@@ -74,12 +74,12 @@ bool CKOV_GlideDlg::initDialog() {
     case DeviceLink::ScanResult::Found:
       break;
     case DeviceLink::ScanResult::NoPermission:
-      showMessage(qs(noPermissionMessage(runtime.languageEnglish, device_.udevRulePath())));
+      showMessage(toQString(noPermissionMessage(runtime.languageEnglish, device_.udevRulePath())));
       exitDriver(1);
       return false;
     case DeviceLink::ScanResult::NotFound:
     case DeviceLink::ScanResult::Unusable:
-      showMessage(qs(plugInPrompt(runtime.languageEnglish)));
+      showMessage(toQString(plugInPrompt(runtime.languageEnglish)));
       exitDriver(1);
       return false;
   }
@@ -92,22 +92,26 @@ bool CKOV_GlideDlg::initDialog() {
 bool CKOV_GlideDlg::loadLayouts() {
   const auto result = loadAllLayouts(model_.ini, model_.runtime.skinsFolder(), model_.runtime.languageEnglish != 0,
                                      model_.layouts);
-  for (std::size_t i = 0; i < result.malformedValues; ++i) showMessage(qs(kLayoutErrorMessage));
+  for (std::size_t i = 0; i < result.malformedValues; ++i) showMessage(toQString(kLayoutErrorMessage));
   if (!result.fileMissing) return true;
-  showMessage(qs(kMissingFileMessage));
+  showMessage(toQString(kMissingFileMessage));
   exitDriver(1);
   return false;
 }
 
-void CKOV_GlideDlg::loadMacros() {
-  const auto& runtime = model_.runtime;
-  if (readUserMacroFile(model_.ini, runtime.macroFilePath(), model_.macros) == MacroFileStatus::Missing)
-    showMessage(qs(kMissingFileMessage));
-  if (readConstMacroFile(model_.ini, runtime.paths.constMacroFilePath(), model_.macros) == MacroFileStatus::Missing)
-    showMessage(qs(kMissingFileMessage));
+void CKOV_GlideDlg::loadUserMacros() {
+  if (readUserMacroFile(model_.ini, model_.runtime.macroFilePath(), model_.macros) == MacroFileStatus::Missing)
+    showMessage(toQString(kMissingFileMessage));
 }
 
-void CKOV_GlideDlg::updateTitle() { setWindowTitle(qs(kov::windowTitle(model_.runtime.languageEnglish))); }
+void CKOV_GlideDlg::loadMacros() {
+  const auto& runtime = model_.runtime;
+  loadUserMacros();
+  if (readConstMacroFile(model_.ini, runtime.paths.constMacroFilePath(), model_.macros) == MacroFileStatus::Missing)
+    showMessage(toQString(kMissingFileMessage));
+}
+
+void CKOV_GlideDlg::updateTitle() { setWindowTitle(toQString(kov::windowTitle(model_.runtime.languageEnglish))); }
 
 void CKOV_GlideDlg::shapeWindow() {
   const QString skins = QString::fromStdString(model_.runtime.skinsFolder());
@@ -204,7 +208,7 @@ void CKOV_GlideDlg::exitDriver(int exitCode) {
 }
 
 void CKOV_GlideDlg::applySettings() {
-  if (device_.apply()) showMessage(qs(leftClickRepairedMessage(model_.runtime.languageEnglish)));
+  if (device_.apply()) showMessage(toQString(leftClickRepairedMessage(model_.runtime.languageEnglish)));
   update();
 }
 

@@ -94,6 +94,7 @@ class CKOV_GlideDlg : public QWidget, private PointerActions {
 
   bool loadLayouts();
   void loadMacros();
+  void loadUserMacros();  // the user macro file of the language in force
   void updateTitle();
   void shapeWindow();
   void startPreview();

@@ -13,12 +13,12 @@
 #include "ui/led_preview.hpp"
 #include "ui/macro_page/macro_page.hpp"
 #include "ui/pickers/picker_controller.hpp"
+#include "ui/window/skin_fonts.hpp"
 
 namespace kov {
 
 namespace {
 
-QString qs(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<int>(text.size())); }
 
 // The logo opens the project's page.
 constexpr char kProjectUrl[] = "https://github.com/kov-glide/kov-glide";
@@ -71,8 +71,8 @@ void CKOV_GlideDlg::importSettings() {
   if (file.isEmpty()) return;
   switch (kov::importSettings(model_.ini, file.toStdString(), model_.settings)) {
     case ImportResult::Loaded: break;
-    case ImportResult::FileMissing: showMessage(qs(kMissingFileMessage)); break;
-    case ImportResult::NoSettings: showMessage(qs(importRefusedMessage(model_.runtime.languageEnglish))); break;
+    case ImportResult::FileMissing: showMessage(toQString(kMissingFileMessage)); break;
+    case ImportResult::NoSettings: showMessage(toQString(importRefusedMessage(model_.runtime.languageEnglish))); break;
   }
   update();
 }
@@ -132,7 +132,7 @@ void CKOV_GlideDlg::restoreDefaults() {
                                model_.settings);
   const auto reset = resetMacrosToDefaults(model_.ini, runtime.paths.defaultMacroFilePath(runtime.languageEnglish),
                                            runtime.macroFilePath(), model_.macros);
-  if (reset.defaults == MacroFileStatus::Missing) showMessage(qs(kMissingFileMessage));
+  if (reset.defaults == MacroFileStatus::Missing) showMessage(toQString(kMissingFileMessage));
   if (macroPage_) macroPage_->refill();
   applySettings();
 }
@@ -142,8 +142,7 @@ void CKOV_GlideDlg::switchLanguage(int languageEnglish) {
   runtime.languageEnglish = languageEnglish != 0 ? 1 : 0;
   (void)writeLanguage(model_.ini, runtime.configFilePath(), runtime.languageEnglish);
   if (!loadLayouts()) return;
-  if (readUserMacroFile(model_.ini, runtime.macroFilePath(), model_.macros) == MacroFileStatus::Missing)
-    showMessage(qs(kMissingFileMessage));
+  loadUserMacros();
   if (macroPage_) macroPage_->refill();
   tray_.loadMenu(runtime.languageEnglish);
   updateTitle();

@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "macros/macro_file.hpp"
+#include "ui/window/skin_fonts.hpp"
 
 namespace kov {
 
@@ -18,7 +19,6 @@ namespace {
 const QString kMacroFilter = QStringLiteral("All Files (*.dat)");
 constexpr qreal kControlPointSize = 10;
 
-QString qs(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<int>(text.size())); }
 
 QRect controlGeometry(const ControlRect& r) { return {r.left, r.top, r.right - r.left, r.bottom - r.top}; }
 
@@ -160,7 +160,7 @@ void MacroPage::importMacros() {
                                                     kMacroFilter);
   if (file.isEmpty()) return;
   if (readUserMacroFile(context_.ini, file.toStdString(), context_.macros) == MacroFileStatus::Missing)
-    context_.showMessage(qs(kMissingFileMessage));
+    context_.showMessage(toQString(kMissingFileMessage));
   refill();
   context_.repaint();
 }

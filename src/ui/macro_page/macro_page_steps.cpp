@@ -13,15 +13,15 @@
 #include "ui/macro_page/x11_virtual_keys.hpp"
 #include "ui/menu/program_menus.hpp"
 #include "ui/menu/step_menu_table.hpp"
+#include "ui/window/skin_fonts.hpp"
 
 namespace kov {
 
 namespace {
 
-QString qs(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<int>(text.size())); }
 
 void addLines(QListWidget& list, const std::vector<std::string>& lines) {
-  for (const std::string& line : lines) list.addItem(qs(line));
+  for (const std::string& line : lines) list.addItem(toQString(line));
 }
 
 }  // namespace
@@ -78,7 +78,7 @@ void MacroPage::stepMenuCommand(int commandId) {
       return;
   }
   if (result == StepCommandResult::Ignored) return;
-  if (result == StepCommandResult::Overflow) context_.showMessage(qs(kOverflowMessage));
+  if (result == StepCommandResult::Overflow) context_.showMessage(toQString(kOverflowMessage));
   refillStepList(menuTarget_.macroIndex);
 }
 

@@ -5,18 +5,13 @@
 
 #include "settings/language_texts.hpp"
 #include "ui/menu/step_menu_table.hpp"
+#include "ui/window/skin_fonts.hpp"
 
 namespace kov {
 
-namespace {
-
-QString qs(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-
-}  // namespace
-
 std::unique_ptr<CKovMenu> makeTrayMenu(int languageEnglish, QWidget* parent) {
-  auto menu = std::make_unique<CKovMenu>(qs(trayMenuTitle(languageEnglish)), parent);
-  for (const auto& item : trayMenuItems(languageEnglish)) menu->addCommand(qs(item.text), item.commandId);
+  auto menu = std::make_unique<CKovMenu>(toQString(trayMenuTitle(languageEnglish)), parent);
+  for (const auto& item : trayMenuItems(languageEnglish)) menu->addCommand(toQString(item.text), item.commandId);
   return menu;
 }
 
@@ -33,13 +28,13 @@ std::unique_ptr<CKovMenu> makeStepListMenu(int languageEnglish, QWidget* parent)
     std::size_t level = 0;
     for (; level < openPath.size() && !path[level + 1].empty(); ++level) {
       if (openMenu[level] == nullptr || openPath[level] != path[level]) {
-        openMenu[level] = target->addSubMenu(qs(path[level]));
+        openMenu[level] = target->addSubMenu(toQString(path[level]));
         openPath[level] = path[level];
         for (std::size_t deeper = level + 1; deeper < openMenu.size(); ++deeper) openMenu[deeper] = nullptr;
       }
       target = openMenu[level];
     }
-    target->addCommand(qs(path[level]), id);
+    target->addCommand(toQString(path[level]), id);
   }
   return menu;
 }

@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "ui/window/skin_fonts.hpp"
+
 namespace kov {
 
 namespace {
@@ -25,7 +27,6 @@ QRect rectAt(const std::array<ElementRect, N>& rects, int index) {
   return {r.x, r.y, r.width, r.height};
 }
 
-QString qs(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace
 
@@ -169,7 +170,7 @@ void PagePainter::texts(QPainter& p, const PaintInputs& in) {
     const QColor defaultColour = i == 1 ? kYellow : kWhite;
     if (pointer.currentPage == MainPage && i >= 25 && i <= 30) {
       const QRect r = rectAt(layouts.mainElementRects, i);
-      const QString label = qs(slotLabel(in.settings.buttonFunction[i - 25].load(), layouts, in.macros));
+      const QString label = toQString(slotLabel(in.settings.buttonFunction[i - 25].load(), layouts, in.macros));
       const QFontMetrics m(p.font());
       p.setPen(i == pointer.mainHover ? kRed : kWhite);
       p.drawText(QPoint(r.x() + 5, r.y() + (r.height() - m.height()) / 2 + m.ascent()), label);
@@ -179,11 +180,11 @@ void PagePainter::texts(QPainter& p, const PaintInputs& in) {
         p.setFont(fonts_.font(english, english != 0 ? 7.5 : 9));
         colour = in.settings.dpiLevelEnabled[i - 50] == 1 ? kRed : kGrey;
       }
-      drawCentredText(p, rectAt(layouts.mainElementRects, i), qs(layouts.mainElementTexts[i]), colour);
+      drawCentredText(p, rectAt(layouts.mainElementRects, i), toQString(layouts.mainElementTexts[i]), colour);
       p.setFont(normalFont);
     } else if (pointer.currentPage == ColourPage) {
       const int k = i - 20;
-      QString text = qs(layouts.colourElementTexts[k]);
+      QString text = toQString(layouts.colourElementTexts[k]);
       if (k == 9) {
         const int level = std::clamp(in.settings.dpiLevel.load(), 0, kDpiLevels - 1);
         text = QString::number(dpiForDeviceCode(in.settings.appliedDpiCode[level]));
@@ -191,7 +192,7 @@ void PagePainter::texts(QPainter& p, const PaintInputs& in) {
       drawCentredText(p, rectAt(layouts.colourElementRects, k), text, kWhite);
     } else {
       const int k = i - 20;
-      QString text = qs(layouts.advancedElementTexts[k]);
+      QString text = toQString(layouts.advancedElementTexts[k]);
       if (k == 4)
         text = english != 0 ? (in.recorder.recording ? QStringLiteral("Stop") : QStringLiteral("Record"))
                             : (in.recorder.recording ? QStringLiteral("停止") : QStringLiteral("录制"));

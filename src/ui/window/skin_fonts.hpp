@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QRect>
 #include <QString>
+#include <string_view>
 
 class QPainter;
 
@@ -22,6 +23,11 @@ class SkinFonts {
   QString english_;
   QString chinese_;
 };
+
+// Texts of the layouts, the model and the fixed messages are UTF-8.
+[[nodiscard]] inline QString toQString(std::string_view utf8) {
+  return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
 
 // Draws text with the painter's font, centred in r by its measured extent (halves truncated), as
 // every skinned window places its captions.
