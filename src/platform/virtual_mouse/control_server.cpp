@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <thread>
@@ -72,6 +73,7 @@ class VirtualMouseControl::Server {
   void readFrom(Connection& c);
   void advance(Connection& c);
   static void writeTo(Connection& c);
+  void flushReplies();
 
   VirtualMouse& mouse_;
   UniqueFd listenFd_;
@@ -97,7 +99,10 @@ void VirtualMouseControl::Server::serve() {
       if (errno == EINTR) continue;
       return;  // cannot happen with valid descriptors; end rather than spin
     }
-    if (fds[0].revents != 0) return;
+    if (fds[0].revents != 0) {
+      flushReplies();
+      return;
+    }
 
     for (std::size_t i = 0; i < clients_.size(); ++i) {
       Connection& c = clients_[i];
@@ -114,6 +119,19 @@ void VirtualMouseControl::Server::serve() {
     std::erase_if(clients_, [](const Connection& c) { return c.broken || (c.closing && c.out.empty()); });
 
     if ((fds[1].revents & POLLIN) != 0) acceptClient();
+  }
+}
+
+void VirtualMouseControl::Server::flushReplies() {
+  // A reply already computed still goes out before the server ends: "unplug" makes the tool
+  // exit, and the exit may stop the server before the next poll would have sent its "ok".
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+  for (Connection& c : clients_) {
+    while (!c.out.empty() && !c.broken && std::chrono::steady_clock::now() < deadline) {
+      pollfd p{c.fd.get(), POLLOUT, 0};
+      if (::poll(&p, 1, 50) < 0 && errno != EINTR) break;
+      writeTo(c);
+    }
   }
 }
 
