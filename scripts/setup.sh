@@ -1,15 +1,40 @@
 #!/usr/bin/env bash
-# Installs what a fresh Debian 12 machine lacks to build and test KOV Glide.
-# Runs apt only when a package is missing, as root or through sudo.
+# Installs what a fresh Debian 12 machine lacks, with apt, only when something is missing, as
+# root or through sudo.
+#
+# usage: scripts/setup.sh [--for run|test]
+#   run   what building and running the tool needs (scripts/run.sh)
+#   test  that, plus every test suite's tools: the default
 set -euo pipefail
 
-PACKAGES=(
+purpose=test
+case "${1:-}" in
+  "") ;;
+  --for) purpose=${2:-}; ;;
+  --for=*) purpose=${1#--for=} ;;
+  *) echo "usage: scripts/setup.sh [--for run|test]" >&2; exit 2 ;;
+esac
+
+# Building the tool (the build also configures its tests and benchmarks, hence GoogleTest and
+# Google Benchmark) and running it on the virtual mouse (Xvfb and a tray host for machines
+# without a desktop; the fonts the skin's texts are drawn in).
+RUN_PACKAGES=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libhidapi-dev libudev-dev libx11-dev
-  xvfb xauth xdotool x11-utils imagemagick fonts-wqy-zenhei fonts-dejavu-core trayer
+  xvfb xauth fonts-wqy-zenhei fonts-dejavu-core trayer x11-utils
+)
+# Only the tests: driving the window, screenshots, the kernel HID stack under qemu.
+TEST_PACKAGES=(
+  xdotool imagemagick
   qemu-system-x86 busybox-static cpio kmod
 )
+
+case "$purpose" in
+  run) PACKAGES=("${RUN_PACKAGES[@]}") ;;
+  test) PACKAGES=("${RUN_PACKAGES[@]}" "${TEST_PACKAGES[@]}") ;;
+  *) echo "usage: scripts/setup.sh [--for run|test]" >&2; exit 2 ;;
+esac
 
 missing=()
 for pkg in "${PACKAGES[@]}"; do

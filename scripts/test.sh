@@ -1,22 +1,70 @@
 #!/usr/bin/env bash
-# Sets up a fresh machine, builds, and runs every test suite: the whole build once, then the
-# core tests a second time under AddressSanitizer + UndefinedBehaviorSanitizer.
-set -euo pipefail
+# Sets up a fresh machine, builds, and runs every test suite. Every stage runs even when an
+# earlier one failed (a failed build stops only what needs that build); one summary at the end,
+# and the exit status is non-zero when any stage failed.
+#
+# Stages: the whole build and its test suites (build/), then the core tests again under
+# AddressSanitizer + UndefinedBehaviorSanitizer (build-asan/).
+set -uo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/setup.sh
-
 jobs=$(nproc 2>/dev/null || echo 2)
+summary=()
+failed=0
 
-echo "== build (build/)"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build -j "$jobs"
-echo "== tests"
-ctest --test-dir build --output-on-failure -j "$jobs"
+# stage NAME COMMAND...: runs one stage, times it, and records its result for the summary.
+stage() {
+  local name=$1; shift
+  local start=$SECONDS status
+  echo "== $name"
+  "$@"
+  status=$?
+  local took=$((SECONDS - start))
+  if [ "$status" -eq 0 ]; then
+    summary+=("$(printf 'passed  %-28s %4ds' "$name" "$took")")
+  else
+    summary+=("$(printf 'FAILED  %-28s %4ds (status %d)' "$name" "$took" "$status")")
+    failed=$((failed + 1))
+  fi
+  return "$status"
+}
+# skipped NAME REASON: a stage that could not run because what it needs failed.
+skipped() {
+  summary+=("$(printf 'FAILED  %-28s       (not run: %s)' "$1" "$2")")
+  failed=$((failed + 1))
+}
 
-echo "== core tests under ASan+UBSan (build-asan/)"
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKOV_SANITIZE=ON
-cmake --build build-asan -j "$jobs" --target kov_core_tests kov_gen_macro_data
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir build-asan --output-on-failure -j "$jobs" -L core
-echo "== all tests passed"
+build_main() {
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo && cmake --build build -j "$jobs"
+}
+test_main() { ctest --test-dir build --output-on-failure -j "$jobs"; }
+build_asan() {
+  cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKOV_SANITIZE=ON \
+    && cmake --build build-asan -j "$jobs" --target kov_core_tests kov_gen_macro_data
+}
+test_asan() {
+  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    ctest --test-dir build-asan --output-on-failure -j "$jobs" -L core
+}
+
+if stage "setup" scripts/setup.sh --for test; then
+  if stage "build" build_main; then
+    stage "tests" test_main
+  else
+    skipped "tests" "the build failed"
+  fi
+  if stage "build ASan+UBSan" build_asan; then
+    stage "core tests ASan+UBSan" test_asan
+  else
+    skipped "core tests ASan+UBSan" "its build failed"
+  fi
+fi
+
+echo
+echo "== summary"
+printf '%s\n' "${summary[@]}"
+if [ "$failed" -ne 0 ]; then
+  echo "== $failed stage(s) failed"
+  exit 1
+fi
+echo "== all stages passed"

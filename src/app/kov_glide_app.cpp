@@ -1,7 +1,6 @@
 #include "app/kov_glide_app.hpp"
 
 #include <QApplication>
-#include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
@@ -10,9 +9,13 @@
 #include <QStandardPaths>
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "app/app_model.hpp"
+#include "app/command_line.hpp"
+#include "app/version.hpp"
 #include "app/device_link.hpp"
 #include "app/device_watcher.hpp"
 #include "app/kov_glide_dlg.hpp"
@@ -20,6 +23,7 @@
 #include "platform/desktop/power_events.hpp"
 #include "platform/desktop/program_launcher.hpp"
 #include "platform/desktop/single_instance.hpp"
+#include "platform/desktop/x11_display.hpp"
 #include "platform/desktop/x11_system_pointer.hpp"
 #include "platform/hidraw/hidraw_backend.hpp"
 #include "platform/posix/posix_file_store.hpp"
@@ -30,43 +34,20 @@ namespace kov {
 
 namespace {
 
-struct Options {
-  QString dataDir;
-  bool virtualMouse = false;
-  QString virtualMouseSocket;
-  bool noMessageBoxes = false;
-};
-
-bool parseOptions(QApplication& app, Options& options) {
-  QCommandLineParser parser;
-  parser.setApplicationDescription(QStringLiteral("KOV Glide: configuration tool for the Orvel Q512R mouse"));
-  parser.addHelpOption();
-  const QCommandLineOption dataDir(QStringLiteral("data-dir"), QStringLiteral("Keep your files in DIR."),
-                                   QStringLiteral("DIR"));
-  const QCommandLineOption virtualMouse(QStringLiteral("virtual-mouse"),
-                                        QStringLiteral("Run on a virtual mouse inside the process."));
-  const QCommandLineOption socket(QStringLiteral("virtual-mouse-socket"),
-                                  QStringLiteral("Control socket of the virtual mouse."), QStringLiteral("PATH"));
-  const QCommandLineOption noBoxes(QStringLiteral("no-message-boxes"),
-                                   QStringLiteral("Write messages to stderr only (for scripts and tests)."));
-  parser.addOptions({dataDir, virtualMouse, socket, noBoxes});
-  if (!parser.parse(app.arguments())) {
-    std::fprintf(stderr, "kov-glide: %s\n", parser.errorText().toUtf8().constData());
-    return false;
-  }
-  if (parser.isSet(QStringLiteral("help"))) parser.showHelp(0);
-  options.dataDir = parser.value(dataDir);
-  options.virtualMouse = parser.isSet(virtualMouse);
-  options.virtualMouseSocket = parser.value(socket);
-  options.noMessageBoxes = parser.isSet(noBoxes);
-  return true;
+// Whether Qt will talk to an X server: its xcb platform aborts the process when it cannot.
+bool usesX11(const CommandLine& options) {
+  QByteArray platform = QByteArray::fromStdString(options.qtPlatform);
+  if (platform.isEmpty()) platform = qgetenv("QT_QPA_PLATFORM");
+  if (platform.isEmpty()) return qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+  return platform.startsWith("xcb");
 }
 
-DataPaths resolvePaths(const Options& options) {
+DataPaths resolvePaths(const CommandLine& options) {
   DataPathInputs in;
   in.executableFolder = QCoreApplication::applicationDirPath().toStdString();
   in.shippedCandidates = defaultShippedCandidates(in.executableFolder);
-  if (!options.dataDir.isEmpty()) in.dataDirOverride = QDir(options.dataDir).absolutePath().toStdString();
+  if (!options.dataDir.empty())
+    in.dataDirOverride = QDir(QString::fromStdString(options.dataDir)).absolutePath().toStdString();
   in.xdgConfigHome = qEnvironmentVariable("XDG_CONFIG_HOME").toStdString();
   in.home = QDir::homePath().toStdString();
   const PathProbe probe{[](const std::string& p) { return QFileInfo(QString::fromStdString(p)).isDir(); },
@@ -96,13 +77,34 @@ QIcon applicationIcon(const DataPaths& paths) {
 }  // namespace
 
 int CKOV_GlideApp::run(int argc, char** argv) {
+  const CommandLineResult parsed = parseCommandLine(std::vector<std::string>(argv, argv + argc));
+  switch (parsed.action) {
+    case CommandLineAction::ShowHelp:
+      std::fputs(helpText().c_str(), stdout);
+      return kExitOk;
+    case CommandLineAction::ShowVersion:
+      std::fputs(versionText().c_str(), stdout);
+      return kExitOk;
+    case CommandLineAction::UsageError:
+      std::fprintf(stderr, "kov-glide: %s\n%s", parsed.error.c_str(), usageLine().c_str());
+      return kExitUsage;
+    case CommandLineAction::Run:
+      break;
+  }
+  const CommandLine& options = parsed.options;
+  if (usesX11(options)) {
+    if (const std::string problem = x11DisplayProblem(); !problem.empty()) {
+      std::fprintf(stderr, "kov-glide: no X display: %s\n", problem.c_str());
+      return kExitCannotStart;
+    }
+  }
+
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("kov-glide"));
+  QApplication::setApplicationVersion(QString::fromLatin1(kVersion));
   QApplication::setQuitOnLastWindowClosed(false);  // closing the window only hides it
-  Options options;
-  if (!parseOptions(app, options)) return 2;
 
-  SingleInstance instance(SingleInstance::keyFor(options.dataDir));
+  SingleInstance instance(SingleInstance::keyFor(QString::fromStdString(options.dataDir)));
   if (!instance.claim()) {
     instance.notifyRunningInstance();
     return 0;
@@ -120,11 +122,11 @@ int CKOV_GlideApp::run(int argc, char** argv) {
   if (options.virtualMouse) {
     auto mouse = std::make_unique<VirtualMouse>();
     virtualMouse = mouse.get();
-    control = std::make_unique<VirtualMouseControl>(*mouse, options.virtualMouseSocket.toStdString());
+    control = std::make_unique<VirtualMouseControl>(*mouse, options.virtualMouseSocket);
     const auto started = control->start();
     if (!started.started) {
       std::fprintf(stderr, "kov-glide: virtual mouse control: %s\n", started.error.c_str());
-      return 2;
+      return kExitCannotStart;
     }
     std::fprintf(stderr, "kov-glide: virtual mouse at %s\n", control->socketPath().c_str());
     backend = std::move(mouse);

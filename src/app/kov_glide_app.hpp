@@ -2,7 +2,7 @@
 // The process: options, the single-instance rule, the data folders, the backend (the mouse or
 // the virtual mouse), and the main window's run.
 //
-//   kov-glide [--data-dir DIR] [--virtual-mouse [--virtual-mouse-socket PATH]] [--no-message-boxes]
+//   kov-glide --help lists the options (command_line.hpp).
 
 namespace kov {
 

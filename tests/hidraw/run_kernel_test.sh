@@ -1,14 +1,21 @@
 #!/usr/bin/env bash
 # Runs a test program against a real kernel HID stack: boots Debian's kernel under qemu with
 # uhid, hid-generic and 9p, shares the host's root read-only, and runs the program inside
-# (guest_init.sh). The kernel, its modules and the initramfs are kept in CACHE_DIR, so only the
-# first run downloads anything (the kernel package, from the Debian archive apt knows).
+# (guest_init.sh). The kernel and the modules the VM loads are kept in the user's cache folder
+# ($KOV_KERNEL_CACHE, default ${XDG_CACHE_HOME:-~/.cache}/kov-glide/kernel, about 9 MB kept of
+# a 70 MB download), so only the first run on a machine downloads the kernel package from the
+# Debian archive apt knows; runs at the same time share it under a lock. The initramfs and the
+# console log stay in WORK_DIR (the build folder).
 #
-# Usage: run_kernel_test.sh CACHE_DIR TEST_PROGRAM GUEST_INIT
+# The guest runs under software emulation (TCG), always: a /dev/kvm that is present and
+# writable may still hang (nested virtualisation stops after "Booting from ROM"), and TCG boots
+# this small guest in a few seconds.
+#
+# Usage: run_kernel_test.sh WORK_DIR TEST_PROGRAM GUEST_INIT
 # Exit status: 0 passed, 1 failed, 77 skipped (qemu cannot run here: says why).
 set -uo pipefail
 
-cache=$1
+work_dir=$1
 test_program=$2
 guest_init=$3
 export PATH="$PATH:/usr/sbin:/sbin"
@@ -42,7 +49,8 @@ fi
 case "$test_program" in *[[:space:]]*) fail "the test program's path must not contain spaces: $test_program" ;; esac
 [ -x "$test_program" ] || fail "no test program at $test_program"
 
-mkdir -p "$cache" || fail "cannot create $cache"
+cache=${KOV_KERNEL_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/kov-glide/kernel}
+mkdir -p "$cache" "$work_dir" || fail "cannot create $cache or $work_dir"
 kernel_dir=$cache/kernel
 
 # Debian's current kernel, unpacked without installing it (installing would build an initramfs
@@ -77,14 +85,18 @@ fetch_kernel() {
   rm -rf "$work"
   trap - EXIT
 }
+# One fetch at a time; a second run waits for the first and then finds the kernel there.
+exec 9>"$cache/.lock"
+flock 9 || fail "cannot lock $cache"
 if [ ! -f "$kernel_dir/package" ]; then
-  echo "fetching the kernel (once per build folder)"
+  echo "fetching the kernel into $cache (once per machine)"
   fetch_kernel
 fi
+flock -u 9  # once there, the kernel is only read
 
-initramfs=$cache/initramfs.cpio.gz
+initramfs=$work_dir/initramfs.cpio.gz
 if [ ! -f "$initramfs" ] || [ "$guest_init" -nt "$initramfs" ] || [ "$kernel_dir/package" -nt "$initramfs" ]; then
-  stage=$(mktemp -d "$cache/initramfs.XXXXXX") || fail "no room in $cache"
+  stage=$(mktemp -d "$work_dir/initramfs.XXXXXX") || fail "no room in $work_dir"
   mkdir -p "$stage"/{bin,proc,sys,dev,host,modules}
   cp "$(command -v busybox)" "$stage/bin/busybox" && cp "$guest_init" "$stage/init" && chmod 755 "$stage/init" \
     && cp "$kernel_dir"/modules/* "$stage/modules/" || fail "cannot stage the initramfs"
@@ -93,18 +105,21 @@ if [ ! -f "$initramfs" ] || [ "$guest_init" -nt "$initramfs" ] || [ "$kernel_dir
   rm -rf "$stage"
 fi
 
-accel=tcg
-[ -r /dev/kvm ] && [ -w /dev/kvm ] && accel=kvm
-echo "booting $(cat "$kernel_dir/package") under qemu ($accel)"
-log=$cache/last-run.log
-# qemu exits 0 whatever happens inside: the verdict is the guest's RESULT line.
-timeout 150 qemu-system-x86_64 -accel "$accel" -m 512 -kernel "$kernel_dir/vmlinuz" -initrd "$initramfs" \
+echo "booting $(cat "$kernel_dir/package") under qemu (accelerator: tcg, software emulation;" \
+  "KVM is not used because a present /dev/kvm can hang under nested virtualisation)"
+log=$work_dir/last-run.log
+# qemu exits 0 whatever happens inside: the verdict is the guest's RESULT line, and the test
+# program must have run and passed at least one test.
+timeout 150 qemu-system-x86_64 -accel tcg -m 512 -kernel "$kernel_dir/vmlinuz" -initrd "$initramfs" \
   -append "console=ttyS0 quiet panic=-1 kov_test=$test_program" \
   -nographic -no-reboot -nodefaults -serial stdio -monitor none \
   -virtfs local,path=/,mount_tag=hostroot,security_model=none,readonly=on,multidevs=remap \
   < /dev/null 2>&1 | tr -d '\r' | tee "$log"
 status=${PIPESTATUS[0]}
 [ "$status" -eq 124 ] && fail "the VM did not finish in time (log: $log)"
-grep -q '^RESULT: PASS$' "$log" && exit 0
+if grep -q '^RESULT: PASS$' "$log"; then
+  grep -Eq '^\[  PASSED  \] [1-9][0-9]* tests?' "$log" && exit 0
+  fail "the guest said PASS but no test ran (log: $log)"
+fi
 grep -q '^RESULT: ' "$log" || fail "qemu ended (status $status) without a verdict (log: $log)"
 exit 1

@@ -1,0 +1,18 @@
+#include "platform/desktop/x11_display.hpp"
+
+#include <X11/Xlib.h>
+
+#include <cstdlib>
+
+namespace kov {
+
+std::string x11DisplayProblem() {
+  const char* name = std::getenv("DISPLAY");
+  if (name == nullptr || *name == '\0') return "DISPLAY is not set";
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) return std::string("cannot open display '") + name + "'";
+  XCloseDisplay(display);
+  return {};
+}
+
+}  // namespace kov
