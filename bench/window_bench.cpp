@@ -43,7 +43,7 @@
 #include "app/kov_glide_dlg.hpp"
 #include "macros/macro_file.hpp"
 #include "platform/desktop/program_launcher.hpp"
-#include "platform/desktop/x11_system_pointer.hpp"
+#include "device/system_services.hpp"
 #include "platform/posix/posix_file_store.hpp"
 #include "platform/virtual_mouse/virtual_mouse.hpp"
 #include "settings/settings_store.hpp"
@@ -90,7 +90,7 @@ long statusKb(const char* field) {
 const char* pageName(std::uint8_t page) { return page == MainPage ? "main" : page == AdvancedPage ? "advanced" : "colour"; }
 
 // The tool's window as the program wires it: the user's files in a fresh folder seeded from
-// res/, the virtual mouse, the desktop's pointer (nothing without X) and program launcher.
+// res/, the virtual mouse, a desktop that lets the tool set nothing, and the program launcher.
 class Session {
  public:
   Session() : model_(files_) {
@@ -98,7 +98,7 @@ class Session {
     model_.runtime.paths.userFolder = folder_.path().toStdString();
     (void)seedUserFolder(model_.runtime.paths, files_);
     device_ = std::make_unique<DeviceLink>(model_, mouse_, pointer_, launcher_, std::string());
-    window_ = std::make_unique<CKOV_GlideDlg>(model_, *device_, pointer_, QIcon());
+    window_ = std::make_unique<CKOV_GlideDlg>(model_, *device_, QIcon());
     window_->setMessagesToStderr(true);
   }
   ~Session() {
@@ -124,7 +124,7 @@ class Session {
   PosixFileStore files_;
   AppModel model_;
   VirtualMouse mouse_;
-  X11SystemPointer pointer_;
+  NoDesktopPointer pointer_;
   DesktopProgramLauncher launcher_;
   std::unique_ptr<DeviceLink> device_;
   std::unique_ptr<CKOV_GlideDlg> window_;

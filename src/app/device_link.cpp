@@ -7,7 +7,7 @@
 #include "device/command_channel.hpp"
 #include "device/device_discovery.hpp"
 #include "device/device_workers.hpp"
-#include "device/system_services.hpp"
+#include "device/desktop_pointer_session.hpp"
 
 namespace kov {
 
@@ -19,12 +19,13 @@ struct DeviceLinkParts {
   std::unique_ptr<DeviceWorkers> workers;
 };
 
-DeviceLink::DeviceLink(AppModel& model, HidBackend& backend, SystemPointer& pointer, ProgramLauncher& launcher,
+DeviceLink::DeviceLink(AppModel& model, HidBackend& backend, DesktopPointer& pointer, ProgramLauncher& launcher,
                        std::string udevRulePath, QObject* parent)
     : QObject(parent),
       model_(model),
       backend_(backend),
-      pointer_(pointer),
+      pointer_(std::make_unique<DesktopPointerSession>(pointer, model.ini,
+                                                       model.runtime.paths.desktopPointerFilePath())),
       launcher_(launcher),
       udevRulePath_(std::move(udevRulePath)),
       parts_(std::make_unique<DeviceLinkParts>()) {}
@@ -68,7 +69,7 @@ DeviceLink::ScanResult DeviceLink::scan() {
 
 bool DeviceLink::apply() {
   const ApplyOutcome outcome =
-      applySettings(model_.settings, model_.runtime, model_.ini, parts_->channel, pointer_, [] {});
+      applySettings(model_.settings, model_.runtime, model_.ini, parts_->channel, *pointer_, [] {});
   return outcome.repairedLeftClick;
 }
 
@@ -77,6 +78,10 @@ void DeviceLink::shutdown() {
   (void)parts_->channel.sendDriverExit();  // skipped when no mouse is open
   parts_->channel.attach(nullptr, 0);
 }
+
+void DeviceLink::restoreDesktopPointer() { pointer_->restore(); }
+
+bool DeviceLink::desktopOffers(PointerSetting setting) const { return pointer_->offers(setting); }
 
 bool DeviceLink::present() const { return parts_->session.usable(); }
 

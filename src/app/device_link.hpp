@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QString>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -13,14 +14,16 @@
 namespace kov {
 
 class HidBackend;
-class SystemPointer;
+class DesktopPointer;
+class DesktopPointerSession;
 class ProgramLauncher;
+enum class PointerSetting : std::uint8_t;
 struct DeviceLinkParts;
 
 class DeviceLink : public QObject {
   Q_OBJECT
  public:
-  DeviceLink(AppModel& model, HidBackend& backend, SystemPointer& pointer, ProgramLauncher& launcher,
+  DeviceLink(AppModel& model, HidBackend& backend, DesktopPointer& pointer, ProgramLauncher& launcher,
              std::string udevRulePath, QObject* parent = nullptr);
   ~DeviceLink() override;
 
@@ -32,6 +35,11 @@ class DeviceLink : public QObject {
   // Stops playback (a running macro releases what it holds), then tells the mouse the driver
   // ends. Safe to call more than once.
   void shutdown();
+  // Puts back the desktop's pointer speed as the user had it before the first apply of this run
+  // (or of a run that ended without its exit).
+  void restoreDesktopPointer();
+  // Whether the desktop lets the tool set this; the advanced page says so where it does not.
+  [[nodiscard]] bool desktopOffers(PointerSetting setting) const;
 
   [[nodiscard]] bool present() const;
   [[nodiscard]] std::string devicePath() const;
@@ -48,7 +56,7 @@ class DeviceLink : public QObject {
  private:
   AppModel& model_;
   HidBackend& backend_;
-  SystemPointer& pointer_;
+  std::unique_ptr<DesktopPointerSession> pointer_;
   ProgramLauncher& launcher_;
   std::string udevRulePath_;
   std::unique_ptr<DeviceLinkParts> parts_;

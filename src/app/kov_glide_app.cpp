@@ -21,10 +21,10 @@
 #include "app/kov_glide_dlg.hpp"
 #include "common/data_paths.hpp"
 #include "platform/desktop/power_events.hpp"
+#include "platform/desktop/pointer/desktop_pointer_choice.hpp"
 #include "platform/desktop/program_launcher.hpp"
 #include "platform/desktop/single_instance.hpp"
 #include "platform/desktop/x11_display.hpp"
-#include "platform/desktop/x11_system_pointer.hpp"
 #include "platform/hidraw/hidraw_backend.hpp"
 #include "platform/posix/posix_file_store.hpp"
 #include "platform/virtual_mouse/control_server.hpp"
@@ -134,12 +134,12 @@ int CKOV_GlideApp::run(int argc, char** argv) {
     backend = std::make_unique<HidrawBackend>();
   }
 
-  X11SystemPointer pointer;
+  const std::unique_ptr<DesktopPointer> pointer = makeDesktopPointer(DesktopEnvironment::ofThisProcess());
   DesktopProgramLauncher launcher;
-  DeviceLink device(model, *backend, pointer, launcher, model.runtime.paths.shippedFolder + "/linux/70-kov-glide.rules");
+  DeviceLink device(model, *backend, *pointer, launcher, model.runtime.paths.shippedFolder + "/linux/70-kov-glide.rules");
   const QIcon icon = applicationIcon(model.runtime.paths);
   QApplication::setWindowIcon(icon);
-  CKOV_GlideDlg window(model, device, pointer, icon);
+  CKOV_GlideDlg window(model, device, icon);
   window.setMessagesToStderr(options.noMessageBoxes);
   QObject::connect(&instance, &SingleInstance::showRequested, &window, &CKOV_GlideDlg::showFromTray);
 

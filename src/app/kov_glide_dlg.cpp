@@ -26,20 +26,15 @@ namespace kov {
 
 namespace {
 
-
-// The pointer speed the desktop starts with; the exit sequence restores it.
-constexpr int kDefaultMouseSpeed = 10;
 // The window's size when the mask cannot be read: the dialog's own size.
 constexpr QSize kFallbackSize(800, 640);
 
 }  // namespace
 
-CKOV_GlideDlg::CKOV_GlideDlg(AppModel& model, DeviceLink& device, SystemPointer& pointer, const QIcon& icon,
-                             QWidget* parent)
+CKOV_GlideDlg::CKOV_GlideDlg(AppModel& model, DeviceLink& device, const QIcon& icon, QWidget* parent)
     : QWidget(parent, Qt::FramelessWindowHint | Qt::Window),
       model_(model),
       device_(device),
-      pointer_(pointer),
       tray_(icon, this),
       mainPointer_(pointerState_, model.layouts, model.settings, *this) {
   setWindowIcon(icon);
@@ -138,7 +133,9 @@ QImage CKOV_GlideDlg::composePage() {
     return canvas_;
   }
   PaintInputs in{model_.settings, model_.runtime, model_.layouts, model_.macros, pointerState_,
-                 previewLevel(),  previewDark(),  macroPage_ ? macroPage_->recorderView() : RecorderView{}};
+                 previewLevel(),  previewDark(),  macroPage_ ? macroPage_->recorderView() : RecorderView{},
+                 DesktopPointerView{device_.desktopOffers(PointerSetting::Speed),
+                                    device_.desktopOffers(PointerSetting::WheelLines)}};
   painter_->compose(canvas_, in);
   return canvas_;
 }
@@ -202,7 +199,7 @@ void CKOV_GlideDlg::exitDriver(int exitCode) {
   if (macroPage_) macroPage_->leave();
   tray_.hide();
   device_.shutdown();
-  if (pointer_.mouseSpeed()) pointer_.setMouseSpeed(kDefaultMouseSpeed);
+  device_.restoreDesktopPointer();
   hide();
   QApplication::exit(exitCode);
 }

@@ -20,7 +20,6 @@
 namespace kov {
 
 class DeviceLink;
-class SystemPointer;
 class LedPreview;
 class PickerController;
 class MacroPage;
@@ -28,8 +27,7 @@ class MacroPage;
 class CKOV_GlideDlg : public QWidget, private PointerActions {
   Q_OBJECT
  public:
-  CKOV_GlideDlg(AppModel& model, DeviceLink& device, SystemPointer& pointer, const QIcon& icon,
-                QWidget* parent = nullptr);
+  CKOV_GlideDlg(AppModel& model, DeviceLink& device, const QIcon& icon, QWidget* parent = nullptr);
   ~CKOV_GlideDlg() override;
 
   // The start-up sequence. Returns false when it ended in the exit sequence (no mouse, a
@@ -43,7 +41,7 @@ class CKOV_GlideDlg : public QWidget, private PointerActions {
   void closeToTray() override;
   void showFromTray();
   // The exit sequence: tray icon gone, playback stopped with every key released, the mouse
-  // told the driver ends, the pointer speed back to the desktop default, the window closed.
+  // told the driver ends, the desktop's pointer speed back as the user had it, the window closed.
   void exitDriver(int exitCode = 0);
   // Applies the working copy to the mouse (Apply, start-up, resume).
   void applySettings() override;
@@ -101,7 +99,6 @@ class CKOV_GlideDlg : public QWidget, private PointerActions {
 
   AppModel& model_;
   DeviceLink& device_;
-  SystemPointer& pointer_;
   Tray tray_;
   SkinFonts fonts_;
   std::unique_ptr<SkinImages> images_;

@@ -25,6 +25,8 @@ struct DataPaths {
 
   [[nodiscard]] std::string configFilePath() const { return userFolder + "/config.ini"; }
   [[nodiscard]] std::string constMacroFilePath() const { return userFolder + "/constMacro.dat"; }
+  // The desktop's own pointer speed, kept while the tool has changed it (restored at exit).
+  [[nodiscard]] std::string desktopPointerFilePath() const { return userFolder + "/desktop-pointer.ini"; }
   [[nodiscard]] std::string userMacroFilePath(int languageEnglish) const {
     return userFolder + (languageEnglish != 0 ? "/Macro_EN.dat" : "/Macro_CN.dat");
   }

@@ -13,7 +13,7 @@ void count(ApplyOutcome& outcome, SendResult result) {
 }  // namespace
 
 ApplyOutcome applySettings(MouseSettings& s, const RuntimeState& runtime, IniFiles& ini, CommandChannel& channel,
-                           SystemPointer& pointer, const std::function<void()>& repaint) {
+                           DesktopPointerSession& pointer, const std::function<void()>& repaint) {
   ApplyOutcome outcome;
   // A configuration without the left-click function (an all-zero section, a foreign file)
   // would take the left button away, and every later start would apply it again.
@@ -42,11 +42,9 @@ ApplyOutcome applySettings(MouseSettings& s, const RuntimeState& runtime, IniFil
 
   if (repaint) repaint();
 
-  if (pointer.mouseSpeed().has_value()) {
-    s.appliedMouseSpeed = static_cast<std::uint8_t>(systemMouseSpeed(s.pointerSpeed));
-    pointer.setMouseSpeed(s.appliedMouseSpeed);
-  }
-  if (pointer.wheelScrollLines().has_value()) pointer.setWheelScrollLines(wheelScrollLines(s.wheelSpeed));
+  const std::int32_t speed = systemMouseSpeed(s.pointerSpeed);
+  if (pointer.set(PointerSetting::Speed, speed)) s.appliedMouseSpeed = static_cast<std::uint8_t>(speed);
+  (void)pointer.set(PointerSetting::WheelLines, wheelScrollLines(s.wheelSpeed));  // no answer: left alone
 
   count(outcome, channel.sendFireTime(deviceFireValue(s.fireTime)));
 

@@ -7,7 +7,7 @@
 
 #include "common/ini_file.hpp"
 #include "device/command_channel.hpp"
-#include "device/system_services.hpp"
+#include "device/desktop_pointer_session.hpp"
 #include "settings/mouse_settings.hpp"
 #include "settings/runtime_state.hpp"
 
@@ -28,12 +28,14 @@ struct ApplyOutcome {
 //  4. four DPI reports (levels 0..3), each first setting appliedDpiCode[level];
 //  5. appliedLedMode := ledMode, the lighting report;
 //  6. repaint();
-//  7. the pointer speed and then the wheel lines, each only when the desktop answers the query;
+//  7. the pointer speed and then the wheel lines, each only when the desktop answers the query
+//     for the value in force (the session keeps the speed found, for the exit);
 //  8. the fire-time report;
 //  9. the working copy saved as configuration runtime.currentConfig.
 // Without a write collection no report goes out, but the files and the desktop still change.
 // Runs on the window's thread; playback may send its reports in between, each report whole.
 ApplyOutcome applySettings(MouseSettings& settings, const RuntimeState& runtime, IniFiles& ini,
-                           CommandChannel& channel, SystemPointer& pointer, const std::function<void()>& repaint);
+                           CommandChannel& channel, DesktopPointerSession& pointer,
+                           const std::function<void()>& repaint);
 
 }  // namespace kov

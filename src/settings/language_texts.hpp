@@ -52,6 +52,11 @@ inline constexpr std::string_view kDeviceName = "欧维尔Q512R";
                               : "没有任何按键为左键功能，应用前已将按键 1 设为左键。";
 }
 
+// Under the pointer-speed or wheel-lines row when the desktop does not let the tool set it.
+[[nodiscard]] inline std::string_view notSettableHereText(int languageEnglish) {
+  return languageEnglish != 0 ? "This desktop does not let the tool set this" : "此桌面不允许本工具设置此项";
+}
+
 struct MenuItem {
   int commandId;
   std::string_view text;

@@ -96,15 +96,21 @@ TEST(CommandChannel, ReportsFromTwoThreadsNeverMix) {
 
 // ---- The apply step ---------------------------------------------------------------------
 
-class RecordingPointer : public SystemPointer {
+// A desktop on the tool's own scales that logs each write among the reports.
+class RecordingPointer : public DesktopPointer {
  public:
   explicit RecordingPointer(std::vector<std::string>& events) : events_(events) {}
-  std::optional<int> speed = 10;
-  std::optional<int> lines = 3;
-  std::optional<int> mouseSpeed() override { return speed; }
-  void setMouseSpeed(int value) override { events_.push_back("speed " + std::to_string(value)); }
-  std::optional<int> wheelScrollLines() override { return lines; }
-  void setWheelScrollLines(int value) override { events_.push_back("lines " + std::to_string(value)); }
+  std::optional<double> speed = 10;
+  std::optional<double> lines = 3;
+  std::string_view name() const override { return "recording"; }
+  bool offers(PointerSetting setting) const override { return read(setting).has_value(); }
+  std::optional<double> read(PointerSetting setting) const { return setting == PointerSetting::Speed ? speed : lines; }
+  std::optional<double> read(PointerSetting setting) override { return std::as_const(*this).read(setting); }
+  bool write(PointerSetting setting, double value) override {
+    events_.push_back((setting == PointerSetting::Speed ? "speed " : "lines ") + std::to_string(int(value)));
+    return true;
+  }
+  double desktopValue(PointerSetting, int toolValue) const override { return toolValue; }
 
  private:
   std::vector<std::string>& events_;
@@ -120,7 +126,7 @@ class ApplyTest : public ::testing::Test {
   }
 
   ApplyOutcome apply() {
-    return applySettings(s, runtime, ini, channel, pointer, [this] { events.push_back("repaint"); });
+    return applySettings(s, runtime, ini, channel, session, [this] { events.push_back("repaint"); });
   }
   [[nodiscard]] std::string configText() const { return test::readFile(runtime.configFilePath()); }
   [[nodiscard]] std::string section(int n) const {
@@ -141,6 +147,7 @@ class ApplyTest : public ::testing::Test {
   CommandChannel channel;
   std::vector<std::string> events;
   RecordingPointer pointer{events};
+  DesktopPointerSession session{pointer, ini, dir.file("desktop-pointer.ini")};
 };
 
 TEST_F(ApplyTest, TheDefaultsSendTheWireTableReportByReport) {
@@ -196,7 +203,7 @@ TEST_F(ApplyTest, SettingsLandInTheirBytes) {
     freshChannel.attach(&fresh, 8);
     restoreBuiltInDefaults(s);
     c.edit(s);
-    (void)applySettings(s, runtime, ini, freshChannel, pointer, {});
+    (void)applySettings(s, runtime, ini, freshChannel, session, {});
     const auto sent = fresh.reportBytes();
     ASSERT_EQ(sent.size(), 13u);
     for (const auto& [index, bytes] : c.reports) EXPECT_EQ(hex(sent[index]), bytes) << "report " << index;

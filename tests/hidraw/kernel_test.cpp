@@ -142,14 +142,6 @@ std::optional<DeviceEvent> waitForEvent(UdevMonitor& monitor, DeviceEvent::Actio
   return std::nullopt;
 }
 
-class NoPointer : public SystemPointer {
- public:
-  std::optional<int> mouseSpeed() override { return std::nullopt; }
-  void setMouseSpeed(int) override {}
-  std::optional<int> wheelScrollLines() override { return std::nullopt; }
-  void setWheelScrollLines(int) override {}
-};
-
 class NoPrograms : public ProgramLauncher {
  public:
   void start(Program) override {}
@@ -198,7 +190,7 @@ class KernelHid : public testing::Test {
   MouseSettings settings_;
   MacroStore macros_;
   CommandChannel channel_;
-  NoPointer pointer_;
+  NoDesktopPointer desktop_;
   NoPrograms programs_;
 };
 
@@ -230,7 +222,8 @@ TEST_F(KernelHid, DiscoveryFindsBothCollectionsOnOneNodeWithTheirReportLengths) 
 
 TEST_F(KernelHid, ApplyStepReachesTheDeviceByteForByte) {
   const DeviceSession session = openSession();
-  const ApplyOutcome outcome = applySettings(settings_, runtime_, ini_, channel_, pointer_, [] {});
+  DesktopPointerSession pointer(desktop_, ini_, runtime_.paths.desktopPointerFilePath());
+  const ApplyOutcome outcome = applySettings(settings_, runtime_, ini_, channel_, pointer, [] {});
   EXPECT_EQ(outcome.failedSends, 0);
 
   const std::vector<std::string> expected{

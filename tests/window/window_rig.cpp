@@ -7,12 +7,13 @@
 
 namespace kov::wintest {
 
-WindowRig::WindowRig() : model_(files_) {
+WindowRig::WindowRig(DesktopPointer* desktop) : model_(files_) {
   model_.runtime.paths.shippedFolder = KOV_RES_DIR;
   model_.runtime.paths.userFolder = folder_.file("user");
   if (!seedUserFolder(model_.runtime.paths, files_)) return;
-  device_ = std::make_unique<DeviceLink>(model_, mouse_, pointer_, programs_, std::string(KOV_RES_DIR "/linux/70-kov-glide.rules"));
-  window_ = std::make_unique<CKOV_GlideDlg>(model_, *device_, pointer_, QIcon());
+  device_ = std::make_unique<DeviceLink>(model_, mouse_, desktop ? *desktop : pointer_, programs_,
+                                         std::string(KOV_RES_DIR "/linux/70-kov-glide.rules"));
+  window_ = std::make_unique<CKOV_GlideDlg>(model_, *device_, QIcon());
   window_->setMessagesToStderr(true);
   window_->show();
   started_ = window_->initDialog();

@@ -21,15 +21,22 @@
 
 namespace kov::wintest {
 
-class RecordingPointer : public SystemPointer {
+// A desktop that offers both settings and keeps what it is given, on the tool's own scales.
+class RecordingPointer : public DesktopPointer {
  public:
-  std::optional<int> mouseSpeed() override { return speed; }
-  void setMouseSpeed(int value) override { speed = value; }
-  std::optional<int> wheelScrollLines() override { return lines; }
-  void setWheelScrollLines(int value) override { lines = value; }
+  std::string_view name() const override { return "recording"; }
+  bool offers(PointerSetting) const override { return true; }
+  std::optional<double> read(PointerSetting setting) override {
+    return setting == PointerSetting::Speed ? speed : lines;
+  }
+  bool write(PointerSetting setting, double value) override {
+    (setting == PointerSetting::Speed ? speed : lines) = value;
+    return true;
+  }
+  double desktopValue(PointerSetting, int toolValue) const override { return toolValue; }
 
-  std::optional<int> speed = 10;
-  std::optional<int> lines = 3;
+  double speed = 10;
+  double lines = 3;
 };
 
 class NoPrograms : public ProgramLauncher {
@@ -41,8 +48,9 @@ enum class Table { Main, Advanced, Colour };
 
 class WindowRig {
  public:
-  // Runs the start-up sequence; started() says whether it got through it.
-  WindowRig();
+  // Runs the start-up sequence; started() says whether it got through it. The desktop's pointer
+  // settings go to `desktop` when given, else to a recording stand-in.
+  explicit WindowRig(DesktopPointer* desktop = nullptr);
   ~WindowRig();
   WindowRig(const WindowRig&) = delete;
   WindowRig& operator=(const WindowRig&) = delete;
@@ -52,6 +60,7 @@ class WindowRig {
   AppModel& model() { return model_; }
   VirtualMouse& mouse() { return mouse_; }
   [[nodiscard]] std::string configFile() const { return model_.runtime.configFilePath(); }
+  [[nodiscard]] std::string userFolder() const { return model_.runtime.paths.userFolder; }
   // One value of the user's config.ini, as the store reads it.
   [[nodiscard]] std::string configValue(const char* section, const char* key) const;
 

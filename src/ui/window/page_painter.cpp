@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "settings/language_texts.hpp"
 #include "ui/window/skin_fonts.hpp"
 
 namespace kov {
@@ -19,6 +20,7 @@ const QColor kGrey(128, 128, 128);
 constexpr int kMainTextCount = 54;      // main texts 0..19 on every page, 20..53 on the main page
 constexpr int kAdvancedTextCount = 71;  // 20 common + 51 advanced
 constexpr int kColourTextCount = 33;    // 20 common + 13 colour
+constexpr int kNoteHeight = 22;         // the line under a speed row, clear of the next heading
 
 template <std::size_t N>
 QRect rectAt(const std::array<ElementRect, N>& rects, int index) {
@@ -95,6 +97,7 @@ void PagePainter::compose(QImage& canvas, const PaintInputs& in) {
   commonStrip(p, in, over, down);
   p.setCompositionMode(QPainter::CompositionMode_SourceOver);
   texts(p, in);
+  if (pointer.currentPage == AdvancedPage) desktopNotes(p, in);
 }
 
 void PagePainter::mainOverlay(QPainter& p, const PaintInputs& in, const QImage& over, const QImage& down) {
@@ -124,6 +127,21 @@ void PagePainter::advancedOverlay(QPainter& p, const PaintInputs& in, const QIma
   if (s.macroLoopMode.load() != 0) images_.copyElement(p, rectAt(rects, 7), down);
   const MacroRecord* current = in.macros.userMacro(in.macros.currentMacroIndex);
   if (current && current->repeatMode() == 1) images_.copyElement(p, rectAt(rects, 6), down);
+}
+
+// Under a row of choices the desktop does not let the tool set: a plain line saying so, in the gap
+// between the row and the next heading, as wide as the row.
+void PagePainter::desktopNotes(QPainter& p, const PaintInputs& in) {
+  const int english = in.runtime.languageEnglish.load();
+  const QString text = toQString(notSettableHereText(english));
+  p.setFont(fonts_.font(english, 9));
+  const auto& rects = in.layouts.advancedElementRects;
+  const auto note = [&](int first, int last) {
+    const QRect row = rectAt(rects, first).united(rectAt(rects, last));
+    drawCentredText(p, QRect(row.x(), row.bottom() + 3, row.width(), kNoteHeight), text, kYellow);
+  };
+  if (!in.desktop.speedSettable) note(8, 17);
+  if (!in.desktop.wheelSettable) note(18, 27);
 }
 
 void PagePainter::colourOverlay(QPainter& p, const PaintInputs& in, const QImage& over, const QImage& down) {

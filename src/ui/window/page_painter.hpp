@@ -23,6 +23,12 @@ struct RecorderView {
   int upSteps = 0;
 };
 
+// What the desktop lets the tool set; the advanced page says so next to a control it does not.
+struct DesktopPointerView {
+  bool speedSettable = true;
+  bool wheelSettable = true;
+};
+
 struct PaintInputs {
   const MouseSettings& settings;
   const RuntimeState& runtime;
@@ -32,6 +38,7 @@ struct PaintInputs {
   int previewLevel = 0;
   bool previewDark = false;
   RecorderView recorder;
+  DesktopPointerView desktop;
 };
 
 // Page image names: normal, over, down per page.
@@ -61,6 +68,7 @@ class PagePainter {
   void colourOverlay(QPainter& p, const PaintInputs& in, const QImage& over, const QImage& down);
   void commonStrip(QPainter& p, const PaintInputs& in, const QImage& over, const QImage& down);
   void texts(QPainter& p, const PaintInputs& in);
+  void desktopNotes(QPainter& p, const PaintInputs& in);
 
   SkinImages& images_;
   const SkinFonts& fonts_;
