@@ -54,7 +54,7 @@ inline constexpr std::string_view kDeviceName = "欧维尔Q512R";
 
 // Under the pointer-speed or wheel-lines row when the desktop does not let the tool set it.
 [[nodiscard]] inline std::string_view notSettableHereText(int languageEnglish) {
-  return languageEnglish != 0 ? "This desktop does not let the tool set this" : "此桌面不允许本工具设置此项";
+  return languageEnglish != 0 ? "Not settable on this desktop" : "此桌面不允许本工具设置此项";
 }
 
 struct MenuItem {

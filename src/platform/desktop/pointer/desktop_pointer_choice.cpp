@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
+#include <optional>
 
 #include "platform/desktop/pointer/gnome_pointer.hpp"
 #include "platform/desktop/pointer/plasma_pointer.hpp"
@@ -38,10 +39,11 @@ DesktopPointerKind chooseDesktopPointer(const DesktopEnvironment& env, const Des
 
 std::unique_ptr<DesktopPointer> makeDesktopPointer(const DesktopEnvironment& env) {
   X11Display display;
-  const QDBusConnection bus = QDBusConnection::sessionBus();
+  // The session bus only when the desktop is Plasma: a connection made is kept for the process.
+  std::optional<QDBusConnection> bus;
   const DesktopProbes probes{
       [] { return GnomePointer::schemaInstalled(); },
-      [&] { return PlasmaPointer::kwinAnswers(bus); },
+      [&] { return PlasmaPointer::kwinAnswers(*(bus = QDBusConnection::sessionBus())); },
       [&] { return (display = openX11Display(env.x11Display)) != nullptr; },
       [&] { return X11LibinputPointer::serverUsesLibinput(display.get()); },
   };
@@ -50,7 +52,7 @@ std::unique_ptr<DesktopPointer> makeDesktopPointer(const DesktopEnvironment& env
       return std::make_unique<GnomePointer>();
     case DesktopPointerKind::Plasma:
       return std::make_unique<PlasmaPointer>(
-          bus, QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/kcminputrc"));
+          *bus, QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/kcminputrc"));
     case DesktopPointerKind::X11Libinput:
       return std::make_unique<X11LibinputPointer>(std::move(display));
     case DesktopPointerKind::X11Core:

@@ -1,0 +1,95 @@
+// The speed as a user sets it: a click on the advanced page's speed row, Apply, and the mouse's
+// own X device takes the mapped value; the exit puts the user's speed back. And the advanced
+// page says plainly, in both languages, which of its rows this desktop does not let the tool set.
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include "desktop_services.hpp"
+#include "device/hid_backend.hpp"
+#include "platform/desktop/pointer/x11_libinput_pointer.hpp"
+#include "device/pointer_scales.hpp"
+#include "settings/mouse_settings.hpp"
+#include "window_rig.hpp"
+
+namespace kov {
+namespace {
+
+using wintest::Table;
+using wintest::WindowRig;
+
+constexpr int kApply = 3;             // main element, on every page
+constexpr int kChinese = 17, kEnglish = 18;  // main elements: the language buttons
+constexpr int kSpeedRow = 8, kWheelRow = 18;  // advanced elements: the first choice of each row
+
+// The line under a row of ten choices where the page puts its note.
+QRect noteUnder(const WindowRig& rig, int firstChoice) {
+  const QRect row = rig.rect(Table::Advanced, firstChoice).united(rig.rect(Table::Advanced, firstChoice + 9));
+  return {row.x(), row.bottom() + 3, row.width(), 22};
+}
+
+// The note is the page's only yellow text there: count its pixels.
+int yellowPixels(const QImage& page, const QRect& area) {
+  int count = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x) {
+      const QColor c = page.pixelColor(x, y);
+      if (c.red() > 160 && c.green() > 160 && c.blue() < 90) ++count;
+    }
+  return count;
+}
+
+TEST(DesktopPointerWindow, ASpeedClickedOnTheAdvancedPageAndAppliedReachesTheMousesXDeviceAndExitRestoresIt) {
+  test::PrivateXServer server;
+  if (!server.started()) GTEST_SKIP() << "Xvfb is not installed";
+  test::XInputDevices devices(server.display());
+  ASSERT_TRUE(devices.ready());
+  devices.makeLibinputMouse(devices.first(), VENDOR_ID, PRODUCT_ID, -0.5f);
+  devices.makeLibinputMouse(devices.second(), test::kOtherVendor, test::kOtherProduct, 0.5f);
+  X11LibinputPointer desktop(openX11Display(server.display()));
+
+  WindowRig rig(&desktop);
+  ASSERT_TRUE(rig.started());
+  const int startSpeed = systemMouseSpeed(rig.model().settings.pointerSpeed);
+  EXPECT_EQ(devices.accel(devices.first()), static_cast<float>(libinputAccelSpeed(startSpeed)))
+      << "the start-up apply sets the configuration's speed";
+
+  rig.showPage(AdvancedPage);
+  const QImage page = rig.compose();
+  EXPECT_EQ(yellowPixels(page, noteUnder(rig, kSpeedRow)), 0) << "the speed can be set here";
+  EXPECT_GT(yellowPixels(page, noteUnder(rig, kWheelRow)), 20) << "X has no wheel lines: the page says so";
+
+  rig.clickElement(Table::Advanced, kSpeedRow + 8);  // the 9th speed: 16, libinput 0.75
+  EXPECT_EQ(devices.accel(devices.first()), static_cast<float>(libinputAccelSpeed(startSpeed)))
+      << "a choice takes effect on Apply";
+  rig.clickElement(Table::Main, kApply);
+  EXPECT_EQ(devices.accel(devices.first()), 0.75f);
+  EXPECT_EQ(devices.accel(devices.second()), 0.5f) << "another mouse keeps its speed";
+
+  rig.window().exitDriver(0);
+  EXPECT_EQ(devices.accel(devices.first()), -0.5f) << "the user's own speed, not the desktop default";
+  EXPECT_EQ(devices.accel(devices.second()), 0.5f);
+}
+
+TEST(DesktopPointerWindow, TheAdvancedPageSaysWhereTheDesktopLetsTheToolSetNothingInBothLanguages) {
+  NoDesktopPointer none;
+  WindowRig rig(&none);
+  ASSERT_TRUE(rig.started());
+  rig.showPage(AdvancedPage);
+  for (const int language : {kChinese, kEnglish}) {
+    rig.clickElement(Table::Main, language);
+    const QImage page = rig.compose();
+    EXPECT_GT(yellowPixels(page, noteUnder(rig, kSpeedRow)), 20) << "language button " << language;
+    EXPECT_GT(yellowPixels(page, noteUnder(rig, kWheelRow)), 20) << "language button " << language;
+  }
+
+  WindowRig settable;  // a desktop that offers both
+  ASSERT_TRUE(settable.started());
+  settable.showPage(AdvancedPage);
+  const QImage page = settable.compose();
+  EXPECT_EQ(yellowPixels(page, noteUnder(settable, kSpeedRow)), 0);
+  EXPECT_EQ(yellowPixels(page, noteUnder(settable, kWheelRow)), 0);
+}
+
+}  // namespace
+}  // namespace kov
