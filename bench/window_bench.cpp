@@ -272,7 +272,7 @@ void paintFigures(Session& session, bool quick) {
     PointerState pointer;
     pointer.currentPage = page;
     // Preview level 0: the colour page copies its preview from a fourth image.
-    PaintInputs in{model.settings, model.runtime, model.layouts, model.macros, pointer, 0, false, RecorderView{}};
+    PaintInputs in{model.settings, model.runtime, model.layouts, model.macros, pointer, 0, false, RecorderView{}, DesktopPointerView{}};
     painter.compose(canvas, in);  // the first paint decodes, like the window's first paint
     const double cachedMs = medianMs(quick ? 20 : 200, [&] { painter.compose(canvas, in); });
     const double decodedMs = medianMs(quick ? 5 : 30, [&] {

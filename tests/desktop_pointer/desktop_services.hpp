@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/desktop/pointer/x11_display.hpp"
+#include "platform/desktop/x11_display.hpp"
 
 namespace kov::test {
 

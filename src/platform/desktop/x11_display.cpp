@@ -15,4 +15,13 @@ std::string x11DisplayProblem() {
   return {};
 }
 
+void X11DisplayCloser::operator()(Display* display) const noexcept {
+  if (display) XCloseDisplay(display);
+}
+
+X11Display openX11Display(const std::string& name) {
+  if (name.empty()) return nullptr;
+  return X11Display(XOpenDisplay(name.c_str()));
+}
+
 }  // namespace kov

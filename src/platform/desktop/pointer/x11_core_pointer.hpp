@@ -5,7 +5,7 @@
 // device/pointer_scales.hpp. X has no wheel-lines setting: that is not offered.
 
 #include "device/system_services.hpp"
-#include "platform/desktop/pointer/x11_display.hpp"
+#include "platform/desktop/x11_display.hpp"
 
 namespace kov {
 

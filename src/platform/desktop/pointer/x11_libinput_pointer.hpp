@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "device/system_services.hpp"
-#include "platform/desktop/pointer/x11_display.hpp"
+#include "platform/desktop/x11_display.hpp"
 
 namespace kov {
 
