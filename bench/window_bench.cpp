@@ -368,6 +368,10 @@ int run(int argc, char** argv) {
     QProcessEnvironment env = callerEnv;
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.remove(QStringLiteral("DISPLAY"));
+    // The program's apply would set the caller's desktop pointer speed (GNOME's settings store).
+    env.remove(QStringLiteral("XDG_CURRENT_DESKTOP"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.insert(QStringLiteral("GSETTINGS_BACKEND"), QStringLiteral("memory"));
     auto report = [](const char* name, const std::optional<StartupFigures>& f) {
       if (f)
         std::printf("    %-12s %10.1f      %8.1f     %6.1f    | %8.1f %12.1f %9.1f %9.1f %7.1f\n", name, f->firstFrameMs,

@@ -1,6 +1,11 @@
 # Shared by the end-to-end scripts (sourced). The sourcing script sets $work, its scratch folder,
 # before it calls anything here.
 
+# The program under test meets only the test's own X server, never the desktop session of whoever
+# runs the tests: it would set that desktop's pointer speed (GNOME's settings store, say).
+unset XDG_CURRENT_DESKTOP WAYLAND_DISPLAY
+export GSETTINGS_BACKEND=memory
+
 # fail MESSAGE: reports the failure with the tool's log, and ends the script.
 fail() {
   echo "FAIL: $*" >&2

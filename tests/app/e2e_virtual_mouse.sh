@@ -23,7 +23,7 @@ sed 's/^CurConfig=.*/CurConfig=5/' "$res/config.ini" > "$work/data/config.ini"
 sock="$work/vm.sock"
 vm() { "$vmouse" --socket "$sock" "$@"; }
 
-QT_QPA_PLATFORM=offscreen "$app" --virtual-mouse --virtual-mouse-socket "$sock" --data-dir "$work/data" \
+DISPLAY= QT_QPA_PLATFORM=offscreen "$app" --virtual-mouse --virtual-mouse-socket "$sock" --data-dir "$work/data" \
   --no-message-boxes > "$work/app.log" 2>&1 &
 pid=$!
 
