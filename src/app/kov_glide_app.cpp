@@ -19,6 +19,7 @@
 #include "app/device_link.hpp"
 #include "app/device_watcher.hpp"
 #include "app/kov_glide_dlg.hpp"
+#include "app/tray.hpp"
 #include "common/data_paths.hpp"
 #include "platform/desktop/power_events.hpp"
 #include "platform/desktop/pointer/desktop_pointer_choice.hpp"
@@ -55,6 +56,14 @@ DataPaths resolvePaths(const CommandLine& options) {
   DataPaths paths = resolveDataPaths(in, probe);
   paths.shippedFolder = QDir::cleanPath(QString::fromStdString(paths.shippedFolder)).toStdString();
   return paths;
+}
+
+// What a start asks of a tool that already runs: the profile to apply, nothing when started in
+// the background (the tool already does its work), else its window.
+InstanceRequest requestFor(const CommandLine& options) {
+  if (options.profile != 0) return {InstanceRequest::Kind::Profile, options.profile};
+  if (options.hidden) return {InstanceRequest::Kind::None, 0};
+  return {InstanceRequest::Kind::Show, 0};
 }
 
 QIcon applicationIcon(const DataPaths& paths) {
@@ -102,12 +111,16 @@ int CKOV_GlideApp::run(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("kov-glide"));
   QApplication::setApplicationVersion(QString::fromLatin1(kVersion));
+  QGuiApplication::setDesktopFileName(QString::fromLatin1(kAppId));
   QApplication::setQuitOnLastWindowClosed(false);  // closing the window only hides it
 
   SingleInstance instance(SingleInstance::keyFor(QString::fromStdString(options.dataDir)));
   if (!instance.claim()) {
-    instance.notifyRunningInstance();
-    return 0;
+    if (!instance.notifyRunningInstance(requestFor(options)) && options.profile != 0) {
+      std::fprintf(stderr, "kov-glide: the running kov-glide did not take the profile\n");
+      return kExitCannotStart;
+    }
+    return kExitOk;
   }
 
   PosixFileStore files;
@@ -142,14 +155,21 @@ int CKOV_GlideApp::run(int argc, char** argv) {
   CKOV_GlideDlg window(model, device, icon);
   window.setMessagesToStderr(options.noMessageBoxes);
   QObject::connect(&instance, &SingleInstance::showRequested, &window, &CKOV_GlideDlg::showFromTray);
+  QObject::connect(&instance, &SingleInstance::profileRequested, &window, &CKOV_GlideDlg::applyProfile);
 
   DeviceWatcher watcher;
   if (!virtualMouse) QObject::connect(&watcher, &DeviceWatcher::nodeRemoved, &device, &DeviceLink::onDeviceNodeRemoved);
   PowerEvents power;
   QObject::connect(&power, &PowerEvents::resumed, &window, &CKOV_GlideDlg::applySettings);
 
-  window.show();
+  if (!options.hidden) window.show();
+  // A start in the background (at login, when the mouse appears) asks nothing of the user: a
+  // mouse that is not plugged in is no news. The reasons still go to stderr (the journal).
+  window.setMessagesToStderr(options.noMessageBoxes || options.hidden);
   if (!window.initDialog()) return window.exitCode();
+  window.setMessagesToStderr(options.noMessageBoxes);
+  if (options.hidden && !Tray::available()) window.showMinimized();  // reachable without a tray
+  if (options.profile != 0) window.applyProfile(options.profile);
   const int status = app.exec();
   device.shutdown();
   if (control) control->stop();

@@ -45,6 +45,9 @@ class CKOV_GlideDlg : public QWidget, private PointerActions {
   void exitDriver(int exitCode = 0);
   // Applies the working copy to the mouse (Apply, start-up, resume).
   void applySettings() override;
+  // Selects configuration n (1..5) and applies it, as a click on its profile control and then
+  // on Apply does (kov-glide --profile n).
+  void applyProfile(int n);
 
   // Shows a message box, unless messages go to stderr only (tests).
   void showMessage(const QString& text);

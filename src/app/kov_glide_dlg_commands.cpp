@@ -64,6 +64,11 @@ void CKOV_GlideDlg::selectConfiguration(int n) {
   update();
 }
 
+void CKOV_GlideDlg::applyProfile(int n) {
+  selectConfiguration(n);
+  applySettings();
+}
+
 void CKOV_GlideDlg::importSettings() {
   pointerState_.pressed = false;  // the dialog takes the release
   const QString file = QFileDialog::getOpenFileName(this, QString(), QString::fromStdString(model_.runtime.paths.userFolder),
