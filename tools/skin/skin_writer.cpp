@@ -156,6 +156,11 @@ std::vector<std::string> writeSkinSet(const SkinDescription& skin, const std::fi
 
   writeImage(resDir / "icons" / "kov-glide.png", renderIcon(kIconSize), "png");
   written.push_back("icons/kov-glide.png");
+  for (const int size : kThemeIconSizes) {
+    const std::string name = "icons/kov-glide-" + std::to_string(size) + ".png";
+    writeImage(resDir / name, renderIcon(size), "png");
+    written.push_back(name);
+  }
   writeText(resDir / "icons" / "kov-glide.svg", iconSvg());
   written.push_back("icons/kov-glide.svg");
   return written;
