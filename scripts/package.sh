@@ -48,13 +48,14 @@ depends='' installed_size=''
 fill packaging/debian/changelog.in | gzip -9n > "$doc/changelog.gz"
 
 # Dependencies: the packages that hold the shared libraries the programs load. dpkg-shlibdeps
-# reads debian/control of a source tree; a minimal one beside the staging root does.
+# reads debian/control of a source tree (a minimal one beside the staging root does) and knows
+# the package's root by its DEBIAN folder.
+mkdir -p "$root/DEBIAN"
 printf 'Source: kov-glide\n\nPackage: kov-glide\nArchitecture: any\n' > "$out/debian/control"
-depends=$(cd "$out" && dpkg-shlibdeps -O "$root/usr/bin/kov-glide" "$root/usr/bin/kov-glide-vmouse" \
+depends=$(cd "$out" && dpkg-shlibdeps -O debian/kov-glide/usr/bin/kov-glide debian/kov-glide/usr/bin/kov-glide-vmouse \
             | sed -n 's/^shlibs:Depends=//p')
 [ -n "$depends" ] || { echo "package.sh: dpkg-shlibdeps found no dependencies" >&2; exit 1; }
 
-mkdir -p "$root/DEBIAN"
 (cd "$root" && find etc usr -type f -print0 | sort -z | xargs -0 md5sum) > "$root/DEBIAN/md5sums"
 (cd "$root" && find etc -type f | sed 's|^|/|') > "$root/DEBIAN/conffiles"
 installed_size=$(du -sk --exclude=DEBIAN "$root" | cut -f1)
