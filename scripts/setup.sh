@@ -26,10 +26,12 @@ RUN_PACKAGES=(
   xvfb xauth fonts-wqy-zenhei fonts-dejavu-core trayer x11-utils
 )
 # Only the tests: driving the window, screenshots, the kernel HID stack under qemu; GNOME's
-# mouse schema and a private session bus for the desktop-pointer backends.
+# mouse schema and a private session bus for the desktop-pointer backends; the validators of the
+# Debian package (scripts/package.sh itself needs dpkg-dev, which build-essential brings).
 TEST_PACKAGES=(
   xdotool imagemagick gsettings-desktop-schemas dbus-daemon
   qemu-system-x86 busybox-static cpio kmod
+  lintian desktop-file-utils appstream mandoc systemd
 )
 
 case "$purpose" in

@@ -3,8 +3,8 @@
 # earlier one failed (a failed build stops only what needs that build); one summary at the end,
 # and the exit status is non-zero when any stage failed.
 #
-# Stages: the whole build and its test suites (build/), then the core tests again under
-# AddressSanitizer + UndefinedBehaviorSanitizer (build-asan/).
+# Stages: the whole build and its test suites (build/), the Debian package of that build, then
+# the core tests again under AddressSanitizer + UndefinedBehaviorSanitizer (build-asan/).
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
@@ -50,8 +50,17 @@ test_asan() {
 if stage "setup" scripts/setup.sh --for test; then
   if stage "build" build_main; then
     stage "tests" test_main
+    # The Debian package of that build: its contents, every validator, the extracted program
+    # under Xvfb (~15 s); then dpkg -i and -r, only on a throwaway CI machine (~10 s).
+    if stage "package" tests/package/test_package.sh build; then
+      stage "package install" tests/package/test_dpkg_install.sh build
+    else
+      skipped "package install" "the package stage failed"
+    fi
   else
     skipped "tests" "the build failed"
+    skipped "package" "the build failed"
+    skipped "package install" "the build failed"
   fi
   if stage "build ASan+UBSan" build_asan; then
     stage "core tests ASan+UBSan" test_asan
