@@ -9,7 +9,6 @@
 # Needs dpkg-dev (dpkg-shlibdeps) besides the build's own packages: scripts/setup.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-src=$PWD
 build=$(realpath -m "${1:-build}")
 jobs=$(nproc 2>/dev/null || echo 2)
 umask 022
@@ -21,6 +20,7 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
 fi
 cmake --build "$build" -j "$jobs" --target kov-glide kov-glide-vmouse kov_man_pages
 # KOV_VERSION, KOV_RELEASE_DATE, KOV_APP_ID, KOV_PACKAGE_MAINTAINER
+# shellcheck source=/dev/null
 . "$build/packaging/package.env"
 
 # The staging root sits where dpkg-shlibdeps expects a package's files: debian/PACKAGE.

@@ -1,3 +1,4 @@
+# shellcheck shell=sh
 # retrigger_mouse ACTION: reloads the udev rules and replays the Orvel Q512R's hidraw nodes
 # (USB 18f8:1286) through them, as if the mouse had been plugged in ("add") or had changed
 # ("change"); no other device is touched. package.sh puts this into the maintainer scripts.

@@ -29,9 +29,11 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+# shellcheck source=SCRIPTDIR/../e2e_common.sh
 . "$repo/tests/e2e_common.sh"
 
-deb=$(ls "$build"/deb/kov-glide_*.deb 2>/dev/null | head -1)
+debs=("$build"/deb/kov-glide_*.deb)
+deb=${debs[0]}
 [ -f "$deb" ] || fail "no package under $build/deb (run tests/package/test_package.sh first)"
 app_id=io.github.kov_glide.KovGlide
 
@@ -53,7 +55,7 @@ for f in /usr/lib/udev/rules.d/70-kov-glide.rules "/etc/xdg/autostart/$app_id.de
 done
 
 dpkg -r kov-glide >"$work/dpkg.log" 2>&1 || fail "dpkg -r failed: $(cat "$work/dpkg.log")"
-[ ! -e /usr/bin/kov-glide ] && [ ! -e /usr/lib/udev/rules.d/70-kov-glide.rules ] || fail "dpkg -r left the program behind"
+if [ -e /usr/bin/kov-glide ] || [ -e /usr/lib/udev/rules.d/70-kov-glide.rules ]; then fail "dpkg -r left the program behind"; fi
 # A removed package keeps its configuration files (the autostart entry) until it is purged.
 [ -f "/etc/xdg/autostart/$app_id.desktop" ] || fail "dpkg -r removed the autostart entry, a configuration file"
 dpkg --purge kov-glide >"$work/dpkg.log" 2>&1 || fail "dpkg --purge failed: $(cat "$work/dpkg.log")"

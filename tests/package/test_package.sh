@@ -7,6 +7,7 @@
 # the user folder from the extracted data, applies (thirteen reports), shows no window and the
 # tray icon; a second start with --hidden changes nothing; `usr/bin/kov-glide --profile 3` has the
 # running tool apply configuration 3; a plain second start shows the window; unplugging ends it.
+# Without a tray, --hidden starts minimised; --profile 4 with no tool running starts one that applies it.
 #
 # usage: tests/package/test_package.sh [BUILD_DIR]     (about 30 s after the main build)
 set -euo pipefail
@@ -24,6 +25,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+# shellcheck source=SCRIPTDIR/../e2e_common.sh
 . "$repo/tests/e2e_common.sh"
 
 for tool in dpkg-deb lintian desktop-file-validate appstreamcli systemd-analyze mandoc Xvfb trayer xdotool; do
@@ -59,7 +61,7 @@ check() {  # check NAME COMMAND...: passes when the command succeeds and prints 
   out=$(grep -v '^running with root privileges is not recommended!$' <<<"$out" || true)
   if [ "$status" -ne 0 ] || [ -n "$out" ]; then
     echo "FAIL: $name (status $status)"
-    sed 's/^/    /' <<<"$out"
+    printf '    %s\n' "${out//$'\n'/$'\n'    }"
     failures=$((failures + 1))
   else
     echo "ok: $name"
@@ -79,6 +81,7 @@ mkdir -m 700 "$work/run"
 verify_unit() {
   export XDG_RUNTIME_DIR=$work/run MANPATH=$root/usr/share/man
   if [ -d /usr/local/bin ] && unshare -m true 2>/dev/null; then
+    # shellcheck disable=SC2016  # $1 and $2 are the inner shell's
     unshare -m sh -c 'mount --bind "$1/usr/bin" /usr/local/bin && exec systemd-analyze verify --user "$2"' sh "$root" "$unit"
   else
     sed "s|^ExecStart=kov-glide |ExecStart=$root/usr/bin/kov-glide |" "$unit" > "$work/kov-glide.service"
@@ -167,4 +170,21 @@ status=0
 wait "$app_pid" || status=$?
 app_pid=''
 [ "$status" = 0 ] || fail "the tool ended with status $status after the mouse was unplugged"
+
+# Without a tray (GNOME without an extension) --hidden starts minimised: still reachable. With
+# --profile 4 and no tool running, the new tool applies configuration 4 after its start-up apply.
+kill "$trayer_pid"
+trayer_pid=''
+sock=$work/vm2.sock
+"$app" --virtual-mouse --virtual-mouse-socket "$sock" --hidden --profile 4 --data-dir "$work/data2" >"$work/app.log" 2>&1 &
+app_pid=$!
+wait_for 30 report_count_at_least 26 || fail "the start-up apply and --profile 4 did not reach the virtual mouse"
+[ "$(ini_value "$work/data2/config.ini" Init CurConfig)" = 4 ] || fail "--profile 4 at start-up did not make configuration 4 current"
+wid=$(xdotool search --name "^$title\$" | head -1) || fail "no window without a tray"
+if ! xprop -id "$wid" WM_HINTS | grep -q 'Initial state is Iconic' || ! xprop -id "$wid" _NET_WM_STATE | grep -q HIDDEN; then
+  fail "--hidden without a tray did not start minimised: $(xprop -id "$wid" WM_HINTS _NET_WM_STATE)"
+fi
+vm unplug >/dev/null
+wait "$app_pid" || fail "the tool without a tray ended with status $?"
+app_pid=''
 echo "PASS"
