@@ -118,10 +118,10 @@ std::uint16_t parseTypedDelay(std::string_view text) noexcept {
   return static_cast<std::uint16_t>(std::clamp<long long>(leadingNumber(text), 0, 65535));
 }
 
-StepCommandResult commitTypedDelay(MacroStore& store, const StepMenuTarget& target, std::string_view lineText) {
-  if (!userMacroInUse(store, target.macroIndex)) return StepCommandResult::Ignored;
-  return setDelay(store, target.macroIndex, target.stepIndex, parseTypedDelay(lineText)) ? StepCommandResult::Changed
-                                                                                       : StepCommandResult::Ignored;
+StepCommandResult commitTypedDelay(MacroStore& store, int macroIndex, int line, std::string_view lineText) {
+  if (!userMacroInUse(store, macroIndex) || !isDelayLine(line)) return StepCommandResult::Ignored;
+  return setDelay(store, macroIndex, stepOfLine(line), parseTypedDelay(lineText)) ? StepCommandResult::Changed
+                                                                                 : StepCommandResult::Ignored;
 }
 
 AddMacroResult addMacro(MacroStore& store, std::u16string_view name) {

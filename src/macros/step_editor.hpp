@@ -90,8 +90,10 @@ enum class StepCommandResult {
 // A typed delay: the text before the first "ms", blanks skipped, digits up to the first
 // non-digit; no digit gives 0 and a value above 65535 is held at 65535.
 [[nodiscard]] std::uint16_t parseTypedDelay(std::string_view text) noexcept;
-// The in-place edit closed: the text of the line it was on becomes the target step's delay.
-[[nodiscard]] StepCommandResult commitTypedDelay(MacroStore& store, const StepMenuTarget& target,
+// An in-place edit closed on `line` of the step list showing user macro `macroIndex`: the
+// line's text becomes the delay it stands for. Only a delay line holds a delay; an edit on a
+// key line changes nothing (the refilled list shows the key again).
+[[nodiscard]] StepCommandResult commitTypedDelay(MacroStore& store, int macroIndex, int line,
                                                  std::string_view lineText);
 
 // The macro list's commands.

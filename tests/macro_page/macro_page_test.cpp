@@ -70,7 +70,10 @@ class MacroPageTest : public ::testing::Test {
   }
 
   // A user's click on a line of the macro list.
-  void showMacro(int line) { page_.macroList()->setCurrentRow(line); }
+  void showMacro(int line) { clickLine(page_.macroList(), line); }
+  static void clickLine(QListWidget* list, int line, Qt::MouseButton button = Qt::LeftButton) {
+    QTest::mouseClick(list->viewport(), button, {}, list->visualItemRect(list->item(line)).center());
+  }
   [[nodiscard]] QStringList lines() const {
     QStringList out;
     for (int i = 0; i < page_.stepList()->count(); ++i) out << page_.stepList()->item(i)->text();
@@ -175,6 +178,59 @@ TEST_F(MacroPageTest, ModifyDelayRetypesADelayLineOnly) {
   EXPECT_EQ(std::get<2>(steps(1)[1]), 250);
   EXPECT_EQ(lines()[3], "    250ms");
   EXPECT_EQ(selectedStepLine(), 3);
+}
+
+TEST_F(MacroPageTest, AClickOnTheMacroListShowsThatMacroAndTheStepCommandsActOnIt) {
+  // Each click, from the macro shown or not, shows the macro clicked.
+  for (int line : {1, 0, 1}) {
+    showMacro(line);
+    EXPECT_EQ(page_.macroList()->currentRow(), line);
+    EXPECT_EQ(page_.nameBox()->text(), line == 0 ? "M1" : "M2");
+    EXPECT_EQ(macros_.currentMacroIndex, line);
+    EXPECT_EQ(lines().size(), line == 0 ? 3 : 7);
+  }
+  EXPECT_TRUE(chooseFromMenu(0, kDeleteStep));
+  EXPECT_EQ(steps(1), (Steps{{B, STEP_DOWN, 20}, {B, STEP_UP, 40}, {A, STEP_UP, 30}}));
+  EXPECT_EQ(steps(0), (Steps{{A, STEP_DOWN, 100}, {A, STEP_UP, 30}}));
+
+  // Adding an existing name selects it without showing it: the step list's commands still act
+  // on the macro shown, and a click on the selected line shows it.
+  showMacro(0);
+  page_.nameBox()->setText("M2");
+  page_.command(MacroCommand::Add);
+  ASSERT_EQ(page_.macroList()->currentRow(), 1);
+  EXPECT_TRUE(chooseFromMenu(2, kDeleteStep));
+  EXPECT_EQ(steps(0), (Steps{{A, STEP_DOWN, 100}}));
+  EXPECT_EQ(steps(1).size(), 3u);
+  showMacro(1);
+  EXPECT_EQ(lines().size(), 5);
+}
+
+TEST_F(MacroPageTest, ADelayEditOpenedByTypingCtrlAStoresIntoTheLineEdited) {
+  showMacro(0);
+  EXPECT_TRUE(chooseFromMenu(2, kDeleteStep));  // a right-click on macro 0 earlier on
+  setMacro(0, u"M1", {{A, STEP_DOWN, 100}, {A, STEP_UP, 30}});
+  showMacro(1);
+  clickLine(page_.stepList(), 3);  // the delay after step 1
+  // Ctrl+A types the character code 1, as on a desktop keyboard.
+  QTest::sendKeyEvent(QTest::Press, page_.stepList(), Qt::Key_A, QString(QChar(1)), Qt::ControlModifier);
+  QTest::sendKeyEvent(QTest::Release, page_.stepList(), Qt::Key_A, QString(QChar(1)), Qt::ControlModifier);
+  CEditHelper* edit = page_.stepList()->editor();
+  ASSERT_NE(edit, nullptr);
+  EXPECT_EQ(edit->text(), "    20ms");
+  type(edit, "250", Qt::Key_Return);
+  EXPECT_EQ(steps(1), (Steps{{A, STEP_DOWN, 10}, {B, STEP_DOWN, 250}, {B, STEP_UP, 40}, {A, STEP_UP, 30}}));
+  EXPECT_EQ(steps(0), (Steps{{A, STEP_DOWN, 100}, {A, STEP_UP, 30}})) << "another macro changed";
+  EXPECT_EQ(lines()[3], "    250ms");
+  EXPECT_EQ(selectedStepLine(), 3);
+
+  // On a key line the typed text changes nothing and the line shows its key again.
+  clickLine(page_.stepList(), 2);
+  QTest::sendKeyEvent(QTest::Click, page_.stepList(), Qt::Key_A, QString(QChar(1)), Qt::ControlModifier);
+  ASSERT_NE(page_.stepList()->editor(), nullptr);
+  type(page_.stepList()->editor(), "5", Qt::Key_Return);
+  EXPECT_EQ(steps(1)[1], std::make_tuple(B, std::uint8_t{STEP_DOWN}, std::uint16_t{250}));
+  EXPECT_EQ(lines()[2], "[↓]B");
 }
 
 TEST_F(MacroPageTest, TheDelayEditKeepsOnEnterAndFocusLossAndDiscardsOnEscape) {

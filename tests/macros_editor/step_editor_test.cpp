@@ -23,6 +23,19 @@ TEST(StepEditor, TypedDelays) {
   for (const auto& c : cases) EXPECT_EQ(parseTypedDelay(c.text), c.delay) << '"' << c.text << '"';
 }
 
+TEST(StepEditor, ATypedDelayGoesToTheStepOfTheLineEdited) {
+  MacroStore store;
+  store.userMacroCount = 1;
+  MacroRecord& r = store.userMacros[0];
+  r.setStepCount(3);
+  for (int k = 0; k < 3; ++k) r.setDelay(k, 100);
+  EXPECT_EQ(commitTypedDelay(store, 0, 3, "  250ms"), StepCommandResult::Changed);  // after step 1
+  EXPECT_EQ(commitTypedDelay(store, 0, 2, "7"), StepCommandResult::Ignored) << "a key line holds no delay";
+  EXPECT_EQ(r.delay(0), 100);
+  EXPECT_EQ(r.delay(1), 250);
+  EXPECT_EQ(r.delay(2), 100);
+}
+
 TEST(StepEditor, RepeatCountsAreHeldTo1Through65535) {
   const struct {
     std::string_view text;
@@ -91,7 +104,7 @@ TEST(StepEditor, CommandsAimedAtNoMacroInUseChangeNothing) {
     EXPECT_EQ(insertStepBefore(store, t, KEY_MOUSE_LEFT, STEP_DOWN), StepCommandResult::Ignored);
     EXPECT_EQ(insertStepAfter(store, t, 4, KEY_MOUSE_LEFT, STEP_DOWN), StepCommandResult::Ignored);
     EXPECT_EQ(deleteStepCommand(store, t), StepCommandResult::Ignored);
-    EXPECT_EQ(commitTypedDelay(store, t, "    5ms"), StepCommandResult::Ignored);
+    EXPECT_EQ(commitTypedDelay(store, macro, 1, "    5ms"), StepCommandResult::Ignored);
     EXPECT_EQ(t.selectedStepLine, 3);
     EXPECT_FALSE(deleteMacro(store, macro).has_value());
     EXPECT_FALSE(setRepeatCount(store, macro, 9));

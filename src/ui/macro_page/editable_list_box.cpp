@@ -109,13 +109,13 @@ void CEditableListBox::endEdit(bool keep) {
       Q_EMIT lineChanged(editIndex_, oldText);
     }
   }
-  editIndex_ = -1;
+  const int line = std::exchange(editIndex_, -1);
   const bool hadFocus = edit->hasFocus();
   edit->disconnect(this);
   edit->hide();
   edit->deleteLater();
   if (hadFocus) setFocus();
-  Q_EMIT editDone();
+  Q_EMIT editDone(line);
 }
 
 void CEditableListBox::keyPressEvent(QKeyEvent* event) {

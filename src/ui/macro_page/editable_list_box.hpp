@@ -39,7 +39,7 @@ class CEditableListBox : public QListWidget {
   // Opens the edit over the selected line when a character code 1 is pending.
   void beginEdit();
   // Closes the edit; with keep, a changed text replaces the line (lineChanged). Always ends
-  // with editDone, once per edit.
+  // with editDone for the line the edit was on, once per edit, however it was opened.
   void endEdit(bool keep);
 
   [[nodiscard]] CEditHelper* editor() const { return editor_; }
@@ -53,7 +53,7 @@ class CEditableListBox : public QListWidget {
 
  Q_SIGNALS:
   void lineChanged(int line, const QString& oldText);
-  void editDone();
+  void editDone(int line);
   // A right-button release on the list, in the viewport's coordinates.
   void rightButtonReleased(const QPoint& position);
 

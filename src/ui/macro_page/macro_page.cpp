@@ -117,7 +117,13 @@ void MacroPage::createControls() {
   }
   applyFont();
 
-  connect(macroList_, &QListWidget::currentRowChanged, this, [this] { selectMacro(); });
+  // A press makes a line current before it selects it: the selection is what has changed once
+  // a click or a key has chosen a line. A click on the line already selected shows it too (an
+  // Add of an existing name selects a line without showing it).
+  connect(macroList_, &QListWidget::itemSelectionChanged, this, &MacroPage::selectMacro);
+  connect(macroList_, &QListWidget::itemClicked, this, [this] {
+    if (selectedLine(*macroList_) != shownMacro_) selectMacro();
+  });
   connect(stepList_, &CEditableListBox::rightButtonReleased, this, &MacroPage::stepListRightClick);
   connect(stepList_, &CEditableListBox::editDone, this, &MacroPage::onStepEditDone);
 
@@ -225,6 +231,7 @@ void MacroPage::addMacro() {
   if (result.outcome == AddMacroOutcome::Ignored) return;
   if (result.outcome == AddMacroOutcome::Added) {
     stepList_->clear();
+    shownMacro_ = result.index;
     const QSignalBlocker blocker(macroList_);
     macroList_->addItem(QString::fromStdU16String(context_.macros.userMacros[static_cast<std::size_t>(result.index)].name()));
   }

@@ -97,7 +97,7 @@ class MacroPage : public QObject {
   void refillStepList(int macroIndex);
   void stepListRightClick(const QPoint& position);
   void stepMenuCommand(int commandId);
-  void onStepEditDone();
+  void onStepEditDone(int line);
   void toggleRecording();
   void grabKeyboard();
   void releaseKeyboard();
@@ -108,6 +108,9 @@ class MacroPage : public QObject {
   MacroRecorder recorder_;
   StepCounters counters_;
   StepMenuTarget menuTarget_;
+  // The user macro whose steps the step list shows (-1: none): what the step list's commands
+  // and its in-place edit change.
+  int shownMacro_ = -1;
   bool keyboardGrabbed_ = false;
 
   // Children of the window, alive while the page is shown.

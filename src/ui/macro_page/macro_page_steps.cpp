@@ -30,6 +30,7 @@ void MacroPage::refillStepList(int macroIndex) {
   if (stepList_ == nullptr) return;
   counters_ = {};
   stepList_->clear();
+  shownMacro_ = macroIndex;
   const MacroRecord* record = context_.macros.userMacro(macroIndex);
   if (record == nullptr || record->stepCount() == 0) {
     context_.repaint();  // the counters are drawn on the page
@@ -45,8 +46,8 @@ void MacroPage::stepListRightClick(const QPoint& position) {
   if (recorder_.recording() || stepList_ == nullptr) return;
   const int line = stepLineAt(stepList_->lineHeight(), stepList_->verticalScrollBar()->value(), position.y());
   stepList_->selectLine(line);
-  const bool offered = noteStepListRightClick(menuTarget_, line, stepList_->selectedLine(), stepList_->count(),
-                                              macroList_ != nullptr ? selectedLine(*macroList_) : -1);
+  const bool offered =
+      noteStepListRightClick(menuTarget_, line, stepList_->selectedLine(), stepList_->count(), shownMacro_);
   if (!offered || !stepList_->viewport()->rect().contains(position)) return;
 
   // The command runs once the menu has closed, as a command chosen from a menu does.
@@ -82,13 +83,16 @@ void MacroPage::stepMenuCommand(int commandId) {
   refillStepList(menuTarget_.macroIndex);
 }
 
-void MacroPage::onStepEditDone() {
+void MacroPage::onStepEditDone(int line) {
   if (stepList_ == nullptr || recorder_.recording()) return;
-  const QListWidgetItem* line = stepList_->item(menuTarget_.selectedStepLine);
-  if (line == nullptr) return;  // nothing was typed over a line
-  // An edit closed with Escape leaves the line as it was, so the same delay is stored again.
-  if (commitTypedDelay(context_.macros, menuTarget_, line->text().toStdString()) == StepCommandResult::Changed)
-    refillStepList(menuTarget_.macroIndex);  // shows the delay line in its standard form
+  const QListWidgetItem* item = stepList_->item(line);
+  if (item == nullptr) return;  // the edit was over no line
+  // The edit may have been opened by Modify Delay, by typing Ctrl+A or by a right-click on the
+  // selected line: whichever, its line is the one that changes. An edit closed with Escape
+  // leaves the line as it was, so the same delay is stored again.
+  (void)commitTypedDelay(context_.macros, shownMacro_, line, item->text().toStdString());
+  menuTarget_.selectedStepLine = line;
+  refillStepList(shownMacro_);  // the line in its standard form (a key line shows its key again)
 }
 
 void MacroPage::toggleRecording() {
@@ -106,6 +110,7 @@ void MacroPage::toggleRecording() {
   if (!recorder_.start(context_.macros, slot, name.toStdU16String(), counters_)) return;
   showRepeatCount(nullptr);
   stepList_->clear();
+  shownMacro_ = slot;
   grabKeyboard();
   context_.repaint();
 }
