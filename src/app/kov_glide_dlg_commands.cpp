@@ -143,6 +143,9 @@ void CKOV_GlideDlg::restoreDefaults() {
 }
 
 void CKOV_GlideDlg::switchLanguage(int languageEnglish) {
+  // A recording writes into the macros in memory, which the switch replaces: it ends first,
+  // keeping what it recorded, as leaving the page does.
+  if (macroPage_) macroPage_->stopRecording();
   auto& runtime = model_.runtime;
   runtime.languageEnglish = languageEnglish != 0 ? 1 : 0;
   (void)writeLanguage(model_.ini, runtime.configFilePath(), runtime.languageEnglish);

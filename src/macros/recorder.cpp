@@ -21,6 +21,7 @@ bool MacroRecorder::start(MacroStore& store, int slot, std::u16string_view name,
   if (!userMacroInUse(store, slot)) return false;
   heldKeys_.fill(0);
   heldKeyCount_ = 0;
+  haveLastEvent_ = false;
   macroIndex_ = slot;
   stepCount_ = 0;
   counters = {};
@@ -66,7 +67,7 @@ bool MacroRecorder::releaseHeldKey(std::uint8_t key) {
 RecordOutcome MacroRecorder::record(const RecorderKeyEvent& event, MacroStore& store, StepCounters& counters,
                                     std::vector<std::string>& lines) {
   if (!recording_) return RecordOutcome::NotRecording;
-  if (event.autoRepeat && event.action == KeyAction::Up) return RecordOutcome::Skipped;
+  if (event.autoRepeat) return RecordOutcome::Skipped;
 
   const auto noteEvent = [&] {
     haveLastEvent_ = true;

@@ -8,8 +8,9 @@
 //    played once with a repeat count of 1. The step count is written when it stops, so
 //    playback never sees a half-recorded macro.
 //  - An event exactly like the previous one looked at (same action, same key) is a key held
-//    down repeating and is skipped. Auto-repeat releases, which only some systems send, are
-//    ignored altogether.
+//    down repeating and is skipped. Events the window system marks as auto-repeat never make a
+//    step: a repeated press is no new press (also for a key held since before the recording
+//    started), and the auto-repeat releases that some systems send between them are no release.
 //  - A recording takes at most MAX_RECORDED_STEPS steps, of which at most MAX_RECORDED_DOWNS
 //    presses (counted by the step list's down counter). Later events are dropped.
 //  - A release counts only for a key pressed during this recording; a key held when the
@@ -21,7 +22,8 @@
 //    recorded event, and its own delay to DEFAULT_STEP_DELAY until the next event replaces it.
 //    Times are milliseconds since midnight UTC: a pause across midnight counts 24 hours more,
 //    and a delay is held at 65535.
-//  - The previous event and its time carry over from one recording to the next.
+//  - Each recording starts with no previous event: a key held while Stop was clicked and
+//    pressed again as the first key of the next recording is recorded.
 //
 // Key identities are Windows virtual-key codes (see key_codes.hpp); the window maps its native
 // key events to them.
@@ -58,7 +60,7 @@ struct RecorderKeyEvent {
 
 enum class RecordOutcome {
   Recorded,      // a step was written and its lines appended
-  Skipped,       // a repeat of the previous event, an auto-repeat release, or past the step limit
+  Skipped,       // a repeat of the previous event, an auto-repeat event, or past the step limit
   Refused,       // a press past the limits, or a release of a key not pressed while recording
   NotRecording,
 };

@@ -16,7 +16,9 @@ namespace {
 constexpr std::uint32_t VK_A = 0x41;
 constexpr std::uint32_t VK_B = 0x42;
 constexpr std::uint32_t VK_RETURN = 0x0D;
+constexpr std::uint32_t VK_C = 0x43;
 constexpr std::uint32_t VK_LSHIFT = 0xA0;
+constexpr std::uint32_t VK_LCONTROL = 0xA2;
 
 // Midnight UTC of some day, as the clock counts.
 constexpr std::int64_t kDay = 20'000 * kMillisecondsPerDay;
@@ -185,9 +187,32 @@ TEST_F(RecorderTest, ARefusedEventIsNotThePreviousEventButASkippedOneIs) {
   up(VK_A, now_ + 20);
   recorder_.stop(store_);
 
-  // The previous event carries into the next recording: the same release again is a repeat.
+}
+
+TEST_F(RecorderTest, ANewRecordingRemembersNoPreviousEvent) {
+  // Ctrl held when Stop is clicked, then pressed again as the first key of the next recording.
+  const std::int64_t t = now_;
   start();
-  EXPECT_EQ(up(VK_A, now_ + 30), RecordOutcome::Skipped);
+  down(VK_LCONTROL, t);
+  recorder_.stop(store_);
+  start();
+  EXPECT_EQ(down(VK_LCONTROL, t + 500), RecordOutcome::Recorded);
+  down(VK_C, t + 600);
+  up(VK_C, t + 650);
+  up(VK_LCONTROL, t + 700);
+  recorder_.stop(store_);
+  EXPECT_EQ(steps(), (std::vector<Step>{{224, STEP_DOWN, 100}, {6, STEP_DOWN, 50}, {6, STEP_UP, 50}, {224, STEP_UP, 30}}));
+}
+
+TEST_F(RecorderTest, AutoRepeatedPressesOfAKeyHeldBeforeTheStartLeaveNoStep) {
+  const std::int64_t t = now_;
+  start();
+  EXPECT_EQ(key(KeyAction::Down, VK_A, t, true), RecordOutcome::Skipped);
+  EXPECT_EQ(key(KeyAction::Up, VK_A, t + 30, true), RecordOutcome::Skipped);
+  EXPECT_EQ(key(KeyAction::Down, VK_A, t + 30, true), RecordOutcome::Skipped);
+  EXPECT_EQ(up(VK_A, t + 60), RecordOutcome::Refused);
+  recorder_.stop(store_);
+  EXPECT_TRUE(steps().empty());
 }
 
 TEST_F(RecorderTest, RefusesASlotNotInUse) {

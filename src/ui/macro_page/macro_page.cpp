@@ -54,9 +54,13 @@ void MacroPage::enter() {
   refillMacroList();
 }
 
+void MacroPage::stopRecording() {
+  if (recorder_.recording()) toggleRecording();
+}
+
 void MacroPage::leave() {
   if (!entered_) return;
-  if (recorder_.recording()) toggleRecording();
+  stopRecording();
   entered_ = false;
   destroyControls();
 }

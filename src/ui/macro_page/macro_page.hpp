@@ -67,6 +67,9 @@ class MacroPage : public QObject {
   // While recording, key events of the window go to the recorder; returns true when taken.
   bool recordKey(QKeyEvent* event);
   [[nodiscard]] bool recording() const { return recorder_.recording(); }
+  // Ends a recording in progress; what was recorded stays in its macro (in memory, as a Stop
+  // leaves it). Before the macros are replaced, so that no key lands in another table.
+  void stopRecording();
 
   // The child controls while the page is shown, else null.
   [[nodiscard]] QLineEdit* repeatCountBox() const { return repeatBox_; }
