@@ -162,13 +162,17 @@ int CKOV_GlideApp::run(int argc, char** argv) {
   PowerEvents power;
   QObject::connect(&power, &PowerEvents::resumed, &window, &CKOV_GlideDlg::applySettings);
 
-  if (!options.hidden) window.show();
   // A start in the background (at login, when the mouse appears) asks nothing of the user: a
   // mouse that is not plugged in is no news. The reasons still go to stderr (the journal).
   window.setMessagesToStderr(options.noMessageBoxes || options.hidden);
+  // Shown only once the start-up got through, already shaped: the plug-in prompt and the
+  // layout messages come without a window behind them.
   if (!window.initDialog()) return window.exitCode();
   window.setMessagesToStderr(options.noMessageBoxes);
-  if (options.hidden && !Tray::available()) window.showMinimized();  // reachable without a tray
+  if (!options.hidden)
+    window.show();
+  else if (!Tray::available())
+    window.showMinimized();  // reachable without a tray
   if (options.profile != 0) window.applyProfile(options.profile);
   const int status = app.exec();
   device.shutdown();

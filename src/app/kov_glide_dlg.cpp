@@ -81,6 +81,7 @@ bool CKOV_GlideDlg::initDialog() {
   QThread::msleep(5);  // the mouse needs a moment after its collections are opened
   applySettings();
   tray_.show(windowTitle());
+  started_ = true;
   return true;
 }
 
@@ -185,6 +186,7 @@ void CKOV_GlideDlg::closeToTray() {
 }
 
 void CKOV_GlideDlg::showFromTray() {
+  if (!started_ || exited_) return;  // a second start during the plug-in prompt, say
   show();
   setWindowState(windowState() & ~Qt::WindowMinimized);
   raise();

@@ -30,8 +30,9 @@ class CKOV_GlideDlg : public QWidget, private PointerActions {
   CKOV_GlideDlg(AppModel& model, DeviceLink& device, const QIcon& icon, QWidget* parent = nullptr);
   ~CKOV_GlideDlg() override;
 
-  // The start-up sequence. Returns false when it ended in the exit sequence (no mouse, a
-  // missing skin file): the caller then ends the process with exitCode().
+  // The start-up sequence, with the window not yet shown. Returns false when it ended in the
+  // exit sequence (no mouse, a missing skin file): the caller then ends the process with
+  // exitCode(); otherwise the caller shows the window, now shaped.
   bool initDialog();
   [[nodiscard]] int exitCode() const { return exitCode_; }
   [[nodiscard]] bool exited() const { return exited_; }
@@ -39,6 +40,7 @@ class CKOV_GlideDlg : public QWidget, private PointerActions {
   // Hides the window and shows the tray icon; where the desktop has no tray the window is
   // minimised instead, so it can never become unreachable.
   void closeToTray() override;
+  // Shows the window (tray, second start); nothing before the start-up got through.
   void showFromTray();
   // The exit sequence: tray icon gone, playback stopped with every key released, the mouse
   // told the driver ends, the desktop's pointer speed back as the user had it, the window closed.
@@ -118,6 +120,7 @@ class CKOV_GlideDlg : public QWidget, private PointerActions {
   QRegion repaintRegion_;
   QPoint dragOffset_;
   bool dragging_ = false;
+  bool started_ = false;  // the start-up sequence got through
   bool exited_ = false;
   bool messagesToStderr_ = false;
   int exitCode_ = 0;

@@ -15,8 +15,8 @@ WindowRig::WindowRig(DesktopPointer* desktop) : model_(files_) {
                                          std::string(KOV_RES_DIR "/linux/70-kov-glide.rules"));
   window_ = std::make_unique<CKOV_GlideDlg>(model_, *device_, QIcon());
   window_->setMessagesToStderr(true);
-  window_->show();
   started_ = window_->initDialog();
+  if (started_) window_->show();  // as the program does
 }
 
 WindowRig::~WindowRig() {

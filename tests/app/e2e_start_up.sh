@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Start-up without the mouse, in a real X server (Xvfb): the plug-in prompt comes alone (the
+# skinned window is never mapped behind it), and after OK the program ends with status 1.
+#
+# usage: e2e_start_up.sh KOV_GLIDE RES_FOLDER
+# Exits 77 (skipped) without Xvfb.
+set -euo pipefail
+app=$1 res=$2
+
+if ! command -v Xvfb >/dev/null 2>&1; then
+  echo "SKIP: Xvfb is not installed; this test needs an X server"
+  exit 77
+fi
+for tool in xdotool xwininfo; do
+  command -v "$tool" >/dev/null 2>&1 || { echo "FAIL: $tool is not installed" >&2; exit 1; }
+done
+
+work=$(mktemp -d)
+app_pid= xvfb_pid=
+cleanup() {
+  local p
+  for p in "$app_pid" "$xvfb_pid"; do
+    if [ -n "$p" ]; then kill "$p" 2>/dev/null || true; fi
+  done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+. "$(cd "$(dirname "$0")/.." && pwd)/e2e_common.sh"
+
+start_xvfb 1024x768x24
+xvfb_pid=$XVFB_PID
+mkdir -p "$work/data"
+cp "$res/config.ini" "$work/data/config.ini"  # English
+
+# No --virtual-mouse: the real mouse is looked for, and it is not there.
+LANG=C.UTF-8 QT_QPA_PLATFORM=xcb "$app" --data-dir "$work/data" >"$work/app.log" 2>&1 &
+app_pid=$!
+box=$(timeout 30 xdotool search --sync --onlyvisible --name '^KOV Glide$' | head -1) || fail "no plug-in prompt"
+grep -q 'Please plug-in' "$work/app.log" || fail "the message shown is not the plug-in prompt"
+if xdotool search --onlyvisible --name '^Orvel Q512R Gaming Mouse Driver$' >/dev/null 2>&1; then
+  fail "the main window stands behind the plug-in prompt"
+fi
+
+xdotool windowfocus --sync "$box"
+xdotool key Return
+status=0
+wait "$app_pid" || status=$?
+app_pid=
+[ "$status" = 1 ] || fail "the program ended with status $status, not 1"
+echo "PASS"
