@@ -5,20 +5,22 @@
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
-#include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
 #include <QThread>
+#include <QToolTip>
 #include <cstdio>
 
 #include "app/about_dlg.hpp"
 #include "app/device_link.hpp"
+#include "app/status_toast.hpp"
 #include "device/system_services.hpp"
 #include "macros/macro_file.hpp"
 #include "settings/language_texts.hpp"
 #include "settings/settings_store.hpp"
 #include "ui/led_preview.hpp"
 #include "ui/macro_page/macro_page.hpp"
+#include "ui/menu/kov_menu.hpp"
 #include "ui/window/window_shape.hpp"
 #include "ui/window/skin_fonts.hpp"
 
@@ -28,6 +30,16 @@ namespace {
 
 // The window's size when the mask cannot be read: the dialog's own size.
 constexpr QSize kFallbackSize(800, 640);
+
+// Commands of the window's own menu, numbered as a system menu numbers them.
+constexpr int kMenuMinimise = 0xF020;
+constexpr int kMenuClose = 0xF060;
+constexpr int kMenuAbout = 0x10;
+
+// Advanced elements with a tooltip: the recorder's two counters.
+constexpr int kPressCounterElement = 43;
+constexpr int kReleaseCounterElement = 44;
+constexpr int kPointerSpeedFirstElement = 8;
 
 }  // namespace
 
@@ -41,6 +53,7 @@ CKOV_GlideDlg::CKOV_GlideDlg(AppModel& model, DeviceLink& device, const QIcon& i
   setMouseTracking(true);
   setAttribute(Qt::WA_OpaquePaintEvent);  // every paint covers the whole window: no erase
   resize(kFallbackSize);
+  toast_ = new StatusToast(fonts_, *this);
 
   connect(&tray_, &Tray::showWindowRequested, this, &CKOV_GlideDlg::showFromTray);
   connect(&tray_, &Tray::exitRequested, this, [this] { exitDriver(0); });
@@ -60,9 +73,10 @@ bool CKOV_GlideDlg::initDialog() {
   if (!loadLayouts()) return false;
   shapeWindow();
   loadMacros();
-  macroPage_ = std::make_unique<MacroPage>(
-      *this, MacroPageContext{model_.ini, model_.runtime, model_.macros, model_.layouts, fonts_,
-                              [this] { repaint(true); }, [this](const QString& text) { showMessage(text); }});
+  MacroPageContext pageContext{model_.ini, model_.runtime, model_.macros, model_.layouts, fonts_,
+                               [this] { repaint(true); }, [this](const QString& text) { showMessage(text); }};
+  pageContext.confirm = [this](const QString& text) { confirm(text); };
+  macroPage_ = std::make_unique<MacroPage>(*this, std::move(pageContext));
   tray_.loadMenu(runtime.languageEnglish);
 
   switch (device_.scan()) {
@@ -208,7 +222,15 @@ void CKOV_GlideDlg::exitDriver(int exitCode) {
 
 void CKOV_GlideDlg::applySettings() {
   if (device_.apply()) showMessage(toQString(leftClickRepairedMessage(model_.runtime.languageEnglish)));
+  if (started_) confirm(toQString(appliedConfirmation(model_.runtime.languageEnglish)));  // not at start-up
   update();
+}
+
+void CKOV_GlideDlg::confirm(const QString& text) { toast_->showText(text, model_.runtime.languageEnglish, false); }
+
+void CKOV_GlideDlg::reportFailure(const QString& text) {
+  std::fprintf(stderr, "kov-glide: %s\n", text.toUtf8().constData());
+  toast_->showText(text, model_.runtime.languageEnglish, true);
 }
 
 void CKOV_GlideDlg::showMessage(const QString& text) {
@@ -246,15 +268,61 @@ void CKOV_GlideDlg::contextMenuEvent(QContextMenuEvent* event) {
     const auto& p = pointerState_;
     if (p.mainHover != kNoElement || p.colourHover != kNoElement || p.advancedHover != kNoElement) return;
   }
-  QMenu menu(this);
-  menu.addAction(tr("Minimise"), this, [this] { showMinimized(); });
-  menu.addAction(tr("Close"), this, [this] { closeToTray(); });
+  showWindowMenu(event->globalPos());
+}
+
+void CKOV_GlideDlg::showWindowMenu(const QPoint& globalPos) {
+  const WindowMenuTexts texts = windowMenuTexts(model_.runtime.languageEnglish);
+  CKovMenu menu(QString(), this);
+  menu.addCommand(toQString(texts.minimise), kMenuMinimise);
+  menu.addCommand(toQString(texts.close), kMenuClose);
   menu.addSeparator();
-  menu.addAction(QStringLiteral("&About KOV_Glide..."), this, [this] {
-    CAboutDlg about(this);
-    about.exec();
-  });
-  menu.exec(event->globalPos());
+  menu.addCommand(toQString(texts.about), kMenuAbout);
+  int chosen = 0;
+  connect(&menu, &CKovMenu::command, this, [&chosen](int id) { chosen = id; });
+  menu.exec(globalPos);
+  switch (chosen) {
+    case kMenuMinimise: showMinimized(); break;
+    case kMenuClose: closeToTray(); break;
+    case kMenuAbout: showAbout(); break;
+    default: break;
+  }
+}
+
+void CKOV_GlideDlg::showAbout() {
+  if (!images_) return;
+  CAboutDlg about(*images_, fonts_, model_.layouts.mainElementRects[3], model_.runtime.languageEnglish, this);
+  about.exec();
+}
+
+bool CKOV_GlideDlg::event(QEvent* event) {
+  if (event->type() != QEvent::ToolTip) return QWidget::event(event);
+  // The skin's elements are no widgets: their tips come from here.
+  const auto* help = static_cast<QHelpEvent*>(event);
+  const int english = model_.runtime.languageEnglish;
+  const auto& rects = model_.layouts.advancedElementRects;
+  std::string_view tip;
+  QRect area;
+  if (pointerState_.currentPage == AdvancedPage) {
+    const auto over = [&](int k) {
+      const ElementRect& r = rects[static_cast<std::size_t>(k)];
+      area = QRect(r.x, r.y, r.width, r.height);
+      return r.contains(help->pos().x(), help->pos().y());
+    };
+    if (over(kPressCounterElement))
+      tip = pressCounterTip(english);
+    else if (over(kReleaseCounterElement))
+      tip = releaseCounterTip(english);
+    else if (over(kPointerSpeedFirstElement + defaultPointerSpeedStep()))
+      tip = defaultSpeedTip(english);
+  }
+  if (tip.empty()) {
+    QToolTip::hideText();
+    event->ignore();
+  } else {
+    QToolTip::showText(help->globalPos(), toQString(tip), this, area);
+  }
+  return true;
 }
 
 void CKOV_GlideDlg::keyReleaseEvent(QKeyEvent* event) {

@@ -23,6 +23,7 @@ class DeviceLink;
 class LedPreview;
 class PickerController;
 class MacroPage;
+class StatusToast;
 
 class CKOV_GlideDlg : public QWidget, private PointerActions {
   Q_OBJECT
@@ -53,6 +54,12 @@ class CKOV_GlideDlg : public QWidget, private PointerActions {
 
   // Shows a message box, unless messages go to stderr only (tests).
   void showMessage(const QString& text);
+  // A brief line in the window: a command did what it says, or (reportFailure) what failed.
+  void confirm(const QString& text);
+  void reportFailure(const QString& text);
+  // The window's own menu (right-click on empty skin, Alt+Space) and its about box.
+  void showWindowMenu(const QPoint& globalPos);
+  void showAbout();
   void setMessagesToStderr(bool toStderr) { messagesToStderr_ = toStderr; }
 
   // For tests and benchmarks: the page as the next paint composes it.
@@ -72,6 +79,7 @@ class CKOV_GlideDlg : public QWidget, private PointerActions {
   void leaveEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
+  bool event(QEvent* event) override;
   void childEvent(QChildEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
@@ -115,6 +123,7 @@ class CKOV_GlideDlg : public QWidget, private PointerActions {
   std::unique_ptr<LedPreview> preview_;
   std::unique_ptr<MacroPage> macroPage_;
   PickerController* pickers_ = nullptr;  // made at the first picker; a child of the window
+  StatusToast* toast_ = nullptr;         // a child of the window
   QImage canvas_;
   QRegion windowShape_;
   QRegion repaintRegion_;

@@ -55,7 +55,12 @@ void CKOV_GlideDlg::startPreview() {
 }
 
 void CKOV_GlideDlg::saveConfiguration() {
-  (void)saveSettings(model_.ini, model_.runtime.configFilePath(), model_.runtime.currentConfig, model_.settings);
+  const int config = model_.runtime.currentConfig;
+  const int english = model_.runtime.languageEnglish;
+  if (saveSettings(model_.ini, model_.runtime.configFilePath(), config, model_.settings))
+    confirm(toQString(profileSavedConfirmation(english, config)));
+  else
+    reportFailure(toQString(profileNotSavedMessage(english, config)));
 }
 
 void CKOV_GlideDlg::selectConfiguration(int n) {
@@ -88,7 +93,9 @@ void CKOV_GlideDlg::exportSettings() {
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setDefaultSuffix(QStringLiteral("ini"));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-  if (!kov::exportSettings(model_.ini, dialog.selectedFiles().first().toStdString(), model_.settings))
+  if (kov::exportSettings(model_.ini, dialog.selectedFiles().first().toStdString(), model_.settings))
+    confirm(toQString(profileExportedConfirmation(model_.runtime.languageEnglish)));
+  else
     showMessage(tr("The settings could not be written to %1.").arg(dialog.selectedFiles().first()));
   update();
 }

@@ -78,4 +78,58 @@ inline constexpr int kExitDriverCommandCn = 32838;
 [[nodiscard]] inline bool isShowWindowCommand(int id) { return id == kShowWindowCommandEn || id == kShowWindowCommandCn; }
 [[nodiscard]] inline bool isExitDriverCommand(int id) { return id == kExitDriverCommandEn || id == kExitDriverCommandCn; }
 
+// The window's own menu (a right-click on empty skin, or Alt+Space): what a system menu holds.
+struct WindowMenuTexts {
+  std::string_view minimise;
+  std::string_view close;
+  std::string_view about;
+};
+[[nodiscard]] inline WindowMenuTexts windowMenuTexts(int languageEnglish) {
+  if (languageEnglish != 0) return {"Minimise", "Close", "&About KOV_Glide..."};
+  return {"最小化", "关闭", "关于 KOV_Glide(&A)..."};
+}
+
+// The about box.
+[[nodiscard]] inline std::string_view aboutTitle(int languageEnglish) {
+  return languageEnglish != 0 ? "About KOV_Glide" : "关于 KOV_Glide";
+}
+[[nodiscard]] inline std::string aboutVersionLine(int languageEnglish, std::string_view version) {
+  return (languageEnglish != 0 ? "KOV_Glide Version " : "KOV_Glide 版本 ") + std::string(version);
+}
+[[nodiscard]] inline std::string_view okText(int languageEnglish) { return languageEnglish != 0 ? "OK" : "确定"; }
+
+// Brief confirmations shown in the window after a command did what it says.
+[[nodiscard]] inline std::string appliedConfirmation(int languageEnglish) {
+  return languageEnglish != 0 ? "Applied to the mouse" : "已应用到鼠标";
+}
+[[nodiscard]] inline std::string profileSavedConfirmation(int languageEnglish, int config) {
+  return languageEnglish != 0 ? "Profile " + std::to_string(config) + " saved"
+                              : "配置 " + std::to_string(config) + " 已保存";
+}
+[[nodiscard]] inline std::string profileNotSavedMessage(int languageEnglish, int config) {
+  return languageEnglish != 0 ? "Profile " + std::to_string(config) + " was not saved"
+                              : "配置 " + std::to_string(config) + " 未能保存";
+}
+[[nodiscard]] inline std::string profileExportedConfirmation(int languageEnglish) {
+  return languageEnglish != 0 ? "Profile exported" : "配置已导出";
+}
+[[nodiscard]] inline std::string macrosSavedConfirmation(int languageEnglish) {
+  return languageEnglish != 0 ? "Macros saved" : "宏已保存";
+}
+[[nodiscard]] inline std::string macrosExportedConfirmation(int languageEnglish) {
+  return languageEnglish != 0 ? "Macros exported" : "宏已导出";
+}
+
+// Tooltips of the recorder's counters on the macro page.
+[[nodiscard]] inline std::string_view pressCounterTip(int languageEnglish) {
+  return languageEnglish != 0 ? "Key presses ([↓]) in the step list" : "步骤列表中的按下次数（[↓]）";
+}
+[[nodiscard]] inline std::string_view releaseCounterTip(int languageEnglish) {
+  return languageEnglish != 0 ? "Key releases ([↑]) in the step list" : "步骤列表中的松开次数（[↑]）";
+}
+
+[[nodiscard]] inline std::string_view defaultSpeedTip(int languageEnglish) {
+  return languageEnglish != 0 ? "The desktop's default pointer speed" : "桌面默认的指针速度";
+}
+
 }  // namespace kov

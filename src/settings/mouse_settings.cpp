@@ -57,6 +57,13 @@ std::int32_t systemMouseSpeed(std::uint8_t step) noexcept {
   return step < 9 ? speeds[step] : 18;
 }
 
+std::uint8_t defaultPointerSpeedStep() noexcept {
+  constexpr std::uint8_t kLastStep = 9;  // the page shows steps 0..9
+  std::uint8_t step = 0;
+  while (step < kLastStep && systemMouseSpeed(step) < kDesktopDefaultMouseSpeed) ++step;
+  return step;
+}
+
 std::int32_t wheelScrollLines(std::uint8_t step) noexcept { return step + 1; }
 
 std::uint16_t deviceFireValue(std::int32_t fireTime) noexcept { return static_cast<std::uint16_t>(fireTime / 8); }

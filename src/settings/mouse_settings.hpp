@@ -80,6 +80,10 @@ struct DeviceFunction {
 [[nodiscard]] std::int32_t dpiValue(std::uint8_t step) noexcept;          // 800, 1200, 1600, 2400; else 3200
 [[nodiscard]] std::uint8_t ledDeviceCode(std::uint8_t mode) noexcept;     // 0..3 → 0, 3, 6, 7
 [[nodiscard]] std::int32_t systemMouseSpeed(std::uint8_t step) noexcept;  // 1, 2, 4 … 16; 9 and up → 18
+// The desktop's own pointer speed on that scale, and the step that sets it (the advanced page
+// marks that step).
+inline constexpr std::int32_t kDesktopDefaultMouseSpeed = 10;
+[[nodiscard]] std::uint8_t defaultPointerSpeedStep() noexcept;
 [[nodiscard]] std::int32_t wheelScrollLines(std::uint8_t step) noexcept;  // step + 1
 [[nodiscard]] std::uint16_t deviceFireValue(std::int32_t fireTime) noexcept;  // fireTime / 8
 [[nodiscard]] std::uint8_t dpiEnableMask(const MouseSettings& s) noexcept;     // bit L = level L enabled

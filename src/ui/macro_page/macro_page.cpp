@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "macros/macro_file.hpp"
+#include "settings/language_texts.hpp"
 #include "ui/window/skin_fonts.hpp"
 
 namespace kov {
@@ -180,7 +181,9 @@ void MacroPage::exportMacros() {
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setDefaultSuffix(QStringLiteral("dat"));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-  if (!writeUserMacroFile(context_.ini, dialog.selectedFiles().first().toStdString(), context_.macros))
+  if (writeUserMacroFile(context_.ini, dialog.selectedFiles().first().toStdString(), context_.macros))
+    context_.confirm(toQString(macrosExportedConfirmation(context_.runtime.languageEnglish)));
+  else
     context_.showMessage(QObject::tr("The macros could not be written to %1.").arg(dialog.selectedFiles().first()));
 }
 
@@ -270,7 +273,9 @@ void MacroPage::commitRepeatCount() {
   if (count.adjusted) repeatBox_->setText(QString::number(count.value));
   (void)setRepeatCount(context_.macros, context_.macros.currentMacroIndex, count.value);  // no macro: nothing to set
   const std::string path = context_.runtime.macroFilePath();
-  if (!writeUserMacroFile(context_.ini, path, context_.macros))
+  if (writeUserMacroFile(context_.ini, path, context_.macros))
+    context_.confirm(toQString(macrosSavedConfirmation(context_.runtime.languageEnglish)));
+  else
     context_.showMessage(QObject::tr("The macros could not be written to %1.").arg(QString::fromStdString(path)));
 }
 

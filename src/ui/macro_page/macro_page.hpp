@@ -43,6 +43,7 @@ struct MacroPageContext {
   std::function<void()> repaint;                       // repaint the page around the controls
   std::function<void(const QString&)> showMessage;     // a message box (or stderr in tests)
   UtcMillisecondsClock clock = systemUtcMilliseconds;  // the recorder's time (tests set it)
+  std::function<void(const QString&)> confirm = [](const QString&) {};  // a brief "done" in the window
 };
 
 class MacroPage : public QObject {

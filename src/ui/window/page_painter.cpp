@@ -96,6 +96,8 @@ void PagePainter::compose(QImage& canvas, const PaintInputs& in) {
   }
   commonStrip(p, in, over, down);
   p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+  // Where the desktop lets the tool set no speed, its note takes that place instead.
+  if (pointer.currentPage == AdvancedPage && in.desktop.speedSettable) defaultSpeedMark(p, in);
   texts(p, in);
   if (pointer.currentPage == AdvancedPage) desktopNotes(p, in);
 }
@@ -142,6 +144,19 @@ void PagePainter::desktopNotes(QPainter& p, const PaintInputs& in) {
   };
   if (!in.desktop.speedSettable) note(8, 17);
   if (!in.desktop.wheelSettable) note(18, 27);
+}
+
+void PagePainter::defaultSpeedMark(QPainter& p, const PaintInputs& in) {
+  // A small white arrow under the pointer speed that is the desktop's own, whichever is chosen.
+  const QRect step = rectAt(in.layouts.advancedElementRects, 8 + defaultPointerSpeedStep());
+  if (step.isEmpty()) return;
+  const QPointF tip(step.x() + step.width() / 2.0, step.y() + step.height() + 2);
+  p.save();
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(Qt::NoPen);
+  p.setBrush(kWhite);
+  p.drawPolygon(QPolygonF({tip, tip + QPointF(-5, 6), tip + QPointF(5, 6)}));
+  p.restore();
 }
 
 void PagePainter::colourOverlay(QPainter& p, const PaintInputs& in, const QImage& over, const QImage& down) {

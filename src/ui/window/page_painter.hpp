@@ -65,6 +65,7 @@ class PagePainter {
  private:
   void mainOverlay(QPainter& p, const PaintInputs& in, const QImage& over, const QImage& down);
   void advancedOverlay(QPainter& p, const PaintInputs& in, const QImage& down);
+  void defaultSpeedMark(QPainter& p, const PaintInputs& in);
   void colourOverlay(QPainter& p, const PaintInputs& in, const QImage& over, const QImage& down);
   void commonStrip(QPainter& p, const PaintInputs& in, const QImage& over, const QImage& down);
   void texts(QPainter& p, const PaintInputs& in);

@@ -1,0 +1,189 @@
+// What the window tells the user beyond the skin: its own menu and about box in both languages,
+// the brief confirmation after Apply, Save profile, Set and the exports (and what failed), the
+// tooltips of the recorder's counters, and the mark on the desktop's default pointer speed.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QHelpEvent>
+#include <QTest>
+#include <QTimer>
+#include <QToolTip>
+#include <QWindow>
+#include <filesystem>
+#include <functional>
+
+#include "app/about_dlg.hpp"
+#include "app/status_toast.hpp"
+#include "app/version.hpp"
+#include "settings/mouse_settings.hpp"
+#include "ui/menu/kov_menu.hpp"
+#include "window_rig.hpp"
+
+namespace kov::wintest {
+namespace {
+
+constexpr int kChinese = 17;
+constexpr int kSave = 0;
+constexpr int kApply = 3;
+constexpr int kExport = 15;
+constexpr int kSet = 5;             // advanced: commit the repeat count
+constexpr int kExportMacros = 1;    // advanced
+constexpr int kPressCounter = 43;   // advanced
+constexpr int kReleaseCounter = 44;  // advanced
+
+// Runs `inside` once the modal popup or dialog that `open` starts is up, then lets `open` end.
+void whileOpen(const std::function<void()>& open, const std::function<void()>& inside) {
+  QTimer::singleShot(0, [&] {
+    (void)QTest::qWaitFor([] { return QApplication::activePopupWidget() || QApplication::activeModalWidget(); }, 2000);
+    inside();
+  });
+  open();
+}
+
+void rightClickEmptySkin(WindowRig& rig) {
+  QTest::mouseClick(rig.window().windowHandle(), Qt::RightButton, {}, WindowRig::emptySkin());
+}
+
+QStringList menuTexts(QMenu* menu) {
+  QStringList texts;
+  for (QAction* action : menu->actions())
+    if (!action->isSeparator()) texts << action->text();
+  return texts;
+}
+
+StatusToast* toast(WindowRig& rig) { return rig.window().findChild<StatusToast*>(QStringLiteral("statusToast")); }
+
+TEST(WindowFeedback, TheWindowMenuSpeaksBothLanguagesAndOpensTheAboutBoxWithTheBuildsVersion) {
+  WindowRig rig;
+  ASSERT_TRUE(rig.started());
+  for (const int english : {1, 0}) {
+    if (english == 0) rig.clickElement(Table::Main, kChinese);
+    QStringList texts;
+    bool skinned = false;
+    whileOpen([&] { rightClickEmptySkin(rig); },
+              [&] {
+                auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                ASSERT_NE(menu, nullptr);
+                skinned = qobject_cast<CKovMenu*>(menu) != nullptr;
+                texts = menuTexts(menu);
+                menu->close();
+              });
+    EXPECT_TRUE(skinned);
+    EXPECT_EQ(texts, english ? QStringList({"Minimise", "Close", "&About KOV_Glide..."})
+                             : QStringList({"最小化", "关闭", "关于 KOV_Glide(&A)..."}));
+  }
+
+  // The about box, in Chinese now: the version the build was made as, an OK button drawn from
+  // the skin's own button, ended by a click on it.
+  QString version;
+  QColor okColour;
+  bool closed = false;
+  whileOpen([&] { rig.window().showAbout(); },
+            [&] {
+              auto* about = qobject_cast<CAboutDlg*>(QApplication::activeModalWidget());
+              ASSERT_NE(about, nullptr);
+              version = about->versionLine();
+              EXPECT_TRUE(about->windowFlags() & Qt::FramelessWindowHint);
+              const QRect ok = about->okRect();
+              okColour = about->compose().pixelColor(ok.x() + 3, ok.y() + ok.height() / 2);
+              QTest::mouseClick(about, Qt::LeftButton, {}, ok.center());
+              closed = about->isHidden();
+            });
+  EXPECT_EQ(version, QStringLiteral("KOV_Glide 版本 ") + QString::fromLatin1(kVersion));
+  EXPECT_TRUE(closed);
+  const QImage skin(QStringLiteral(KOV_RES_DIR "/skins/main_normal.jpg"));
+  const QRect apply = rig.rect(Table::Main, kApply);
+  EXPECT_EQ(okColour, skin.pixelColor(apply.x() + 3, apply.y() + apply.height() / 2));
+}
+
+TEST(WindowFeedback, ApplySaveSetAndExportConfirmBrieflyInTheLanguage) {
+  WindowRig rig;
+  ASSERT_TRUE(rig.started());
+  StatusToast* line = toast(rig);
+  ASSERT_NE(line, nullptr);
+  EXPECT_FALSE(line->isVisible()) << "nothing to confirm after start-up";
+
+  rig.clickElement(Table::Main, kApply);
+  EXPECT_TRUE(line->isVisible());
+  EXPECT_EQ(line->text(), "Applied to the mouse");
+  EXPECT_FALSE(line->failure());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !line->isVisible(); }, 2 * StatusToast::kShownMilliseconds));
+
+  rig.clickElement(Table::Main, kChinese);
+  rig.clickElement(Table::Main, kSave);
+  EXPECT_TRUE(line->isVisible());
+  EXPECT_EQ(line->text(), "配置 1 已保存");
+
+  // The profile exported through the file dialog.
+  const std::string exported = rig.model().runtime.paths.userFolder + "/exported.ini";
+  whileOpen([&] { rig.clickElement(Table::Main, kExport); },
+            [&] {
+              auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+              ASSERT_NE(dialog, nullptr);
+              dialog->selectFile(QString::fromStdString(exported));
+              static_cast<QDialog*>(dialog)->accept();  // as its Save button does
+            });
+  EXPECT_TRUE(std::filesystem::exists(exported));
+  EXPECT_EQ(line->text(), "配置已导出");
+
+  rig.showPage(AdvancedPage);
+  rig.clickElement(Table::Advanced, kSet);
+  EXPECT_EQ(line->text(), "宏已保存");
+  const std::string macros = rig.model().runtime.paths.userFolder + "/exported.dat";
+  whileOpen([&] { rig.clickElement(Table::Advanced, kExportMacros); },
+            [&] {
+              auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+              ASSERT_NE(dialog, nullptr);
+              dialog->selectFile(QString::fromStdString(macros));
+              static_cast<QDialog*>(dialog)->accept();  // as its Save button does
+            });
+  EXPECT_TRUE(std::filesystem::exists(macros));
+  EXPECT_EQ(line->text(), "宏已导出");
+}
+
+TEST(WindowFeedback, ASaveThatFailsSaysSoInTheSamePlace) {
+  WindowRig rig;
+  ASSERT_TRUE(rig.started());
+  // A folder where the settings file was: the file cannot be replaced.
+  const std::string config = rig.configFile();
+  std::filesystem::remove(config);
+  std::filesystem::create_directory(config);
+  rig.clickElement(Table::Main, kSave);
+  StatusToast* line = toast(rig);
+  EXPECT_TRUE(line->isVisible());
+  EXPECT_TRUE(line->failure());
+  EXPECT_EQ(line->text(), "Profile 1 was not saved");
+}
+
+TEST(WindowFeedback, TheRecorderCountersAndTheDefaultSpeedExplainThemselves) {
+  WindowRig rig;
+  ASSERT_TRUE(rig.started());
+  rig.showPage(AdvancedPage);
+  const auto tipAt = [&](QPoint at) {
+    QHelpEvent help(QEvent::ToolTip, at, rig.window().mapToGlobal(at));
+    QApplication::sendEvent(&rig.window(), &help);
+    return QToolTip::isVisible() ? QToolTip::text().toStdString() : std::string();
+  };
+  const int defaultSpeed = 8 + defaultPointerSpeedStep();
+  EXPECT_EQ(tipAt(rig.centre(Table::Advanced, kPressCounter)), "Key presses ([↓]) in the step list");
+  EXPECT_EQ(tipAt(rig.centre(Table::Advanced, kReleaseCounter)), "Key releases ([↑]) in the step list");
+  EXPECT_EQ(tipAt(rig.centre(Table::Advanced, defaultSpeed)), "The desktop's default pointer speed");
+  (void)tipAt(WindowRig::emptySkin());
+  EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000)) << "a tip on empty skin";
+
+  // The mark under the default speed, whichever speed is chosen; none under the others.
+  rig.model().settings.pointerSpeed = 0;
+  const QImage page = rig.compose();
+  const auto below = [&](int element) {
+    const QRect r = rig.rect(Table::Advanced, element);
+    return page.pixelColor(r.center().x(), r.bottom() + 6);
+  };
+  EXPECT_GT(below(defaultSpeed).lightness(), 200);
+  EXPECT_LT(below(defaultSpeed - 1).lightness(), 100);
+  EXPECT_LT(below(defaultSpeed + 1).lightness(), 100);
+}
+
+}  // namespace
+}  // namespace kov::wintest
