@@ -53,6 +53,7 @@ TEST(FunctionCodes, ValueMappings) {
   EXPECT_EQ(systemMouseSpeed(5), 10);
   EXPECT_EQ(systemMouseSpeed(9), 18);
   EXPECT_EQ(systemMouseSpeed(200), 18);
+  EXPECT_EQ(defaultPointerSpeedStep(), 5) << "the step whose speed is the desktop's default";
   EXPECT_EQ(wheelScrollLines(0), 1);
   EXPECT_EQ(wheelScrollLines(9), 10);
   EXPECT_EQ(deviceFireValue(7), 0);
