@@ -6,12 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPainter>
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
 
+#include "paint_pages.hpp"
+#include "settings/mouse_settings.hpp"
 #include "skin/skin_test_support.hpp"
 #include "skin_description.hpp"
 #include "skin_writer.hpp"
@@ -76,6 +79,38 @@ TEST(GeneratedSkin, CommittedSetIsWhatTheGeneratorWritesNow) {
       EXPECT_EQ(test::readFile((out.path() / name).string()), test::readFile(committed.string()));
     else
       expectSameImage(out.path() / name, committed, name);
+  }
+}
+
+// The number beside each slot is the one the mouse itself gives the slot's button, so that
+// the window, the documents and the virtual mouse's "press B" agree. Each badge of the shipped
+// page is compared with the badge drawn with every number; the closest must be the button's.
+TEST(GeneratedSkin, EachSlotBadgeShowsTheMousesOwnNumberOfItsButton) {
+  const QImage page = loadImageFile(fs::path(KOV_RES_DIR) / "skins" / "main_normal.jpg").convertToFormat(QImage::Format_RGB32);
+  ASSERT_FALSE(page.isNull());
+  const skin::SkinDescription description = skin::describeSkin();
+  for (int s = 0; s < kButtonSlots; ++s) {
+    const ElementRect& slot = description.main[static_cast<std::size_t>(25 + s)].rect;
+    const QRect badge = skin::slotBadgeRect(slot).toAlignedRect();
+    int closest = 0;
+    long closestDifference = -1;
+    for (int number = 1; number <= kButtonSlots; ++number) {
+      QImage drawn = page.copy();
+      {
+        QPainter p(&drawn);
+        p.setRenderHint(QPainter::Antialiasing);
+        skin::paintSlotBadge(p, slot, number);
+      }
+      long difference = 0;
+      for (int y = badge.top(); y <= badge.bottom(); ++y)
+        for (int x = badge.left(); x <= badge.right(); ++x)
+          difference += std::abs(qGray(drawn.pixel(x, y)) - qGray(page.pixel(x, y)));
+      if (closestDifference < 0 || difference < closestDifference) {
+        closest = number;
+        closestDifference = difference;
+      }
+    }
+    EXPECT_EQ(closest, slotDeviceButton[static_cast<std::size_t>(s)]) << "slot " << s;
   }
 }
 

@@ -4,6 +4,7 @@
 #include <QPen>
 
 #include "paint_elements.hpp"
+#include "settings/mouse_settings.hpp"
 #include "skin_art.hpp"
 
 namespace kov::skin {
@@ -105,22 +106,6 @@ void paintWindowBase(QPainter& p) {
 
 // ---- Main page ------------------------------------------------------------------------
 
-// The number of a slot in a small bevelled badge beside it, on the side away from the mouse.
-void paintSlotBadge(QPainter& p, const Element& slot) {
-  const bool leftColumn = slot.rect.x < kWindowWidth / 2;
-  const QRectF badge(leftColumn ? slot.rect.x - 34 : slot.rect.x + slot.rect.width + 4, slot.rect.y, 30,
-                     slot.rect.height);
-  const QPainterPath shape = bevelledRect(badge.adjusted(0.5, 0.5, -0.5, -0.5), 6);
-  fillVertical(p, shape, QColor(34, 38, 47), QColor(22, 25, 31));
-  p.setPen(QPen(kLine, 1));
-  p.setBrush(Qt::NoBrush);
-  p.drawPath(shape);
-  const std::string digit = std::to_string(slot.variant + 1);
-  const double h = 12;
-  const double w = strokeTextWidth(digit, h, 1);
-  drawStrokeText(p, digit, QPointF(badge.center().x() - w / 2, badge.center().y() - h / 2), h, 1, QColor(200, 206, 216),
-                 0.0, 0.16);
-}
 
 void paintLeaderLines(QPainter& p, const SkinDescription& skin, const MouseArt& mouse) {
   p.save();
@@ -157,7 +142,9 @@ void paintMainBackground(QPainter& p, const SkinDescription& skin) {
   p.drawEllipse(centre + QPointF(0, 82), 92, 16);
   // Lit dimly, so that a lit button of a hovered slot stands out against it.
   MouseArt(toRectF(frame)).draw(p, QColor(150, 18, 40));
-  for (int s = 0; s < 6; ++s) paintSlotBadge(p, skin.main[static_cast<std::size_t>(25 + s)]);
+  // Each slot carries the mouse's own number of its button, the one the mouse reports.
+  for (int s = 0; s < kButtonSlots; ++s)
+    paintSlotBadge(p, skin.main[static_cast<std::size_t>(25 + s)].rect, slotDeviceButton[static_cast<std::size_t>(s)]);
 
   // DPI card with one inset row per level; each row has the same vertical gradient, so a
   // knob drawn on any stop matches the background of every other stop.
@@ -231,6 +218,26 @@ void paintColourBackground(QPainter& p, const SkinDescription& skin, const QColo
 }
 
 }  // namespace
+
+QRectF slotBadgeRect(const ElementRect& slot) {
+  const bool leftColumn = slot.x < kWindowWidth / 2;
+  return {leftColumn ? slot.x - 34.0 : slot.x + slot.width + 4.0, static_cast<double>(slot.y), 30.0,
+          static_cast<double>(slot.height)};
+}
+
+void paintSlotBadge(QPainter& p, const ElementRect& slot, int number) {
+  const QRectF badge = slotBadgeRect(slot);
+  const QPainterPath shape = bevelledRect(badge.adjusted(0.5, 0.5, -0.5, -0.5), 6);
+  fillVertical(p, shape, QColor(34, 38, 47), QColor(22, 25, 31));
+  p.setPen(QPen(palette::kLine, 1));
+  p.setBrush(Qt::NoBrush);
+  p.drawPath(shape);
+  const std::string digit = std::to_string(number);
+  const double h = 12;
+  const double w = strokeTextWidth(digit, h, 1);
+  drawStrokeText(p, digit, QPointF(badge.center().x() - w / 2, badge.center().y() - h / 2), h, 1, QColor(200, 206, 216),
+                 0.0, 0.16);
+}
 
 QImage renderPage(const SkinDescription& skin, Page page, State state, int scale, const QColor& light) {
   QImage img = blankImage(kWindowWidth, kWindowHeight, scale);

@@ -20,6 +20,11 @@ enum class Page { Main, Advanced, Colour };
 // The knob drawn on the chosen DPI stop, the size of one stop.
 [[nodiscard]] QImage renderDpiKnob(const SkinDescription& skin, int scale);
 
+// The badge beside a button slot (its rectangle given), on the side away from the mouse, and
+// the badge drawn there with a number: the mouse's own number of the slot's button.
+[[nodiscard]] QRectF slotBadgeRect(const ElementRect& slot);
+void paintSlotBadge(QPainter& p, const ElementRect& slot, int number);
+
 // The main window's mask at 1x: black inside the window, white outside, no antialiasing, so
 // that the shape is exactly the pixels below the brightness threshold.
 [[nodiscard]] QImage renderMainMask();
