@@ -22,14 +22,14 @@ esac
 RUN_PACKAGES=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev libhidapi-dev libudev-dev libx11-dev libxi-dev libglib2.0-dev
+  qt6-base-dev libhidapi-dev libudev-dev libx11-dev libxi-dev libglib2.0-dev libxkbcommon-dev
   xvfb xauth fonts-wqy-zenhei fonts-dejavu-core trayer x11-utils
 )
 # Only the tests: driving the window, screenshots, the kernel HID stack under qemu; GNOME's
 # mouse schema and a private session bus for the desktop-pointer backends; the validators of the
 # Debian package (scripts/package.sh itself needs dpkg-dev, which build-essential brings).
 TEST_PACKAGES=(
-  xdotool imagemagick gsettings-desktop-schemas dbus-daemon
+  xdotool imagemagick gsettings-desktop-schemas dbus-daemon x11-xkb-utils
   qemu-system-x86 busybox-static cpio kmod
   lintian desktop-file-utils appstream mandoc systemd
 )

@@ -84,6 +84,8 @@ consteval KeyTable buildKeyTable() {
   for (int i = 1; i <= 9; ++i) key(88 + i, numpad[i], 0x60 + i);
   key(98, numpad[0], 0x60);
   key(99, "DECIMAL", 0x6E);
+  // The extra key of ISO keyboards, between the left Shift and Z (its Windows name: VK_OEM_102).
+  key(100, "OEM_102", 0xE2);
   key(101, "APPS", 0x5D);
   key(116, "EXECUTE", 0x2B);
   key(117, "HELP", 0x2F);

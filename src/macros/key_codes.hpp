@@ -24,7 +24,7 @@ constexpr KeyCode KEY_MOUSE_MIDDLE = 242;
 
 // Takes the low 8 bits of a virtual-key code. A virtual key that a named code maps to gives
 // that code; every other value (VK_SHIFT, VK_CONTROL, VK_MENU, the mouse-button virtual keys,
-// 0xE2, ...) is returned unchanged, so it may land on an unrelated code: 0x10 gives 16 ("M").
+// ...) is returned unchanged, so it may land on an unrelated code: 0x10 gives 16 ("M").
 [[nodiscard]] KeyCode virtualKeyToKeyCode(std::uint32_t virtualKey) noexcept;
 
 // The virtual key of a code. Codes without one (118 "MENU", the mouse buttons 240..242 and

@@ -65,7 +65,7 @@ bool MacroRecorder::releaseHeldKey(std::uint8_t key) {
 }
 
 RecordOutcome MacroRecorder::record(const RecorderKeyEvent& event, MacroStore& store, StepCounters& counters,
-                                    std::vector<std::string>& lines) {
+                                    std::vector<std::string>& lines, const KeyLabeler& label) {
   if (!recording_) return RecordOutcome::NotRecording;
   if (event.autoRepeat) return RecordOutcome::Skipped;
 
@@ -100,7 +100,7 @@ RecordOutcome MacroRecorder::record(const RecorderKeyEvent& event, MacroStore& s
       record->setDelay(s - 1, pause);
       record->setDelay(s, DEFAULT_STEP_DELAY);
     }
-    appendStepLines(*record, s, lines, counters);
+    appendStepLines(*record, s, lines, counters, label);
   }
   stepCount_ = s + 1;
   noteEvent();

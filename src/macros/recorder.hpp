@@ -76,9 +76,9 @@ class MacroRecorder {
   void stop(MacroStore& store);
 
   // Records one key event. The lines of a recorded step (its delay line first, except for
-  // the first step) are appended to `lines`, and counted in `counters`.
+  // the first step, keys named by `label`) are appended to `lines`, and counted in `counters`.
   RecordOutcome record(const RecorderKeyEvent& event, MacroStore& store, StepCounters& counters,
-                       std::vector<std::string>& lines);
+                       std::vector<std::string>& lines, const KeyLabeler& label = keyCodeName);
 
   [[nodiscard]] bool recording() const noexcept { return recording_; }
   [[nodiscard]] int macroIndex() const noexcept { return macroIndex_; }

@@ -26,8 +26,8 @@ long long leadingNumber(std::string_view text) noexcept {
 
 }  // namespace
 
-std::string keyLineText(KeyCode code, std::uint8_t type) {
-  const std::string name = keyCodeName(code);
+std::string keyLineText(KeyCode code, std::uint8_t type, const KeyLabeler& label) {
+  const std::string name = label(code);
   if (type == STEP_DOWN) return std::string(kStepDownMark) + name;
   if (type == STEP_UP) return std::string(kStepUpMark) + name;
   return name;
@@ -35,19 +35,20 @@ std::string keyLineText(KeyCode code, std::uint8_t type) {
 
 std::string delayLineText(std::uint16_t milliseconds) { return "    " + std::to_string(milliseconds) + "ms"; }
 
-void appendStepLines(const MacroRecord& record, int step, std::vector<std::string>& lines, StepCounters& counters) {
+void appendStepLines(const MacroRecord& record, int step, std::vector<std::string>& lines, StepCounters& counters,
+                     const KeyLabeler& label) {
   if (step > 0) lines.push_back(delayLineText(record.delay(step - 1)));
   const std::uint8_t type = record.stepType(step);
-  lines.push_back(keyLineText(record.stepCode(step), type));
+  lines.push_back(keyLineText(record.stepCode(step), type, label));
   if (type == STEP_DOWN) ++counters.down;
   if (type == STEP_UP) ++counters.up;
 }
 
-std::vector<std::string> stepListLines(const MacroRecord& record, StepCounters& counters) {
+std::vector<std::string> stepListLines(const MacroRecord& record, StepCounters& counters, const KeyLabeler& label) {
   counters = {};
   std::vector<std::string> lines;
   lines.reserve(2 * static_cast<std::size_t>(record.stepCount()));
-  for (int i = 0; i < record.stepCount(); ++i) appendStepLines(record, i, lines, counters);
+  for (int i = 0; i < record.stepCount(); ++i) appendStepLines(record, i, lines, counters, label);
   return lines;
 }
 

@@ -16,6 +16,7 @@
 // only writer, so they read without the lock.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,14 +38,20 @@ struct StepCounters {
   int up = 0;
 };
 
-[[nodiscard]] std::string keyLineText(KeyCode code, std::uint8_t type);
+// How a key line names a key: by its name in the key table, or (the window) by what the user's
+// keyboard layout prints on it. Only the name shown changes; the step keeps its code.
+using KeyLabeler = std::function<std::string(KeyCode)>;
+
+[[nodiscard]] std::string keyLineText(KeyCode code, std::uint8_t type, const KeyLabeler& label = keyCodeName);
 [[nodiscard]] std::string delayLineText(std::uint16_t milliseconds);
 
 // Appends the lines of step `step` of `record` to `lines`: the delay line of the step before
 // it (when step > 0), then its key line, which counts in `counters`.
-void appendStepLines(const MacroRecord& record, int step, std::vector<std::string>& lines, StepCounters& counters);
+void appendStepLines(const MacroRecord& record, int step, std::vector<std::string>& lines, StepCounters& counters,
+                     const KeyLabeler& label = keyCodeName);
 // The whole step list of a record; `counters` start again from zero.
-[[nodiscard]] std::vector<std::string> stepListLines(const MacroRecord& record, StepCounters& counters);
+[[nodiscard]] std::vector<std::string> stepListLines(const MacroRecord& record, StepCounters& counters,
+                                                     const KeyLabeler& label = keyCodeName);
 
 [[nodiscard]] constexpr int stepOfLine(int line) noexcept { return line / 2; }  // toward zero: -1 gives 0
 [[nodiscard]] constexpr bool isDelayLine(int line) noexcept { return line >= 0 && line % 2 == 1; }

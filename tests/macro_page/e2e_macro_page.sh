@@ -3,12 +3,16 @@
 # the virtual mouse, driven as a person would with XTEST clicks and key presses:
 #  - a new macro is named and added, recorded from keys sent by exact keycode (Shift+A, Enter)
 #    while the window holds the keyboard grab, and stopped;
-#  - its repeat mode is turned on and a repeat count of 2 committed: the macro file on disk
-#    holds the steps, their measured pauses and the count;
+#  - clicks in the macro list show the macro clicked: the first macro gets a repeat count of 3,
+#    then the new one, clicked again, a repeat count of 2; the macro file on disk holds both
+#    counts, the steps, and their measured pauses;
 #  - it is assigned to the sixth button through the pickers and applied; pressing that button
 #    on the virtual mouse plays it twice, key report by key report, with the recorded delays;
 #  - a new run of the program reads the file back: committing again writes the same file, and
-#    the button plays the same reports.
+#    the button plays the same reports;
+#  - on a German keyboard (QWERTZ) keys are recorded where they sit: the key printed Z is the US
+#    layout's Y (so the mouse types z again on this computer), and the ISO key beside the left
+#    Shift is that key, not Left Alt.
 #
 # usage: e2e_macro_page.sh KOV_GLIDE KOV_GLIDE_VMOUSE RES_FOLDER [SCREENSHOT_FOLDER]
 # With a screenshot folder, the page while recording and the step list's menu are captured
@@ -37,7 +41,7 @@ trap cleanup EXIT
 . "$(cd "$(dirname "$0")/.." && pwd)/e2e_common.sh"
 
 
-start_xvfb 1024x768x24
+start_xvfb 1024x768x24 -noreset  # a reset when the last client leaves would undo the layout
 pids+=("$XVFB_PID")
 
 data="$work/data"
@@ -83,6 +87,18 @@ click_in() {  # click_in FILE KEY [SECTION]
 main() { click_in "$main_ini" "$1"; }
 advanced() { click_in "$advanced_ini" "$1"; }
 edit_box() { click_in "$advanced_ini" "$1" EDIT; }  # 3 the repeat count, 4 the name
+macro_line() {  # macro_line N: a click on line N of the macro list (lines of 16 pixels)
+  local x y w h
+  read -r x y w h < <(rect "$advanced_ini" 1 MACRODISPLAY)
+  click_at $((ox + x + w / 2)) $((oy + y + 16 * $1 + 8))
+}
+set_repeat_count() {  # set_repeat_count N: repeat on, N in the box, Set
+  advanced 6
+  edit_box 3
+  xdotool key ctrl+a
+  xdotool type "$1"
+  advanced 5
+}
 shot() { [ -z "$shots" ] || import -window root -crop "800x640+$ox+$oy" "$shots/$1"; }
 
 # The macro in slot MACRO of the file: name, repeat mode, count, then "vk/type/delay" per step.
@@ -124,12 +140,14 @@ python3 "$here/xtest_keys.py" down:38 up:38 >/dev/null  # with the recording sto
 wait_for 5 grep -q '^KeyPress' "$work/other.log" || fail "the keyboard grab outlived the recording"
 kill "${pids[-1]}" 2>/dev/null || true
 xdotool search --onlyvisible --name "Orvel Q512R Gaming Mouse Driver" >/dev/null || fail "the window went away"
-advanced 6  # Repeat: the count box takes input
-edit_box 3
-xdotool key ctrl+a
-xdotool type "2"
-advanced 5  # Set: commits the count and writes the user macros
+# Clicks in the macro list: each shows the macro clicked, which Repeat and Set then act on.
+macro_line 0
+set_repeat_count 3  # Set commits the count and writes the user macros
+macro_line 6
+set_repeat_count 2
 grep -q "^macroNum=7" "$macro_file" || fail "the macro file does not hold seven macros"
+read -r -a first < <(macro_fields 0)
+[ "${first[*]:0:4}" = "New tab 1 3" ] || fail "the first macro, clicked in the list: ${first[*]:0:4}"
 
 read -r -a fields < <(macro_fields 6)
 [ "${fields[*]:0:3}" = "E2E 1 2" ] || fail "name, repeat mode, count in the file: ${fields[*]:0:3}"
@@ -209,7 +227,8 @@ EOF
 play_and_check "first run"
 end_app
 
-# --- Second run: the file reads back as it was written.
+# --- Second run: the file reads back as it was written; the keyboard is now German.
+setxkbmap -layout de || fail "setxkbmap could not set the German layout"
 start_app
 main 10
 advanced 5  # Set again: writes the macros as this run read them
@@ -218,5 +237,18 @@ read -r -a again < <(macro_fields 6)
 [ "${again[*]}" = "${fields[*]}" ] || fail "macro 7 read back as ${again[*]}"
 main 9
 play_and_check "second run"
+
+# Keys by position: the key printed Z (keycode 29, the US Y) and the ISO key (keycode 94).
+main 10
+macro_line 0
+advanced 4  # Record
+python3 "$here/xtest_keys.py" down:29 sleep:50 up:29 sleep:50 down:94 sleep:50 up:94 >/dev/null
+sleep 0.3
+advanced 4  # Stop
+advanced 5  # Set
+read -r -a german < <(macro_fields 0)
+codes=$(printf '%s\n' "${german[@]:4}" | cut -d/ -f1,2 | tr '\n' ' ')
+# Virtual keys in the file: 89 Y, 226 the ISO key (VK_OEM_102).
+[ "$codes" = "89/1 89/2 226/1 226/2 " ] || fail "keys recorded on a German keyboard: ${german[*]}"
 end_app
 echo "PASS"

@@ -24,6 +24,7 @@
 #include "macros/step_editor.hpp"
 #include "settings/runtime_state.hpp"
 #include "ui/macro_page/editable_list_box.hpp"
+#include "ui/macro_page/x11_key_labels.hpp"
 #include "ui/pointer/main_pointer.hpp"
 #include "ui/skin_layout.hpp"
 #include "ui/window/page_painter.hpp"
@@ -115,6 +116,10 @@ class MacroPage : public QObject {
   // The user macro whose steps the step list shows (-1: none): what the step list's commands
   // and its in-place edit change.
   int shownMacro_ = -1;
+  // Keys are named as the user's layout prints them, read when the list is refilled or a
+  // recording starts.
+  X11KeyLabels layoutLabels_;
+  KeyLabeler keyLabels_ = keyCodeName;
   bool keyboardGrabbed_ = false;
 
   // Children of the window, alive while the page is shown.

@@ -36,7 +36,8 @@ void MacroPage::refillStepList(int macroIndex) {
     context_.repaint();  // the counters are drawn on the page
     return;               // the repeat-count box keeps its text and state
   }
-  addLines(*stepList_, stepListLines(*record, counters_));
+  keyLabels_ = layoutLabels_.current();
+  addLines(*stepList_, stepListLines(*record, counters_, keyLabels_));
   stepList_->selectLine(recorder_.recording() ? stepList_->count() - 1 : menuTarget_.selectedStepLine);
   showRepeatCount(record);
   context_.repaint();
@@ -108,6 +109,7 @@ void MacroPage::toggleRecording() {
   const int slot = std::max(0, selectedLine(*macroList_));
   const QString name = macroList_->item(slot)->text();
   if (!recorder_.start(context_.macros, slot, name.toStdU16String(), counters_)) return;
+  keyLabels_ = layoutLabels_.current();
   showRepeatCount(nullptr);
   stepList_->clear();
   shownMacro_ = slot;
@@ -142,7 +144,7 @@ bool MacroPage::recordKey(QKeyEvent* event) {
   const RecorderKeyEvent key{event->type() == QEvent::KeyPress ? KeyAction::Down : KeyAction::Up, *virtualKey,
                              event->isAutoRepeat()};
   std::vector<std::string> lines;
-  if (recorder_.record(key, context_.macros, counters_, lines) != RecordOutcome::Recorded) return true;
+  if (recorder_.record(key, context_.macros, counters_, lines, keyLabels_) != RecordOutcome::Recorded) return true;
   if (stepList_ != nullptr) {
     addLines(*stepList_, lines);
     stepList_->selectLine(stepList_->count() - 1);  // the newest step, in view

@@ -1,6 +1,7 @@
 #include "ui/macro_page/x11_virtual_keys.hpp"
 
 #include <array>
+#include <cstddef>
 #include <utility>
 
 namespace kov {
@@ -43,9 +44,11 @@ constexpr std::pair<std::uint32_t, std::uint8_t> kNamedKeysyms[] = {
     {0xfe03, VK_RMENU},     {0xffeb, VK_LWIN},      {0xffec, VK_RWIN},
 };
 
-// Keys by position: evdev key codes (linux/input-event-codes.h) of the US layout.
-consteval std::array<std::uint8_t, 128> buildPositions() {
-  std::array<std::uint8_t, 128> t{};
+// Keys by position: evdev key codes (linux/input-event-codes.h) and the virtual key a US layout
+// gives each on Windows.
+constexpr std::size_t kEvdevCodes = 248;
+consteval std::array<std::uint8_t, kEvdevCodes> buildPositions() {
+  std::array<std::uint8_t, kEvdevCodes> t{};
   constexpr char digits[] = "1234567890";
   for (int i = 0; i < 10; ++i) t[2 + i] = static_cast<std::uint8_t>(digits[i]);
   constexpr char row1[] = "QWERTYUIOP";
@@ -55,6 +58,7 @@ consteval std::array<std::uint8_t, 128> buildPositions() {
   constexpr char row3[] = "ZXCVBNM";
   for (int i = 0; i < 7; ++i) t[44 + i] = static_cast<std::uint8_t>(row3[i]);
   for (int i = 0; i < 10; ++i) t[59 + i] = static_cast<std::uint8_t>(VK_F1 + i);
+  for (int i = 0; i < 12; ++i) t[183 + i] = static_cast<std::uint8_t>(VK_F1 + 12 + i);  // F13..F24
   t[1] = VK_ESCAPE;
   t[12] = VK_OEM_MINUS;
   t[13] = VK_OEM_PLUS;
@@ -73,20 +77,45 @@ consteval std::array<std::uint8_t, 128> buildPositions() {
   t[52] = VK_OEM_PERIOD;
   t[53] = VK_OEM_2;
   t[54] = VK_RSHIFT;
+  t[55] = VK_MULTIPLY;
   t[56] = VK_LMENU;
   t[57] = VK_SPACE;
   t[58] = VK_CAPITAL;
+  t[69] = VK_NUMLOCK;
+  t[70] = VK_SCROLL;
+  // The keypad: 7 8 9 - / 4 5 6 + / 1 2 3 / 0 .
+  constexpr int keypad[] = {7, 8, 9, -1, 4, 5, 6, -2, 1, 2, 3, 0};
+  for (int i = 0; i < 12; ++i)
+    t[71 + i] = static_cast<std::uint8_t>(keypad[i] == -1 ? VK_SUBTRACT : keypad[i] == -2 ? VK_ADD : VK_NUMPAD0 + keypad[i]);
+  t[83] = VK_DECIMAL;
   t[86] = VK_OEM_102;  // the extra key beside the left Shift of ISO keyboards
   t[87] = VK_F1 + 10;
   t[88] = VK_F1 + 11;
+  t[96] = VK_RETURN;  // keypad Enter: Windows gives it the Enter key's virtual key
   t[97] = VK_RCONTROL;
-  t[100] = VK_RMENU;
+  t[98] = VK_DIVIDE;
+  t[99] = VK_SNAPSHOT;
+  t[100] = VK_RMENU;  // right Alt, AltGr on many layouts
+  t[102] = VK_HOME;
+  t[103] = VK_UP;
+  t[104] = VK_PRIOR;
+  t[105] = VK_LEFT;
+  t[106] = VK_RIGHT;
+  t[107] = VK_END;
+  t[108] = VK_DOWN;
+  t[109] = VK_NEXT;
+  t[110] = VK_INSERT;
+  t[111] = VK_DELETE;
+  t[119] = VK_PAUSE;
+  t[121] = VK_SEPARATOR;  // keypad comma
   t[125] = VK_LWIN;
   t[126] = VK_RWIN;
-  t[127] = VK_APPS;
+  t[127] = VK_APPS;  // the menu key
+  t[132] = VK_EXECUTE;
+  t[138] = VK_HELP;
   return t;
 }
-constexpr std::array<std::uint8_t, 128> kPositions = buildPositions();
+constexpr std::array<std::uint8_t, kEvdevCodes> kPositions = buildPositions();
 
 // X keycodes are evdev codes plus 8.
 constexpr std::uint32_t kX11KeycodeOffset = 8;
@@ -104,10 +133,16 @@ std::optional<std::uint8_t> fromKeysym(std::uint32_t keysym) {
 }  // namespace
 
 std::optional<std::uint8_t> virtualKeyFromX11(std::uint32_t keysym, std::uint32_t keycode) noexcept {
-  if (const auto vk = fromKeysym(keysym)) return vk;
   if (keycode >= kX11KeycodeOffset && keycode - kX11KeycodeOffset < kPositions.size()) {
     if (const std::uint8_t vk = kPositions[keycode - kX11KeycodeOffset]; vk != 0) return vk;
   }
+  return fromKeysym(keysym);
+}
+
+std::optional<std::uint32_t> x11KeycodeOfVirtualKey(std::uint8_t virtualKey) noexcept {
+  if (virtualKey == 0) return std::nullopt;
+  for (std::size_t code = 0; code < kPositions.size(); ++code)
+    if (kPositions[code] == virtualKey) return static_cast<std::uint32_t>(code + kX11KeycodeOffset);
   return std::nullopt;
 }
 

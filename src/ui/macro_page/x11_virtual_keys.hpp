@@ -2,11 +2,13 @@
 // X key events as Windows virtual-key codes, the identities the recorder and the macro files
 // use (see macros/key_codes.hpp).
 //
-// The keysym decides where Windows tells keys apart by what they do: left and right modifiers
-// (which differ only in their keysyms), the keypad (digits with Num Lock on, navigation keys
-// with it off, as Windows reports them), letters (by their label, whatever the layout), and
-// the named keys. Digits and punctuation go by the key's position instead (the X keycode of the
-// US layout), since their keysyms change with Shift (Shift+1 is "exclam") and with the layout.
+// A key is recorded by where it sits, whatever the layout prints on it: the X keycode gives
+// the key's position, and the position gives the virtual key a US layout places there (what
+// Windows reports for that key on a US layout). The mouse plays keys back as USB usages, which
+// the computer reads through its own layout, so a key recorded by position comes back as the
+// same key: a German user's Z (on the US Y position) is recorded as Y and types z again. The
+// keypad goes by position too (the computer's Num Lock decides what its keys do). A key the
+// position table does not know falls back to its keysym.
 
 #include <cstdint>
 #include <optional>
@@ -16,5 +18,9 @@ namespace kov {
 // keysym: QKeyEvent::nativeVirtualKey() on xcb; keycode: nativeScanCode() (evdev code + 8).
 // Nothing for a key that has no virtual key here.
 [[nodiscard]] std::optional<std::uint8_t> virtualKeyFromX11(std::uint32_t keysym, std::uint32_t keycode) noexcept;
+
+// The X keycode of the key a US layout gives `virtualKey`, where there is one (the main block
+// first: Enter, not the keypad's).
+[[nodiscard]] std::optional<std::uint32_t> x11KeycodeOfVirtualKey(std::uint8_t virtualKey) noexcept;
 
 }  // namespace kov
