@@ -173,7 +173,7 @@ TEST_F(MacroFileTest, EveryKeyWithAVirtualKeyAndEveryMouseButtonSurvivesARoundTr
     r.setDelay(k, static_cast<std::uint16_t>(k * 257));  // both delay bytes vary
     ++k;
   }
-  ASSERT_EQ(k, 123);
+  ASSERT_EQ(k, 124);
   r.setStepCount(static_cast<std::uint8_t>(k));
   store.userMacroCount = 1;
 
