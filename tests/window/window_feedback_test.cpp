@@ -42,6 +42,16 @@ void whileOpen(const std::function<void()>& open, const std::function<void()>& i
   open();
 }
 
+// The file dialog that `open` starts gets `file` and is accepted, as its Save button does.
+void saveThroughFileDialog(const std::function<void()>& open, const std::string& file) {
+  whileOpen(open, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    dialog->selectFile(QString::fromStdString(file));
+    static_cast<QDialog*>(dialog)->accept();
+  });
+}
+
 void rightClickEmptySkin(WindowRig& rig) {
   QTest::mouseClick(rig.window().windowHandle(), Qt::RightButton, {}, WindowRig::emptySkin());
 }
@@ -118,13 +128,7 @@ TEST(WindowFeedback, ApplySaveSetAndExportConfirmBrieflyInTheLanguage) {
 
   // The profile exported through the file dialog.
   const std::string exported = rig.model().runtime.paths.userFolder + "/exported.ini";
-  whileOpen([&] { rig.clickElement(Table::Main, kExport); },
-            [&] {
-              auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-              ASSERT_NE(dialog, nullptr);
-              dialog->selectFile(QString::fromStdString(exported));
-              static_cast<QDialog*>(dialog)->accept();  // as its Save button does
-            });
+  saveThroughFileDialog([&] { rig.clickElement(Table::Main, kExport); }, exported);
   EXPECT_TRUE(std::filesystem::exists(exported));
   EXPECT_EQ(line->text(), "配置已导出");
 
@@ -132,13 +136,7 @@ TEST(WindowFeedback, ApplySaveSetAndExportConfirmBrieflyInTheLanguage) {
   rig.clickElement(Table::Advanced, kSet);
   EXPECT_EQ(line->text(), "宏已保存");
   const std::string macros = rig.model().runtime.paths.userFolder + "/exported.dat";
-  whileOpen([&] { rig.clickElement(Table::Advanced, kExportMacros); },
-            [&] {
-              auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-              ASSERT_NE(dialog, nullptr);
-              dialog->selectFile(QString::fromStdString(macros));
-              static_cast<QDialog*>(dialog)->accept();  // as its Save button does
-            });
+  saveThroughFileDialog([&] { rig.clickElement(Table::Advanced, kExportMacros); }, macros);
   EXPECT_TRUE(std::filesystem::exists(macros));
   EXPECT_EQ(line->text(), "宏已导出");
 }
