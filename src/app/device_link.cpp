@@ -67,10 +67,8 @@ DeviceLink::ScanResult DeviceLink::scan() {
   return ScanResult::Found;
 }
 
-bool DeviceLink::apply() {
-  const ApplyOutcome outcome =
-      applySettings(model_.settings, model_.runtime, model_.ini, parts_->channel, *pointer_, [] {});
-  return outcome.repairedLeftClick;
+ApplyOutcome DeviceLink::apply() {
+  return applySettings(model_.settings, model_.runtime, model_.ini, parts_->channel, *pointer_, [] {});
 }
 
 void DeviceLink::shutdown() {

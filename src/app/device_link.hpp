@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/app_model.hpp"
+#include "device/apply_settings.hpp"
 
 namespace kov {
 
@@ -30,8 +31,9 @@ class DeviceLink : public QObject {
   enum class ScanResult { Found, NotFound, NoPermission, Unusable };
   // Finds and opens the mouse and starts listening to it.
   ScanResult scan();
-  // The apply step. Returns true when it first had to give the left click back to a slot.
-  bool apply();
+  // The apply step: whether it first had to give the left click back to a slot, how many
+  // reports the mouse refused, whether the settings file took every write.
+  ApplyOutcome apply();
   // Stops playback (a running macro releases what it holds), then tells the mouse the driver
   // ends. Safe to call more than once.
   void shutdown();

@@ -221,8 +221,15 @@ void CKOV_GlideDlg::exitDriver(int exitCode) {
 }
 
 void CKOV_GlideDlg::applySettings() {
-  if (device_.apply()) showMessage(toQString(leftClickRepairedMessage(model_.runtime.languageEnglish)));
-  if (started_) confirm(toQString(appliedConfirmation(model_.runtime.languageEnglish)));  // not at start-up
+  const int english = model_.runtime.languageEnglish;
+  const ApplyOutcome outcome = device_.apply();
+  if (outcome.repairedLeftClick) showMessage(toQString(leftClickRepairedMessage(english)));
+  if (outcome.failedSends > 0)
+    reportFailure(toQString(applyRefusedMessage(english, outcome.failedSends)));
+  else if (!outcome.filesSaved)
+    reportFailure(toQString(appliedNotSavedMessage(english)));
+  else if (started_)  // nothing to confirm at start-up, the window not yet shown
+    confirm(toQString(appliedConfirmation(english)));
   update();
 }
 

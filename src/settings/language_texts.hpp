@@ -102,6 +102,13 @@ struct WindowMenuTexts {
 [[nodiscard]] inline std::string appliedConfirmation(int languageEnglish) {
   return languageEnglish != 0 ? "Applied to the mouse" : "已应用到鼠标";
 }
+[[nodiscard]] inline std::string applyRefusedMessage(int languageEnglish, int failedReports) {
+  return languageEnglish != 0 ? "The mouse refused " + std::to_string(failedReports) + " of the settings"
+                              : "鼠标拒收了 " + std::to_string(failedReports) + " 项设置";
+}
+[[nodiscard]] inline std::string appliedNotSavedMessage(int languageEnglish) {
+  return languageEnglish != 0 ? "Applied, but the settings file was not written" : "已应用，但设置文件未能写入";
+}
 [[nodiscard]] inline std::string profileSavedConfirmation(int languageEnglish, int config) {
   return languageEnglish != 0 ? "Profile " + std::to_string(config) + " saved"
                               : "配置 " + std::to_string(config) + " 已保存";

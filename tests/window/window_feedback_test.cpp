@@ -141,7 +141,7 @@ TEST(WindowFeedback, ApplySaveSetAndExportConfirmBrieflyInTheLanguage) {
   EXPECT_EQ(line->text(), "宏已导出");
 }
 
-TEST(WindowFeedback, ASaveThatFailsSaysSoInTheSamePlace) {
+TEST(WindowFeedback, ASaveOrApplyThatFailsSaysSoInTheSamePlace) {
   WindowRig rig;
   ASSERT_TRUE(rig.started());
   // A folder where the settings file was: the file cannot be replaced.
@@ -153,6 +153,13 @@ TEST(WindowFeedback, ASaveThatFailsSaysSoInTheSamePlace) {
   EXPECT_TRUE(line->isVisible());
   EXPECT_TRUE(line->failure());
   EXPECT_EQ(line->text(), "Profile 1 was not saved");
+
+  // Apply reaches the mouse, but says that the file did not take it.
+  const std::size_t reports = rig.reportCount();
+  rig.clickElement(Table::Main, kApply);
+  EXPECT_GT(rig.reportCount(), reports);
+  EXPECT_TRUE(line->failure());
+  EXPECT_EQ(line->text(), "Applied, but the settings file was not written");
 }
 
 TEST(WindowFeedback, TheRecorderCountersAndTheDefaultSpeedExplainThemselves) {
