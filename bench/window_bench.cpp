@@ -158,9 +158,10 @@ int startupChild(int argc, char** argv) {
   Session session;
   PaintCounter paint;
   session.window().installEventFilter(&paint);
-  session.window().show();
   at[2] = nowNs();
+  // As the program does: shown once the start-up got through.
   if (!session.window().initDialog()) return 2;
+  session.window().show();
   at[3] = nowNs();
   // The filter sees the paint event before the window handles it; the paint is over when the
   // event loop hands control back.
@@ -349,11 +350,11 @@ int run(int argc, char** argv) {
     Session session;
     PaintCounter paint;
     session.window().installEventFilter(&paint);
-    session.window().show();
     if (!session.window().initDialog()) {
       std::fprintf(stderr, "the window did not start\n");
       return 1;
     }
+    session.window().show();
     // Repaints need the window exposed, with its backing store.
     const auto deadline = Clock::now() + std::chrono::seconds(10);
     while (paint.count == 0 && Clock::now() < deadline) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
