@@ -48,6 +48,7 @@
 #include "platform/virtual_mouse/virtual_mouse.hpp"
 #include "settings/settings_store.hpp"
 #include "ui/mask_region.hpp"
+#include "ui/skin_elements.hpp"
 #include "ui/window/page_painter.hpp"
 #include "ui/window/window_shape.hpp"
 
@@ -109,8 +110,8 @@ class Session {
   AppModel& model() { return model_; }
 
   // A click at the centre of a main element, as the window system delivers it.
-  void clickMain(int element) {
-    const ElementRect& r = model_.layouts.mainElementRects[static_cast<std::size_t>(element)];
+  void clickMain(MainElement element) {
+    const ElementRect& r = elementRect(model_.layouts, element);
     const QPointF at(r.x + r.width / 2, r.y + r.height / 2);
     for (const auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
       QMouseEvent event(type, at, window_->mapToGlobal(at), Qt::LeftButton,
@@ -282,7 +283,9 @@ void paintFigures(Session& session, bool quick) {
       once.compose(canvas, in);
     });
     // The real window on that page: its own compose, then the copy into the backing store.
-    session.clickMain(9 + page);
+    session.clickMain(page == MainPage ? MainElement::TabMain
+                      : page == AdvancedPage ? MainElement::TabAdvanced
+                                             : MainElement::TabColour);
     QWidget& widget = session.window();  // QWidget::repaint: the window's own repaint(bool) hides it
     PaintCounter paints;
     widget.installEventFilter(&paints);
@@ -293,7 +296,7 @@ void paintFigures(Session& session, bool quick) {
     std::printf("    %-9s page                    %8.2f        %8.2f               %8.2f\n", pageName(page), cachedMs,
                 decodedMs, repaintMs);
   }
-  session.clickMain(9);
+  session.clickMain(MainElement::TabMain);
 }
 
 // ---- (b) regions ---------------------------------------------------------------------------

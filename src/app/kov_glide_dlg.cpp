@@ -36,11 +36,6 @@ constexpr int kMenuMinimise = 0xF020;
 constexpr int kMenuClose = 0xF060;
 constexpr int kMenuAbout = 0x10;
 
-// Advanced elements with a tooltip: the recorder's two counters.
-constexpr int kPressCounterElement = 43;
-constexpr int kReleaseCounterElement = 44;
-constexpr int kPointerSpeedFirstElement = 8;
-
 }  // namespace
 
 CKOV_GlideDlg::CKOV_GlideDlg(AppModel& model, DeviceLink& device, const QIcon& icon, QWidget* parent)
@@ -298,7 +293,7 @@ void CKOV_GlideDlg::showWindowMenu(const QPoint& globalPos) {
 
 void CKOV_GlideDlg::showAbout() {
   if (!images_) return;
-  CAboutDlg about(*images_, fonts_, model_.layouts.mainElementRects[3], model_.runtime.languageEnglish, this);
+  CAboutDlg about(*images_, fonts_, elementRect(model_.layouts, MainElement::Apply), model_.runtime.languageEnglish, this);
   about.exec();
 }
 
@@ -307,20 +302,19 @@ bool CKOV_GlideDlg::event(QEvent* event) {
   // The skin's elements are no widgets: their tips come from here.
   const auto* help = static_cast<QHelpEvent*>(event);
   const int english = model_.runtime.languageEnglish;
-  const auto& rects = model_.layouts.advancedElementRects;
   std::string_view tip;
   QRect area;
   if (pointerState_.currentPage == AdvancedPage) {
-    const auto over = [&](int k) {
-      const ElementRect& r = rects[static_cast<std::size_t>(k)];
+    const auto over = [&](AdvancedElement k) {
+      const ElementRect& r = elementRect(model_.layouts, k);
       area = QRect(r.x, r.y, r.width, r.height);
       return r.contains(help->pos().x(), help->pos().y());
     };
-    if (over(kPressCounterElement))
+    if (over(AdvancedElement::PressCounter))
       tip = pressCounterTip(english);
-    else if (over(kReleaseCounterElement))
+    else if (over(AdvancedElement::ReleaseCounter))
       tip = releaseCounterTip(english);
-    else if (over(kPointerSpeedFirstElement + defaultPointerSpeedStep()))
+    else if (over(pointerSpeedElement(defaultPointerSpeedStep())))
       tip = defaultSpeedTip(english);
   }
   if (tip.empty()) {

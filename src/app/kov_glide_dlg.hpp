@@ -91,7 +91,7 @@ class CKOV_GlideDlg : public QWidget, private PointerActions {
   void saveConfiguration() override;
   void importSettings() override;
   void exportSettings() override;
-  void openPicker(int slotElement) override;
+  void openPicker(int slot) override;
   void closePicker() override;
   void startWindowMove() override;
   void macroCommand(MacroCommand command) override;

@@ -100,17 +100,17 @@ void CKOV_GlideDlg::exportSettings() {
   update();
 }
 
-void CKOV_GlideDlg::openPicker(int slotElement) {
+void CKOV_GlideDlg::openPicker(int slot) {
   pointerState_.pressed = false;  // the warning may take the release
-  if (!images_ || slotElement < 0 || slotElement >= static_cast<int>(kMainElementCount)) return;
+  if (!images_ || slot < 0 || slot >= kButtonSlots) return;
   if (pickers_ == nullptr) {
     pickers_ = new PickerController(this, PickerContext{*images_, fonts_, model_.layouts, model_.macros, model_.settings,
                                                         [this] { return model_.runtime.languageEnglish.load(); }});
     connect(pickers_, &PickerController::assigned, this, [this] { update(); });
   }
   // Just below the slot, at its left edge.
-  const ElementRect& slot = model_.layouts.mainElementRects[static_cast<std::size_t>(slotElement)];
-  pickers_->openForSlot(slotElement, mapToGlobal(QPoint(slot.x, slot.y + slot.height)));
+  const ElementRect& label = elementRect(model_.layouts, slotElement(slot));
+  pickers_->openForSlot(slot, mapToGlobal(QPoint(label.x, label.y + label.height)));
 }
 
 void CKOV_GlideDlg::closePicker() {

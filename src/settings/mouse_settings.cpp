@@ -118,7 +118,6 @@ void toggleDpiLevelEnabled(MouseSettings& s, int level) noexcept {
 void setDpiStep(MouseSettings& s, int level, std::uint8_t step) noexcept {
   if (!validLevel(level)) return;
   s.dpiStep[level] = step;
-  s.dpiChoiceElement[level] = dpiChoiceElementFor(level, step);
 }
 
 void setLedMode(MouseSettings& s, std::uint8_t mode) noexcept { s.ledMode = mode; }
@@ -138,18 +137,12 @@ void stepFireTime(MouseSettings& s, int direction) noexcept {
 
 void setDpiLevelFromDevice(MouseSettings& s, std::int32_t level) noexcept { s.dpiLevel = level; }
 
-void refreshDpiChoiceElements(MouseSettings& s) noexcept {
-  for (int level = 0; level < kDpiLevels; ++level)
-    s.dpiChoiceElement[level] = dpiChoiceElementFor(level, s.dpiStep[level]);
-}
-
 void restoreBuiltInDefaults(MouseSettings& s) noexcept {
   for (int slot = 0; slot < kButtonSlots; ++slot) s.buttonFunction[slot] = defaultButtonFunction[slot];
   s.wheelStatus = 0;
   s.dpiLevel = 0;
   s.dpiStep = {0, 1, 2, 4};
   s.dpiLevelEnabled = {1, 1, 1, 1};
-  refreshDpiChoiceElements(s);
   s.ledMode = 0;
   s.pointerSpeed = 4;
   s.wheelSpeed = 2;

@@ -25,9 +25,6 @@ constexpr std::int32_t TRANSFER_CONFIG = 7;  // section of exported and imported
 constexpr std::array<std::int32_t, kButtonSlots> slotDeviceButton{1, 2, 3, 5, 4, 6};
 constexpr std::array<std::int32_t, kButtonSlots> defaultButtonFunction{1, 2, 3, 5, 4, 6};
 
-// Main-window element showing DPI choice `step` of `level` (five stops per level from 60).
-constexpr std::int32_t dpiChoiceElementFor(int level, int step) { return 60 + 5 * level + step; }
-
 struct MouseSettings {
   std::array<std::atomic<std::int32_t>, kButtonSlots> buttonFunction{};
   std::atomic<std::int32_t> wheelStatus{0};
@@ -40,9 +37,6 @@ struct MouseSettings {
   std::uint8_t wheelSpeed = 0;
   std::uint8_t usbSpeed = 0;  // stored and carried along; nothing shows or sends it
   std::int32_t fireTime = 0;
-
-  // Derived: the element showing each level's DPI choice. Kept in step with dpiStep.
-  std::array<std::int32_t, kDpiLevels> dpiChoiceElement{};
 
   // Filled by the apply step; 0 until the first apply.
   std::array<std::uint8_t, kDpiLevels> appliedDpiCode{};
@@ -116,7 +110,5 @@ void stepFireTime(MouseSettings& s, int direction) noexcept;
 void setDpiLevelFromDevice(MouseSettings& s, std::int32_t level) noexcept;
 // The built-in defaults; the loop mode keeps its value.
 void restoreBuiltInDefaults(MouseSettings& s) noexcept;
-// Recomputes dpiChoiceElement from dpiStep.
-void refreshDpiChoiceElements(MouseSettings& s) noexcept;
 
 }  // namespace kov

@@ -62,7 +62,6 @@ void loadSection(const IniDocument& doc, const std::string& section, MouseSettin
     s.dpiStep[level] = lowByte(readNumber(doc, section, dpiStepKey(level), kDpiBuffer));
     s.dpiLevelEnabled[level] = readNumber(doc, section, dpiEnabledKey(level), kDpiBuffer) != 0 ? 1 : 0;
   }
-  refreshDpiChoiceElements(s);
   s.ledMode = lowByte(readNumber(doc, section, "LED_STATUS"));
   s.pointerSpeed = lowByte(readNumber(doc, section, "DPI_SPEED"));
   s.wheelSpeed = lowByte(readNumber(doc, section, "WHEEL_SPEED"));

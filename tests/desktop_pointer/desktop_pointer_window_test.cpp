@@ -15,16 +15,15 @@
 namespace kov {
 namespace {
 
-using wintest::Table;
 using wintest::WindowRig;
 
-constexpr int kApply = 3;             // main element, on every page
-constexpr int kChinese = 17, kEnglish = 18;  // main elements: the language buttons
-constexpr int kSpeedRow = 8, kWheelRow = 18;  // advanced elements: the first choice of each row
+// The first choice of each row of ten.
+constexpr AdvancedElement kSpeedRow = AdvancedElement::FirstPointerSpeed;
+constexpr AdvancedElement kWheelRow = AdvancedElement::FirstWheelLines;
 
 // The line under a row of ten choices where the page puts its note.
-QRect noteUnder(const WindowRig& rig, int firstChoice) {
-  const QRect row = rig.rect(Table::Advanced, firstChoice).united(rig.rect(Table::Advanced, firstChoice + 9));
+QRect noteUnder(const WindowRig& rig, AdvancedElement firstChoice) {
+  const QRect row = rig.rect(firstChoice).united(rig.rect(nthElement(firstChoice, kSpeedSteps - 1)));
   return {row.x(), row.bottom() + 3, row.width(), 22};
 }
 
@@ -59,10 +58,10 @@ TEST(DesktopPointerWindow, ASpeedClickedOnTheAdvancedPageAndAppliedReachesTheMou
   EXPECT_EQ(yellowPixels(page, noteUnder(rig, kSpeedRow)), 0) << "the speed can be set here";
   EXPECT_GT(yellowPixels(page, noteUnder(rig, kWheelRow)), 20) << "X has no wheel lines: the page says so";
 
-  rig.clickElement(Table::Advanced, kSpeedRow + 8);  // the 9th speed: 16, libinput 0.75
+  rig.clickElement(pointerSpeedElement(8));  // the 9th speed: 16, libinput 0.75
   EXPECT_EQ(devices.accel(devices.first()), static_cast<float>(libinputAccelSpeed(startSpeed)))
       << "a choice takes effect on Apply";
-  rig.clickElement(Table::Main, kApply);
+  rig.clickElement(MainElement::Apply);
   EXPECT_EQ(devices.accel(devices.first()), 0.75f);
   EXPECT_EQ(devices.accel(devices.second()), 0.5f) << "another mouse keeps its speed";
 
@@ -76,11 +75,11 @@ TEST(DesktopPointerWindow, TheAdvancedPageSaysWhereTheDesktopLetsTheToolSetNothi
   WindowRig rig(&none);
   ASSERT_TRUE(rig.started());
   rig.showPage(AdvancedPage);
-  for (const int language : {kChinese, kEnglish}) {
-    rig.clickElement(Table::Main, language);
+  for (const MainElement language : {MainElement::LanguageChinese, MainElement::LanguageEnglish}) {
+    rig.clickElement(language);
     const QImage page = rig.compose();
-    EXPECT_GT(yellowPixels(page, noteUnder(rig, kSpeedRow)), 20) << "language button " << language;
-    EXPECT_GT(yellowPixels(page, noteUnder(rig, kWheelRow)), 20) << "language button " << language;
+    EXPECT_GT(yellowPixels(page, noteUnder(rig, kSpeedRow)), 20) << "language button " << elementLabel(language);
+    EXPECT_GT(yellowPixels(page, noteUnder(rig, kWheelRow)), 20) << "language button " << elementLabel(language);
   }
 
   WindowRig settable;  // a desktop that offers both

@@ -12,6 +12,7 @@
 #include "common/file_store.hpp"
 #include "common/ini_file.hpp"
 #include "ui/pickers/picker_controller.hpp"
+#include "ui/skin_elements.hpp"
 
 namespace kov {
 namespace {
@@ -69,10 +70,10 @@ class PickerTest : public ::testing::Test {
 
   // Opens the pickers for slot s; answers the warning with `answer` when it comes.
   void open(int slot, int answer = WarningDlg::Confirm) {
-    controller_.openForSlot(kFirstSlotElement + slot, kAnchor);
+    controller_.openForSlot(slot, kAnchor);
     if (WarningDlg* warning = controller_.warning()) {
       ASSERT_TRUE(warning->isVisible());
-      click(warning, centre(layouts_.warningElementRects[answer == WarningDlg::Confirm ? 0 : 1]));
+      click(warning, centre(elementRect(layouts_, answer == WarningDlg::Confirm ? WarningElement::Confirm : WarningElement::Cancel)));
     }
   }
 
@@ -105,9 +106,9 @@ TEST_F(PickerTest, DirectRowsWriteTheirCodeAndKeepOneLeftClick) {
     SCOPED_TRACE(c.name);
     setFunctions(c.before);
     assigned_.clear();
-    controller_.openForSlot(kFirstSlotElement + c.slot, kAnchor);
+    controller_.openForSlot(c.slot, kAnchor);
     EXPECT_EQ(controller_.warning() != nullptr, c.warned);
-    if (controller_.warning()) click(controller_.warning(), centre(layouts_.warningElementRects[0]));
+    if (controller_.warning()) click(controller_.warning(), centre(elementRect(layouts_, WarningElement::Confirm)));
     CMenuDlg* picker = controller_.picker();
     ASSERT_NE(picker, nullptr);
     EXPECT_TRUE(picker->isVisible());
@@ -231,11 +232,11 @@ TEST_F(PickerTest, CancellingTheWarningOpensNoPicker) {
   EXPECT_FALSE(controller_.isOpen());
 
   // Escape answers cancel as well; a close while the question is open opens nothing either.
-  controller_.openForSlot(kFirstSlotElement, kAnchor);
+  controller_.openForSlot(0, kAnchor);
   ASSERT_NE(controller_.warning(), nullptr);
   QTest::keyClick(controller_.warning(), Qt::Key_Escape);
   EXPECT_FALSE(controller_.isOpen());
-  controller_.openForSlot(kFirstSlotElement, kAnchor);
+  controller_.openForSlot(0, kAnchor);
   controller_.close();
   QCoreApplication::processEvents();
   EXPECT_FALSE(controller_.isOpen());
@@ -243,28 +244,28 @@ TEST_F(PickerTest, CancellingTheWarningOpensNoPicker) {
 }
 
 TEST_F(PickerTest, WarningEndsOnlyOnAReleaseOverConfirmOrCancel) {
-  controller_.openForSlot(kFirstSlotElement, kAnchor);
+  controller_.openForSlot(0, kAnchor);
   WarningDlg* warning = controller_.warning();
   ASSERT_NE(warning, nullptr);
   EXPECT_EQ(warning->pos(), kAnchor);
   QSignalSpy finished(warning, &QDialog::finished);
-  click(warning, centre(layouts_.warningElementRects[2]));  // the message
+  click(warning, centre(elementRect(layouts_, WarningElement::Message)));  // the message
   click(warning, QPoint(5, warning->height() / 2));        // no area
   EXPECT_TRUE(warning->isVisible());
   EXPECT_EQ(finished.count(), 0);
 
-  move(warning, centre(layouts_.warningElementRects[1]));
+  move(warning, centre(elementRect(layouts_, WarningElement::Cancel)));
   EXPECT_EQ(warning->hover(), WarningDlg::HoverCancel);
   // Pressed on confirm, released on cancel: the release decides.
-  QTest::mousePress(warning, Qt::LeftButton, {}, centre(layouts_.warningElementRects[0]));
-  QTest::mouseRelease(warning, Qt::LeftButton, {}, centre(layouts_.warningElementRects[1]));
+  QTest::mousePress(warning, Qt::LeftButton, {}, centre(elementRect(layouts_, WarningElement::Confirm)));
+  QTest::mouseRelease(warning, Qt::LeftButton, {}, centre(elementRect(layouts_, WarningElement::Cancel)));
   ASSERT_EQ(finished.count(), 1);
   EXPECT_EQ(finished.at(0).at(0).toInt(), WarningDlg::Cancel);
   EXPECT_FALSE(controller_.isOpen());
 }
 
 TEST_F(PickerTest, WarningShapeAndOverlappingAreas) {
-  layouts_.warningElementRects[1] = {100, 140, 150, 36};  // overlaps confirm (40, 136, 150, 36)
+  layouts_.warningElementRects[elementIndex(WarningElement::Cancel)] = {100, 140, 150, 36};  // overlaps confirm (40, 136, 150, 36)
   WarningDlg warning(PickerContext{images_, fonts_, layouts_, macros_, settings_, [] { return 1; }}, kAnchor,
                      &window_);
   EXPECT_EQ(warning.hoverAt(QPoint(120, 150)), WarningDlg::HoverConfirm);

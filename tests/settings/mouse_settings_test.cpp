@@ -110,7 +110,7 @@ TEST(DpiLevels, DisablingMovesTheCurrentLevelAndKeepsOneEnabled) {
   EXPECT_EQ(s.dpiLevel, 1);
 
   setDpiStep(s, 3, 4);
-  EXPECT_EQ(s.dpiChoiceElement[3], 79);
+  EXPECT_EQ(s.dpiStep[3], 4);
 }
 
 TEST(FireTime, SliderAndStepsStayInRange) {
@@ -140,7 +140,7 @@ TEST(BuiltInDefaults, KeepTheLoopMode) {
   s.macroLoopMode = 1;
   restoreBuiltInDefaults(s);
   EXPECT_EQ(functions(s), defaultButtonFunction);
-  EXPECT_EQ(s.dpiChoiceElement, (std::array<std::int32_t, 4>{60, 66, 72, 79}));
+  EXPECT_EQ(s.dpiStep, (std::array<std::uint8_t, 4>{0, 1, 2, 4}));
   EXPECT_EQ(s.macroLoopMode, 1);
   EXPECT_EQ(s.fireTime, 50);
   EXPECT_EQ(s.pointerSpeed, 4);

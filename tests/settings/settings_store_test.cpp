@@ -51,7 +51,6 @@ TEST_F(SettingsStoreTest, LoadTakesValuesAsTheFileHoldsThem) {
   EXPECT_EQ(s.buttonFunction[1], -3);
   EXPECT_EQ(s.buttonFunction[2], 0);
   EXPECT_EQ(s.dpiStep[0], 4);  // low 8 bits
-  EXPECT_EQ(s.dpiChoiceElement[0], 64);
   EXPECT_EQ(s.dpiLevelEnabled, (std::array<std::uint8_t, 4>{0, 0, 1, 0}));
   EXPECT_EQ(s.ledMode, 4);
   EXPECT_EQ(s.pointerSpeed, 0);

@@ -24,15 +24,6 @@
 namespace kov::wintest {
 namespace {
 
-constexpr int kChinese = 17;
-constexpr int kSave = 0;
-constexpr int kApply = 3;
-constexpr int kExport = 15;
-constexpr int kSet = 5;             // advanced: commit the repeat count
-constexpr int kExportMacros = 1;    // advanced
-constexpr int kPressCounter = 43;   // advanced
-constexpr int kReleaseCounter = 44;  // advanced
-
 // Runs `inside` once the modal popup or dialog that `open` starts is up, then lets `open` end.
 void whileOpen(const std::function<void()>& open, const std::function<void()>& inside) {
   QTimer::singleShot(0, [&] {
@@ -69,7 +60,7 @@ TEST(WindowFeedback, TheWindowMenuSpeaksBothLanguagesAndOpensTheAboutBoxWithTheB
   WindowRig rig;
   ASSERT_TRUE(rig.started());
   for (const int english : {1, 0}) {
-    if (english == 0) rig.clickElement(Table::Main, kChinese);
+    if (english == 0) rig.clickElement(MainElement::LanguageChinese);
     QStringList texts;
     bool skinned = false;
     whileOpen([&] { rightClickEmptySkin(rig); },
@@ -104,7 +95,7 @@ TEST(WindowFeedback, TheWindowMenuSpeaksBothLanguagesAndOpensTheAboutBoxWithTheB
   EXPECT_EQ(version, QStringLiteral("KOV_Glide 版本 ") + QString::fromLatin1(kVersion));
   EXPECT_TRUE(closed);
   const QImage skin(QStringLiteral(KOV_RES_DIR "/skins/main_normal.jpg"));
-  const QRect apply = rig.rect(Table::Main, kApply);
+  const QRect apply = rig.rect(MainElement::Apply);
   EXPECT_EQ(okColour, skin.pixelColor(apply.x() + 3, apply.y() + apply.height() / 2));
 }
 
@@ -115,28 +106,28 @@ TEST(WindowFeedback, ApplySaveSetAndExportConfirmBrieflyInTheLanguage) {
   ASSERT_NE(line, nullptr);
   EXPECT_FALSE(line->isVisible()) << "nothing to confirm after start-up";
 
-  rig.clickElement(Table::Main, kApply);
+  rig.clickElement(MainElement::Apply);
   EXPECT_TRUE(line->isVisible());
   EXPECT_EQ(line->text(), "Applied to the mouse");
   EXPECT_FALSE(line->failure());
   EXPECT_TRUE(QTest::qWaitFor([&] { return !line->isVisible(); }, 2 * StatusToast::kShownMilliseconds));
 
-  rig.clickElement(Table::Main, kChinese);
-  rig.clickElement(Table::Main, kSave);
+  rig.clickElement(MainElement::LanguageChinese);
+  rig.clickElement(MainElement::Save);
   EXPECT_TRUE(line->isVisible());
   EXPECT_EQ(line->text(), "配置 1 已保存");
 
   // The profile exported through the file dialog.
   const std::string exported = rig.model().runtime.paths.userFolder + "/exported.ini";
-  saveThroughFileDialog([&] { rig.clickElement(Table::Main, kExport); }, exported);
+  saveThroughFileDialog([&] { rig.clickElement(MainElement::Export); }, exported);
   EXPECT_TRUE(std::filesystem::exists(exported));
   EXPECT_EQ(line->text(), "配置已导出");
 
   rig.showPage(AdvancedPage);
-  rig.clickElement(Table::Advanced, kSet);
+  rig.clickElement(AdvancedElement::SetRepeatCount);
   EXPECT_EQ(line->text(), "宏已保存");
   const std::string macros = rig.model().runtime.paths.userFolder + "/exported.dat";
-  saveThroughFileDialog([&] { rig.clickElement(Table::Advanced, kExportMacros); }, macros);
+  saveThroughFileDialog([&] { rig.clickElement(AdvancedElement::ExportMacros); }, macros);
   EXPECT_TRUE(std::filesystem::exists(macros));
   EXPECT_EQ(line->text(), "宏已导出");
 }
@@ -148,7 +139,7 @@ TEST(WindowFeedback, ASaveOrApplyThatFailsSaysSoInTheSamePlace) {
   const std::string config = rig.configFile();
   std::filesystem::remove(config);
   std::filesystem::create_directory(config);
-  rig.clickElement(Table::Main, kSave);
+  rig.clickElement(MainElement::Save);
   StatusToast* line = toast(rig);
   EXPECT_TRUE(line->isVisible());
   EXPECT_TRUE(line->failure());
@@ -156,7 +147,7 @@ TEST(WindowFeedback, ASaveOrApplyThatFailsSaysSoInTheSamePlace) {
 
   // Apply reaches the mouse, but says that the file did not take it.
   const std::size_t reports = rig.reportCount();
-  rig.clickElement(Table::Main, kApply);
+  rig.clickElement(MainElement::Apply);
   EXPECT_GT(rig.reportCount(), reports);
   EXPECT_TRUE(line->failure());
   EXPECT_EQ(line->text(), "Applied, but the settings file was not written");
@@ -171,23 +162,23 @@ TEST(WindowFeedback, TheRecorderCountersAndTheDefaultSpeedExplainThemselves) {
     QApplication::sendEvent(&rig.window(), &help);
     return QToolTip::isVisible() ? QToolTip::text().toStdString() : std::string();
   };
-  const int defaultSpeed = 8 + defaultPointerSpeedStep();
-  EXPECT_EQ(tipAt(rig.centre(Table::Advanced, kPressCounter)), "Key presses ([↓]) in the step list");
-  EXPECT_EQ(tipAt(rig.centre(Table::Advanced, kReleaseCounter)), "Key releases ([↑]) in the step list");
-  EXPECT_EQ(tipAt(rig.centre(Table::Advanced, defaultSpeed)), "The desktop's default pointer speed");
+  const AdvancedElement defaultSpeed = pointerSpeedElement(defaultPointerSpeedStep());
+  EXPECT_EQ(tipAt(rig.centre(AdvancedElement::PressCounter)), "Key presses ([↓]) in the step list");
+  EXPECT_EQ(tipAt(rig.centre(AdvancedElement::ReleaseCounter)), "Key releases ([↑]) in the step list");
+  EXPECT_EQ(tipAt(rig.centre(defaultSpeed)), "The desktop's default pointer speed");
   (void)tipAt(WindowRig::emptySkin());
   EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000)) << "a tip on empty skin";
 
   // The mark under the default speed, whichever speed is chosen; none under the others.
   rig.model().settings.pointerSpeed = 0;
   const QImage page = rig.compose();
-  const auto below = [&](int element) {
-    const QRect r = rig.rect(Table::Advanced, element);
+  const auto below = [&](AdvancedElement element) {
+    const QRect r = rig.rect(element);
     return page.pixelColor(r.center().x(), r.bottom() + 6);
   };
   EXPECT_GT(below(defaultSpeed).lightness(), 200);
-  EXPECT_LT(below(defaultSpeed - 1).lightness(), 100);
-  EXPECT_LT(below(defaultSpeed + 1).lightness(), 100);
+  EXPECT_LT(below(pointerSpeedElement(defaultPointerSpeedStep() - 1)).lightness(), 100);
+  EXPECT_LT(below(pointerSpeedElement(defaultPointerSpeedStep() + 1)).lightness(), 100);
 }
 
 }  // namespace

@@ -26,8 +26,6 @@ constexpr XKey kCtrlL{0xffe3, 37};
 constexpr XKey kA{0x61, 38};
 constexpr XKey kC{0x63, 54};
 
-constexpr int kRecord = 4;  // advanced element: Record / Stop
-
 using Steps = std::vector<std::pair<KeyCode, std::uint8_t>>;
 
 class WindowMacroTest : public ::testing::Test {
@@ -42,7 +40,7 @@ class WindowMacroTest : public ::testing::Test {
     QListWidget* list = macroList();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(line)).center());
   }
-  void clickRecord() { rig_.clickElement(Table::Advanced, kRecord); }
+  void clickRecord() { rig_.clickElement(AdvancedElement::Record); }
   // Through the window, as a key from the window system reaches it (to the keyboard grabber,
   // else the focus widget).
   void key(QEvent::Type type, XKey k, bool autoRepeat = false) {
@@ -95,7 +93,7 @@ TEST_F(WindowMacroTest, ALanguageSwitchStopsTheRecordingFirst) {
   press(kA);
   release(kA);
   ASSERT_EQ(QWidget::keyboardGrabber(), &rig_.window());
-  rig_.clickElement(Table::Main, 17);  // Chinese
+  rig_.clickElement(MainElement::LanguageChinese);  // Chinese
   ASSERT_EQ(rig_.model().runtime.languageEnglish, 0);
   EXPECT_EQ(QWidget::keyboardGrabber(), nullptr) << "still recording";
 

@@ -18,15 +18,14 @@ namespace kov::wintest {
 namespace {
 
 struct Expect {
-  Table table;
-  int element;
+  SkinElement element;
   State state;
 };
 
 void expectStates(const QImage& composed, WindowRig& rig, const StateImages& images, const std::vector<Expect>& expects) {
   for (const Expect& e : expects) {
-    const std::string problem = checkState(composed, rig.rect(e.table, e.element), images, e.state);
-    EXPECT_EQ(problem, "") << "element " << e.element << " should be " << stateName(e.state);
+    const std::string problem = checkState(composed, rig.rect(e.element), images, e.state);
+    EXPECT_EQ(problem, "") << e.element.name() << " should be " << stateName(e.state);
   }
 }
 
@@ -39,48 +38,47 @@ struct PageCase {
 
 TEST(WindowPaint, ElementsComeFromTheirStateImages) {
   using enum State;
-  const Table M = Table::Main, A = Table::Advanced, C = Table::Colour;
   const std::vector<PageCase> cases = {
       {"main page at rest", MainPage, [](WindowRig&) {},
-       {{M, 4, Down}, {M, 5, Normal}, {M, 8, Normal},              // current configuration
-        {M, 9, Down}, {M, 10, Normal}, {M, 11, Normal},            // current tab
-        {M, 18, Down}, {M, 17, Normal},                            // current language
-        {M, 41, Down}, {M, 42, Normal},                            // wheel
-        {M, 46, Down}, {M, 49, Down},                              // enabled levels
-        {M, 80, Down}, {M, 81, Normal},                            // current level marker
-        {M, 0, Normal}, {M, 3, Normal}, {M, 25, Normal}, {M, 90, Normal}}},
-      {"hover on Save", MainPage, [](WindowRig& r) { r.move(r.centre(Table::Main, 0)); }, {{M, 0, Over}, {M, 3, Normal}}},
+       {{profileElement(1), Down}, {profileElement(2), Normal}, {profileElement(5), Normal},              // current configuration
+        {MainElement::TabMain, Down}, {MainElement::TabAdvanced, Normal}, {MainElement::TabColour, Normal},            // current tab
+        {MainElement::LanguageEnglish, Down}, {MainElement::LanguageChinese, Normal},                            // current language
+        {MainElement::WheelNormal, Down}, {MainElement::WheelAlternate, Normal},                            // wheel
+        {dpiEnableElement(0), Down}, {dpiEnableElement(3), Down},                              // enabled levels
+        {dpiMarkerElement(0), Down}, {dpiMarkerElement(1), Normal},                            // current level marker
+        {MainElement::Save, Normal}, {MainElement::Apply, Normal}, {slotElement(0), Normal}, {slotLightElement(0), Normal}}},
+      {"hover on Save", MainPage, [](WindowRig& r) { r.move(r.centre(MainElement::Save)); }, {{MainElement::Save, Over}, {MainElement::Apply, Normal}}},
       {"hover on a slot lights its second highlight", MainPage,
-       [](WindowRig& r) { r.move(r.centre(Table::Main, 26)); }, {{M, 26, Over}, {M, 91, Over}, {M, 90, Normal}}},
-      {"hover on a DPI choice", MainPage, [](WindowRig& r) { r.move(r.centre(Table::Main, 73)); }, {{M, 73, Over}}},
-      {"held on Apply", MainPage, [](WindowRig& r) { r.press(r.centre(Table::Main, 3)); }, {{M, 3, Down}, {M, 0, Normal}}},
+       [](WindowRig& r) { r.move(r.centre(slotElement(1))); }, {{slotElement(1), Over}, {slotLightElement(1), Over}, {slotLightElement(0), Normal}}},
+      {"hover on a DPI choice", MainPage, [](WindowRig& r) { r.move(r.centre(dpiStopElement(2, 3))); }, {{dpiStopElement(2, 3), Over}}},
+      {"held on Apply", MainPage, [](WindowRig& r) { r.press(r.centre(MainElement::Apply)); }, {{MainElement::Apply, Down}, {MainElement::Save, Normal}}},
       {"configuration 3, level 4 disabled and current level 3, wheel alternate", MainPage,
        [](WindowRig& r) {
-         r.clickElement(Table::Main, 6);  // Config3 has level 4 disabled, level 2 current
-         r.clickElement(Table::Main, 56);
-         r.clickElement(Table::Main, 42);
+         r.clickElement(profileElement(3));  // Config3 has level 4 disabled, level 2 current
+         r.clickElement(dpiSelectElement(2));
+         r.clickElement(MainElement::WheelAlternate);
          r.move(WindowRig::emptySkin());
        },
-       {{M, 6, Down}, {M, 4, Normal}, {M, 49, Normal}, {M, 48, Down}, {M, 82, Down}, {M, 81, Normal},
-        {M, 42, Down}, {M, 41, Normal}}},
+       {{profileElement(3), Down}, {profileElement(1), Normal}, {dpiEnableElement(3), Normal}, {dpiEnableElement(2), Down}, {dpiMarkerElement(2), Down}, {dpiMarkerElement(1), Normal},
+        {MainElement::WheelAlternate, Down}, {MainElement::WheelNormal, Normal}}},
       {"advanced page", AdvancedPage, [](WindowRig& r) { r.move(WindowRig::emptySkin()); },
        // Config1: pointer speed 4, wheel speed 2, loop mode off
-       {{M, 10, Down}, {M, 9, Normal}, {M, 4, Down}, {M, 18, Down}, {A, 12, Down}, {A, 11, Normal},
-        {A, 20, Down}, {A, 21, Normal}, {A, 7, Normal}, {A, 2, Normal}}},
+       {{MainElement::TabAdvanced, Down}, {MainElement::TabMain, Normal}, {profileElement(1), Down}, {MainElement::LanguageEnglish, Down}, {pointerSpeedElement(4), Down}, {pointerSpeedElement(3), Normal},
+        {wheelLinesElement(2), Down}, {wheelLinesElement(3), Normal}, {AdvancedElement::LoopMode, Normal}, {AdvancedElement::AddMacro, Normal}}},
       {"advanced page, hover and loop mode", AdvancedPage,
        [](WindowRig& r) {
-         r.clickElement(Table::Advanced, 7);
-         r.move(r.centre(Table::Advanced, 31));
+         r.clickElement(AdvancedElement::LoopMode);
+         r.move(r.centre(AdvancedElement::FirePlus));
        },
-       {{A, 31, Over}, {A, 7, Down}, {A, 32, Normal}}},
+       {{AdvancedElement::FirePlus, Over}, {AdvancedElement::LoopMode, Down}, {AdvancedElement::FireMinus, Normal}}},
       {"advanced page, hover on the common strip", AdvancedPage,
-       [](WindowRig& r) { r.move(r.centre(Table::Main, 14)); }, {{M, 14, Over}, {M, 15, Normal}}},
+       [](WindowRig& r) { r.move(r.centre(MainElement::Import)); }, {{MainElement::Import, Over}, {MainElement::Export, Normal}}},
       {"colour page", ColourPage,
        [](WindowRig& r) {
-         r.clickElement(Table::Colour, 2);
-         r.move(r.centre(Table::Colour, 3));
+         r.clickElement(lightingModeElement(2));
+         r.move(r.centre(lightingModeElement(3)));
        },
-       {{M, 11, Down}, {M, 9, Normal}, {C, 2, Down}, {C, 0, Normal}, {C, 3, Over}, {C, 1, Normal}}},
+       {{MainElement::TabColour, Down}, {MainElement::TabMain, Normal}, {lightingModeElement(2), Down}, {lightingModeElement(0), Normal}, {lightingModeElement(3), Over}, {lightingModeElement(1), Normal}}},
   };
   for (const PageCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -100,21 +98,21 @@ TEST(WindowPaint, KnobSitsOnTheChosenDpiChoice) {
   ASSERT_TRUE(rig.started());
   const QImage knob = skinImage(QStringLiteral("dpi_slider.jpg"));
   const StateImages images(MainPage);
-  rig.clickElement(Table::Main, 63);  // level 1: 2400
-  rig.clickElement(Table::Main, 65);  // level 2: 800
+  rig.clickElement(dpiStopElement(0, 3));  // level 1: 2400
+  rig.clickElement(dpiStopElement(1, 0));  // level 2: 800
   rig.move(WindowRig::emptySkin());
   const QImage composed = rig.compose();
   const auto& s = rig.model().settings;
-  ASSERT_EQ(s.dpiChoiceElement[0], 63);
-  ASSERT_EQ(s.dpiChoiceElement[1], 65);
+  ASSERT_EQ(s.dpiStep[0], 3);
+  ASSERT_EQ(s.dpiStep[1], 0);
   for (int level = 0; level < kDpiLevels; ++level)
-    for (int step = 0; step < 5; ++step) {
-      const int element = 60 + 5 * level + step;
-      const QRect r = rig.rect(Table::Main, element);
-      const bool chosen = s.dpiChoiceElement[level] == element;
-      EXPECT_EQ(samePixels(composed, r, knob, {0, 0}), chosen) << "choice element " << element;
+    for (int step = 0; step < kDpiStops; ++step) {
+      const SkinElement element = dpiStopElement(level, step);
+      const QRect r = rig.rect(element);
+      const bool chosen = s.dpiStep[level] == step;
+      EXPECT_EQ(samePixels(composed, r, knob, {0, 0}), chosen) << element.name();
       if (!chosen) {
-        EXPECT_TRUE(samePixels(composed, r, images.of(State::Normal), r.topLeft())) << "choice element " << element;
+        EXPECT_TRUE(samePixels(composed, r, images.of(State::Normal), r.topLeft())) << element.name();
       }
     }
 }
@@ -126,7 +124,7 @@ TEST(WindowPaint, FireBarIsLitToItsValue) {
   ASSERT_TRUE(rig.started());
   rig.showPage(AdvancedPage);
   const StateImages images(AdvancedPage);
-  const QRect bar = rig.rect(Table::Advanced, 30);
+  const QRect bar = rig.rect(AdvancedElement::FireBar);
   // The first column of the bar that does not show what `fire` asks for (the down image left of
   // the lit width, `rest` right of it), or -1 when every column does.
   auto wrongColumn = [&](const QImage& composed, int fire, State rest) {
@@ -158,28 +156,27 @@ struct TextCase {
   const char* name;
   std::uint8_t page;
   std::function<void(WindowRig&)> setup;
-  Table table;
-  int element;
+  SkinElement element;
   State background;  // the image under the text
   Hue hue;
 };
 
 TEST(WindowPaint, TextsHaveTheirColours) {
   const std::vector<TextCase> cases = {
-      {"model name", MainPage, [](WindowRig&) {}, Table::Main, 1, State::Normal, Hue::Yellow},
-      {"slot label at rest", MainPage, [](WindowRig&) {}, Table::Main, 25, State::Normal, Hue::White},
-      {"hovered slot label", MainPage, [](WindowRig& r) { r.move(r.centre(Table::Main, 25)); }, Table::Main, 25,
+      {"model name", MainPage, [](WindowRig&) {}, MainElement::Model, State::Normal, Hue::Yellow},
+      {"slot label at rest", MainPage, [](WindowRig&) {}, slotElement(0), State::Normal, Hue::White},
+      {"hovered slot label", MainPage, [](WindowRig& r) { r.move(r.centre(slotElement(0))); }, slotElement(0),
        State::Over, Hue::Red},
-      {"enabled DPI level caption", MainPage, [](WindowRig&) {}, Table::Main, 52, State::Normal, Hue::Red},
-      {"disabled DPI level caption", MainPage, [](WindowRig& r) { r.clickElement(Table::Main, 49); }, Table::Main, 53,
+      {"enabled DPI level caption", MainPage, [](WindowRig&) {}, dpiCaptionElement(2), State::Normal, Hue::Red},
+      {"disabled DPI level caption", MainPage, [](WindowRig& r) { r.clickElement(dpiEnableElement(3)); }, dpiCaptionElement(3),
        State::Normal, Hue::Grey},
       {"hovered button caption (common strip, drawn plainly)", MainPage,
-       [](WindowRig& r) { r.move(r.centre(Table::Main, 16)); }, Table::Main, 16, State::Over, Hue::White},
-      {"hovered advanced caption", AdvancedPage, [](WindowRig& r) { r.move(r.centre(Table::Advanced, 2)); },
-       Table::Advanced, 2, State::Over, Hue::Red},
-      {"advanced caption at rest", AdvancedPage, [](WindowRig& r) { r.move(WindowRig::emptySkin()); }, Table::Advanced, 3,
+       [](WindowRig& r) { r.move(r.centre(MainElement::Restore)); }, MainElement::Restore, State::Over, Hue::White},
+      {"hovered advanced caption", AdvancedPage, [](WindowRig& r) { r.move(r.centre(AdvancedElement::AddMacro)); },
+       AdvancedElement::AddMacro, State::Over, Hue::Red},
+      {"advanced caption at rest", AdvancedPage, [](WindowRig& r) { r.move(WindowRig::emptySkin()); }, AdvancedElement::DeleteMacro,
        State::Normal, Hue::White},
-      {"colour page caption", ColourPage, [](WindowRig& r) { r.move(WindowRig::emptySkin()); }, Table::Colour, 1,
+      {"colour page caption", ColourPage, [](WindowRig& r) { r.move(WindowRig::emptySkin()); }, lightingModeElement(1),
        State::Normal, Hue::White},
   };
   for (const TextCase& c : cases) {
@@ -188,7 +185,7 @@ TEST(WindowPaint, TextsHaveTheirColours) {
     ASSERT_TRUE(rig.started());
     rig.showPage(c.page);
     c.setup(rig);
-    const QColor colour = textColour(rig.compose(), rig.rect(c.table, c.element), StateImages(c.page).of(c.background));
+    const QColor colour = textColour(rig.compose(), rig.rect(c.element), StateImages(c.page).of(c.background));
     EXPECT_STREQ(hueName(hueOf(colour)), hueName(c.hue)) << "text colour " << colour.name().toStdString();
   }
 }
@@ -205,7 +202,7 @@ TEST(WindowPaint, ColourPreviewShowsWhatThePreviewValuesName) {
   rig.showPage(ColourPage);
   rig.move(WindowRig::emptySkin());
   const StateImages images(ColourPage);
-  const QRect preview = rig.rect(Table::Colour, 11);
+  const QRect preview = rig.rect(ColourElement::Preview);
   struct PreviewCase {
     const char* name;
     std::function<void()> set;

@@ -27,7 +27,7 @@ std::string describe(const MouseSettings& s) {
   for (const auto& f : s.buttonFunction) out << f.load() << ',';
   out << "dpi " << s.dpiLevel.load() << ':';
   for (int k = 0; k < kDpiLevels; ++k)
-    out << int(s.dpiStep[k]) << '/' << int(s.dpiLevelEnabled[k]) << '/' << s.dpiChoiceElement[k] << ' ';
+    out << int(s.dpiStep[k]) << '/' << int(s.dpiLevelEnabled[k]) << ' ';
   out << "wheel " << s.wheelStatus.load() << " loop " << s.macroLoopMode.load() << " led " << int(s.ledMode)
       << " speed " << int(s.pointerSpeed) << " lines " << int(s.wheelSpeed) << " fire " << s.fireTime;
   return out.str();
@@ -40,8 +40,8 @@ struct Step {
   std::function<bool(const MouseSettings&)> holds;
 };
 
-std::function<QPoint(WindowRig&)> centreOf(Table table, int element) {
-  return [=](WindowRig& rig) { return rig.centre(table, element); };
+std::function<QPoint(WindowRig&)> centreOf(SkinElement element) {
+  return [=](WindowRig& rig) { return rig.centre(element); };
 }
 
 void runSteps(WindowRig& rig, const std::vector<Step>& steps) {
@@ -54,57 +54,55 @@ void runSteps(WindowRig& rig, const std::vector<Step>& steps) {
 TEST(WindowPointer, MainPageElementsEditTheWorkingCopy) {
   WindowRig rig;
   ASSERT_TRUE(rig.started());
-  const Table M = Table::Main;
   // Configuration 1: every level enabled, level 0 current, steps 0, 1, 2, 4.
   runSteps(rig, {
-      {"wheel alternate", centreOf(M, 42), [](auto& s) { return s.wheelStatus == 1; }},
-      {"wheel normal", centreOf(M, 41), [](auto& s) { return s.wheelStatus == 0; }},
-      {"disable level 4", centreOf(M, 49), [](auto& s) { return s.dpiLevelEnabled[3] == 0 && s.dpiLevel == 0; }},
-      {"selector of a disabled level does nothing", centreOf(M, 57), [](auto& s) { return s.dpiLevel == 0; }},
-      {"enable level 4", centreOf(M, 49), [](auto& s) { return s.dpiLevelEnabled[3] == 1; }},
-      {"select level 4", centreOf(M, 57), [](auto& s) { return s.dpiLevel == 3; }},
-      {"disabling the current level moves on cyclically", centreOf(M, 49),
+      {"wheel alternate", centreOf(MainElement::WheelAlternate), [](auto& s) { return s.wheelStatus == 1; }},
+      {"wheel normal", centreOf(MainElement::WheelNormal), [](auto& s) { return s.wheelStatus == 0; }},
+      {"disable level 4", centreOf(dpiEnableElement(3)), [](auto& s) { return s.dpiLevelEnabled[3] == 0 && s.dpiLevel == 0; }},
+      {"selector of a disabled level does nothing", centreOf(dpiSelectElement(3)), [](auto& s) { return s.dpiLevel == 0; }},
+      {"enable level 4", centreOf(dpiEnableElement(3)), [](auto& s) { return s.dpiLevelEnabled[3] == 1; }},
+      {"select level 4", centreOf(dpiSelectElement(3)), [](auto& s) { return s.dpiLevel == 3; }},
+      {"disabling the current level moves on cyclically", centreOf(dpiEnableElement(3)),
        [](auto& s) { return s.dpiLevelEnabled[3] == 0 && s.dpiLevel == 0; }},
-      {"level 1 choice 2400", centreOf(M, 63),
-       [](auto& s) { return s.dpiStep[0] == 3 && s.dpiChoiceElement[0] == 63; }},
-      {"level 4 choice 3200", centreOf(M, 79),
-       [](auto& s) { return s.dpiStep[3] == 4 && s.dpiChoiceElement[3] == 79; }},
-      {"a DPI marker is never hit (its selector is)", centreOf(M, 81), [](auto& s) { return s.dpiLevel == 1; }},
+      {"level 1 choice 2400", centreOf(dpiStopElement(0, 3)),
+       [](auto& s) { return s.dpiStep[0] == 3; }},
+      {"level 4 choice 3200", centreOf(dpiStopElement(3, 4)),
+       [](auto& s) { return s.dpiStep[3] == 4; }},
+      {"a DPI marker is never hit (its selector is)", centreOf(dpiMarkerElement(1)), [](auto& s) { return s.dpiLevel == 1; }},
   });
   // The last enabled level stays enabled and current.
   rig.model().settings.dpiLevelEnabled = {0, 1, 0, 0};
-  runSteps(rig, {{"the last enabled level stays", centreOf(M, 47),
+  runSteps(rig, {{"the last enabled level stays", centreOf(dpiEnableElement(1)),
                   [](auto& s) { return s.dpiLevelEnabled[1] == 1 && s.dpiLevel == 1; }}});
 }
 
 TEST(WindowPointer, AdvancedAndColourElementsEditTheWorkingCopy) {
   WindowRig rig;
   ASSERT_TRUE(rig.started());
-  const Table A = Table::Advanced, C = Table::Colour;
-  const QRect bar = rig.rect(A, 30);
+  const QRect bar = rig.rect(AdvancedElement::FireBar);
   auto barColumn = [bar](int x) { return [bar, x](WindowRig&) { return QPoint(bar.x() + x, bar.center().y()); }; };
   const int lastColumnFire = (bar.width() - 1) * 300 / bar.width();
   rig.showPage(AdvancedPage);
   runSteps(rig, {
-      {"pointer speed 1", centreOf(A, 8), [](auto& s) { return s.pointerSpeed == 0; }},
-      {"pointer speed 10", centreOf(A, 17), [](auto& s) { return s.pointerSpeed == 9; }},
-      {"wheel lines 1", centreOf(A, 18), [](auto& s) { return s.wheelSpeed == 0; }},
-      {"wheel lines 10", centreOf(A, 27), [](auto& s) { return s.wheelSpeed == 9; }},
-      {"loop mode on", centreOf(A, 7), [](auto& s) { return s.macroLoopMode == 1; }},
-      {"loop mode off", centreOf(A, 7), [](auto& s) { return s.macroLoopMode == 0; }},
+      {"pointer speed 1", centreOf(pointerSpeedElement(0)), [](auto& s) { return s.pointerSpeed == 0; }},
+      {"pointer speed 10", centreOf(pointerSpeedElement(9)), [](auto& s) { return s.pointerSpeed == 9; }},
+      {"wheel lines 1", centreOf(wheelLinesElement(0)), [](auto& s) { return s.wheelSpeed == 0; }},
+      {"wheel lines 10", centreOf(wheelLinesElement(9)), [](auto& s) { return s.wheelSpeed == 9; }},
+      {"loop mode on", centreOf(AdvancedElement::LoopMode), [](auto& s) { return s.macroLoopMode == 1; }},
+      {"loop mode off", centreOf(AdvancedElement::LoopMode), [](auto& s) { return s.macroLoopMode == 0; }},
       {"fire bar, left edge", barColumn(0), [](auto& s) { return s.fireTime == 0; }},
-      {"minus stops at 0", centreOf(A, 32), [](auto& s) { return s.fireTime == 0; }},
+      {"minus stops at 0", centreOf(AdvancedElement::FireMinus), [](auto& s) { return s.fireTime == 0; }},
       {"fire bar, last column", barColumn(bar.width() - 1), [=](auto& s) { return s.fireTime == lastColumnFire; }},
-      {"plus", centreOf(A, 31), [=](auto& s) { return s.fireTime == lastColumnFire + 1; }},
-      {"plus", centreOf(A, 31), [=](auto& s) { return s.fireTime == lastColumnFire + 2; }},
-      {"plus stops at 300", centreOf(A, 31), [](auto& s) { return s.fireTime == 300; }},
-      {"minus", centreOf(A, 32), [](auto& s) { return s.fireTime == 299; }},
+      {"plus", centreOf(AdvancedElement::FirePlus), [=](auto& s) { return s.fireTime == lastColumnFire + 1; }},
+      {"plus", centreOf(AdvancedElement::FirePlus), [=](auto& s) { return s.fireTime == lastColumnFire + 2; }},
+      {"plus stops at 300", centreOf(AdvancedElement::FirePlus), [](auto& s) { return s.fireTime == 300; }},
+      {"minus", centreOf(AdvancedElement::FireMinus), [](auto& s) { return s.fireTime == 299; }},
   });
   rig.showPage(ColourPage);
   runSteps(rig, {
-      {"lighting fast cycle", centreOf(C, 1), [](auto& s) { return s.ledMode == 1; }},
-      {"lighting off", centreOf(C, 3), [](auto& s) { return s.ledMode == 3; }},
-      {"lighting slow cycle", centreOf(C, 0), [](auto& s) { return s.ledMode == 0; }},
+      {"lighting fast cycle", centreOf(lightingModeElement(1)), [](auto& s) { return s.ledMode == 1; }},
+      {"lighting off", centreOf(lightingModeElement(3)), [](auto& s) { return s.ledMode == 3; }},
+      {"lighting slow cycle", centreOf(lightingModeElement(0)), [](auto& s) { return s.ledMode == 0; }},
   });
 }
 
@@ -117,7 +115,7 @@ TEST(WindowPointer, ConfigurationsSaveAndApply) {
   ASSERT_GE(startReports, 13u) << "the start-up apply did not reach the virtual mouse";
 
   // A configuration button selects and loads; nothing is written or sent.
-  rig.clickElement(Table::Main, 6);
+  rig.clickElement(profileElement(3));
   EXPECT_EQ(runtime.currentConfig, 3);
   MouseSettings config3;
   loadSettings(rig.model().ini, rig.configFile(), 3, false, 1, config3);
@@ -126,15 +124,15 @@ TEST(WindowPointer, ConfigurationsSaveAndApply) {
   EXPECT_EQ(rig.reportCount(), startReports);
 
   // Save writes the working copy into the current configuration only.
-  rig.clickElement(Table::Main, 42);
-  rig.clickElement(Table::Main, 0);
+  rig.clickElement(MainElement::WheelAlternate);
+  rig.clickElement(MainElement::Save);
   EXPECT_EQ(rig.configValue("Config3", "WHEEL_STATUS"), "1");
   EXPECT_EQ(rig.configValue("Config1", "WHEEL_STATUS"), "0");
   EXPECT_EQ(rig.configValue("Init", "CurConfig"), "1");
   EXPECT_EQ(rig.reportCount(), startReports);
 
   // Apply sends the configuration (level 2 current: DPI reports carry 0x41) and records it.
-  rig.clickElement(Table::Main, 3);
+  rig.clickElement(MainElement::Apply);
   const ReportLog log = rig.mouse().reports();
   ASSERT_EQ(log.entries.size(), startReports + 13);
   int dpiReports = 0;
@@ -154,9 +152,9 @@ TEST(WindowPointer, HideReloadsTheLastAppliedSettings) {
   ASSERT_TRUE(rig.started());
   MouseSettings applied;
   loadSettings(rig.model().ini, rig.configFile(), APPLIED_CONFIG, false, 1, applied);
-  rig.clickElement(Table::Main, 7);  // configuration 4
+  rig.clickElement(profileElement(4));  // configuration 4
   ASSERT_NE(describe(rig.model().settings), describe(applied));
-  rig.clickElement(Table::Main, 2);
+  rig.clickElement(MainElement::Hide);
   EXPECT_EQ(rig.model().runtime.currentConfig, 4);
   EXPECT_EQ(describe(rig.model().settings), describe(applied));
   EXPECT_TRUE(rig.window().isHidden() || rig.window().isMinimized());
@@ -169,19 +167,19 @@ TEST(WindowPointer, LanguageButtonsSwitchAndPersist) {
   const std::size_t reports = rig.reportCount();
   const std::string englishSave = rig.model().layouts.mainElementTexts[0];
 
-  rig.clickElement(Table::Main, 17);
+  rig.clickElement(MainElement::LanguageChinese);
   EXPECT_EQ(rig.configValue("Init", "VER_SEL"), "0");
   EXPECT_EQ(rig.window().windowTitle().toStdString(), kChineseTitle);
   EXPECT_NE(rig.model().layouts.mainElementTexts[0], englishSave) << "the Chinese layouts were not loaded";
 
-  rig.clickElement(Table::Main, 18);
+  rig.clickElement(MainElement::LanguageEnglish);
   EXPECT_EQ(rig.configValue("Init", "VER_SEL"), "1");
   EXPECT_EQ(rig.window().windowTitle().toStdString(), kEnglishTitle);
   EXPECT_EQ(rig.model().layouts.mainElementTexts[0], englishSave);
 
   // The active language's button runs the switch again, and writes 1 whatever the file held.
   ASSERT_TRUE(rig.model().ini.setString(rig.configFile(), "Init", "VER_SEL", "2"));
-  rig.clickElement(Table::Main, 18);
+  rig.clickElement(MainElement::LanguageEnglish);
   EXPECT_EQ(rig.configValue("Init", "VER_SEL"), "1");
 
   EXPECT_EQ(describe(rig.model().settings), settings) << "a switch leaves the settings alone";
@@ -192,17 +190,17 @@ TEST(WindowPointer, LanguageButtonsSwitchAndPersist) {
 TEST(WindowPointer, ReleaseActsOnTheElementUnderThePointer) {
   WindowRig rig;
   ASSERT_TRUE(rig.started());
-  rig.clickElement(Table::Main, 6);
+  rig.clickElement(profileElement(3));
   ASSERT_EQ(rig.model().runtime.currentConfig, 3);
   const std::size_t reports = rig.reportCount();
 
-  rig.press(rig.centre(Table::Main, 3));
-  rig.release(rig.centre(Table::Main, 4));
+  rig.press(rig.centre(MainElement::Apply));
+  rig.release(rig.centre(profileElement(1)));
   EXPECT_EQ(rig.model().runtime.currentConfig, 1);
   EXPECT_EQ(rig.reportCount(), reports) << "apply ran on a release over a configuration button";
 
-  rig.press(rig.centre(Table::Main, 5));
-  rig.release(rig.centre(Table::Main, 3));
+  rig.press(rig.centre(profileElement(2)));
+  rig.release(rig.centre(MainElement::Apply));
   EXPECT_EQ(rig.model().runtime.currentConfig, 1);
   EXPECT_EQ(rig.reportCount(), reports + 13) << "a release over Apply applies";
 }
@@ -229,7 +227,7 @@ TEST(WindowPointer, PressOnAnElementWithoutActionNeitherActsNorDrags) {
   ASSERT_TRUE(rig.window().windowShape().contains(on28));
   rig.model().settings.wheelStatus = 1;  // an edit not saved: a save would show in the file
 
-  for (const QPoint at : {on28, rig.centre(Table::Advanced, 33), rig.centre(Table::Main, 0)}) {
+  for (const QPoint at : {on28, rig.centre(AdvancedElement::FireValue), rig.centre(MainElement::Save)}) {
     const std::string settings = describe(rig.model().settings);
     const std::string files = test::readFile(rig.configFile());
     const std::size_t reports = rig.reportCount();
@@ -247,8 +245,7 @@ struct HitCase {
   const char* name;
   std::uint8_t page;
   std::function<QPoint(WindowRig&)> at;
-  Table hover;  // the hover value checked
-  int expected;
+  SkinElement expected;  // its table names the hover value checked
 };
 
 // A point of button slot 1 between the macro list and the name box: the advanced page's child
@@ -257,22 +254,22 @@ QPoint slotBetweenControls(WindowRig& rig) {
   const auto& c = rig.model().layouts.childControlRects;
   const int x = (c[static_cast<std::size_t>(ChildControl::MacroList)].right +
                  c[static_cast<std::size_t>(ChildControl::NameEdit)].left) / 2;
-  return {x, rig.centre(Table::Main, 25).y()};
+  return {x, rig.centre(slotElement(0)).y()};
 }
 
 TEST(WindowPointer, HitRangesDependOnThePage) {
   const Table M = Table::Main, A = Table::Advanced, C = Table::Colour;
   const std::vector<HitCase> cases = {
-      {"slot on the main page", MainPage, slotBetweenControls, M, 25},
-      {"slot position on the advanced page", AdvancedPage, slotBetweenControls, M, kNoElement},
-      {"slot position on the colour page", ColourPage, slotBetweenControls, M, kNoElement},
-      {"common strip on the advanced page", AdvancedPage, centreOf(M, 16), M, 16},
-      {"second highlight is drawn only", MainPage, centreOf(M, 90), M, kNoElement},
-      {"current-level marker is drawn only", MainPage, centreOf(M, 80), M, 54},
-      {"advanced caption beyond 37", AdvancedPage, centreOf(A, 46), A, kNoElement},
-      {"advanced fire value", AdvancedPage, centreOf(A, 33), A, 33},
-      {"colour DPI value beyond 4", ColourPage, centreOf(C, 9), C, kNoElement},
-      {"every table is searched on every page", MainPage, centreOf(A, 2), A, 2},
+      {"slot on the main page", MainPage, slotBetweenControls, slotElement(0)},
+      {"slot position on the advanced page", AdvancedPage, slotBetweenControls, {M, kNoElement}},
+      {"slot position on the colour page", ColourPage, slotBetweenControls, {M, kNoElement}},
+      {"common strip on the advanced page", AdvancedPage, centreOf(MainElement::Restore), MainElement::Restore},
+      {"second highlight is drawn only", MainPage, centreOf(slotLightElement(0)), {M, kNoElement}},
+      {"current-level marker is drawn only", MainPage, centreOf(dpiMarkerElement(0)), dpiSelectElement(0)},
+      {"advanced caption beyond 37", AdvancedPage, centreOf(AdvancedElement::Hint), {A, kNoElement}},
+      {"advanced fire value", AdvancedPage, centreOf(AdvancedElement::FireValue), AdvancedElement::FireValue},
+      {"colour DPI value beyond 4", ColourPage, centreOf(ColourElement::DpiValue), {C, kNoElement}},
+      {"every table is searched on every page", MainPage, centreOf(AdvancedElement::AddMacro), AdvancedElement::AddMacro},
   };
   WindowRig rig;
   ASSERT_TRUE(rig.started());
@@ -281,8 +278,9 @@ TEST(WindowPointer, HitRangesDependOnThePage) {
     rig.showPage(c.page);
     rig.move(c.at(rig));
     const PointerState& p = rig.window().pointerState();
-    const int hover = c.hover == M ? p.mainHover : c.hover == A ? p.advancedHover : p.colourHover;
-    EXPECT_EQ(hover, c.expected);
+    const Table table = c.expected.table;
+    const int hover = table == M ? p.mainHover : table == A ? p.advancedHover : p.colourHover;
+    EXPECT_EQ(hover, c.expected.index) << "expected " << c.expected.name();
   }
 }
 

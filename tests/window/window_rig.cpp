@@ -28,11 +28,22 @@ std::string WindowRig::configValue(const char* section, const char* key) const {
   return model_.ini.getString(configFile(), section, key, 16);
 }
 
-QRect WindowRig::rect(Table table, int element) const {
+std::string SkinElement::name() const {
+  const char* tableName = table == Table::Main ? "main" : table == Table::Advanced ? "advanced" : "colour";
+  if (index == kNoElement) return std::string(tableName) + " no element";
+  const auto i = static_cast<std::size_t>(index);
+  const std::string label = table == Table::Main       ? mainElementLabels().at(i)
+                            : table == Table::Advanced ? advancedElementLabels().at(i)
+                                                       : colourElementLabels().at(i);
+  return std::string(tableName) + " " + (label.empty() ? "unnamed" : label) + " (" + std::to_string(index) + ")";
+}
+
+QRect WindowRig::rect(SkinElement element) const {
   const auto& l = model_.layouts;
-  const ElementRect r = table == Table::Main       ? l.mainElementRects.at(static_cast<std::size_t>(element))
-                        : table == Table::Advanced ? l.advancedElementRects.at(static_cast<std::size_t>(element))
-                                                   : l.colourElementRects.at(static_cast<std::size_t>(element));
+  const auto i = static_cast<std::size_t>(element.index);
+  const ElementRect r = element.table == Table::Main       ? l.mainElementRects.at(i)
+                        : element.table == Table::Advanced ? l.advancedElementRects.at(i)
+                                                           : l.colourElementRects.at(i);
   return {r.x, r.y, r.width, r.height};
 }
 
@@ -45,7 +56,9 @@ void WindowRig::release(QPoint at) { QTest::mouseRelease(window_->windowHandle()
 
 void WindowRig::showPage(std::uint8_t page) {
   if (window_->pointerState().currentPage == page) return;
-  clickElement(Table::Main, 9 + page);
+  clickElement(page == MainPage       ? MainElement::TabMain
+               : page == AdvancedPage ? MainElement::TabAdvanced
+                                      : MainElement::TabColour);
 }
 
 }  // namespace kov::wintest

@@ -18,6 +18,7 @@
 #include "platform/posix/posix_file_store.hpp"
 #include "platform/virtual_mouse/virtual_mouse.hpp"
 #include "test_support.hpp"
+#include "ui/skin_elements.hpp"
 
 namespace kov::wintest {
 
@@ -46,6 +47,19 @@ class NoPrograms : public ProgramLauncher {
 
 enum class Table { Main, Advanced, Colour };
 
+// An element of one of the main window's tables, by its name in ui/skin_elements.hpp. A test
+// failure names it by its layout label ("main apply (3)").
+struct SkinElement {
+  Table table;
+  int index;
+  SkinElement(MainElement e) : table(Table::Main), index(static_cast<int>(e)) {}          // NOLINT: implicit
+  SkinElement(AdvancedElement e) : table(Table::Advanced), index(static_cast<int>(e)) {}  // NOLINT: implicit
+  SkinElement(ColourElement e) : table(Table::Colour), index(static_cast<int>(e)) {}      // NOLINT: implicit
+  // A number no name holds (a free element a test gives a rectangle of its own).
+  SkinElement(Table t, int i) : table(t), index(i) {}
+  [[nodiscard]] std::string name() const;
+};
+
 class WindowRig {
  public:
   // Runs the start-up sequence; started() says whether it got through it. The desktop's pointer
@@ -64,8 +78,8 @@ class WindowRig {
   // One value of the user's config.ini, as the store reads it.
   [[nodiscard]] std::string configValue(const char* section, const char* key) const;
 
-  [[nodiscard]] QRect rect(Table table, int element) const;
-  [[nodiscard]] QPoint centre(Table table, int element) const { return rect(table, element).center(); }
+  [[nodiscard]] QRect rect(SkinElement element) const;
+  [[nodiscard]] QPoint centre(SkinElement element) const { return rect(element).center(); }
   // A point on no element of any table (the empty skin left of the tabs' row).
   [[nodiscard]] static QPoint emptySkin() { return {12, 110}; }
 
@@ -73,7 +87,7 @@ class WindowRig {
   void press(QPoint at);
   void release(QPoint at);
   void click(QPoint at) { press(at); release(at); }
-  void clickElement(Table table, int element) { click(centre(table, element)); }
+  void clickElement(SkinElement element) { click(centre(element)); }
   // Page tabs act on the press; a click also releases.
   void showPage(std::uint8_t page);
 

@@ -10,10 +10,10 @@ PickerController::PickerController(QWidget* mainWindow, PickerContext ctx)
 
 PickerController::~PickerController() { close(); }
 
-void PickerController::openForSlot(int slotElement, QPoint anchorGlobal) {
+void PickerController::openForSlot(int slot, QPoint anchorGlobal) {
   close();
-  if (slotElement < kFirstSlotElement || slotElement > kLastSlotElement) return;
-  slot_ = slotElement - kFirstSlotElement;
+  if (slot < 0 || slot >= kButtonSlots) return;
+  slot_ = slot;
   anchor_ = anchorGlobal;
   if (leftClickOnOtherSlot(ctx_.settings, slot_)) {
     showPicker();

@@ -24,8 +24,8 @@ class PickerController : public QObject {
   PickerController(QWidget* mainWindow, PickerContext ctx);
   ~PickerController() override;
 
-  // slotElement: main window element 25..30 (others do nothing); anchor in screen coordinates.
-  void openForSlot(int slotElement, QPoint anchorGlobal);
+  // slot: 0..kButtonSlots-1 (others do nothing); anchor in screen coordinates.
+  void openForSlot(int slot, QPoint anchorGlobal);
   // Ends an open picker, or a warning still waiting for its answer (then no picker opens).
   void close();
   // A main picker is open.

@@ -20,9 +20,6 @@ inline constexpr int kPickerHitRows = 12;
 inline constexpr int kCategoryImageRows = 12;
 inline constexpr int kFirstCategoryRow = 7;
 inline constexpr int kLastCategoryRow = 10;
-// Main window elements of the six button slots.
-inline constexpr int kFirstSlotElement = 25;
-inline constexpr int kLastSlotElement = 30;
 
 // The row 1..rows whose band [0, width) × [(row − 1) · rowHeight, row · rowHeight) holds the
 // point, or kNoRow.

@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "ui/pickers/picker_paint.hpp"
+#include "ui/skin_elements.hpp"
 #include "ui/window/window_shape.hpp"
 
 namespace kov {
@@ -15,8 +16,8 @@ const QString kMask = QStringLiteral("warning_mask.bmp");
 const QString kNormal = QStringLiteral("warning_normal.jpg");
 const QString kOver = QStringLiteral("warning_over.jpg");
 
-QRect elementRect(const SkinLayouts& layouts, std::size_t k) {
-  const ElementRect& r = layouts.warningElementRects[k];
+QRect qRectOf(const SkinLayouts& layouts, WarningElement k) {
+  const ElementRect& r = elementRect(layouts, k);
   return {r.x, r.y, r.width, r.height};
 }
 
@@ -38,8 +39,8 @@ WarningDlg::WarningDlg(const PickerContext& ctx, QPoint anchor, QWidget* parent)
 }
 
 int WarningDlg::hoverAt(const QPoint& pos) const {
-  if (ctx_.layouts.warningElementRects[0].contains(pos.x(), pos.y())) return HoverConfirm;
-  if (ctx_.layouts.warningElementRects[1].contains(pos.x(), pos.y())) return HoverCancel;
+  if (elementRect(ctx_.layouts, WarningElement::Confirm).contains(pos.x(), pos.y())) return HoverConfirm;
+  if (elementRect(ctx_.layouts, WarningElement::Cancel).contains(pos.x(), pos.y())) return HoverCancel;
   return HoverNone;
 }
 
@@ -50,12 +51,12 @@ QImage WarningDlg::compose() const {
   const QImage& normal = ctx_.images.image(kNormal);
   if (!normal.isNull()) p.drawImage(QPointF(0, 0), normal);
   if (hover_ == HoverConfirm || hover_ == HoverCancel)
-    ctx_.images.copyElement(p, elementRect(ctx_.layouts, static_cast<std::size_t>(hover_ - 1)),
-                            ctx_.images.image(kOver));
+    ctx_.images.copyElement(
+        p, qRectOf(ctx_.layouts, hover_ == HoverConfirm ? WarningElement::Confirm : WarningElement::Cancel),
+        ctx_.images.image(kOver));
   p.setFont(ctx_.fonts.font(ctx_.languageEnglish(), kTextPoints));
-  for (std::size_t k = 0; k < kWarningElementCount; ++k)
-    drawCentredText(p, elementRect(ctx_.layouts, k), QString::fromStdString(ctx_.layouts.warningElementTexts[k]),
-                    kPickerLitText);
+  for (const WarningElement k : {WarningElement::Confirm, WarningElement::Cancel, WarningElement::Message})
+    drawCentredText(p, qRectOf(ctx_.layouts, k), QString::fromStdString(elementText(ctx_.layouts, k)), kPickerLitText);
   return canvas;
 }
 

@@ -1,6 +1,28 @@
 #include "ui/pointer/main_pointer.hpp"
 
+#include <optional>
+
 namespace kov {
+
+namespace {
+
+bool is(std::uint8_t hover, MainElement e) { return hover == static_cast<std::uint8_t>(e); }
+bool is(std::uint8_t hover, AdvancedElement e) { return hover == static_cast<std::uint8_t>(e); }
+
+std::optional<MacroCommand> macroCommandOf(std::uint8_t hover) {
+  switch (static_cast<AdvancedElement>(hover)) {
+    case AdvancedElement::ImportMacros: return MacroCommand::Import;
+    case AdvancedElement::ExportMacros: return MacroCommand::Export;
+    case AdvancedElement::AddMacro: return MacroCommand::Add;
+    case AdvancedElement::DeleteMacro: return MacroCommand::Delete;
+    case AdvancedElement::Record: return MacroCommand::Record;
+    case AdvancedElement::SetRepeatCount: return MacroCommand::CommitRepeatCount;
+    case AdvancedElement::RepeatMode: return MacroCommand::ToggleRepeatMode;
+    default: return std::nullopt;
+  }
+}
+
+}  // namespace
 
 void MainPointer::move(int x, int y) {
   const int mainLast = state_.currentPage == MainPage ? kMainHitLastMainPage : kMainHitLastOtherPages;
@@ -29,65 +51,67 @@ void MainPointer::press(int x, int y) {
 
 void MainPointer::pressMain(int, int) {
   actions_.closePicker();
-  const int hover = state_.mainHover;
+  const std::uint8_t hover = state_.mainHover;
+  const int dpiStop = positionInRun(hover, MainElement::FirstDpiStop, kDpiLevels * kDpiStops);
   if (hover == kNoElement) {
     actions_.startWindowMove();
-  } else if (hover == 0) {
+  } else if (is(hover, MainElement::Save)) {
     actions_.saveConfiguration();
-  } else if (hover == 10) {
+  } else if (is(hover, MainElement::TabAdvanced)) {
     actions_.switchPage(AdvancedPage);
-  } else if (hover == 11) {
+  } else if (is(hover, MainElement::TabColour)) {
     actions_.switchPage(ColourPage);
-  } else if (hover == 14) {
+  } else if (is(hover, MainElement::Import)) {
     actions_.importSettings();
-  } else if (hover == 15) {
+  } else if (is(hover, MainElement::Export)) {
     actions_.exportSettings();
-  } else if (hover >= 25 && hover <= 30) {
-    actions_.openPicker(hover);
-  } else if (hover == 41 || hover == 42) {
-    setWheelStatus(settings_, hover - 41);
-  } else if (hover >= 46 && hover <= 49) {
-    toggleDpiLevelEnabled(settings_, hover - 46);
-  } else if (hover >= 54 && hover <= 57) {
-    selectDpiLevel(settings_, hover - 54);
-  } else if (hover >= 60 && hover <= 79) {
-    const int level = (hover - 60) / 5;
-    setDpiStep(settings_, level, static_cast<std::uint8_t>(hover - 60 - 5 * level));
+  } else if (const int slot = positionInRun(hover, MainElement::FirstSlot, kButtonSlots); slot >= 0) {
+    actions_.openPicker(slot);
+  } else if (is(hover, MainElement::WheelNormal) || is(hover, MainElement::WheelAlternate)) {
+    setWheelStatus(settings_, is(hover, MainElement::WheelNormal) ? 0 : 1);
+  } else if (const int level = positionInRun(hover, MainElement::FirstDpiEnable, kDpiLevels); level >= 0) {
+    toggleDpiLevelEnabled(settings_, level);
+  } else if (const int selected = positionInRun(hover, MainElement::FirstDpiSelect, kDpiLevels); selected >= 0) {
+    selectDpiLevel(settings_, selected);
+  } else if (dpiStop >= 0) {
+    setDpiStep(settings_, dpiStop / kDpiStops, static_cast<std::uint8_t>(dpiStop % kDpiStops));
   }
   actions_.repaint(false);
 }
 
 void MainPointer::pressAdvanced(int x, int) {
-  if (state_.mainHover == 9) return actions_.switchPage(MainPage);
-  if (state_.mainHover == 11) return actions_.switchPage(ColourPage);
-  const int hover = state_.advancedHover;
+  if (is(state_.mainHover, MainElement::TabMain)) return actions_.switchPage(MainPage);
+  if (is(state_.mainHover, MainElement::TabColour)) return actions_.switchPage(ColourPage);
+  const std::uint8_t hover = state_.advancedHover;
+  const int pointerStep = positionInRun(hover, AdvancedElement::FirstPointerSpeed, kSpeedSteps);
+  const int wheelStep = positionInRun(hover, AdvancedElement::FirstWheelLines, kSpeedSteps);
   if (hover == kNoElement) {
     if (state_.mainHover == kNoElement) actions_.startWindowMove();
-  } else if (hover <= 6) {
-    actions_.macroCommand(static_cast<MacroCommand>(hover));
-  } else if (hover == 7) {
+  } else if (const auto command = macroCommandOf(hover)) {
+    actions_.macroCommand(*command);
+  } else if (is(hover, AdvancedElement::LoopMode)) {
     toggleMacroLoopMode(settings_);
-  } else if (hover >= 8 && hover <= 17) {
-    setPointerSpeed(settings_, static_cast<std::uint8_t>(hover - 8));
-  } else if (hover >= 18 && hover <= 27) {
-    setWheelSpeed(settings_, static_cast<std::uint8_t>(hover - 18));
-  } else if (hover == 30) {
-    const auto& bar = layouts_.advancedElementRects[30];
+  } else if (pointerStep >= 0) {
+    setPointerSpeed(settings_, static_cast<std::uint8_t>(pointerStep));
+  } else if (wheelStep >= 0) {
+    setWheelSpeed(settings_, static_cast<std::uint8_t>(wheelStep));
+  } else if (is(hover, AdvancedElement::FireBar)) {
+    const auto& bar = elementRect(layouts_, AdvancedElement::FireBar);
     setFireTimeFromSlider(settings_, x, bar.x, bar.width);
-  } else if (hover == 31) {
+  } else if (is(hover, AdvancedElement::FirePlus)) {
     stepFireTime(settings_, +1);
-  } else if (hover == 32) {
+  } else if (is(hover, AdvancedElement::FireMinus)) {
     stepFireTime(settings_, -1);
   }
   actions_.repaint(false);
 }
 
 void MainPointer::pressColour() {
-  if (state_.mainHover == 9) return actions_.switchPage(MainPage);
-  if (state_.mainHover == 10) return actions_.switchPage(AdvancedPage);
-  const int hover = state_.colourHover;
-  if (hover >= 0 && hover <= 3) {
-    setLedMode(settings_, static_cast<std::uint8_t>(hover));
+  if (is(state_.mainHover, MainElement::TabMain)) return actions_.switchPage(MainPage);
+  if (is(state_.mainHover, MainElement::TabAdvanced)) return actions_.switchPage(AdvancedPage);
+  const std::uint8_t hover = state_.colourHover;
+  if (const int mode = positionInRun(hover, ColourElement::FirstMode, kLightingModes); mode >= 0) {
+    setLedMode(settings_, static_cast<std::uint8_t>(mode));
   } else if (hover == kNoElement && state_.mainHover == kNoElement) {
     actions_.startWindowMove();
   }
@@ -98,26 +122,27 @@ void MainPointer::release(int x, int y) {
   move(x, y);
   state_.pressed = false;
   actions_.repaint(false);
-  const int hover = state_.mainHover;
-  switch (hover) {
-    case 2:
+  const std::uint8_t hover = state_.mainHover;
+  if (const int profile = positionInRun(hover, MainElement::FirstProfile, kProfileCount); profile >= 0)
+    return actions_.selectConfiguration(profile + 1);
+  switch (static_cast<MainElement>(hover)) {
+    case MainElement::Hide:
       state_.mainHover = kNoElement;
       actions_.hideToTray();
       break;
-    case 3: actions_.applySettings(); break;
-    case 4: case 5: case 6: case 7: case 8: actions_.selectConfiguration(hover - 3); break;
-    case 12:
+    case MainElement::Apply: actions_.applySettings(); break;
+    case MainElement::Minimise:
       state_.mainHover = kNoElement;
       actions_.minimise();
       break;
-    case 13:
+    case MainElement::Close:
       state_.mainHover = kNoElement;
       actions_.closeToTray();
       break;
-    case 16: actions_.restoreDefaults(); break;
-    case 17: actions_.switchLanguage(0); break;
-    case 18: actions_.switchLanguage(1); break;
-    case 19: actions_.openWebPage(); break;
+    case MainElement::Restore: actions_.restoreDefaults(); break;
+    case MainElement::LanguageChinese: actions_.switchLanguage(0); break;
+    case MainElement::LanguageEnglish: actions_.switchLanguage(1); break;
+    case MainElement::Logo: actions_.openWebPage(); break;
     default: break;
   }
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "settings/mouse_settings.hpp"
+#include "ui/skin_elements.hpp"
 #include "ui/skin_layout.hpp"
 
 namespace kov {
@@ -25,10 +26,10 @@ struct PointerState {
 };
 
 // Hit ranges: elements above them are drawn but never hit.
-inline constexpr int kMainHitLastMainPage = 79;
-inline constexpr int kMainHitLastOtherPages = 19;  // the common strip
-inline constexpr int kColourHitLast = 4;
-inline constexpr int kAdvancedHitLast = 37;
+inline constexpr int kMainHitLastMainPage = static_cast<int>(kMainLastHit);
+inline constexpr int kMainHitLastOtherPages = static_cast<int>(MainElement::LastCommon);
+inline constexpr int kColourHitLast = static_cast<int>(ColourElement::LastHit);
+inline constexpr int kAdvancedHitLast = static_cast<int>(AdvancedElement::LastHit);
 
 // The first element 0..last whose rectangle holds the point (right and bottom edges outside),
 // or kNoElement.
@@ -39,7 +40,7 @@ template <std::size_t N>
   return kNoElement;
 }
 
-// Advanced elements 0..6 that act on the macro page.
+// What the macro page's buttons ask of it.
 enum class MacroCommand { Import, Export, Add, Delete, Record, CommitRepeatCount, ToggleRepeatMode };
 
 class PointerActions {
@@ -51,7 +52,7 @@ class PointerActions {
   virtual void saveConfiguration() = 0;
   virtual void importSettings() = 0;
   virtual void exportSettings() = 0;
-  virtual void openPicker(int slotElement) = 0;  // main elements 25..30
+  virtual void openPicker(int slot) = 0;  // slot 0..kButtonSlots-1
   virtual void closePicker() = 0;
   virtual void startWindowMove() = 0;
   virtual void macroCommand(MacroCommand command) = 0;

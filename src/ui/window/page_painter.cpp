@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "settings/language_texts.hpp"
+#include "ui/skin_elements.hpp"
 #include "ui/window/skin_fonts.hpp"
 
 namespace kov {
@@ -17,9 +18,13 @@ const QColor kRed(255, 0, 0);
 const QColor kYellow(255, 255, 0);
 const QColor kGrey(128, 128, 128);
 
-constexpr int kMainTextCount = 54;      // main texts 0..19 on every page, 20..53 on the main page
-constexpr int kAdvancedTextCount = 71;  // 20 common + 51 advanced
-constexpr int kColourTextCount = 33;    // 20 common + 13 colour
+// Texts drawn per page: the common strip's on every page, then the page's own. The main page
+// draws its captions up to the DPI levels' (the selectors and stops above them carry none).
+constexpr int kCommonTextCount = static_cast<int>(MainElement::LastCommon) + 1;
+constexpr int kMainTextCount = static_cast<int>(dpiCaptionElement(kDpiLevels - 1)) + 1;
+constexpr int kAdvancedTextCount = kCommonTextCount + static_cast<int>(kAdvancedElementCount);
+constexpr int kColourTextCount = kCommonTextCount + static_cast<int>(kColourElementCount);
+static_assert(kMainTextCount == 54 && kAdvancedTextCount == 71 && kColourTextCount == 33);
 constexpr int kNoteHeight = 22;         // the line under a speed row, clear of the next heading
 
 template <std::size_t N>
@@ -29,6 +34,11 @@ QRect rectAt(const std::array<ElementRect, N>& rects, int index) {
   return {r.x, r.y, r.width, r.height};
 }
 
+template <class E>
+QRect rectOf(const SkinLayouts& layouts, E element) {
+  const ElementRect& r = elementRect(layouts, element);
+  return {r.x, r.y, r.width, r.height};
+}
 
 }  // namespace
 
@@ -85,7 +95,7 @@ void PagePainter::compose(QImage& canvas, const PaintInputs& in) {
   if (pointer.currentPage == ColourPage && pointer.colourHover != kNoElement)
     images_.copyElement(p, rectAt(layouts.colourElementRects, pointer.colourHover), pointer.pressed ? down : over);
   if (pointer.currentPage == AdvancedPage && pointer.advancedHover != kNoElement &&
-      !(pointer.pressed && pointer.advancedHover == 30))  // the fire bar is never drawn pressed
+      !(pointer.pressed && pointer.advancedHover == elementIndex(AdvancedElement::FireBar)))  // never drawn pressed
     images_.copyElement(p, rectAt(layouts.advancedElementRects, pointer.advancedHover),
                         pointer.pressed ? down : over);
 
@@ -104,31 +114,35 @@ void PagePainter::compose(QImage& canvas, const PaintInputs& in) {
 
 void PagePainter::mainOverlay(QPainter& p, const PaintInputs& in, const QImage& over, const QImage& down) {
   const auto& s = in.settings;
-  const auto& rects = in.layouts.mainElementRects;
-  images_.copyElement(p, rectAt(rects, 80 + s.dpiLevel.load()), down);
+  const auto& layouts = in.layouts;
+  // Stored values reach elements through rectAt, which draws nothing past the table.
+  const auto& rects = layouts.mainElementRects;
+  images_.copyElement(p, rectAt(rects, runIndex(MainElement::FirstDpiMarker, s.dpiLevel.load())), down);
   const QImage& knob = images_.image(QStringLiteral("dpi_slider.jpg"));
   for (int level = 0; level < kDpiLevels; ++level) {
-    images_.copyFromOrigin(p, rectAt(rects, s.dpiChoiceElement[level]), knob);
-    if (s.dpiLevelEnabled[level] == 1) images_.copyElement(p, rectAt(rects, 46 + level), down);
+    images_.copyFromOrigin(p, rectAt(rects, dpiStopIndex(level, s.dpiStep[level])), knob);
+    if (s.dpiLevelEnabled[level] == 1) images_.copyElement(p, rectOf(layouts, dpiEnableElement(level)), down);
   }
-  images_.copyElement(p, rectAt(rects, s.wheelStatus.load() == 0 ? 41 : 42), down);
-  const int hover = in.pointer.mainHover;
-  if (hover >= 25 && hover <= 30) images_.copyElement(p, rectAt(rects, hover + 65), over);
+  images_.copyElement(p, rectOf(layouts, wheelElement(s.wheelStatus.load())), down);
+  // The hovered slot lights its button on the mouse drawing too.
+  const int slot = positionInRun(in.pointer.mainHover, MainElement::FirstSlot, kButtonSlots);
+  if (slot >= 0) images_.copyElement(p, rectOf(layouts, slotLightElement(slot)), over);
 }
 
 void PagePainter::advancedOverlay(QPainter& p, const PaintInputs& in, const QImage& down) {
   const auto& s = in.settings;
-  const auto& rects = in.layouts.advancedElementRects;
-  if (in.recorder.recording) images_.copyElement(p, rectAt(rects, 4), down);
-  images_.copyElement(p, rectAt(rects, 8 + s.pointerSpeed), down);
-  images_.copyElement(p, rectAt(rects, 18 + s.wheelSpeed), down);
-  const QRect bar = rectAt(rects, 30);
+  const auto& layouts = in.layouts;
+  if (in.recorder.recording) images_.copyElement(p, rectOf(layouts, AdvancedElement::Record), down);
+  const auto& rects = layouts.advancedElementRects;
+  images_.copyElement(p, rectAt(rects, runIndex(AdvancedElement::FirstPointerSpeed, s.pointerSpeed)), down);
+  images_.copyElement(p, rectAt(rects, runIndex(AdvancedElement::FirstWheelLines, s.wheelSpeed)), down);
+  const QRect bar = rectOf(layouts, AdvancedElement::FireBar);
   const auto fire = static_cast<std::uint32_t>(std::clamp(s.fireTime, 0, MAX_FIRE_TIME));
   const auto lit = static_cast<int>(fire * static_cast<std::uint32_t>(std::max(bar.width(), 0)) / 300u);
   images_.copyElement(p, QRect(bar.x(), bar.y(), lit, bar.height()), down);
-  if (s.macroLoopMode.load() != 0) images_.copyElement(p, rectAt(rects, 7), down);
+  if (s.macroLoopMode.load() != 0) images_.copyElement(p, rectOf(layouts, AdvancedElement::LoopMode), down);
   const MacroRecord* current = in.macros.userMacro(in.macros.currentMacroIndex);
-  if (current && current->repeatMode() == 1) images_.copyElement(p, rectAt(rects, 6), down);
+  if (current && current->repeatMode() == 1) images_.copyElement(p, rectOf(layouts, AdvancedElement::RepeatMode), down);
 }
 
 // Under a row of choices the desktop does not let the tool set: a plain line saying so, in the gap
@@ -137,18 +151,17 @@ void PagePainter::desktopNotes(QPainter& p, const PaintInputs& in) {
   const int english = in.runtime.languageEnglish.load();
   const QString text = toQString(notSettableHereText(english));
   p.setFont(fonts_.font(english, 9));
-  const auto& rects = in.layouts.advancedElementRects;
-  const auto note = [&](int first, int last) {
-    const QRect row = rectAt(rects, first).united(rectAt(rects, last));
+  const auto note = [&](AdvancedElement first, AdvancedElement last) {
+    const QRect row = rectOf(in.layouts, first).united(rectOf(in.layouts, last));
     drawCentredText(p, QRect(row.x(), row.bottom() + 3, row.width(), kNoteHeight), text, kYellow);
   };
-  if (!in.desktop.speedSettable) note(8, 17);
-  if (!in.desktop.wheelSettable) note(18, 27);
+  if (!in.desktop.speedSettable) note(pointerSpeedElement(0), pointerSpeedElement(kSpeedSteps - 1));
+  if (!in.desktop.wheelSettable) note(wheelLinesElement(0), wheelLinesElement(kSpeedSteps - 1));
 }
 
 void PagePainter::defaultSpeedMark(QPainter& p, const PaintInputs& in) {
   // A small white arrow under the pointer speed that is the desktop's own, whichever is chosen.
-  const QRect step = rectAt(in.layouts.advancedElementRects, 8 + defaultPointerSpeedStep());
+  const QRect step = rectOf(in.layouts, pointerSpeedElement(defaultPointerSpeedStep()));
   if (step.isEmpty()) return;
   const QPointF tip(step.x() + step.width() / 2.0, step.y() + step.height() + 2);
   p.save();
@@ -160,9 +173,9 @@ void PagePainter::defaultSpeedMark(QPainter& p, const PaintInputs& in) {
 }
 
 void PagePainter::colourOverlay(QPainter& p, const PaintInputs& in, const QImage& over, const QImage& down) {
-  const auto& rects = in.layouts.colourElementRects;
-  images_.copyElement(p, rectAt(rects, in.settings.ledMode), down);
-  const QRect preview = rectAt(rects, 11);
+  images_.copyElement(p, rectAt(in.layouts.colourElementRects, runIndex(ColourElement::FirstMode, in.settings.ledMode)),
+                      down);
+  const QRect preview = rectOf(in.layouts, ColourElement::Preview);
   if (in.previewDark) {
     images_.copyElement(p, preview, images_.image(QStringLiteral("color_normal_gray.jpg")));
     return;
@@ -177,15 +190,20 @@ void PagePainter::colourOverlay(QPainter& p, const PaintInputs& in, const QImage
 
 void PagePainter::commonStrip(QPainter& p, const PaintInputs& in, const QImage& over, const QImage& down) {
   const auto& pointer = in.pointer;
-  const int tab = pointer.currentPage == MainPage ? 9 : pointer.currentPage == AdvancedPage ? 10 : 11;
+  const MainElement tab = pointer.currentPage == MainPage       ? MainElement::TabMain
+                          : pointer.currentPage == AdvancedPage ? MainElement::TabAdvanced
+                                                                : MainElement::TabColour;
   const int english = in.runtime.languageEnglish.load();
-  for (int i = 0; i < 20; ++i) {
+  const int currentProfile = runIndex(MainElement::FirstProfile, in.runtime.currentConfig.load() - 1);
+  const auto is = [](int i, MainElement e) { return i == static_cast<int>(e); };
+  for (int i = 0; i < kCommonTextCount; ++i) {
     const QRect r = rectAt(in.layouts.mainElementRects, i);
-    if (i == in.runtime.currentConfig.load() + 3)
+    if (i == currentProfile)
       images_.copyElement(p, r, down);
     else if (i == pointer.mainHover)
       images_.copyElement(p, r, pointer.pressed ? down : over);
-    else if (i == tab || (i == 17 && english == 0) || (i == 18 && english == 1))
+    else if (is(i, tab) || (is(i, MainElement::LanguageChinese) && english == 0) ||
+             (is(i, MainElement::LanguageEnglish) && english == 1))
       images_.copyElement(p, r, down);
   }
 }
@@ -199,39 +217,42 @@ void PagePainter::texts(QPainter& p, const PaintInputs& in) {
   const int count = pointer.currentPage == MainPage       ? kMainTextCount
                     : pointer.currentPage == AdvancedPage ? kAdvancedTextCount
                                                           : kColourTextCount;
+  const auto is = [](int k, auto e) { return k == static_cast<int>(e); };
   for (int i = 0; i < count; ++i) {
-    const QColor defaultColour = i == 1 ? kYellow : kWhite;
-    if (pointer.currentPage == MainPage && i >= 25 && i <= 30) {
+    const QColor defaultColour = is(i, MainElement::Model) ? kYellow : kWhite;
+    const int slot = positionInRun(i, MainElement::FirstSlot, kButtonSlots);
+    const int level = positionInRun(i, MainElement::FirstDpiCaption, kDpiLevels);
+    if (pointer.currentPage == MainPage && slot >= 0) {
       const QRect r = rectAt(layouts.mainElementRects, i);
-      const QString label = toQString(slotLabel(in.settings.buttonFunction[i - 25].load(), layouts, in.macros));
+      const QString label = toQString(slotLabel(in.settings.buttonFunction[slot].load(), layouts, in.macros));
       const QFontMetrics m(p.font());
       p.setPen(i == pointer.mainHover ? kRed : kWhite);
       p.drawText(QPoint(r.x() + 5, r.y() + (r.height() - m.height()) / 2 + m.ascent()), label);
-    } else if (pointer.currentPage == MainPage || i < 20) {
+    } else if (pointer.currentPage == MainPage || i < kCommonTextCount) {
       QColor colour = defaultColour;
-      if (pointer.currentPage == MainPage && i >= 50 && i <= 53) {
+      if (pointer.currentPage == MainPage && level >= 0) {
         p.setFont(fonts_.font(english, english != 0 ? 7.5 : 9));
-        colour = in.settings.dpiLevelEnabled[i - 50] == 1 ? kRed : kGrey;
+        colour = in.settings.dpiLevelEnabled[level] == 1 ? kRed : kGrey;
       }
       drawCentredText(p, rectAt(layouts.mainElementRects, i), toQString(layouts.mainElementTexts[i]), colour);
       p.setFont(normalFont);
     } else if (pointer.currentPage == ColourPage) {
-      const int k = i - 20;
+      const int k = i - kCommonTextCount;
       QString text = toQString(layouts.colourElementTexts[k]);
-      if (k == 9) {
-        const int level = std::clamp(in.settings.dpiLevel.load(), 0, kDpiLevels - 1);
-        text = QString::number(dpiForDeviceCode(in.settings.appliedDpiCode[level]));
+      if (is(k, ColourElement::DpiValue)) {
+        const int current = std::clamp(in.settings.dpiLevel.load(), 0, kDpiLevels - 1);
+        text = QString::number(dpiForDeviceCode(in.settings.appliedDpiCode[current]));
       }
       drawCentredText(p, rectAt(layouts.colourElementRects, k), text, kWhite);
     } else {
-      const int k = i - 20;
+      const int k = i - kCommonTextCount;
       QString text = toQString(layouts.advancedElementTexts[k]);
-      if (k == 4)
+      if (is(k, AdvancedElement::Record))
         text = english != 0 ? (in.recorder.recording ? QStringLiteral("Stop") : QStringLiteral("Record"))
                             : (in.recorder.recording ? QStringLiteral("停止") : QStringLiteral("录制"));
-      if (k == 33) text = QString::number(in.settings.fireTime) + QStringLiteral("ms");
-      if (k == 43) text = QStringLiteral("[↓]") + QString::number(in.recorder.downSteps);
-      if (k == 44) text = QStringLiteral("[↑]") + QString::number(in.recorder.upSteps);
+      if (is(k, AdvancedElement::FireValue)) text = QString::number(in.settings.fireTime) + QStringLiteral("ms");
+      if (is(k, AdvancedElement::PressCounter)) text = QStringLiteral("[↓]") + QString::number(in.recorder.downSteps);
+      if (is(k, AdvancedElement::ReleaseCounter)) text = QStringLiteral("[↑]") + QString::number(in.recorder.upSteps);
       drawCentredText(p, rectAt(layouts.advancedElementRects, k), text, k == pointer.advancedHover ? kRed : kWhite);
     }
   }
