@@ -109,8 +109,8 @@ void paintWindowBase(QPainter& p) {
 
 void paintLeaderLines(QPainter& p, const SkinDescription& skin, const MouseArt& mouse) {
   p.save();
-  for (int s = 0; s < 6; ++s) {
-    const ElementRect& r = skin.main[static_cast<std::size_t>(25 + s)].rect;
+  for (int s = 0; s < kButtonSlots; ++s) {
+    const ElementRect& r = skin.main[slotElement(s)].rect;
     const bool leftColumn = r.x < kWindowWidth / 2;
     const double y = r.y + r.height / 2.0;
     const QPointF start(leftColumn ? r.x + r.width + 3 : r.x - 3, y);
@@ -144,13 +144,13 @@ void paintMainBackground(QPainter& p, const SkinDescription& skin) {
   MouseArt(toRectF(frame)).draw(p, QColor(150, 18, 40));
   // Each slot carries the mouse's own number of its button, the one the mouse reports.
   for (int s = 0; s < kButtonSlots; ++s)
-    paintSlotBadge(p, skin.main[static_cast<std::size_t>(25 + s)].rect, slotDeviceButton[static_cast<std::size_t>(s)]);
+    paintSlotBadge(p, skin.main[slotElement(s)].rect, slotDeviceButton[static_cast<std::size_t>(s)]);
 
   // DPI card with one inset row per level; each row has the same vertical gradient, so a
   // knob drawn on any stop matches the background of every other stop.
   paintCard(p, QRectF(20, 340, 600, 198));
-  for (int k = 0; k < 4; ++k) {
-    const ElementRect& stop = skin.main[static_cast<std::size_t>(60 + 5 * k)].rect;
+  for (int k = 0; k < kDpiLevels; ++k) {
+    const ElementRect& stop = skin.main[dpiStopElement(k, 0)].rect;
     const QRectF row(24.5, stop.y - 2 + 0.5, 590, stop.height + 4 - 1);
     QLinearGradient g(row.topLeft(), row.bottomLeft());
     g.setColorAt(0, QColor(24, 27, 34));
@@ -159,7 +159,7 @@ void paintMainBackground(QPainter& p, const SkinDescription& skin) {
     p.setBrush(g);
     p.drawRoundedRect(row, 4, 4);
     // Track end caps just outside the first and last stop.
-    const ElementRect& last = skin.main[static_cast<std::size_t>(64 + 5 * k)].rect;
+    const ElementRect& last = skin.main[dpiStopElement(k, kDpiStops - 1)].rect;
     const double cy = stop.y + stop.height / 2.0;
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(60, 66, 78));
@@ -187,7 +187,9 @@ void paintControlField(QPainter& p, const ElementRect& r) {
 void paintAdvancedBackground(QPainter& p, const SkinDescription& skin) {
   paintCard(p, QRectF(20, 104, 432, 436));
   paintCard(p, QRectF(464, 104, 316, 436));
-  for (int i : {38, 45, 39, 40, 41, 42}) paintHeadingBand(p, skin.advanced[static_cast<std::size_t>(i)].rect);
+  using A = AdvancedElement;
+  for (A i : {A::MacrosHeading, A::StepsHeading, A::PointerHeading, A::WheelHeading, A::FireHeading, A::PlaybackHeading})
+    paintHeadingBand(p, skin.advanced[i].rect);
   for (const NamedBox* box : {&skin.macroList, &skin.nameEdit, &skin.stepList, &skin.repeatEdit})
     paintControlField(p, box->rect);
 }
@@ -213,8 +215,9 @@ void paintPreview(QPainter& p, const ElementRect& area, const QColor& light) {
 void paintColourBackground(QPainter& p, const SkinDescription& skin, const QColor& light) {
   paintCard(p, QRectF(20, 104, 310, 436));
   paintCard(p, QRectF(342, 104, 438, 436));
-  for (int i : {5, 6, 7}) paintHeadingBand(p, skin.colour[static_cast<std::size_t>(i)].rect);
-  paintPreview(p, skin.colour[11].rect, light);
+  using C = ColourElement;
+  for (C i : {C::ModeHeading, C::DpiHeading, C::PreviewHeading}) paintHeadingBand(p, skin.colour[i].rect);
+  paintPreview(p, skin.colour[C::Preview].rect, light);
 }
 
 }  // namespace
@@ -247,7 +250,8 @@ QImage renderPage(const SkinDescription& skin, Page page, State state, int scale
   switch (page) {
     case Page::Main:
       paintMainBackground(p, skin);
-      paintElements(p, skin.main, 20, static_cast<int>(kMainElementCount) - 1, state);
+      paintElements(p, skin.main, static_cast<int>(MainElement::LastCommon) + 1, static_cast<int>(kMainElementCount) - 1,
+                    state);
       paintLeaderLines(p, skin, MouseArt(toRectF(mainMouseFrame())));
       break;
     case Page::Advanced:
@@ -259,13 +263,13 @@ QImage renderPage(const SkinDescription& skin, Page page, State state, int scale
       paintElements(p, skin.colour, 0, static_cast<int>(kColourElementCount) - 1, state);
       break;
   }
-  paintElements(p, skin.main, 0, 19, state);
+  paintElements(p, skin.main, 0, static_cast<int>(MainElement::LastCommon), state);
   return img;
 }
 
 QImage renderDpiKnob(const SkinDescription& skin, int scale) {
   // The knob's background is the main page at the first stop, so it matches every stop.
-  const ElementRect stop = skin.main[60].rect;
+  const ElementRect stop = skin.main[dpiStopElement(0, 0)].rect;
   const QImage page = renderPage(skin, Page::Main, State::Normal, scale);
   QImage img = page.copy(stop.x * scale, stop.y * scale, stop.width * scale, stop.height * scale);
   QPainter p(&img);

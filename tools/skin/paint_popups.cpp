@@ -95,7 +95,7 @@ QImage renderWarning(const SkinDescription& skin, State state, int scale) {
   drawRadialLight(p, QPointF(kWarningWidth / 2.0, 34), 60, kAccent, 90);
   drawWarningSymbol(p, QRectF(kWarningWidth / 2.0 - 17, 16, 34, 30), QColor(255, 236, 240));
   // Message plate.
-  const ElementRect& message = skin.warning[2].rect;
+  const ElementRect& message = skin.warning[WarningElement::Message].rect;
   p.setPen(QPen(kLine, 1));
   p.setBrush(QColor(8, 9, 12, 180));
   p.drawRoundedRect(hairline(message), 3, 3);
@@ -103,7 +103,7 @@ QImage renderWarning(const SkinDescription& skin, State state, int scale) {
   p.setBrush(Qt::NoBrush);
   p.setPen(QPen(kAccent, 1.5));
   p.drawPath(shape);
-  paintElements(p, skin.warning, 0, 2, state);
+  paintElements(p, skin.warning, 0, static_cast<int>(kWarningElementCount) - 1, state);
   return img;
 }
 

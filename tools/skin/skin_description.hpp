@@ -9,8 +9,10 @@
 
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "ui/skin_elements.hpp"
 #include "ui/skin_layout.hpp"
 
 namespace kov::skin {
@@ -74,7 +76,17 @@ struct ElementTable {
   explicit ElementTable(std::size_t count);
   Element& add(int index, ElementRect rect, std::string label, std::string english, std::string chinese, Look look,
                int variant = 0);
+  // An element by its name in ui/skin_elements.hpp, under the label given there.
+  template <class E>
+  Element& add(E element, ElementRect rect, std::string english, std::string chinese, Look look, int variant = 0) {
+    return add(static_cast<int>(element), rect, elementLabel(element), std::move(english), std::move(chinese), look,
+               variant);
+  }
   [[nodiscard]] const Element& operator[](std::size_t i) const { return elements.at(i); }
+  template <class E>
+  [[nodiscard]] const Element& operator[](E element) const {
+    return elements.at(elementIndex(element));
+  }
   [[nodiscard]] std::size_t size() const { return elements.size(); }
 };
 

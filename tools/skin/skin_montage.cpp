@@ -11,6 +11,7 @@
 #include "macros/key_codes.hpp"
 #include "macros/macro_file.hpp"
 #include "skin_description.hpp"
+#include "ui/skin_elements.hpp"
 #include "ui/skin_layout.hpp"
 
 namespace kov::skin {
@@ -77,7 +78,7 @@ class Composer {
     p.drawText(r.x + 5, r.y + (r.height - fm.height()) / 2 + fm.ascent(), s);
   }
 
-  void commonStrip(QImage& canvas, const QImage& over, const QImage& down, int tab, int hover) const;
+  void commonStrip(QImage& canvas, const QImage& over, const QImage& down, MainElement tab, int hover) const;
   void stripTexts(QPainter& p) const;
   void applyMask(QImage& canvas) const;
 
@@ -88,23 +89,26 @@ class Composer {
   int currentConfig_ = 1;
 };
 
-void Composer::commonStrip(QImage& canvas, const QImage& over, const QImage& down, int tab, int hover) const {
-  for (int i = 0; i <= 19; ++i) {
+void Composer::commonStrip(QImage& canvas, const QImage& over, const QImage& down, MainElement tab, int hover) const {
+  const auto is = [](int i, MainElement e) { return i == static_cast<int>(e); };
+  for (int i = 0; i <= static_cast<int>(MainElement::LastCommon); ++i) {
     const ElementRect& r = layouts_.mainElementRects[static_cast<std::size_t>(i)];
-    if (i == currentConfig_ + 3)
+    if (is(i, profileElement(currentConfig_)))
       copy(canvas, r, down);
     else if (i == hover)
       copy(canvas, r, over);
-    else if (i == tab || (i == 17 && !english_) || (i == 18 && english_))
+    else if (is(i, tab) || (is(i, MainElement::LanguageChinese) && !english_) ||
+             (is(i, MainElement::LanguageEnglish) && english_))
       copy(canvas, r, down);
   }
 }
 
-// Main texts 0..19, drawn on every page.
+// The common strip's texts, drawn on every page.
 void Composer::stripTexts(QPainter& p) const {
   p.setFont(font(10));
-  for (std::size_t i = 0; i < 20; ++i)
-    centred(p, layouts_.mainElementTexts[i], layouts_.mainElementRects[i], i == 1 ? kYellow : kWhite);
+  for (std::size_t i = 0; i <= elementIndex(MainElement::LastCommon); ++i)
+    centred(p, layouts_.mainElementTexts[i], layouts_.mainElementRects[i],
+            i == elementIndex(MainElement::Model) ? kYellow : kWhite);
 }
 
 void Composer::applyMask(QImage& canvas) const {
@@ -123,33 +127,36 @@ QImage Composer::mainPage() const {
   const QImage knob = load("dpi_slider.jpg");
   const auto& rects = layouts_.mainElementRects;
   // A sample state: factory DPI steps, level 0 current, slot 1 under the pointer.
-  const int hover = 25;
-  const int dpiStep[4] = {0, 1, 2, 4};
-  const int dpiEnabled[4] = {1, 1, 1, 0};
-  const int functions[6] = {1, 2, 3, 5, 4, 6};
-  copy(canvas, rects[hover], over);
-  copy(canvas, rects[80], down);
-  for (int k = 0; k < 4; ++k) {
-    copy(canvas, rects[static_cast<std::size_t>(60 + 5 * k + dpiStep[k])], knob, QPoint(0, 0));
-    if (dpiEnabled[k]) copy(canvas, rects[static_cast<std::size_t>(46 + k)], down);
+  const int hoverSlot = 0;
+  const int hover = static_cast<int>(slotElement(hoverSlot));
+  const int dpiStep[kDpiLevels] = {0, 1, 2, 4};
+  const int dpiEnabled[kDpiLevels] = {1, 1, 1, 0};
+  const int functions[kButtonSlots] = {1, 2, 3, 5, 4, 6};
+  copy(canvas, elementRect(layouts_, slotElement(hoverSlot)), over);
+  copy(canvas, elementRect(layouts_, dpiMarkerElement(0)), down);
+  for (int k = 0; k < kDpiLevels; ++k) {
+    copy(canvas, elementRect(layouts_, dpiStopElement(k, dpiStep[k])), knob, QPoint(0, 0));
+    if (dpiEnabled[k]) copy(canvas, elementRect(layouts_, dpiEnableElement(k)), down);
   }
-  copy(canvas, rects[41], down);
-  copy(canvas, rects[hover + 65], over);
-  commonStrip(canvas, over, down, 9, hover);
+  copy(canvas, elementRect(layouts_, MainElement::WheelNormal), down);
+  copy(canvas, elementRect(layouts_, slotLightElement(hoverSlot)), over);
+  commonStrip(canvas, over, down, MainElement::TabMain, hover);
 
   QPainter p(&canvas);
   p.setFont(font(10));
-  for (int i = 0; i < 54; ++i) {
+  for (int i = 0; i <= static_cast<int>(dpiCaptionElement(kDpiLevels - 1)); ++i) {
     const auto idx = static_cast<std::size_t>(i);
-    if (i >= 25 && i <= 30) {
-      const int code = functions[i - 25];
+    const int slot = positionInRun(i, MainElement::FirstSlot, kButtonSlots);
+    const int level = positionInRun(i, MainElement::FirstDpiCaption, kDpiLevels);
+    if (slot >= 0) {
+      const int code = functions[slot];
       leftAligned(p, layouts_.functionNames[static_cast<std::size_t>(code - 1)], rects[idx], i == hover ? kRed : kWhite);
-    } else if (i >= 50 && i <= 53) {
+    } else if (level >= 0) {
       p.setFont(font(english_ ? 7.5 : 9));
-      centred(p, layouts_.mainElementTexts[idx], rects[idx], dpiEnabled[i - 50] ? kRed : kGrey);
+      centred(p, layouts_.mainElementTexts[idx], rects[idx], dpiEnabled[level] ? kRed : kGrey);
       p.setFont(font(10));
     } else {
-      centred(p, layouts_.mainElementTexts[idx], rects[idx], i == 1 ? kYellow : kWhite);
+      centred(p, layouts_.mainElementTexts[idx], rects[idx], i == static_cast<int>(MainElement::Model) ? kYellow : kWhite);
     }
   }
   p.end();
@@ -162,26 +169,27 @@ QImage Composer::advancedPage() const {
   const QImage over = load("advanced_over.jpg");
   const QImage down = load("advanced_down.jpg");
   const auto& rects = layouts_.advancedElementRects;
-  const int hover = 2;  // "Add" under the pointer
+  using A = AdvancedElement;
+  const int hover = static_cast<int>(A::AddMacro);  // under the pointer
   const int fireTime = 50;
-  copy(canvas, rects[hover], over);
-  copy(canvas, rects[8 + 4], down);
-  copy(canvas, rects[18 + 2], down);
-  ElementRect bar = rects[30];
+  copy(canvas, elementRect(layouts_, A::AddMacro), over);
+  copy(canvas, elementRect(layouts_, pointerSpeedElement(4)), down);
+  copy(canvas, elementRect(layouts_, wheelLinesElement(2)), down);
+  ElementRect bar = elementRect(layouts_, A::FireBar);
   bar.width = static_cast<std::int32_t>(static_cast<std::uint32_t>(fireTime) * static_cast<std::uint32_t>(bar.width) / 300u);
   copy(canvas, bar, down);
-  copy(canvas, rects[7], down);
-  commonStrip(canvas, load("main_over.jpg"), load("main_down.jpg"), 10, 255);
+  copy(canvas, elementRect(layouts_, A::LoopMode), down);
+  commonStrip(canvas, load("main_over.jpg"), load("main_down.jpg"), MainElement::TabAdvanced, 255);
 
   QPainter p(&canvas);
   stripTexts(p);
-  for (int k = 0; k < 51; ++k) {
+  for (int k = 0; k < static_cast<int>(kAdvancedElementCount); ++k) {
     const auto idx = static_cast<std::size_t>(k);
     std::string text = layouts_.advancedElementTexts[idx];
-    if (k == 4) text = english_ ? "Record" : "录制";
-    if (k == 33) text = std::to_string(fireTime) + "ms";
-    if (k == 43) text = "[↓]0";
-    if (k == 44) text = "[↑]0";
+    if (idx == elementIndex(A::Record)) text = english_ ? "Record" : "录制";
+    if (idx == elementIndex(A::FireValue)) text = std::to_string(fireTime) + "ms";
+    if (idx == elementIndex(A::PressCounter)) text = "[↓]0";
+    if (idx == elementIndex(A::ReleaseCounter)) text = "[↑]0";
     centred(p, text, rects[idx], k == hover ? kRed : kWhite);
   }
 
@@ -214,13 +222,14 @@ QImage Composer::colourPage() const {
   QImage canvas = load("color_normal_pink.jpg");
   const QImage down = load("color_down_purple.jpg");
   const auto& rects = layouts_.colourElementRects;
-  copy(canvas, rects[0], down);  // lighting mode 0; the preview shows level 1 (pink, the normal image)
-  commonStrip(canvas, load("main_over.jpg"), load("main_down.jpg"), 11, 255);
+  // Lighting mode 0; the preview shows level 1 (pink, the normal image).
+  copy(canvas, elementRect(layouts_, lightingModeElement(0)), down);
+  commonStrip(canvas, load("main_over.jpg"), load("main_down.jpg"), MainElement::TabColour, 255);
   QPainter p(&canvas);
   stripTexts(p);
-  for (int k = 0; k < 13; ++k) {
-    const auto idx = static_cast<std::size_t>(k);
-    centred(p, k == 9 ? "1600" : layouts_.colourElementTexts[idx], rects[idx], kWhite);
+  for (std::size_t idx = 0; idx < kColourElementCount; ++idx) {
+    centred(p, idx == elementIndex(ColourElement::DpiValue) ? "1600" : layouts_.colourElementTexts[idx], rects[idx],
+            kWhite);
   }
   p.end();
   applyMask(canvas);
@@ -266,11 +275,11 @@ QImage Composer::popups() const {
 
   // The warning dialog with the confirm area under the pointer, cut to its mask.
   QImage warning = load("warning_normal.jpg");
-  copy(warning, layouts_.warningElementRects[0], load("warning_over.jpg"));
+  copy(warning, elementRect(layouts_, WarningElement::Confirm), load("warning_over.jpg"));
   {
     QPainter wp(&warning);
     wp.setFont(font(10));
-    for (std::size_t k = 0; k < 3; ++k) centred(wp, layouts_.warningElementTexts[k], layouts_.warningElementRects[k], kRed);
+    for (std::size_t k = 0; k < kWarningElementCount; ++k) centred(wp, layouts_.warningElementTexts[k], layouts_.warningElementRects[k], kRed);
   }
   const QImage wmask = load("warning_mask.bmp");
   const QPoint warnAt(360, 400);
