@@ -42,9 +42,9 @@ TEST(ShippedSkinImages, EveryImageDecodesWithTheExpectedSize) {
   // The knob is copied from its top-left corner in the size of the chosen DPI stop.
   const QSize knob = loadSkinImage("dpi_slider.jpg").size();
   const auto& rects = shippedLayouts(true).mainElementRects;
-  for (int e = 60; e <= 79; ++e) {
-    EXPECT_GE(knob.width(), rects[static_cast<std::size_t>(e)].width) << "DPI stop " << e;
-    EXPECT_GE(knob.height(), rects[static_cast<std::size_t>(e)].height) << "DPI stop " << e;
+  for (int e : range(dpiStopElement(0, 0), kMainLastHit)) {
+    EXPECT_GE(knob.width(), rects[static_cast<std::size_t>(e)].width) << elementName(SkinLayoutFile::Main, e);
+    EXPECT_GE(knob.height(), rects[static_cast<std::size_t>(e)].height) << elementName(SkinLayoutFile::Main, e);
   }
 
   // A picker shows rows x (height / rows) + 1 pixel lines of its images, which must exist.
@@ -72,7 +72,8 @@ TEST(ShippedSkinImages, EveryImageDecodesWithTheExpectedSize) {
 constexpr double kVisibleChange = 0.03;
 
 template <std::size_t N>
-void expectStatesDiffer(const char* page, const std::vector<int>& elements, const std::array<ElementRect, N>& rects) {
+void expectStatesDiffer(const char* page, SkinLayoutFile file, const std::vector<int>& elements,
+                        const std::array<ElementRect, N>& rects) {
   const std::string base(page);
   const QImage normal = loadSkinImage(base + "_normal.jpg");
   const QImage over = loadSkinImage(base + "_over.jpg");
@@ -80,49 +81,49 @@ void expectStatesDiffer(const char* page, const std::vector<int>& elements, cons
   ASSERT_FALSE(normal.isNull() || over.isNull() || down.isNull()) << page;
   for (int i : elements) {
     const ElementRect& r = rects[static_cast<std::size_t>(i)];
-    EXPECT_GE(differingShare(normal, over, toQRect(r)), kVisibleChange) << page << " element " << i << ": over";
-    EXPECT_GE(differingShare(normal, down, toQRect(r)), kVisibleChange) << page << " element " << i << ": down";
+    EXPECT_GE(differingShare(normal, over, toQRect(r)), kVisibleChange) << page << " " << elementName(file, i) << ": over";
+    EXPECT_GE(differingShare(normal, down, toQRect(r)), kVisibleChange) << page << " " << elementName(file, i) << ": down";
   }
 }
 
 TEST(ShippedSkinImages, OverAndDownImagesChangeEveryStatefulElement) {
   const SkinLayouts& l = shippedLayouts(true);
-  expectStatesDiffer("main", mainStatefulElements(), l.mainElementRects);
-  expectStatesDiffer("advanced", advancedStatefulElements(), l.advancedElementRects);
+  expectStatesDiffer("main", SkinLayoutFile::Main, mainStatefulElements(), l.mainElementRects);
+  expectStatesDiffer("advanced", SkinLayoutFile::Advanced, advancedStatefulElements(), l.advancedElementRects);
   // The colour page's state images carry the preview colours in their names.
   const QImage normal = loadSkinImage("color_normal_pink.jpg");
   const QImage over = loadSkinImage("color_over_red.jpg");
   const QImage down = loadSkinImage("color_down_purple.jpg");
   for (int k : colourStatefulElements()) {
     const QRect r = toQRect(l.colourElementRects[static_cast<std::size_t>(k)]);
-    EXPECT_GE(differingShare(normal, over, r), kVisibleChange) << "colour element " << k << ": over";
-    EXPECT_GE(differingShare(normal, down, r), kVisibleChange) << "colour element " << k << ": down";
+    EXPECT_GE(differingShare(normal, over, r), kVisibleChange) << "colour " << elementName(SkinLayoutFile::Colour, k) << ": over";
+    EXPECT_GE(differingShare(normal, down, r), kVisibleChange) << "colour " << elementName(SkinLayoutFile::Colour, k) << ": down";
   }
   // The common strip is drawn on every page from the main page's images: the other pages must
   // show it in the same place at rest.
   const QImage mainNormal = loadSkinImage("main_normal.jpg");
   for (const char* other : {"advanced_normal.jpg", "color_normal_pink.jpg"})
-    for (int i = 0; i <= 19; ++i)
+    for (int i : range(MainElement::Save, MainElement::LastCommon))
       EXPECT_LT(differingShare(mainNormal, loadSkinImage(other), toQRect(l.mainElementRects[static_cast<std::size_t>(i)])),
                 0.01)
-          << other << ": main element " << i << " differs from the main page";
+          << other << ": main " << elementName(SkinLayoutFile::Main, i) << " differs from the main page";
 
   // The knob stands out from the stop it is drawn on.
-  const ElementRect stop = l.mainElementRects[60];
+  const ElementRect stop = elementRect(l, dpiStopElement(0, 0));
   const QImage knob = loadSkinImage("dpi_slider.jpg").copy(0, 0, stop.width, stop.height);
   EXPECT_GE(differingShare(mainNormal.copy(toQRect(stop)), knob, QRect(0, 0, stop.width, stop.height)), kVisibleChange);
 
   const QImage warningNormal = loadSkinImage("warning_normal.jpg");
   const QImage warningOver = loadSkinImage("warning_over.jpg");
-  for (std::size_t k : {0u, 1u})
-    EXPECT_GE(differingShare(warningNormal, warningOver, toQRect(l.warningElementRects[k])), kVisibleChange)
-        << "warning element " << k;
+  for (WarningElement k : {WarningElement::Confirm, WarningElement::Cancel})
+    EXPECT_GE(differingShare(warningNormal, warningOver, toQRect(elementRect(l, k))), kVisibleChange)
+        << "warning " << elementLabel(k);
 }
 
 // The preview shows level 0..3 and the unlit mouse from five images: each must look
 // different inside the preview.
 TEST(ShippedSkinImages, PreviewImagesDifferInsideThePreview) {
-  const QRect preview = toQRect(shippedLayouts(true).colourElementRects[11]);
+  const QRect preview = toQRect(elementRect(shippedLayouts(true), ColourElement::Preview));
   const char* names[] = {"color_over_blue.jpg", "color_normal_pink.jpg", "color_over_red.jpg", "color_down_purple.jpg",
                          "color_normal_gray.jpg"};
   for (std::size_t a = 0; a < 5; ++a)

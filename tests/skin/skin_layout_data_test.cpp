@@ -19,6 +19,11 @@
 namespace kov::skintest {
 namespace {
 
+SkinLayoutFile fileOf(const std::string& table) {
+  return table == "main" ? SkinLayoutFile::Main : table == "colour" ? SkinLayoutFile::Colour
+                          : table == "advanced" ? SkinLayoutFile::Advanced : SkinLayoutFile::Warning;
+}
+
 struct Section {
   const char* name;
   std::vector<int> keys;
@@ -59,6 +64,47 @@ TEST(ShippedSkinLayouts, EveryFileHasEveryKeyWithAtMostSixCommas) {
     SkinLayouts layouts;
     const LayoutLoadResult result = loadAllLayouts(ini, skinsDir().string(), english, layouts);
     EXPECT_EQ(result, LayoutLoadResult{}) << "the parser reports a missing file or malformed values";
+  }
+}
+
+// Every element the program names (ui/skin_elements.hpp) sits at its number in both languages'
+// files under its label, and every labelled element of a file is one the program names: an
+// element moved in one place only fails here, by name.
+TEST(ShippedSkinLayouts, EveryNamedElementSitsAtItsNumberUnderItsLabel) {
+  struct Table {
+    SkinLayoutFile file;
+    const char* name;
+    std::vector<std::string> labels;
+  };
+  const auto list = [](const auto& labels) { return std::vector<std::string>(labels.begin(), labels.end()); };
+  const std::vector<Table> tables = {
+      {SkinLayoutFile::Main, "main", list(mainElementLabels())},
+      {SkinLayoutFile::Colour, "colour", list(colourElementLabels())},
+      {SkinLayoutFile::Advanced, "advanced", list(advancedElementLabels())},
+      {SkinLayoutFile::Warning, "warning", list(warningElementLabels())},
+  };
+  StdFileStore store;
+  IniFiles ini(store);
+  for (bool english : {true, false}) {
+    for (const Table& table : tables) {
+      const std::string path = skinLayoutPath(skinsDir().string(), table.file, english);
+      SCOPED_TRACE(path);
+      const IniDocument doc = ini.read(path);
+      int named = 0;
+      for (std::size_t i = 0; i < table.labels.size(); ++i) {
+        SkinEntryFields fields;
+        (void)readSkinEntry(doc, "BUTTONPOS", static_cast<int>(i), fields);
+        const std::string& label = table.labels[i];
+        if (!label.empty()) {
+          ++named;
+          EXPECT_EQ(fields[0], label) << table.name << " element " << label << " should be number " << i;
+        } else {
+          EXPECT_TRUE(fields[0].empty() || fields[0] == "unused")
+              << table.name << " " << i << " holds " << fields[0] << ", which the program does not name";
+        }
+      }
+      EXPECT_GT(named, 0) << table.name;
+    }
   }
 }
 
@@ -127,7 +173,8 @@ TEST(ShippedSkinLayouts, EveryElementLiesInsideTheWindowShape) {
     const auto check = [&](const auto& rects, const std::vector<int>& roles, const char* table) {
       for (std::size_t i = 0; i < rects.size(); ++i) {
         const bool role = std::find(roles.begin(), roles.end(), static_cast<int>(i)) != roles.end();
-        if (role || !isEmpty(rects[i])) expectInsideShape(mask, rects[i], std::string(table) + " " + std::to_string(i));
+        if (role || !isEmpty(rects[i]))
+          expectInsideShape(mask, rects[i], std::string(table) + " " + elementName(fileOf(table), static_cast<int>(i)));
       }
     };
     check(l.mainElementRects, mainRoleElements(), "main");
@@ -136,7 +183,8 @@ TEST(ShippedSkinLayouts, EveryElementLiesInsideTheWindowShape) {
     for (std::size_t c = 0; c < kChildControlCount; ++c)
       expectInsideShape(mask, fromControlRect(l.childControlRects[c]), "child control " + std::to_string(c));
     for (std::size_t i = 0; i < kWarningElementCount; ++i)
-      expectInsideShape(warningMask, l.warningElementRects[i], "warning " + std::to_string(i));
+      expectInsideShape(warningMask, l.warningElementRects[i],
+                        "warning " + elementName(SkinLayoutFile::Warning, static_cast<int>(i)));
   }
 }
 
@@ -149,7 +197,7 @@ template <std::size_t N>
 void addHits(std::vector<Hit>& hits, const char* table, const std::array<ElementRect, N>& rects, int first,
              int last) {
   for (int i = first; i <= last; ++i)
-    hits.push_back({std::string(table) + " " + std::to_string(i), rects[static_cast<std::size_t>(i)]});
+    hits.push_back({std::string(table) + " " + elementName(fileOf(table), i), rects[static_cast<std::size_t>(i)]});
 }
 
 void expectDisjoint(const std::vector<Hit>& hits, const char* context) {
@@ -160,50 +208,55 @@ void expectDisjoint(const std::vector<Hit>& hits, const char* context) {
           << " (the first in search order takes every click there)";
 }
 
-// The window searches the main table over 0..79 on the main page and over the common strip
-// 0..19 on the other pages, the colour table over 0..4 and the advanced table over 0..37,
+// The window searches the main table up to the last DPI stop on the main page and over the
+// common strip on the other pages, the colour and advanced tables up to their last hit elements,
 // taking the first element that contains the pointer. An overlap inside a page would make
 // part of an element unreachable.
 TEST(ShippedSkinLayouts, HitRangesDoNotOverlap) {
   const SkinLayouts& l = shippedLayouts(true);
+  const int commonLast = at(MainElement::LastCommon);
   std::vector<Hit> mainPage;
-  addHits(mainPage, "main", l.mainElementRects, 0, 79);
+  addHits(mainPage, "main", l.mainElementRects, 0, at(kMainLastHit));
   expectDisjoint(mainPage, "main page");
 
   std::vector<Hit> advancedPage;
-  addHits(advancedPage, "main", l.mainElementRects, 0, 19);
-  addHits(advancedPage, "advanced", l.advancedElementRects, 0, 37);
+  addHits(advancedPage, "main", l.mainElementRects, 0, commonLast);
+  addHits(advancedPage, "advanced", l.advancedElementRects, 0, at(AdvancedElement::LastHit));
   expectDisjoint(advancedPage, "advanced page");
 
   std::vector<Hit> colourPage;
-  addHits(colourPage, "main", l.mainElementRects, 0, 19);
-  addHits(colourPage, "colour", l.colourElementRects, 0, 4);
+  addHits(colourPage, "main", l.mainElementRects, 0, commonLast);
+  addHits(colourPage, "colour", l.colourElementRects, 0, at(ColourElement::LastHit));
   expectDisjoint(colourPage, "colour page");
 
   std::vector<Hit> warning;
-  addHits(warning, "warning", l.warningElementRects, 0, 1);
+  addHits(warning, "warning", l.warningElementRects, at(WarningElement::Confirm), at(WarningElement::Cancel));
   expectDisjoint(warning, "warning dialog");
 }
 
 // Elements drawn from a state image without being hit are copied whole: the second highlights
-// of the button slots (90..95) may touch nothing else, and each current-level marker (80..83)
-// sits inside its own level selector (54..57), where it lights the selector's centre.
+// of the button slots may touch nothing else, and each current-level marker sits inside its own
+// level selector, where it lights the selector's centre.
 TEST(ShippedSkinLayouts, CopiedHighlightsTouchOnlyTheirOwnElement) {
   const auto& rects = shippedLayouts(true).mainElementRects;
-  for (int h = 90; h <= 95; ++h) {
+  const auto name = [](int i) { return elementName(SkinLayoutFile::Main, i); };
+  for (int slot = 0; slot < kButtonSlots; ++slot) {
+    const int h = at(slotLightElement(slot));
     for (int i = 0; i < static_cast<int>(kMainElementCount); ++i) {
       if (i == h) continue;
       EXPECT_FALSE(overlap(rects[static_cast<std::size_t>(h)], rects[static_cast<std::size_t>(i)]))
-          << "slot highlight " << h << " overlaps main " << i;
+          << "slot highlight " << name(h) << " overlaps main " << name(i);
     }
   }
-  for (int k = 0; k < 4; ++k) {
-    const ElementRect& marker = rects[static_cast<std::size_t>(80 + k)];
-    EXPECT_TRUE(toQRect(rects[static_cast<std::size_t>(54 + k)]).contains(toQRect(marker)))
-        << "marker " << 80 + k << " is not inside selector " << 54 + k;
+  for (int k = 0; k < kDpiLevels; ++k) {
+    const int m = at(dpiMarkerElement(k));
+    const int s = at(dpiSelectElement(k));
+    const ElementRect& marker = rects[static_cast<std::size_t>(m)];
+    EXPECT_TRUE(toQRect(rects[static_cast<std::size_t>(s)]).contains(toQRect(marker)))
+        << "marker " << name(m) << " is not inside selector " << name(s);
     for (int i = 0; i < static_cast<int>(kMainElementCount); ++i) {
-      if (i == 80 + k || i == 54 + k) continue;
-      EXPECT_FALSE(overlap(marker, rects[static_cast<std::size_t>(i)])) << "marker " << 80 + k << " overlaps main " << i;
+      if (i == m || i == s) continue;
+      EXPECT_FALSE(overlap(marker, rects[static_cast<std::size_t>(i)])) << "marker " << name(m) << " overlaps main " << name(i);
     }
   }
 }
@@ -213,8 +266,8 @@ TEST(ShippedSkinLayouts, CopiedHighlightsTouchOnlyTheirOwnElement) {
 TEST(ShippedSkinLayouts, ChildControlsSitClearOfThePageElements) {
   const SkinLayouts& l = shippedLayouts(true);
   std::vector<Hit> visible;
-  addHits(visible, "main", l.mainElementRects, 0, 19);
-  addHits(visible, "advanced", l.advancedElementRects, 0, 50);
+  addHits(visible, "main", l.mainElementRects, 0, at(MainElement::LastCommon));
+  addHits(visible, "advanced", l.advancedElementRects, 0, static_cast<int>(kAdvancedElementCount) - 1);
   for (std::size_t c = 0; c < kChildControlCount; ++c) {
     const ElementRect control = fromControlRect(l.childControlRects[c]);
     for (const Hit& h : visible)
@@ -228,7 +281,7 @@ TEST(ShippedSkinLayouts, ChildControlsSitClearOfThePageElements) {
 
 struct Fonts {
   QFont normal;
-  QFont small;  // DPI level captions 50..53
+  QFont small;  // DPI level captions
 };
 
 // The faces that stand in for Consolas and SimSun on Linux, at the window's point sizes.
@@ -249,26 +302,30 @@ struct Caption {
 
 std::vector<Caption> captions(const SkinLayouts& l, bool english, int pickerWidth, int categoryWidth) {
   std::vector<Caption> c;
-  for (int i = 0; i <= 53; ++i) {
-    if (i >= 25 && i <= 30) continue;  // slots show function names, below
+  for (int i = 0; i <= at(dpiCaptionElement(kDpiLevels - 1)); ++i) {
+    if (positionInRun(i, MainElement::FirstSlot, kButtonSlots) >= 0) continue;  // slots show function names, below
     const auto idx = static_cast<std::size_t>(i);
-    c.push_back({l.mainElementTexts[idx], l.mainElementRects[idx], 0, i >= 50, "main " + std::to_string(i)});
+    const bool small = positionInRun(i, MainElement::FirstDpiCaption, kDpiLevels) >= 0;
+    c.push_back({l.mainElementTexts[idx], l.mainElementRects[idx], 0, small, "main " + elementName(SkinLayoutFile::Main, i)});
   }
   for (std::size_t k = 0; k < kColourElementCount; ++k)
-    c.push_back({k == 9 ? "3200" : l.colourElementTexts[k], l.colourElementRects[k], 0, false, "colour " + std::to_string(k)});
+    c.push_back({k == elementIndex(ColourElement::DpiValue) ? "3200" : l.colourElementTexts[k], l.colourElementRects[k], 0,
+                 false, "colour " + elementName(SkinLayoutFile::Colour, static_cast<int>(k))});
   for (std::size_t k = 0; k < kAdvancedElementCount; ++k)
-    c.push_back({l.advancedElementTexts[k], l.advancedElementRects[k], 0, false, "advanced " + std::to_string(k)});
+    c.push_back({l.advancedElementTexts[k], l.advancedElementRects[k], 0, false,
+                 "advanced " + elementName(SkinLayoutFile::Advanced, static_cast<int>(k))});
   // Texts the window writes into advanced elements at run time, at their longest.
-  const auto& a = l.advancedElementRects;
-  c.push_back({english ? "Record" : "录制", a[4], 0, false, "advanced 4 (record)"});
-  c.push_back({english ? "Stop" : "停止", a[4], 0, false, "advanced 4 (stop)"});
-  c.push_back({"300ms", a[33], 0, false, "advanced 33 (fire time)"});
-  c.push_back({"[↓]255", a[43], 0, false, "advanced 43 (counter)"});
-  c.push_back({"[↑]255", a[44], 0, false, "advanced 44 (counter)"});
+  using A = AdvancedElement;
+  c.push_back({english ? "Record" : "录制", elementRect(l, A::Record), 0, false, "advanced record"});
+  c.push_back({english ? "Stop" : "停止", elementRect(l, A::Record), 0, false, "advanced record (stop)"});
+  c.push_back({"300ms", elementRect(l, A::FireValue), 0, false, "advanced fire_value"});
+  c.push_back({"[↓]255", elementRect(l, A::PressCounter), 0, false, "advanced count_down"});
+  c.push_back({"[↑]255", elementRect(l, A::ReleaseCounter), 0, false, "advanced count_up"});
   for (std::size_t k = 0; k < kWarningElementCount; ++k)
-    c.push_back({l.warningElementTexts[k], l.warningElementRects[k], 0, false, "warning " + std::to_string(k)});
+    c.push_back({l.warningElementTexts[k], l.warningElementRects[k], 0, false,
+                 "warning " + elementName(SkinLayoutFile::Warning, static_cast<int>(k))});
   // Function names in every slot (5 px indent, arrow at the right end) and in the pickers.
-  const ElementRect& slot = l.mainElementRects[25];
+  const ElementRect& slot = elementRect(l, slotElement(0));
   for (int code = 1; code <= 40; ++code) {
     const std::string& name = l.functionNames[static_cast<std::size_t>(code - 1)];
     c.push_back({name, slot, 5 + 24, false, "function " + std::to_string(code) + " in a slot"});

@@ -67,21 +67,55 @@ std::vector<int> join(std::initializer_list<std::vector<int>> parts) {
 }
 }  // namespace
 
-// Main: common strip 0..19, button slots 25..30, wheel 41/42, DPI enable boxes, captions and
-// selectors 46..57, DPI stops 60..79, level markers 80..83, second slot highlights 90..95.
+using M = MainElement;
+using A = AdvancedElement;
+using C = ColourElement;
+
+// The DPI enable boxes, captions and selectors follow each other, as do the stops and markers.
+static_assert(at(dpiEnableElement(kDpiLevels - 1)) + 1 == at(M::FirstDpiCaption));
+static_assert(at(dpiCaptionElement(kDpiLevels - 1)) + 1 == at(M::FirstDpiSelect));
+static_assert(at(kMainLastHit) + 1 == at(M::FirstDpiMarker));
+
+// Main: the common strip, button slots, wheel, DPI enable boxes, captions and selectors, DPI
+// stops, level markers, second slot highlights.
 std::vector<int> mainRoleElements() {
-  return join({range(0, 19), range(25, 30), {41, 42}, range(46, 57), range(60, 83), range(90, 95)});
+  return join({range(M::Save, M::LastCommon), range(slotElement(0), slotElement(kButtonSlots - 1)),
+               {at(M::WheelNormal), at(M::WheelAlternate)}, range(dpiEnableElement(0), dpiSelectElement(kDpiLevels - 1)),
+               range(dpiStopElement(0, 0), dpiMarkerElement(kDpiLevels - 1)),
+               range(slotLightElement(0), slotLightElement(kButtonSlots - 1))});
 }
-// Advanced: file and macro buttons 0..7, pointer and wheel speeds 8..27, fire time 30..33,
-// recorder counters 43/44.
-std::vector<int> advancedRoleElements() { return join({range(0, 27), range(30, 33), {43, 44}}); }
-// Colour: lighting modes 0..3, the DPI value 9, the preview 11.
-std::vector<int> colourRoleElements() { return {0, 1, 2, 3, 9, 11}; }
+// Advanced: file and macro buttons, pointer and wheel speeds, fire time, recorder counters.
+std::vector<int> advancedRoleElements() {
+  return join({range(A::ImportMacros, wheelLinesElement(kSpeedSteps - 1)), range(A::FireBar, A::FireValue),
+               {at(A::PressCounter), at(A::ReleaseCounter)}});
+}
+// Colour: lighting modes, the DPI value, the preview.
+std::vector<int> colourRoleElements() {
+  return join({range(lightingModeElement(0), lightingModeElement(kLightingModes - 1)), {at(C::DpiValue), at(C::Preview)}});
+}
 
 std::vector<int> mainStatefulElements() {
-  return join({{0}, range(2, 19), range(25, 30), {41, 42}, range(46, 49), range(54, 57), range(60, 83), range(90, 95)});
+  return join({{at(M::Save)}, range(M::Hide, M::LastCommon), range(slotElement(0), slotElement(kButtonSlots - 1)),
+               {at(M::WheelNormal), at(M::WheelAlternate)}, range(dpiEnableElement(0), dpiEnableElement(kDpiLevels - 1)),
+               range(dpiSelectElement(0), dpiSelectElement(kDpiLevels - 1)),
+               range(dpiStopElement(0, 0), dpiMarkerElement(kDpiLevels - 1)),
+               range(slotLightElement(0), slotLightElement(kButtonSlots - 1))});
 }
-std::vector<int> advancedStatefulElements() { return join({range(0, 27), range(30, 32)}); }
-std::vector<int> colourStatefulElements() { return range(0, 3); }
+std::vector<int> advancedStatefulElements() {
+  return join({range(A::ImportMacros, wheelLinesElement(kSpeedSteps - 1)), range(A::FireBar, A::FireMinus)});
+}
+std::vector<int> colourStatefulElements() { return range(lightingModeElement(0), lightingModeElement(kLightingModes - 1)); }
+
+std::string elementName(SkinLayoutFile file, int index) {
+  const auto i = static_cast<std::size_t>(index);
+  std::string label;
+  switch (file) {
+    case SkinLayoutFile::Main: label = mainElementLabels().at(i); break;
+    case SkinLayoutFile::Colour: label = colourElementLabels().at(i); break;
+    case SkinLayoutFile::Advanced: label = advancedElementLabels().at(i); break;
+    case SkinLayoutFile::Warning: label = warningElementLabels().at(i); break;
+  }
+  return (label.empty() ? std::string("unnamed") : label) + " (" + std::to_string(index) + ")";
+}
 
 }  // namespace kov::skintest

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/skin_elements.hpp"
 #include "ui/skin_layout.hpp"
 
 namespace kov::skintest {
@@ -50,5 +51,16 @@ namespace kov::skintest {
 [[nodiscard]] std::vector<int> colourStatefulElements();
 
 [[nodiscard]] std::vector<int> range(int first, int last);
+// Table indexes of a named element and of the first to last member of a run.
+template <class E>
+[[nodiscard]] constexpr int at(E element) {
+  return static_cast<int>(element);
+}
+template <class E>
+[[nodiscard]] std::vector<int> range(E first, E last) {
+  return range(at(first), at(last));
+}
+// An element as a failure names it: its label and number ("apply (3)").
+[[nodiscard]] std::string elementName(SkinLayoutFile file, int index);
 
 }  // namespace kov::skintest
