@@ -72,32 +72,33 @@ end_app() {  # unplugging the mouse ends the program with status 0
   [ "$status" = 0 ] || fail "the program ended with status $status"
 }
 
-# Element rectangles from the shipped layouts.
-rect() {  # rect FILE KEY [SECTION]: x y w h
-  awk -F'[=,]' -v k="$2" -v s="[${3:-BUTTONPOS}]" '{ sub(/\r$/, "") } /^\[/ { in_s = ($0 == s) } in_s && $1 == k { print $3, $4, $5, $6; exit }' "$1"
+# Element rectangles from the shipped layouts, found by the element's label, so that a
+# renumbered element is still found.
+rect() {  # rect FILE LABEL [SECTION]: x y w h
+  awk -F'[=,]' -v k="$2" -v s="[${3:-BUTTONPOS}]" '{ sub(/\r$/, "") } /^\[/ { in_s = ($0 == s) } in_s && $2 == k { print $3, $4, $5, $6; exit }' "$1"
 }
 main_ini="$res/skins/INI_EN/skin_main_en.ini"
 advanced_ini="$res/skins/INI_EN/skin_advance_en.ini"
 click_at() { xdotool mousemove "$1" "$2" click 1; sleep 0.4; }
-click_in() {  # click_in FILE KEY [SECTION]
+click_in() {  # click_in FILE LABEL [SECTION]
   local x y w h
   read -r x y w h < <(rect "$@")
   click_at $((ox + x + w / 2)) $((oy + y + h / 2))
 }
 main() { click_in "$main_ini" "$1"; }
 advanced() { click_in "$advanced_ini" "$1"; }
-edit_box() { click_in "$advanced_ini" "$1" EDIT; }  # 3 the repeat count, 4 the name
+edit_box() { click_in "$advanced_ini" "$1" EDIT; }  # repeat_count or macro_name
 macro_line() {  # macro_line N: a click on line N of the macro list (lines of 16 pixels)
   local x y w h
-  read -r x y w h < <(rect "$advanced_ini" 1 MACRODISPLAY)
+  read -r x y w h < <(rect "$advanced_ini" macro_list MACRODISPLAY)
   click_at $((ox + x + w / 2)) $((oy + y + 16 * $1 + 8))
 }
 set_repeat_count() {  # set_repeat_count N: repeat on, N in the box, Set
-  advanced 6
-  edit_box 3
+  advanced repeat_mode
+  edit_box repeat_count
   xdotool key ctrl+a
   xdotool type "$1"
-  advanced 5
+  advanced repeat_set
 }
 shot() { [ -z "$shots" ] || import -window root -crop "800x640+$ox+$oy" "$shots/$1"; }
 
@@ -116,12 +117,12 @@ EOF
 
 # --- First run: record, commit, assign, apply, play.
 start_app
-main 10  # the macro page
-edit_box 4
+main tab_advanced  # the macro page
+edit_box macro_name
 xdotool key ctrl+a
 xdotool type --delay 20 "E2E"
-advanced 2  # Add: the seventh macro, slot 6
-advanced 4  # Record
+advanced macro_add  # the seventh macro, slot 6
+advanced record
 # Another client takes the keyboard focus: while the recording holds the grab, the keys still
 # come to the program and that client gets none.
 xev -name kov-e2e-other >"$work/other.log" 2>&1 &
@@ -133,7 +134,7 @@ python3 "$here/xtest_keys.py" down:50 sleep:300 down:38 sleep:200 up:38 sleep:40
   down:36 sleep:60 up:36 >"$work/sent"
 sleep 0.5
 shot macro-page-recording.png
-advanced 4  # Stop
+advanced record  # Stop
 if grep -q '^KeyPress' "$work/other.log"; then fail "another client got keys during the recording"; fi
 xdotool windowfocus --sync "$other"  # the click on Stop activated the program's window
 python3 "$here/xtest_keys.py" down:38 up:38 >/dev/null  # with the recording stopped it gets them again
@@ -176,18 +177,18 @@ if [ -n "$shots" ]; then
   sleep 0.3
 fi
 
-# Slot 6 (main element 30) gets the new macro through the pickers: main picker row 9 (user
+# Slot 6 gets the new macro through the pickers: main picker row 9 (user
 # macros), whose category picker ends level with that row, so its seventh and last row is too.
-main 9
-read -r x y w h < <(rect "$main_ini" 30)
+main tab_main
+read -r x y w h < <(rect "$main_ini" slot6)
 ax=$((ox + x)) ay=$((oy + y + h))
 row_y() { echo $(($1 + ($2 - 1) * 28 + 14)); }
-main 30
+main slot6
 xdotool mousemove $((ax + 100)) "$(row_y "$ay" 9)"
 sleep 0.4
 click_at $((ax + 200 + 112)) "$(row_y "$ay" 9)"
 vm clear >/dev/null
-main 3  # Apply
+main apply
 wait_for 10 applied || fail "Apply sent nothing"
 reports | grep -q '^07 10 06 00 00 00 00 00' || fail "slot 6 is not run by the tool: $(reports | head -6)"
 awk '/^\[Config1\]/ { s = 1; next } /^\[/ { s = 0 } s && /^K5=/ { print; exit }' "$data/config.ini" | grep -qx 'K5=47' ||
@@ -230,22 +231,22 @@ end_app
 # --- Second run: the file reads back as it was written; the keyboard is now German.
 setxkbmap -layout de || fail "setxkbmap could not set the German layout"
 start_app
-main 10
-advanced 5  # Set again: writes the macros as this run read them
+main tab_advanced
+advanced repeat_set  # Set again: writes the macros as this run read them
 cmp -s "$macro_file" "$work/committed.dat" || fail "the macro file changed after a read and a write: $(diff <(tr '=' '\n' <"$work/committed.dat") <(tr '=' '\n' <"$macro_file") | head -5)"
 read -r -a again < <(macro_fields 6)
 [ "${again[*]}" = "${fields[*]}" ] || fail "macro 7 read back as ${again[*]}"
-main 9
+main tab_main
 play_and_check "second run"
 
 # Keys by position: the key printed Z (keycode 29, the US Y) and the ISO key (keycode 94).
-main 10
+main tab_advanced
 macro_line 0
-advanced 4  # Record
+advanced record
 python3 "$here/xtest_keys.py" down:29 sleep:50 up:29 sleep:50 down:94 sleep:50 up:94 >/dev/null
 sleep 0.3
-advanced 4  # Stop
-advanced 5  # Set
+advanced record  # Stop
+advanced repeat_set  # Set
 read -r -a german < <(macro_fields 0)
 codes=$(printf '%s\n' "${german[@]:4}" | cut -d/ -f1,2 | tr '\n' ' ')
 # Virtual keys in the file: 89 Y, 226 the ISO key (VK_OEM_102).

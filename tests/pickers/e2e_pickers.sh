@@ -48,21 +48,22 @@ wid=$(xdotool search --sync --onlyvisible --name "Orvel Q512R Gaming Mouse Drive
 eval "$(xdotool getwindowgeometry --shell "$wid")"  # X, Y
 ox=$X oy=$Y
 
-# Element rectangles of the main window and the warning, from the shipped layout.
-rect() {  # rect FILE KEY: x y w h
-  grep "^$2=" "$1" | tr -d '\r' | cut -d= -f2 | awk -F, '{print $2, $3, $4, $5}'
+# Element rectangles of the main window and the warning, from the shipped layout, found by the
+# element's label, so that a renumbered element is still found.
+rect() {  # rect FILE LABEL: x y w h
+  grep "^[0-9]*=$2," "$1" | tr -d '\r' | cut -d= -f2 | awk -F, '{print $2, $3, $4, $5}'
 }
 main_ini="$res/skins/INI_EN/skin_main_en.ini"
 warn_ini="$res/skins/INI_EN/LBWarning_en.ini"
 click_at() { xdotool mousemove "$1" "$2" click 1; sleep 0.3; }
 hover_at() { xdotool mousemove "$1" "$2"; sleep 0.3; }
-click_element() {  # click_element KEY: the centre of a main window element
+click_element() {  # click_element LABEL: the centre of a main window element
   read -r x y w h < <(rect "$main_ini" "$1")
   click_at $((ox + x + w / 2)) $((oy + y + h / 2))
 }
 # The pickers open just below a slot at its left edge; rows are 28 pixels, the main picker 200
 # wide and the category picker beside it.
-anchor() {  # anchor SLOT_ELEMENT: sets ax ay
+anchor() {  # anchor SLOT_LABEL: sets ax ay
   read -r x y w h < <(rect "$main_ini" "$1")
   ax=$((ox + x)) ay=$((oy + y + h))
 }
@@ -76,9 +77,9 @@ visible_pickers() {  # how many windows of the main picker's size are on the scr
 }
 shot() { [ -n "$shots" ] && import -window root -crop 980x660+0+0 "$shots/$1" || true; }
 
-# Slot 2 (element 26) gets Volume up: main row 8 (media keys), category row 4 (code 24).
-anchor 26
-click_element 26
+# Slot 2 gets Volume up: main row 8 (media keys), category row 4 (code 24).
+anchor slot2
+click_element slot2
 hover_at $((ax + 100)) "$(row_y "$ay" 8)"
 [ "$(visible_pickers)" = 1 ] || fail "the picker did not open"
 shot pickers-en.png
@@ -86,26 +87,26 @@ cat_top=$((ay - 2 * 28))
 click_at $((ax + 200 + 112)) "$(row_y "$cat_top" 4)"
 [ "$(visible_pickers)" = 0 ] || fail "the pickers stayed open after a choice"
 
-# Slot 6 (element 30) gets the first user macro: main row 9, six macros, category row 1.
+# Slot 6 gets the first user macro: main row 9, six macros, category row 1.
 macros=$(grep -m1 '^macroNum=' "$work/data/Macro_EN.dat" | cut -d= -f2 | tr -d '\r')
-anchor 30
-click_element 30
+anchor slot6
+click_element slot6
 hover_at $((ax + 100)) "$(row_y "$ay" 9)"
 cat_top=$((ay + (9 - macros) * 28))
 click_at $((ax + 200 + 112)) "$(row_y "$cat_top" 1)"
 
 # Slot 1 holds the only left click: the warning comes first; cancelling opens no picker.
-anchor 25
-click_element 25
-read -r x y w h < <(rect "$warn_ini" 0)
+anchor slot1
+click_element slot1
+read -r x y w h < <(rect "$warn_ini" confirm)
 hover_at $((ax + x + w / 2)) $((ay + y + h / 2))
 shot pickers-warning-en.png
-read -r x y w h < <(rect "$warn_ini" 1)
+read -r x y w h < <(rect "$warn_ini" cancel)
 click_at $((ax + x + w / 2)) $((ay + y + h / 2))
 [ "$(visible_pickers)" = 0 ] || fail "a picker opened after the warning was cancelled"
 
 vm clear >/dev/null
-click_element 3  # Apply
+click_element apply
 wait_for 10 applied || fail "Apply sent nothing: $(reports)"
 buttons=$(reports | grep '^07 10 ' | head -6)
 expected=$'07 10 01 01 00 00 00 00\n07 10 02 00 00 00 00 00\n07 10 03 03 00 00 00 00\n07 10 05 05 00 00 00 00\n07 10 04 04 00 00 00 00\n07 10 06 00 00 00 00 00'
@@ -133,19 +134,19 @@ tray_shot() {  # the tray icon's menu, its first item under the pointer
 
 if [ -n "$shots" ]; then
   tray_shot pickers-tray-menu-en.png
-  click_element 17  # Chinese
+  click_element lang_cn
   sleep 0.5
-  anchor 26
-  click_element 26
+  anchor slot2
+  click_element slot2
   hover_at $((ax + 100)) "$(row_y "$ay" 8)"
   shot pickers-cn.png
   xdotool key Escape
-  anchor 25
-  click_element 25
-  read -r x y w h < <(rect "$warn_ini" 0)
+  anchor slot1
+  click_element slot1
+  read -r x y w h < <(rect "$warn_ini" confirm)
   hover_at $((ax + x + w / 2)) $((ay + y + h / 2))
   shot pickers-warning-cn.png
-  read -r x y w h < <(rect "$warn_ini" 1)
+  read -r x y w h < <(rect "$warn_ini" cancel)
   click_at $((ax + x + w / 2)) $((ay + y + h / 2))
   tray_shot pickers-tray-menu-cn.png
 fi

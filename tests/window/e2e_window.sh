@@ -71,12 +71,13 @@ eval "$(xdotool getwindowgeometry --shell "$wid")"
 wx=$X wy=$Y
 if [ "$WIDTH" != 800 ] || [ "$HEIGHT" != 640 ]; then fail "window is ${WIDTH}x$HEIGHT, not the mask's 800x640"; fi
 
-# Element rectangles from the layout file (both languages share them).
-centre() {  # centre LAYOUT ELEMENT: its centre in window coordinates (LAYOUT: main or color)
-  awk -F'[=,]' -v k="$2" '/^\[/ { pos = ($0 ~ /^\[BUTTONPOS\]/) } pos && $1 == k { print int($3 + $5 / 2), int($4 + $6 / 2); exit }' \
+# Element rectangles from the layout file (both languages share them), found by the element's
+# label, so that a renumbered element is still found.
+centre() {  # centre LAYOUT LABEL: its centre in window coordinates (LAYOUT: main or color)
+  awk -F'[=,]' -v k="$2" '/^\[/ { pos = ($0 ~ /^\[BUTTONPOS\]/) } pos && $2 == k { print int($3 + $5 / 2), int($4 + $6 / 2); exit }' \
     "$res/skins/INI_EN/skin_$1_en.ini"
 }
-click() {  # click ELEMENT [LAYOUT]: an element of the main layout, or of the colour page's
+click() {  # click LABEL [LAYOUT]: an element of the main layout, or of the colour page's
   local x y
   read -r x y < <(centre "${2:-main}" "$1")
   xdotool mousemove $((wx + x)) $((wy + y)) click 1
@@ -113,10 +114,10 @@ shot() {  # shot NAME: the window as the screen shows it, and with its outside t
   convert "$out/window-$1.png" "$work/inside.png" -alpha off -compose CopyOpacity -composite "$out/window-$1-shaped.png"
 }
 pages() {  # pages LANG: screenshots of the three pages, ending on the main page
-  click 9;  shot "$1-main"
-  click 10; shot "$1-advanced"
-  click 11; sleep 1.3; shot "$1-colour"  # a frame of the lighting preview
-  click 9
+  click tab_main;     shot "$1-main"
+  click tab_advanced; shot "$1-advanced"
+  click tab_colour;   sleep 1.3; shot "$1-colour"  # a frame of the lighting preview
+  click tab_main
 }
 
 # ---- English pages, and the shape on screen -------------------------------------------------
@@ -150,10 +151,10 @@ drag -120 -80
 [ "$X,$Y" = "$wx,$wy" ] || fail "dragging back left the window at $X,$Y instead of $wx,$wy"
 
 # ---- DPI levels: level 4 off, level 1 at 1200, then Apply -----------------------------------
-click 49
-click 61
+click dpi4_enable
+click dpi1_1200
 vm clear >/dev/null
-click 3
+click apply
 wait_for 10 report_count_at_least 13 || fail "Apply sent $(reports | wc -l) reports"
 # 07 09 <0x40 + current level> <device code * 16 + 8 + level> <enabled levels>: codes 6, 6, 7, 13.
 expected_dpi=$'07 09 40 68 07 00 00 00\n07 09 40 69 07 00 00 00\n07 09 40 7A 07 00 00 00\n07 09 40 DB 07 00 00 00'
@@ -161,34 +162,34 @@ expected_dpi=$'07 09 40 68 07 00 00 00\n07 09 40 69 07 00 00 00\n07 09 40 7A 07 
 if ! ini_is "$config" Config1 DPI_SET_EN3 0 || ! ini_is "$config" Config1 DPI_SET0 1; then fail "Apply did not save configuration 1"; fi
 
 # ---- Configuration 3: export, then import it into configuration 1 ---------------------------
-click 6
-click 15
+click config3
+click export
 choose_file "$work/profile3"
 exported="$work/profile3.ini"
 [ -f "$exported" ] || fail "nothing was exported (the dialog adds .ini)"
 for kv in K3=24 K4=25 K5=29 DPI_LEVEL=1 LED_STATUS=1 DPI_SPEED=5; do
   ini_is "$exported" Config7 "${kv%%=*}" "${kv#*=}" || fail "exported $kv: got $(ini_value "$exported" Config7 "${kv%%=*}")"
 done
-click 4
+click config1
 ini_is "$config" Config1 K3 5 || fail "configuration 1 should still hold its own functions"
-click 14
+click import
 choose_file "$exported"
-click 0  # Save: the imported values go into configuration 1
+click save  # the imported values go into configuration 1
 for kv in K3=24 K4=25 K5=29 DPI_LEVEL=1 LED_STATUS=1; do
   ini_is "$config" Config1 "${kv%%=*}" "${kv#*=}" || fail "import + Save: Config1 $kv not written"
 done
 
 # ---- Wheel and lighting (on the colour page), applied from there --------------------------------
-click 42
-click 11
-click 1 color
+click wheel_1
+click tab_colour
+click mode1 color
 vm clear >/dev/null
-click 3
+click apply
 wait_for 10 report_count_at_least 13 || fail "Apply on the colour page sent $(reports | wc -l) reports"
 reports | grep -q '^07 11 01 ' || fail "wheel: $(reports | grep '^07 11')"
 reports | grep -q '^07 13 3F 13 ' || fail "lighting fast cycle: $(reports | grep '^07 13')"
 if ! ini_is "$config" Config1 LED_STATUS 1 || ! ini_is "$config" Config1 WHEEL_STATUS 1; then fail "Apply did not save lighting and wheel"; fi
-click 9
+click tab_main
 
 # ---- Hide to the tray and close to the tray; a double click on the tray icon brings it back ----
 mapped() { xwininfo -id "$wid" | grep -q 'Map State: IsViewable'; }
@@ -201,7 +202,7 @@ tray_icon() {
   done
   return 1
 }
-for element in 2 13; do
+for element in hide close; do
   click "$element"
   wait_for 5 sh -c "! xwininfo -id $wid | grep -q 'Map State: IsViewable'" || fail "element $element did not hide the window"
   icon=$(tray_icon) || fail "no tray icon after element $element"
@@ -212,18 +213,18 @@ done
 
 # ---- Chinese and back -----------------------------------------------------------------------
 reports_before=$(reports | wc -l)
-click 17
+click lang_cn
 wait_for 5 ini_is "$config" Init VER_SEL 0 || fail "VER_SEL is not 0 after switching to Chinese"
 [ "$(xdotool getwindowname "$wid")" = "$chinese_title" ] || fail "title in Chinese: $(xdotool getwindowname "$wid")"
 pages cn
-click 18
+click lang_en
 wait_for 5 ini_is "$config" Init VER_SEL 1 || fail "VER_SEL is not 1 after switching back"
 [ "$(xdotool getwindowname "$wid")" = "$english_title" ] || fail "title in English: $(xdotool getwindowname "$wid")"
 [ "$(reports | wc -l)" = "$reports_before" ] || fail "a language switch sent reports to the mouse"
 
 # ---- Restore defaults: configuration 1 gets the built-in values back, and they are applied ---
 vm clear >/dev/null
-click 16
+click restore
 wait_for 10 report_count_at_least 13 || fail "restore defaults applied nothing"
 for kv in K3=5 K4=4 K5=6 DPI_SET0=0 DPI_SET_EN3=1 LED_STATUS=0 WHEEL_STATUS=0; do
   ini_is "$config" Config1 "${kv%%=*}" "${kv#*=}" || fail "restore defaults: Config1 $kv"
