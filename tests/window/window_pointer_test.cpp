@@ -165,17 +165,17 @@ TEST(WindowPointer, LanguageButtonsSwitchAndPersist) {
   ASSERT_TRUE(rig.started());
   const std::string settings = describe(rig.model().settings);
   const std::size_t reports = rig.reportCount();
-  const std::string englishSave = rig.model().layouts.mainElementTexts[0];
+  const std::string englishSave = elementText(rig.model().layouts, MainElement::Save);
 
   rig.clickElement(MainElement::LanguageChinese);
   EXPECT_EQ(rig.configValue("Init", "VER_SEL"), "0");
   EXPECT_EQ(rig.window().windowTitle().toStdString(), kChineseTitle);
-  EXPECT_NE(rig.model().layouts.mainElementTexts[0], englishSave) << "the Chinese layouts were not loaded";
+  EXPECT_NE(elementText(rig.model().layouts, MainElement::Save), englishSave) << "the Chinese layouts were not loaded";
 
   rig.clickElement(MainElement::LanguageEnglish);
   EXPECT_EQ(rig.configValue("Init", "VER_SEL"), "1");
   EXPECT_EQ(rig.window().windowTitle().toStdString(), kEnglishTitle);
-  EXPECT_EQ(rig.model().layouts.mainElementTexts[0], englishSave);
+  EXPECT_EQ(elementText(rig.model().layouts, MainElement::Save), englishSave);
 
   // The active language's button runs the switch again, and writes 1 whatever the file held.
   ASSERT_TRUE(rig.model().ini.setString(rig.configFile(), "Init", "VER_SEL", "2"));
@@ -219,9 +219,10 @@ TEST(WindowPointer, PressOnAnElementWithoutActionNeitherActsNorDrags) {
   WindowRig rig;
   ASSERT_TRUE(rig.started());
   rig.showPage(AdvancedPage);
-  // Advanced element 28 has no rectangle in the shipped skin: give it one on empty skin, inside
-  // the hit range. 33 (the fire-time value) is in the range and has no action either, and Save
-  // acts on the main page only.
+  // Advanced element 28 is named nothing and has no rectangle in the shipped skin: give it one on
+  // empty skin, inside the hit range. The fire-time value is in the range and has no action
+  // either, and Save acts on the main page only.
+  ASSERT_EQ(advancedElementLabels()[28], "") << "28 has a role now: pick another free number";
   rig.model().layouts.advancedElementRects[28] = {4, 140, 20, 40};
   const QPoint on28(14, 160);
   ASSERT_TRUE(rig.window().windowShape().contains(on28));
