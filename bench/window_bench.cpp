@@ -7,12 +7,19 @@
 //      uses (buildWindowRegions, decoded mask in) against one QRegion XOR per bright pixel,
 //      column by column, both regions in one pass; the two must give the same pixels;
 //  (c) start-up: from starting a process to the end of the window's first paint, and the
-//      resident memory once it has settled, offscreen and, when Xvfb is installed, on an X
-//      server of its own. Each start is a child process (this program with --startup-child)
-//      that wires the window as the tool does, on the virtual mouse with a fresh user folder.
+//      resident memory once it has settled; then every page shown once, hidden to the tray by
+//      its own element, and shown again (the time to its first frame), with the resident
+//      memory after each, offscreen and, when Xvfb is installed, on an X server of its own
+//      (with trayer as its tray when installed). Each start is a child process (this program
+//      with --startup-child) that wires the window as the tool does, on the virtual mouse with
+//      a fresh user folder. Next to each figure: the same for a Qt Widgets hello world (a
+//      plain window with one label, --hello-child) on the same Qt and platform, and the ratio.
+//      Resident memory is split into anonymous, file-backed (shared libraries, fonts) and
+//      shared memory (the X server's image of the window).
 //
-// Goals: a repaint under 5 ms, the region under 10 ms, the first frame within 300 ms, under
-// 60 MB resident. Figures are medians.
+// Goals: a repaint under 5 ms, the region under 10 ms; the first frame within 100 ms under
+// Xvfb; resident memory hidden in the tray within 1.1x the hello world, after every page
+// within 1.3x; shown again from the tray within 50 ms. Figures are medians.
 //
 // Usage: kov_bench_window [--quick]
 
@@ -20,6 +27,7 @@
 #include <QDir>
 #include <QFile>
 #include <QIcon>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QProcess>
 #include <QRegion>
@@ -131,10 +139,9 @@ class Session {
   std::unique_ptr<CKOV_GlideDlg> window_;
 };
 
-// ---- (c) start-up, in the child -----------------------------------------------------------
+// ---- (c) start-up and memory, in the child ------------------------------------------------
 
-// Tells the parent when the first paint has ended, in steady-clock nanoseconds (one clock for
-// every process on Linux).
+// Counts the paints a widget receives.
 class PaintCounter : public QObject {
  public:
   bool eventFilter(QObject*, QEvent* event) override {
@@ -148,9 +155,67 @@ long long nowNs() {
   return static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count());
 }
 
+// Runs the event loop until the widget has painted once more than `before` (false after `limit`).
+// The filter sees the paint event before the widget handles it; the paint is over when the
+// event loop hands control back.
+bool waitForPaint(const PaintCounter& paints, int before, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+  const auto deadline = Clock::now() + limit;
+  while (paints.count <= before && Clock::now() < deadline)
+    QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+  return paints.count > before;
+}
+
+// Lets queued work run (tray, device threads, deferred deletes) before memory is read.
+void settle() {
+  const auto end = Clock::now() + std::chrono::milliseconds(400);
+  while (Clock::now() < end) QApplication::processEvents(QEventLoop::AllEvents, 50);
+}
+
+// Resident memory and its parts, from /proc/self/status: anonymous (heap, stacks, decoded
+// images), file-backed (code and read-only data of the program and its libraries, mapped
+// fonts) and shared memory (the X server's shared image of the window).
+struct Resident {
+  double totalMb = 0, anonMb = 0, fileMb = 0, shmemMb = 0;
+};
+
+Resident residentNow() {
+  return {static_cast<double>(statusKb("VmRSS")) / 1024.0, static_cast<double>(statusKb("RssAnon")) / 1024.0,
+          static_cast<double>(statusKb("RssFile")) / 1024.0, static_cast<double>(statusKb("RssShmem")) / 1024.0};
+}
+
+void printResident(const char* state) {
+  const Resident r = residentNow();
+  std::printf("MEM %s %.3f %.3f %.3f %.3f\n", state, r.totalMb, r.anonMb, r.fileMb, r.shmemMb);
+}
+
 // The marks of a start, in order; the child prints each with its steady-clock time.
 constexpr std::array<const char*, 5> kMarks{"main", "application", "window", "initDialog", "frame"};
 
+void printMarks(const std::array<long long, kMarks.size()>& at) {
+  for (std::size_t i = 0; i < kMarks.size(); ++i) std::printf("MARK %s %lld\n", kMarks[i], at[i]);
+}
+
+// The baseline: a plain Qt Widgets window with one label, on the same Qt and platform.
+int helloChild(int argc, char** argv) {
+  std::array<long long, kMarks.size()> at{};
+  at[0] = nowNs();
+  QApplication app(argc, argv);
+  at[1] = nowNs();
+  QLabel label(QStringLiteral("Hello world"));
+  PaintCounter paint;
+  label.installEventFilter(&paint);
+  label.show();
+  at[2] = at[3] = nowNs();
+  if (!waitForPaint(paint, 0)) return 3;
+  at[4] = nowNs();
+  settle();
+  printMarks(at);
+  printResident("start");
+  return 0;
+}
+
+// The tool's window: start, every page once, hidden to the tray by its own element, shown
+// again as the tray's double click shows it.
 int startupChild(int argc, char** argv) {
   std::array<long long, kMarks.size()> at{};
   at[0] = nowNs();
@@ -164,63 +229,117 @@ int startupChild(int argc, char** argv) {
   if (!session.window().initDialog()) return 2;
   session.window().show();
   at[3] = nowNs();
-  // The filter sees the paint event before the window handles it; the paint is over when the
-  // event loop hands control back.
-  const auto deadline = Clock::now() + std::chrono::seconds(10);
-  while (paint.count == 0 && Clock::now() < deadline) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+  if (!waitForPaint(paint, 0)) return 3;
   at[4] = nowNs();
-  if (paint.count == 0) return 3;
-  // Settle: the start-up's queued work (tray, device threads) runs, then memory is read.
-  const auto settle = Clock::now() + std::chrono::milliseconds(500);
-  while (Clock::now() < settle) QApplication::processEvents(QEventLoop::AllEvents, 50);
-  for (std::size_t i = 0; i < kMarks.size(); ++i) std::printf("MARK %s %lld\n", kMarks[i], at[i]);
-  std::printf("RSS_KB %ld\nHWM_KB %ld\n", statusKb("VmRSS"), statusKb("VmHWM"));
+  settle();
+  printMarks(at);
+  printResident("start");
+
+  for (const MainElement tab : {MainElement::TabAdvanced, MainElement::TabColour, MainElement::TabMain}) {
+    const int before = paint.count;
+    session.clickMain(tab);
+    if (!waitForPaint(paint, before)) return 4;
+  }
+  settle();
+  printResident("pages");
+
+  session.clickMain(MainElement::Hide);
+  settle();
+  printResident("hidden");
+
+  // Offscreen a minimised window that is restored is not exposed again: no frame to time.
+  const int before = paint.count;
+  const long long shown = nowNs();
+  session.window().showFromTray();
+  if (waitForPaint(paint, before, std::chrono::seconds(1))) std::printf("RESHOW_NS %lld\n", nowNs() - shown);
+  settle();
+  printResident("reshown");
   return 0;
 }
+
+constexpr std::array<const char*, 4> kStates{"start", "pages", "hidden", "reshown"};
 
 struct StartupFigures {
   double firstFrameMs = 0;
   // From the process start to each mark, then between marks: exec and loading, QApplication,
   // fonts and window, the start-up sequence (layouts, shape, macros, mouse, apply), first paint.
   std::array<double, kMarks.size()> stepMs{};
-  double rssMb = 0;
-  double peakMb = 0;
+  std::array<Resident, kStates.size()> resident{};  // medians; states a child did not print stay 0
+  double reshowMs = 0;
 };
 
-std::optional<StartupFigures> measureStartup(const QProcessEnvironment& env, int runs) {
-  std::vector<double> frames, rss, peak;
+std::optional<StartupFigures> measureStartup(const QProcessEnvironment& env, int runs, bool hello) {
+  std::vector<double> frames, reshow;
   std::array<std::vector<double>, kMarks.size()> steps;
+  std::array<std::array<std::vector<double>, 4>, kStates.size()> mem;
   for (int i = 0; i < runs; ++i) {
     QProcess child;
     child.setProcessEnvironment(env);
     const long long startNs = nowNs();
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--startup-child")});
-    if (!child.waitForFinished(30000) || child.exitCode() != 0) {
+    child.start(QCoreApplication::applicationFilePath(),
+                {hello ? QStringLiteral("--hello-child") : QStringLiteral("--startup-child")});
+    if (!child.waitForFinished(60000) || child.exitCode() != 0) {
       std::fprintf(stderr, "start-up child failed (exit %d): %s\n", child.exitCode(), child.readAllStandardError().constData());
       return std::nullopt;
     }
     std::array<long long, kMarks.size()> at{};
-    long rssKb = 0, hwmKb = 0;
     for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
       const QList<QByteArray> f = line.split(' ');
       if (f.size() == 3 && f[0] == "MARK")
         for (std::size_t m = 0; m < kMarks.size(); ++m)
           if (f[1] == kMarks[m]) at[m] = f[2].toLongLong();
-      if (f.size() == 2 && f[0] == "RSS_KB") rssKb = f[1].toLong();
-      if (f.size() == 2 && f[0] == "HWM_KB") hwmKb = f[1].toLong();
+      if (f.size() == 6 && f[0] == "MEM")
+        for (std::size_t s = 0; s < kStates.size(); ++s)
+          if (f[1] == kStates[s])
+            for (std::size_t k = 0; k < 4; ++k) mem[s][k].push_back(f[2 + static_cast<qsizetype>(k)].toDouble());
+      if (f.size() == 2 && f[0] == "RESHOW_NS") reshow.push_back(f[1].toDouble() / 1e6);
     }
     frames.push_back(static_cast<double>(at.back() - startNs) / 1e6);
     for (std::size_t m = 0; m < kMarks.size(); ++m)
       steps[m].push_back(static_cast<double>(at[m] - (m == 0 ? startNs : at[m - 1])) / 1e6);
-    rss.push_back(static_cast<double>(rssKb) / 1024.0);
-    peak.push_back(static_cast<double>(hwmKb) / 1024.0);
   }
-  StartupFigures figures{median(frames), {}, median(rss), median(peak)};
+  StartupFigures figures;
+  figures.firstFrameMs = median(frames);
+  figures.reshowMs = median(reshow);
   for (std::size_t m = 0; m < kMarks.size(); ++m) figures.stepMs[m] = median(steps[m]);
+  for (std::size_t s = 0; s < kStates.size(); ++s)
+    figures.resident[s] = {median(mem[s][0]), median(mem[s][1]), median(mem[s][2]), median(mem[s][3])};
   return figures;
 }
 
-// An X server of our own for the start-up figures on xcb; stopped when this goes away.
+// One platform's figures: the tool against the hello world, each value with its ratio.
+void reportStartup(const char* platform, const std::optional<StartupFigures>& tool,
+                   const std::optional<StartupFigures>& hello) {
+  std::printf("\n    %s\n", platform);
+  if (!tool || !hello) {
+    std::printf("      failed\n");
+    return;
+  }
+  const auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
+  std::printf("      %-34s %10s %12s %8s\n", "", "KOV Glide", "hello world", "ratio");
+  std::printf("      %-34s %10.1f %12.1f %7.2fx\n", "first frame, ms", tool->firstFrameMs, hello->firstFrameMs,
+              ratio(tool->firstFrameMs, hello->firstFrameMs));
+  const Resident& base = hello->resident[0];
+  const std::array<const char*, kStates.size()> names{"after start-up", "every page shown once", "hidden in the tray",
+                                                       "shown again"};
+  for (std::size_t s = 0; s < kStates.size(); ++s) {
+    const Resident& r = tool->resident[s];
+    std::printf("      resident MB, %-21s %10.1f %12.1f %7.2fx   (anon %.1f/%.1f, file %.1f/%.1f, shmem %.1f/%.1f)\n",
+                names[s], r.totalMb, base.totalMb, ratio(r.totalMb, base.totalMb), r.anonMb, base.anonMb, r.fileMb,
+                base.fileMb, r.shmemMb, base.shmemMb);
+  }
+  if (tool->reshowMs > 0)
+    std::printf("      %-34s %10.1f\n", "shown again from the tray, ms", tool->reshowMs);
+  else
+    std::printf("      %-34s %10s\n", "shown again from the tray, ms", "no frame");
+  std::printf("      start-up steps, ms (exec+load, QApplication, window, initDialog, first paint): "
+              "%.1f %.1f %.1f %.1f %.1f; hello world: %.1f %.1f %.1f - %.1f\n",
+              tool->stepMs[0], tool->stepMs[1], tool->stepMs[2], tool->stepMs[3], tool->stepMs[4], hello->stepMs[0],
+              hello->stepMs[1], hello->stepMs[2], hello->stepMs[4]);
+}
+
+// An X server of our own for the start-up figures on xcb, with trayer as its tray when it is
+// installed (without a tray, hiding to the tray minimises); stopped when this goes away.
 class PrivateXvfb {
  public:
   bool start() {
@@ -239,6 +358,7 @@ class PrivateXvfb {
         const QByteArray number = f.readAll().trimmed();
         if (!number.isEmpty()) {
           display_ = QStringLiteral(":") + QString::fromLatin1(number);
+          startTray();
           return true;
         }
       }
@@ -247,15 +367,32 @@ class PrivateXvfb {
     return false;
   }
   ~PrivateXvfb() {
-    if (process_.state() == QProcess::NotRunning) return;
-    process_.terminate();
-    process_.waitForFinished(3000);
+    for (QProcess* p : {&tray_, &process_}) {
+      if (p->state() == QProcess::NotRunning) continue;
+      p->terminate();
+      p->waitForFinished(3000);
+    }
   }
   [[nodiscard]] const QString& display() const { return display_; }
+  [[nodiscard]] bool hasTray() const { return tray_.state() == QProcess::Running; }
 
  private:
+  void startTray() {
+    const QString trayer = QStandardPaths::findExecutable(QStringLiteral("trayer"));
+    if (trayer.isEmpty()) return;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), display_);
+    tray_.setProcessEnvironment(env);
+    tray_.setStandardOutputFile(QProcess::nullDevice());
+    tray_.setStandardErrorFile(QProcess::nullDevice());
+    tray_.start(trayer, {});
+    tray_.waitForStarted(5000);
+    QThread::msleep(300);  // until it has claimed the tray selection
+  }
+
   QTemporaryDir dir_;
   QProcess process_;
+  QProcess tray_;
   QString display_;
 };
 
@@ -359,16 +496,14 @@ int run(int argc, char** argv) {
     }
     session.window().show();
     // Repaints need the window exposed, with its backing store.
-    const auto deadline = Clock::now() + std::chrono::seconds(10);
-    while (paint.count == 0 && Clock::now() < deadline) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    (void)waitForPaint(paint, 0);
     std::printf("platform %s, LANG=%s\n\n", QApplication::platformName().toUtf8().constData(),
                 qEnvironmentVariable("LANG").toUtf8().constData());
     paintFigures(session, quick);
     regionsAgree = regionFigures(session.model(), quick);
 
     const int runs = quick ? 3 : 9;
-    std::printf("\n(c) start-up to the end of the first paint, and memory after it (median of %d starts)\n", runs);
-    std::printf("    platform     first frame ms   resident MB   peak MB   | exec+load  QApplication  window  initDialog  paint\n");
+    std::printf("\n(c) start-up to the end of the first paint, and resident memory (median of %d starts each)\n", runs);
     QProcessEnvironment env = callerEnv;
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.remove(QStringLiteral("DISPLAY"));
@@ -376,19 +511,14 @@ int run(int argc, char** argv) {
     env.remove(QStringLiteral("XDG_CURRENT_DESKTOP"));
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
     env.insert(QStringLiteral("GSETTINGS_BACKEND"), QStringLiteral("memory"));
-    auto report = [](const char* name, const std::optional<StartupFigures>& f) {
-      if (f)
-        std::printf("    %-12s %10.1f      %8.1f     %6.1f    | %8.1f %12.1f %9.1f %9.1f %7.1f\n", name, f->firstFrameMs,
-                    f->rssMb, f->peakMb, f->stepMs[0], f->stepMs[1], f->stepMs[2], f->stepMs[3], f->stepMs[4]);
-      else
-        std::printf("    %-12s failed\n", name);
-    };
-    report("offscreen", measureStartup(env, runs));
+    reportStartup("offscreen (no tray: hiding minimises)", measureStartup(env, runs, false),
+                  measureStartup(env, runs, true));
     PrivateXvfb xvfb;
     if (xvfb.start()) {
       env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
       env.insert(QStringLiteral("DISPLAY"), xvfb.display());
-      report("xcb (Xvfb)", measureStartup(env, runs));
+      reportStartup(xvfb.hasTray() ? "xcb (Xvfb, trayer as the tray)" : "xcb (Xvfb, no tray: hiding minimises)",
+                    measureStartup(env, runs, false), measureStartup(env, runs, true));
     } else {
       std::printf("    xcb (Xvfb)   not measured: Xvfb is not installed or did not start\n");
     }
@@ -401,5 +531,6 @@ int run(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], "--startup-child") == 0) return kov::bench::startupChild(argc, argv);
+  if (argc > 1 && std::strcmp(argv[1], "--hello-child") == 0) return kov::bench::helloChild(argc, argv);
   return kov::bench::run(argc, argv);
 }
