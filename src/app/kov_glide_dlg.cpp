@@ -16,6 +16,7 @@
 #include "app/status_toast.hpp"
 #include "device/system_services.hpp"
 #include "macros/macro_file.hpp"
+#include "platform/posix/free_memory.hpp"
 #include "settings/language_texts.hpp"
 #include "settings/settings_store.hpp"
 #include "ui/led_preview.hpp"
@@ -132,31 +133,35 @@ void CKOV_GlideDlg::shapeWindow() {
   setMask(windowShape_);
 }
 
+PaintInputs CKOV_GlideDlg::paintInputs() const {
+  return {model_.settings, model_.runtime, model_.layouts, model_.macros, pointerState_,
+          previewLevel(),  previewDark(),  macroPage_ ? macroPage_->recorderView() : RecorderView{},
+          DesktopPointerView{device_.desktopOffers(PointerSetting::Speed),
+                             device_.desktopOffers(PointerSetting::WheelLines)}};
+}
+
 QImage CKOV_GlideDlg::composePage() {
   const int scale = images_ ? images_->scale() : 1;
-  if (canvas_.size() != size() * scale) {
-    canvas_ = QImage(size() * scale, QImage::Format_RGB32);
-    canvas_.setDevicePixelRatio(scale);
-  }
-  if (!painter_) {
-    canvas_.fill(Qt::black);
-    return canvas_;
-  }
-  PaintInputs in{model_.settings, model_.runtime, model_.layouts, model_.macros, pointerState_,
-                 previewLevel(),  previewDark(),  macroPage_ ? macroPage_->recorderView() : RecorderView{},
-                 DesktopPointerView{device_.desktopOffers(PointerSetting::Speed),
-                                    device_.desktopOffers(PointerSetting::WheelLines)}};
-  painter_->compose(canvas_, in);
-  return canvas_;
+  QImage canvas(size() * scale, QImage::Format_RGB32);
+  canvas.setDevicePixelRatio(scale);
+  if (painter_)
+    painter_->compose(canvas, paintInputs());
+  else
+    canvas.fill(Qt::black);
+  return canvas;
 }
 
 int CKOV_GlideDlg::previewLevel() const { return preview_ ? preview_->previewLevel() : 0; }
 bool CKOV_GlideDlg::previewDark() const { return preview_ ? preview_->previewDark() : false; }
 
 void CKOV_GlideDlg::paintEvent(QPaintEvent*) {
-  (void)composePage();  // fills canvas_, which is shown here without a copy of the image
+  // Straight into the backing store, which Qt shows only once the paint is over: the window
+  // never flickers through intermediate states, and no second copy of the page is kept.
   QPainter p(this);
-  p.drawImage(QPoint(0, 0), canvas_);
+  if (painter_)
+    painter_->paint(p, size(), paintInputs());
+  else
+    p.fillRect(rect(), Qt::black);
 }
 
 void CKOV_GlideDlg::mouseMoveEvent(QMouseEvent* event) {
@@ -249,6 +254,21 @@ void CKOV_GlideDlg::closeEvent(QCloseEvent* event) {
   }
   event->ignore();
   closeToTray();
+}
+
+void CKOV_GlideDlg::hideEvent(QHideEvent* event) {
+  releaseSkin();
+  QWidget::hideEvent(event);
+}
+
+void CKOV_GlideDlg::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::WindowStateChange && isMinimized()) releaseSkin();
+  QWidget::changeEvent(event);
+}
+
+void CKOV_GlideDlg::releaseSkin() {
+  if (images_) images_->clear();
+  returnFreedMemory();
 }
 
 void CKOV_GlideDlg::childEvent(QChildEvent* event) {

@@ -81,6 +81,8 @@ class CKOV_GlideDlg : public QWidget, private PointerActions {
   void contextMenuEvent(QContextMenuEvent* event) override;
   bool event(QEvent* event) override;
   void childEvent(QChildEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+  void changeEvent(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
@@ -109,6 +111,10 @@ class CKOV_GlideDlg : public QWidget, private PointerActions {
   void updateTitle();
   void shapeWindow();
   void startPreview();
+  [[nodiscard]] PaintInputs paintInputs() const;
+  // Hidden or minimised, the window draws nothing: its decoded images and font caches go back
+  // to the system; the next paint decodes what it draws.
+  void releaseSkin();
 
   AppModel& model_;
   DeviceLink& device_;
@@ -124,7 +130,6 @@ class CKOV_GlideDlg : public QWidget, private PointerActions {
   std::unique_ptr<MacroPage> macroPage_;
   PickerController* pickers_ = nullptr;  // made at the first picker; a child of the window
   StatusToast* toast_ = nullptr;         // a child of the window
-  QImage canvas_;
   QRegion windowShape_;
   QRegion repaintRegion_;
   QPoint dragOffset_;

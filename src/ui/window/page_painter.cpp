@@ -74,16 +74,35 @@ int dpiForDeviceCode(std::uint8_t code) {
   }
 }
 
-void PagePainter::compose(QImage& canvas, const PaintInputs& in) {
-  const PageImages names = pageImages(in.pointer.currentPage);
-  const QImage& normal = images_.image(names.normal);
-  const QImage& over = images_.image(names.over);
-  const QImage& down = images_.image(names.down);
+QList<QRect> stateImageRects(std::uint8_t page, const SkinLayouts& layouts) {
+  QList<QRect> rects;
+  const auto add = [&rects](const auto& table, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) rects.append(rectAt(table, static_cast<int>(i)));
+  };
+  switch (page) {
+    case MainPage: add(layouts.mainElementRects, kMainElementCount); break;
+    case AdvancedPage: add(layouts.advancedElementRects, kAdvancedElementCount); break;
+    default: add(layouts.colourElementRects, kColourElementCount); break;
+  }
+  if (page != MainPage) add(layouts.mainElementRects, static_cast<std::size_t>(kCommonTextCount));  // the common strip
+  return rects;
+}
 
+void PagePainter::compose(QImage& canvas, const PaintInputs& in) {
   QPainter p(&canvas);
+  paint(p, canvas.deviceIndependentSize().toSize(), in);
+}
+
+void PagePainter::paint(QPainter& p, QSize size, const PaintInputs& in) {
+  const PageImages names = pageImages(in.pointer.currentPage);
+  const QList<QRect> stateRects = stateImageRects(in.pointer.currentPage, in.layouts);
+  const QImage normal = images_.image(names.normal);
+  const ImageCrops over = images_.crops(names.over, stateRects);
+  const ImageCrops down = images_.crops(names.down, stateRects);
+
   p.setCompositionMode(QPainter::CompositionMode_Source);
   if (normal.isNull())
-    p.fillRect(QRect(QPoint(0, 0), canvas.deviceIndependentSize().toSize()), Qt::black);
+    p.fillRect(QRect(QPoint(0, 0), size), Qt::black);
   else
     p.drawImage(QPointF(0, 0), normal);
 
@@ -112,13 +131,13 @@ void PagePainter::compose(QImage& canvas, const PaintInputs& in) {
   if (pointer.currentPage == AdvancedPage) desktopNotes(p, in);
 }
 
-void PagePainter::mainOverlay(QPainter& p, const PaintInputs& in, const QImage& over, const QImage& down) {
+void PagePainter::mainOverlay(QPainter& p, const PaintInputs& in, const ImageCrops& over, const ImageCrops& down) {
   const auto& s = in.settings;
   const auto& layouts = in.layouts;
   // Stored values reach elements through rectAt, which draws nothing past the table.
   const auto& rects = layouts.mainElementRects;
   images_.copyElement(p, rectAt(rects, runIndex(MainElement::FirstDpiMarker, s.dpiLevel.load())), down);
-  const QImage& knob = images_.image(QStringLiteral("dpi_slider.jpg"));
+  const QImage knob = images_.image(QStringLiteral("dpi_slider.jpg"));
   for (int level = 0; level < kDpiLevels; ++level) {
     images_.copyFromOrigin(p, rectAt(rects, dpiStopIndex(level, s.dpiStep[level])), knob);
     if (s.dpiLevelEnabled[level] == 1) images_.copyElement(p, rectOf(layouts, dpiEnableElement(level)), down);
@@ -129,7 +148,7 @@ void PagePainter::mainOverlay(QPainter& p, const PaintInputs& in, const QImage& 
   if (slot >= 0) images_.copyElement(p, rectOf(layouts, slotLightElement(slot)), over);
 }
 
-void PagePainter::advancedOverlay(QPainter& p, const PaintInputs& in, const QImage& down) {
+void PagePainter::advancedOverlay(QPainter& p, const PaintInputs& in, const ImageCrops& down) {
   const auto& s = in.settings;
   const auto& layouts = in.layouts;
   if (in.recorder.recording) images_.copyElement(p, rectOf(layouts, AdvancedElement::Record), down);
@@ -172,23 +191,23 @@ void PagePainter::defaultSpeedMark(QPainter& p, const PaintInputs& in) {
   p.restore();
 }
 
-void PagePainter::colourOverlay(QPainter& p, const PaintInputs& in, const QImage& over, const QImage& down) {
+void PagePainter::colourOverlay(QPainter& p, const PaintInputs& in, const ImageCrops& over, const ImageCrops& down) {
   images_.copyElement(p, rectAt(in.layouts.colourElementRects, runIndex(ColourElement::FirstMode, in.settings.ledMode)),
                       down);
   const QRect preview = rectOf(in.layouts, ColourElement::Preview);
   if (in.previewDark) {
-    images_.copyElement(p, preview, images_.image(QStringLiteral("color_normal_gray.jpg")));
+    images_.copyElement(p, preview, images_.crops(QStringLiteral("color_normal_gray.jpg"), {preview}));
     return;
   }
   switch (in.previewLevel) {
-    case 0: images_.copyElement(p, preview, images_.image(QStringLiteral("color_over_blue.jpg"))); break;
+    case 0: images_.copyElement(p, preview, images_.crops(QStringLiteral("color_over_blue.jpg"), {preview})); break;
     case 2: images_.copyElement(p, preview, over); break;
     case 3: images_.copyElement(p, preview, down); break;
     default: break;  // level 1: the page's own pink shows
   }
 }
 
-void PagePainter::commonStrip(QPainter& p, const PaintInputs& in, const QImage& over, const QImage& down) {
+void PagePainter::commonStrip(QPainter& p, const PaintInputs& in, const ImageCrops& over, const ImageCrops& down) {
   const auto& pointer = in.pointer;
   const MainElement tab = pointer.currentPage == MainPage       ? MainElement::TabMain
                           : pointer.currentPage == AdvancedPage ? MainElement::TabAdvanced

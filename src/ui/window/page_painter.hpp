@@ -4,6 +4,8 @@
 // window shows the result with one copy, so it never flickers through intermediate states.
 
 #include <QImage>
+#include <QList>
+#include <QRect>
 #include <cstdint>
 
 #include "macros/macro_record.hpp"
@@ -48,6 +50,9 @@ struct PageImages {
   const char* down;
 };
 [[nodiscard]] PageImages pageImages(std::uint8_t page);
+// Where a page draws from its over and down images: its elements and the common strip. Only
+// these rectangles of them are kept.
+[[nodiscard]] QList<QRect> stateImageRects(std::uint8_t page, const SkinLayouts& layouts);
 
 // The text of a button slot's label: the function name, or a user macro's name for codes above
 // 40; empty for a code that names nothing.
@@ -61,13 +66,15 @@ class PagePainter {
 
   // canvas: the window's size in logical pixels, at the images' scale.
   void compose(QImage& canvas, const PaintInputs& in);
+  // The same page drawn with p (the window's own backing store), over `size` logical pixels.
+  void paint(QPainter& p, QSize size, const PaintInputs& in);
 
  private:
-  void mainOverlay(QPainter& p, const PaintInputs& in, const QImage& over, const QImage& down);
-  void advancedOverlay(QPainter& p, const PaintInputs& in, const QImage& down);
+  void mainOverlay(QPainter& p, const PaintInputs& in, const ImageCrops& over, const ImageCrops& down);
+  void advancedOverlay(QPainter& p, const PaintInputs& in, const ImageCrops& down);
   void defaultSpeedMark(QPainter& p, const PaintInputs& in);
-  void colourOverlay(QPainter& p, const PaintInputs& in, const QImage& over, const QImage& down);
-  void commonStrip(QPainter& p, const PaintInputs& in, const QImage& over, const QImage& down);
+  void colourOverlay(QPainter& p, const PaintInputs& in, const ImageCrops& over, const ImageCrops& down);
+  void commonStrip(QPainter& p, const PaintInputs& in, const ImageCrops& over, const ImageCrops& down);
   void texts(QPainter& p, const PaintInputs& in);
   void desktopNotes(QPainter& p, const PaintInputs& in);
 
