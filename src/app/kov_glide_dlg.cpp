@@ -1,6 +1,7 @@
 #include "app/kov_glide_dlg.hpp"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QChildEvent>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
@@ -268,6 +269,10 @@ void CKOV_GlideDlg::changeEvent(QEvent* event) {
 
 void CKOV_GlideDlg::releaseSkin() {
   if (images_) images_->clear();
+  SkinFonts::releaseLoadedFaces();
+  // The window's backing store (on X11 an image shared with the server, the window's size)
+  // shrinks to nothing; Qt sizes it again, and repaints everything, when it next paints.
+  if (QBackingStore* store = backingStore()) store->resize(QSize(0, 0));
   returnFreedMemory();
 }
 

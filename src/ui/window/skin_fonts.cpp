@@ -31,6 +31,13 @@ QFont SkinFonts::font(int languageEnglish, qreal pointSize) const {
   return f;
 }
 
+void SkinFonts::releaseLoadedFaces() {
+  // Drops this thread's font cache: its engines (FreeType faces, mapped font files, glyph
+  // caches) go unless a live text layout still uses one. Fonts that outlive it notice the new
+  // cache and load their engine again when next drawn.
+  QFont::cleanup();
+}
+
 void drawCentredText(QPainter& p, const QRect& r, const QString& text, const QColor& colour) {
   if (text.isEmpty()) return;
   const QFontMetrics metrics(p.font());

@@ -18,6 +18,10 @@ class SkinFonts {
   SkinFonts();
   // The face for the language at a point size (10, 9, 7.5).
   [[nodiscard]] QFont font(int languageEnglish, qreal pointSize) const;
+  // Lets go of the loaded faces and their glyph caches (the Chinese face alone keeps a few MB
+  // of its file resident, even in English for the language button); the next text drawn
+  // loads what it needs again.
+  static void releaseLoadedFaces();
 
  private:
   QString english_;
