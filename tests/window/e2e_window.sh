@@ -107,10 +107,13 @@ choose_file() {  # choose_file PATH: type it into the dialog that has just opene
 # The mask rule once, as two black-and-white images: white where the window is not, and where it is.
 convert "$res/skins/main_mask.jpg" -fx '(r>100/255 && g>100/255 && b>100/255) ? 1 : 0' "$work/outside.png"
 convert "$work/outside.png" -negate "$work/inside.png"
-shot() {  # shot NAME: the window as the screen shows it, and with its outside transparent
+window_pixels() {  # window_pixels FILE: the window's rectangle as the screen shows it, nothing hovered
   away
   import -window root "$work/root.png"
-  convert "$work/root.png" -crop "800x640+$wx+$wy" +repage "$out/window-$1.png"
+  convert "$work/root.png" -crop "800x640+$wx+$wy" +repage "$1"
+}
+shot() {  # shot NAME: the window as the screen shows it, and with its outside transparent
+  window_pixels "$out/window-$1.png"
   convert "$out/window-$1.png" "$work/inside.png" -alpha off -compose CopyOpacity -composite "$out/window-$1-shaped.png"
 }
 pages() {  # pages LANG: screenshots of the three pages, ending on the main page
@@ -202,13 +205,19 @@ tray_icon() {
   done
   return 1
 }
+# Hidden, the window gives back its decoded images, fonts and backing store: shown again it must
+# draw the same pixels.
 for element in hide close; do
+  window_pixels "$work/before-tray.png"
   click "$element"
   wait_for 5 sh -c "! xwininfo -id $wid | grep -q 'Map State: IsViewable'" || fail "element $element did not hide the window"
   icon=$(tray_icon) || fail "no tray icon after element $element"
   xdotool mousemove --window "$icon" 10 10 click --repeat 2 --delay 100 1
   wait_for 5 mapped || fail "a double click on the tray icon did not bring the window back"
   sleep 0.3
+  window_pixels "$work/after-tray.png"
+  changed=$(compare -metric AE "$work/before-tray.png" "$work/after-tray.png" null: 2>&1) || true
+  [ "$changed" = 0 ] || fail "shown again after element $element, $changed pixels of the window differ"
 done
 
 # ---- Chinese and back -----------------------------------------------------------------------

@@ -1,0 +1,49 @@
+// Hidden to the tray (or minimised where there is none) the window gives back its decoded
+// images, its font faces and its backing store; shown again it must draw exactly what it drew
+// before, on every page and in both languages.
+
+#include <gtest/gtest.h>
+
+#include <QPainter>
+#include <array>
+
+#include "window_rig.hpp"
+
+namespace kov::wintest {
+namespace {
+
+// The page as composed, with the lighting preview (animated by its thread) blacked out.
+QImage pagePixels(WindowRig& rig, std::uint8_t page) {
+  rig.showPage(page);
+  rig.move(WindowRig::emptySkin());
+  QImage image = rig.compose();
+  if (page == ColourPage) QPainter(&image).fillRect(rig.rect(ColourElement::Preview), Qt::black);
+  return image;
+}
+
+TEST(WindowTray, ShownAgainDrawsWhatItDrewBefore) {
+  for (const bool english : {true, false}) {
+    SCOPED_TRACE(english ? "English" : "Chinese");
+    WindowRig rig;
+    ASSERT_TRUE(rig.started());
+    if (!english) rig.clickElement(MainElement::LanguageChinese);
+    const std::array<std::uint8_t, 3> pages{MainPage, AdvancedPage, ColourPage};
+    std::array<QImage, 3> before;
+    for (std::size_t i = 0; i < pages.size(); ++i) before[i] = pagePixels(rig, pages[i]);
+    rig.showPage(MainPage);
+    rig.move(WindowRig::emptySkin());
+    const QImage windowBefore = rig.window().grab().toImage();
+
+    rig.clickElement(MainElement::Hide);
+    ASSERT_TRUE(rig.window().isHidden() || rig.window().isMinimized());
+    rig.window().showFromTray();  // what a double click on the tray icon does
+
+    rig.move(WindowRig::emptySkin());
+    EXPECT_EQ(rig.window().grab().toImage(), windowBefore) << "the window's own paint";
+    for (std::size_t i = 0; i < pages.size(); ++i)
+      EXPECT_EQ(pagePixels(rig, pages[i]), before[i]) << "page " << int(pages[i]);
+  }
+}
+
+}  // namespace
+}  // namespace kov::wintest
