@@ -11,8 +11,8 @@
 //      its own element, and shown again (the time to its first frame), with the resident
 //      memory after each, offscreen and, when Xvfb is installed, on an X server of its own
 //      (with trayer as its tray when installed). Each start is a child process (this program
-//      with --startup-child) that wires the window as the tool does, on the virtual mouse with
-//      a fresh user folder. Next to each figure: the same for a Qt Widgets hello world (a
+//      with --startup-child) that wires the window as the tool does, on the virtual mouse, with
+//      the user's files already in place (as on every start but the first). Next to each figure: the same for a Qt Widgets hello world (a
 //      plain window with one label, --hello-child) on the same Qt and platform, and the ratio.
 //      Resident memory is split into anonymous, file-backed (shared libraries, fonts) and
 //      shared memory (the X server's image of the window).
@@ -98,13 +98,14 @@ long statusKb(const char* field) {
 
 const char* pageName(std::uint8_t page) { return page == MainPage ? "main" : page == AdvancedPage ? "advanced" : "colour"; }
 
-// The tool's window as the program wires it: the user's files in a fresh folder seeded from
-// res/, the virtual mouse, a desktop that lets the tool set nothing, and the program launcher.
+// The tool's window as the program wires it: the user's files in `userFolder` (by default a
+// fresh folder) seeded from res/ where missing, the virtual mouse, a desktop that lets the tool
+// set nothing, and the program launcher.
 class Session {
  public:
-  Session() : model_(files_) {
+  explicit Session(const QString& userFolder = {}) : model_(files_) {
     model_.runtime.paths.shippedFolder = KOV_RES_DIR;
-    model_.runtime.paths.userFolder = folder_.path().toStdString();
+    model_.runtime.paths.userFolder = (userFolder.isEmpty() ? folder_.path() : userFolder).toStdString();
     (void)seedUserFolder(model_.runtime.paths, files_);
     device_ = std::make_unique<DeviceLink>(model_, mouse_, pointer_, launcher_, std::string());
     window_ = std::make_unique<CKOV_GlideDlg>(model_, *device_, QIcon());
@@ -215,13 +216,13 @@ int helloChild(int argc, char** argv) {
 }
 
 // The tool's window: start, every page once, hidden to the tray by its own element, shown
-// again as the tray's double click shows it.
+// again as the tray's double click shows it. argv[2]: the user's folder, already seeded.
 int startupChild(int argc, char** argv) {
   std::array<long long, kMarks.size()> at{};
   at[0] = nowNs();
   QApplication app(argc, argv);
   at[1] = nowNs();
-  Session session;
+  Session session(argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString());
   PaintCounter paint;
   session.window().installEventFilter(&paint);
   at[2] = nowNs();
@@ -268,7 +269,17 @@ struct StartupFigures {
   double reshowMs = 0;
 };
 
+// Every start finds the user's files in place, as every start after the first does (the first
+// start also copies them from the shipped data).
 std::optional<StartupFigures> measureStartup(const QProcessEnvironment& env, int runs, bool hello) {
+  QTemporaryDir userFolder;
+  {
+    PosixFileStore files;
+    DataPaths paths;
+    paths.shippedFolder = KOV_RES_DIR;
+    paths.userFolder = userFolder.path().toStdString();
+    if (!seedUserFolder(paths, files)) return std::nullopt;
+  }
   std::vector<double> frames, reshow;
   std::array<std::vector<double>, kMarks.size()> steps;
   std::array<std::array<std::vector<double>, 4>, kStates.size()> mem;
@@ -277,7 +288,7 @@ std::optional<StartupFigures> measureStartup(const QProcessEnvironment& env, int
     child.setProcessEnvironment(env);
     const long long startNs = nowNs();
     child.start(QCoreApplication::applicationFilePath(),
-                {hello ? QStringLiteral("--hello-child") : QStringLiteral("--startup-child")});
+                {hello ? QStringLiteral("--hello-child") : QStringLiteral("--startup-child"), userFolder.path()});
     if (!child.waitForFinished(60000) || child.exitCode() != 0) {
       std::fprintf(stderr, "start-up child failed (exit %d): %s\n", child.exitCode(), child.readAllStandardError().constData());
       return std::nullopt;
@@ -511,7 +522,8 @@ int run(int argc, char** argv) {
     env.remove(QStringLiteral("XDG_CURRENT_DESKTOP"));
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
     env.insert(QStringLiteral("GSETTINGS_BACKEND"), QStringLiteral("memory"));
-    reportStartup("offscreen (no tray: hiding minimises)", measureStartup(env, runs, false),
+    reportStartup("offscreen (no tray: hiding minimises, and offscreen a minimised window still paints)",
+                  measureStartup(env, runs, false),
                   measureStartup(env, runs, true));
     PrivateXvfb xvfb;
     if (xvfb.start()) {

@@ -67,6 +67,7 @@ bool CKOV_GlideDlg::initDialog() {
   runtime.languageEnglish = readLanguage(model_.ini, config);
   loadSettings(model_.ini, config, runtime.currentConfig, false, runtime.languageEnglish, model_.settings);
   updateTitle();
+  prepareSkinImages();
   if (!loadLayouts()) return false;
   shapeWindow();
   loadMacros();
@@ -120,11 +121,20 @@ void CKOV_GlideDlg::loadMacros() {
 
 void CKOV_GlideDlg::updateTitle() { setWindowTitle(toQString(kov::windowTitle(model_.runtime.languageEnglish))); }
 
-void CKOV_GlideDlg::shapeWindow() {
+void CKOV_GlideDlg::prepareSkinImages() {
   const QString skins = QString::fromStdString(model_.runtime.skinsFolder());
   const int scale = devicePixelRatioF() > 1.0 ? 2 : 1;
   images_ = std::make_unique<SkinImages>(skins, scale);
   painter_ = std::make_unique<PagePainter>(*images_, fonts_);
+  // The first paint's images do not depend on the layouts, the settings or the mouse: they are
+  // decoded meanwhile on another core, and the first frame comes sooner.
+  if (!isVisible()) return;
+  const PageImages first = pageImages(pointerState_.currentPage);
+  images_->decodeAhead({QString::fromLatin1(first.normal), QString::fromLatin1(first.over),
+                        QString::fromLatin1(first.down), QStringLiteral("dpi_slider.jpg")});
+}
+
+void CKOV_GlideDlg::shapeWindow() {
   const QImage mask = images_->logicalImage(QStringLiteral("main_mask.jpg"));
   if (mask.isNull()) return;  // keep the full rectangle
   setFixedSize(mask.size());

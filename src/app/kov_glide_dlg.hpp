@@ -109,6 +109,7 @@ class CKOV_GlideDlg : public QWidget, private PointerActions {
   void loadMacros();
   void loadUserMacros();  // the user macro file of the language in force
   void updateTitle();
+  void prepareSkinImages();
   void shapeWindow();
   void startPreview();
   [[nodiscard]] PaintInputs paintInputs() const;
