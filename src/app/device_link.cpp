@@ -8,6 +8,7 @@
 #include "device/device_discovery.hpp"
 #include "device/device_workers.hpp"
 #include "device/desktop_pointer_session.hpp"
+#include "device/logged_collection.hpp"
 
 namespace kov {
 
@@ -15,6 +16,10 @@ namespace kov {
 // workers and the channel point into the session.
 struct DeviceLinkParts {
   DeviceSession session;
+  // The session's collections as the channel and the workers see them: logged when there is
+  // a log.
+  std::unique_ptr<LoggedCollection> loggedReader;
+  std::unique_ptr<LoggedCollection> loggedWriter;
   CommandChannel channel;
   std::unique_ptr<DeviceWorkers> workers;
 };
@@ -38,13 +43,26 @@ DeviceLink::ScanResult DeviceLink::scan() {
   if (parts_->workers) parts_->workers->stop();
   parts_->workers.reset();
   parts_->channel.attach(nullptr, 0);
+  parts_->loggedReader.reset();
+  parts_->loggedWriter.reset();
   parts_->session = scanForDevice(backend_);
   auto& session = parts_->session;
   if (!session.devicePresent) return ScanResult::NotFound;
   if (session.problem == DeviceProblem::NoPermission) return ScanResult::NoPermission;
   if (!session.usable()) return ScanResult::Unusable;
 
-  parts_->channel.attach(session.writeHandle.get(), session.featureReportLength);
+  HidCollection* reader = session.readHandle.get();
+  HidCollection* writer = session.writeHandle.get();
+  if (log_ != nullptr) {
+    logTo(log_, LogLevel::Debug,
+          "mouse at " + session.devicePath + ", input reports " + std::to_string(session.inputReportLength) +
+              " bytes, feature reports " + std::to_string(session.featureReportLength) + " bytes");
+    parts_->loggedReader = std::make_unique<LoggedCollection>(*reader, *log_, "read");
+    parts_->loggedWriter = std::make_unique<LoggedCollection>(*writer, *log_, "write");
+    reader = parts_->loggedReader.get();
+    writer = parts_->loggedWriter.get();
+  }
+  parts_->channel.attach(writer, session.featureReportLength);
   // The device threads call back on their own threads: hop to this object's thread, and never
   // into an object that is already gone.
   QPointer<DeviceLink> self(this);
@@ -62,8 +80,8 @@ DeviceLink::ScanResult DeviceLink::scan() {
       }};
   parts_->workers = std::make_unique<DeviceWorkers>(
       DeviceLinkState{model_.settings, model_.runtime, model_.macros, model_.ini, parts_->channel, launcher_},
-      std::move(callbacks));
-  parts_->workers->start(session.readHandle.get(), session.inputReportLength);
+      std::move(callbacks), DeviceThreadSetup{priority_, log_});
+  parts_->workers->start(reader, session.inputReportLength);
   return ScanResult::Found;
 }
 

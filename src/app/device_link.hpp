@@ -19,6 +19,8 @@ class DesktopPointer;
 class DesktopPointerSession;
 class ProgramLauncher;
 enum class PointerSetting : std::uint8_t;
+class LogSink;
+class ThreadPriority;
 struct DeviceLinkParts;
 
 class DeviceLink : public QObject {
@@ -27,6 +29,11 @@ class DeviceLink : public QObject {
   DeviceLink(AppModel& model, HidBackend& backend, DesktopPointer& pointer, ProgramLauncher& launcher,
              std::string udevRulePath, QObject* parent = nullptr);
   ~DeviceLink() override;
+
+  // Before scan(): where every report to and from the mouse is written (as hex, at debug
+  // level), and what raises the device threads. Both may stay null; both must outlive the link.
+  void setLog(LogSink* log) { log_ = log; }
+  void setThreadPriority(ThreadPriority* priority) { priority_ = priority; }
 
   enum class ScanResult { Found, NotFound, NoPermission, Unusable };
   // Finds and opens the mouse and starts listening to it.
@@ -61,6 +68,8 @@ class DeviceLink : public QObject {
   std::unique_ptr<DesktopPointerSession> pointer_;
   ProgramLauncher& launcher_;
   std::string udevRulePath_;
+  LogSink* log_ = nullptr;
+  ThreadPriority* priority_ = nullptr;
   std::unique_ptr<DeviceLinkParts> parts_;
   bool removedSignalled_ = false;
 };

@@ -19,6 +19,7 @@
 #include "app/device_link.hpp"
 #include "app/device_watcher.hpp"
 #include "app/kov_glide_dlg.hpp"
+#include "app/logging.hpp"
 #include "app/tray.hpp"
 #include "common/data_paths.hpp"
 #include "platform/desktop/power_events.hpp"
@@ -28,6 +29,7 @@
 #include "platform/desktop/x11_display.hpp"
 #include "platform/hidraw/hidraw_backend.hpp"
 #include "platform/posix/posix_file_store.hpp"
+#include "platform/realtime/realtime_threads.hpp"
 #include "platform/virtual_mouse/control_server.hpp"
 #include "platform/virtual_mouse/virtual_mouse.hpp"
 
@@ -108,6 +110,7 @@ int CKOV_GlideApp::run(int argc, char** argv) {
     }
   }
 
+  if (options.verbose) enableVerboseLogging();
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("kov-glide"));
   QApplication::setApplicationVersion(QString::fromLatin1(kVersion));
@@ -149,7 +152,11 @@ int CKOV_GlideApp::run(int argc, char** argv) {
 
   const std::unique_ptr<DesktopPointer> pointer = makeDesktopPointer(DesktopEnvironment::ofThisProcess());
   DesktopProgramLauncher launcher;
+  CategoryLogSink deviceLog(lcDevice());  // both outlive the device link's threads
+  RealtimeThreadPriority devicePriority;
   DeviceLink device(model, *backend, *pointer, launcher, model.runtime.paths.shippedFolder + "/linux/70-kov-glide.rules");
+  device.setLog(&deviceLog);
+  device.setThreadPriority(&devicePriority);
   const QIcon icon = applicationIcon(model.runtime.paths);
   QApplication::setWindowIcon(icon);
   CKOV_GlideDlg window(model, device, icon);

@@ -16,8 +16,8 @@ constexpr std::chrono::milliseconds LONGEST_RETRY_PAUSE{1000};
 
 }  // namespace
 
-DeviceWorkers::DeviceWorkers(DeviceLinkState state, DeviceCallbacks callbacks)
-    : state_(state), callbacks_(std::move(callbacks)), player_(state.channel, signals_) {}
+DeviceWorkers::DeviceWorkers(DeviceLinkState state, DeviceCallbacks callbacks, DeviceThreadSetup setup)
+    : state_(state), callbacks_(std::move(callbacks)), setup_(setup), player_(state.channel, signals_) {}
 
 DeviceWorkers::~DeviceWorkers() { stop(); }
 
@@ -38,7 +38,14 @@ void DeviceWorkers::stop() {
   if (listener_.joinable()) listener_.join();
 }
 
+void DeviceWorkers::raiseThisThread(const char* name) {
+  if (setup_.priority == nullptr) return;
+  const std::string granted = setup_.priority->raiseCurrentThread();
+  logTo(setup_.log, LogLevel::Debug, std::string(name) + " thread: " + granted);
+}
+
 void DeviceWorkers::listen(HidCollection& reader, std::size_t inputReportLength) {
+  raiseThisThread("listener");
   // A collection that did not state its length still delivers whole reports up to the buffer.
   std::array<std::uint8_t, MAX_REPORT_BYTES> report{};
   const std::size_t length = inputReportLength != 0 ? inputReportLength : report.size();
@@ -76,6 +83,7 @@ void DeviceWorkers::onInputReport(const std::uint8_t* report) {
 }
 
 void DeviceWorkers::execute() {
+  raiseThisThread("executor");
   while (const auto trigger = signals_.waitForTrigger()) {
     runFunction(*trigger);
     signals_.finishTrigger();

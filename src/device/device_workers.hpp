@@ -13,11 +13,13 @@
 #include <thread>
 
 #include "common/ini_file.hpp"
+#include "common/log_sink.hpp"
 #include "device/command_channel.hpp"
 #include "device/hid_backend.hpp"
 #include "device/macro_player.hpp"
 #include "device/playback_signals.hpp"
 #include "device/system_services.hpp"
+#include "device/thread_priority.hpp"
 #include "macros/macro_record.hpp"
 #include "settings/mouse_settings.hpp"
 #include "settings/runtime_state.hpp"
@@ -57,9 +59,16 @@ struct DeviceCallbacks {
   std::function<void()> deviceGone;
 };
 
+// How the two threads start: each asks `priority` to run it ahead of ordinary threads and writes
+// what it was granted to `log`. Both may be null.
+struct DeviceThreadSetup {
+  ThreadPriority* priority = nullptr;
+  LogSink* log = nullptr;
+};
+
 class DeviceWorkers {
  public:
-  DeviceWorkers(DeviceLinkState state, DeviceCallbacks callbacks);
+  DeviceWorkers(DeviceLinkState state, DeviceCallbacks callbacks, DeviceThreadSetup setup = {});
   ~DeviceWorkers();  // stop()
   DeviceWorkers(const DeviceWorkers&) = delete;
   DeviceWorkers& operator=(const DeviceWorkers&) = delete;
@@ -77,6 +86,7 @@ class DeviceWorkers {
   [[nodiscard]] bool busy() const { return signals_.busy(); }
 
  private:
+  void raiseThisThread(const char* name);
   void listen(HidCollection& reader, std::size_t inputReportLength);
   void onInputReport(const std::uint8_t* report);
   void execute();
@@ -86,6 +96,7 @@ class DeviceWorkers {
 
   DeviceLinkState state_;
   DeviceCallbacks callbacks_;
+  DeviceThreadSetup setup_;
   PlaybackSignals signals_;
   MacroPlayer player_;
   HidCollection* reader_ = nullptr;

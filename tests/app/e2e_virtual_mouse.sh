@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # End to end on the virtual mouse: the real program starts, applies configuration 5 of the
 # shipped settings, plays a user macro and a constant macro when their buttons are pressed,
-# and ends with status 0 when the mouse is unplugged, leaving whole files behind.
+# and ends with status 0 when the mouse is unplugged, leaving whole files behind. With --verbose
+# its log holds every report of that conversation in hex, and what the device threads were
+# granted.
 #
 # usage: e2e_virtual_mouse.sh KOV_GLIDE KOV_GLIDE_VMOUSE RES_FOLDER
 set -euo pipefail
@@ -24,7 +26,7 @@ sock="$work/vm.sock"
 vm() { "$vmouse" --socket "$sock" "$@"; }
 
 DISPLAY= QT_QPA_PLATFORM=offscreen "$app" --virtual-mouse --virtual-mouse-socket "$sock" --data-dir "$work/data" \
-  --no-message-boxes > "$work/app.log" 2>&1 &
+  --no-message-boxes --verbose > "$work/app.log" 2>&1 &
 pid=$!
 
 reports() { vm reports | cut -d' ' -f2-; }
@@ -53,6 +55,14 @@ wait_for 10 macro_done || fail "the constant macro did not play"
 sleep 0.3
 [ "$(reports | grep -c '^07 15 E2 2B')" = 1 ] || fail "Alt+Tab should be sent once: $(reports)"
 vm state | grep -q '^held_keys=0,0,0,0,0,0$' || fail "a key stays held: $(vm state)"
+
+# The log a user would attach to a bug report.
+logged() { grep -q "kov.device: $1" "$work/app.log" || fail "--verbose: no '$1' in the log: $(cat "$work/app.log")"; }
+logged 'listener thread: '
+logged 'executor thread: '
+logged 'write: feature report 07 10 05 00 00 00 00 00'
+logged 'read: input report 00 F5 '
+logged 'write: feature report 07 15 E0 17 00 00 00 00'
 
 vm unplug >/dev/null
 status=0

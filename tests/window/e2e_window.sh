@@ -245,4 +245,6 @@ status=0
 wait "$app_pid" || status=$?
 app_pid=
 [ "$status" = 0 ] || fail "the program ended with status $status after the mouse was unplugged"
+# Without --verbose (or logging rules) the reports stay out of the log.
+if grep -q 'feature report' "$work/app.log"; then fail "reports logged without --verbose"; fi
 echo "PASS (screenshots in $out)"

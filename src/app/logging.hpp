@@ -1,0 +1,32 @@
+#pragma once
+// The program's logging: Qt logging categories, and the core's log sink on top of one.
+//
+//   kov.device   every report sent to and received from the mouse (hex), the mouse found, what
+//                the device threads were granted (debug level)
+//
+// Debug messages are off unless --verbose is given or QT_LOGGING_RULES turns them on
+// (QT_LOGGING_RULES="kov.device.debug=true"); the rules variable wins over --verbose.
+
+#include <QLoggingCategory>
+
+#include "common/log_sink.hpp"
+
+namespace kov {
+
+Q_DECLARE_LOGGING_CATEGORY(lcDevice)
+
+// --verbose: every kov category at debug level, each line with the time since start.
+void enableVerboseLogging();
+
+// The core's sink writing to one category.
+class CategoryLogSink final : public LogSink {
+ public:
+  explicit CategoryLogSink(const QLoggingCategory& category) : category_(category) {}
+  [[nodiscard]] bool enabled(LogLevel level) const override;
+  void write(LogLevel level, std::string_view message) override;
+
+ private:
+  const QLoggingCategory& category_;
+};
+
+}  // namespace kov
