@@ -1,6 +1,7 @@
 // Playback figures of the device link on the in-process virtual mouse, for the event-driven
 // workers and for the reference loop (two threads polling every 2 ms, relative sleeps), side by
-// side:
+// side, each without load and under a fixed synthetic load (two busy processes, one per core of
+// a 2-core machine, started before the run and stopped after it):
 //  (a) time from an input report (the virtual button press) to the first feature report of the
 //      macro it triggers, p50 / p99;
 //  (b) step timing error over 1,000 macro steps: each interval between consecutive step reports
@@ -8,10 +9,22 @@
 //      (the signed errors summed: how far the last step of each pass is from its nominal time);
 //  (c) wake-ups per second of the idle tool over 10 s: voluntary context switches of every
 //      thread but the bench's own main thread (from /proc/self/task/*/status).
+// The event-driven threads ask for realtime scheduling as the tool's do (the scheduler where
+// allowed, else RealtimeKit); one more column runs them as plain threads under the same load,
+// which is what a desktop that grants neither gives. The bench's own thread plays the mouse:
+// where it may, it runs at a realtime priority above the device threads, so that the load
+// delays only the threads measured, as a real mouse's report does not wait for the CPU.
+//
+// Goals under load: input report -> first macro report p99 < 1 ms, step error p99 < 1 ms,
+// drift < 2 ms over 1,000 steps, 0 idle wake-ups.
 //
 // Usage: kov_bench_device_link [--quick]   (--quick: fewer trials and a 2 s idle window)
 
 #include <algorithm>
+#include <array>
+#include <cerrno>
+#include <optional>
+#include <string_view>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -28,10 +41,16 @@
 #include <thread>
 #include <vector>
 
+#include <QCoreApplication>
+#include <csignal>
+#include <sched.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "device/device_discovery.hpp"
 #include "device/device_workers.hpp"
+#include "platform/realtime/realtime_threads.hpp"
 #include "platform/virtual_mouse/virtual_mouse.hpp"
 #include "reference_loop.hpp"
 
@@ -92,6 +111,7 @@ struct Workers {
 };
 
 struct Figures {
+  std::string granted;  // what the device threads were granted
   double latencyP50 = 0, latencyP99 = 0;
   double stepErrorP50 = 0, stepErrorP99 = 0, drift = 0;
   std::size_t steps = 0;
@@ -131,6 +151,78 @@ bool waitUntilIdle(const Workers& workers) {
   return true;
 }
 
+// Two processes that spin, one per core, until stopped (at the latest after `bound`): the
+// same load for every run that asks for it.
+class BusyLoad {
+ public:
+  explicit BusyLoad(std::chrono::seconds bound) {
+    for (pid_t& child : children_) {
+      child = ::fork();
+      if (child != 0) continue;
+      // The child: an ordinary process (even if the parent is realtime), gone with the parent.
+      sched_param ordinary{};
+      (void)::sched_setscheduler(0, SCHED_OTHER, &ordinary);
+      (void)::prctl(PR_SET_PDEATHSIG, SIGKILL);
+      const auto end = Clock::now() + bound;
+      volatile unsigned long spin = 0;
+      while (Clock::now() < end)
+        for (int i = 0; i < 100000; ++i) spin = spin + 1;
+      ::_exit(0);
+    }
+  }
+  ~BusyLoad() {
+    for (const pid_t child : children_) {
+      if (child <= 0) continue;
+      ::kill(child, SIGKILL);
+      ::waitpid(child, nullptr, 0);
+    }
+  }
+  BusyLoad(const BusyLoad&) = delete;
+  BusyLoad& operator=(const BusyLoad&) = delete;
+
+ private:
+  std::array<pid_t, 2> children_{};
+};
+
+// Keeps what the device threads write to the log (what they were granted).
+class GrantLog : public LogSink {
+ public:
+  bool enabled(LogLevel) const override { return true; }
+  void write(LogLevel, std::string_view message) override {
+    std::lock_guard lock(mutex_);
+    if (!text_.empty()) text_ += "; ";
+    text_ += message;
+  }
+  std::string text() const {
+    std::lock_guard lock(mutex_);
+    return text_;
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  std::string text_;
+};
+
+// What the tool's fallback gives: a plain thread with the 1 us timer slack.
+class PlainThreads : public ThreadPriority {
+ public:
+  std::string raiseCurrentThread() override {
+    RealtimeSteps steps = linuxRealtimeSteps();
+    steps.scheduleDirectly = [] { return std::string("not asked"); };
+    steps.askRealtimeKit = [] { return std::string("not asked"); };
+    return raiseThread(steps);
+  }
+};
+
+enum class Design { EventDriven, Polling };
+
+struct RunSpec {
+  const char* name;
+  Design design;
+  bool load;
+  ThreadPriority* priority;  // event-driven only
+};
+
 constexpr int kMacroButton = 2;       // device button 2 sits on slot 1
 constexpr int kLatencyMacro = 41;     // user macro 0: one step
 constexpr int kTimingMacro = 42;      // user macro 1: 250 steps, four passes
@@ -155,7 +247,9 @@ void fillMacros(MacroStore& store) {
   many.setRepeatCount(kTimingPasses);
 }
 
-Figures run(bool eventDriven, bool quick) {
+Figures run(const RunSpec& spec, bool quick) {
+  std::optional<BusyLoad> load;
+  if (spec.load) load.emplace(std::chrono::minutes(5));
   VirtualMouse mouse;
   DeviceSession session = scanForDevice(mouse);
   if (!session.usable()) {
@@ -183,8 +277,9 @@ Figures run(bool eventDriven, bool quick) {
   std::unique_ptr<DeviceWorkers> ours;
   std::unique_ptr<ReferenceWorkers> reference;
   Workers workers;
-  if (eventDriven) {
-    ours = std::make_unique<DeviceWorkers>(state, DeviceCallbacks{});
+  GrantLog grants;
+  if (spec.design == Design::EventDriven) {
+    ours = std::make_unique<DeviceWorkers>(state, DeviceCallbacks{}, DeviceThreadSetup{spec.priority, &grants});
     workers = {[&](HidCollection* r, std::size_t n) { ours->start(r, n); }, [&] { ours->stop(); },
                [&] { return ours->busy(); }};
   } else {
@@ -251,28 +346,67 @@ Figures run(bool eventDriven, bool quick) {
 
   workers.stop();
   std::filesystem::remove_all(folder);
+  f.granted = spec.design == Design::Polling ? "plain threads" : grants.text();
   return f;
 }
 
 }  // namespace
 }  // namespace kov::bench
 
+namespace {
+
+// The bench's own thread plays the mouse: above the device threads where the system allows it.
+std::string raiseMouseThread() {
+  sched_param param{};
+  param.sched_priority = kov::kRealtimePriority + 1;
+  if (::sched_setscheduler(0, SCHED_FIFO | SCHED_RESET_ON_FORK, &param) == 0) return "realtime, SCHED_FIFO priority 2";
+  return std::string("plain (") + std::strerror(errno) + ")";
+}
+
+std::string loadAverage() {
+  std::ifstream file("/proc/loadavg");
+  std::string one, five, fifteen;
+  file >> one >> five >> fifteen;
+  return one + " " + five + " " + fifteen;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  using kov::bench::Figures;
+  using namespace kov::bench;
+  QCoreApplication app(argc, argv);  // RealtimeKit is asked over Qt's D-Bus
   const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
   std::printf("device link playback on the virtual mouse%s\n", quick ? " (quick run)" : "");
-  const Figures ours = kov::bench::run(true, quick);
-  const Figures reference = kov::bench::run(false, quick);
-  std::printf("\n%-52s %14s %14s\n", "", "event-driven", "2 ms polling");
-  std::printf("%-52s %14.0f %14.0f\n", "(a) input report -> first macro report p50 (us)", ours.latencyP50,
-              reference.latencyP50);
-  std::printf("%-52s %14.0f %14.0f\n", "    p99 (us)", ours.latencyP99, reference.latencyP99);
-  std::printf("%-52s %14.0f %14.0f\n", "(b) step interval error vs delay p50 (us)", ours.stepErrorP50,
-              reference.stepErrorP50);
-  std::printf("%-52s %14.0f %14.0f\n", "    p99 (us)", ours.stepErrorP99, reference.stepErrorP99);
-  std::printf("%-52s %14.2f %14.2f\n", "    total drift (ms)", ours.drift, reference.drift);
-  std::printf("%-52s %14zu %14zu\n", "    steps played", ours.steps, reference.steps);
-  std::printf("%-52s %14.1f %14.1f\n", "(c) idle wake-ups per second", ours.wakeupsPerSecond,
-              reference.wakeupsPerSecond);
+  std::printf("%u CPUs, load average %s at the start (other work on the machine counts too)\n",
+              std::thread::hardware_concurrency(), loadAverage().c_str());
+  std::printf("load: two busy processes for the columns marked so; the bench's mouse thread: %s\n",
+              raiseMouseThread().c_str());
+
+  kov::RealtimeThreadPriority realtime;
+  PlainThreads plain;
+  const std::array<RunSpec, 5> specs{{{"event, no load", Design::EventDriven, false, &realtime},
+                                      {"event, load", Design::EventDriven, true, &realtime},
+                                      {"plain, load", Design::EventDriven, true, &plain},
+                                      {"2ms, no load", Design::Polling, false, nullptr},
+                                      {"2ms, load", Design::Polling, true, nullptr}}};
+  std::array<Figures, specs.size()> f;
+  for (std::size_t i = 0; i < specs.size(); ++i) {
+    f[i] = run(specs[i], quick);
+    std::printf("  %-15s threads: %s\n", specs[i].name, f[i].granted.c_str());
+  }
+  std::printf("load average %s at the end\n\n%-44s", loadAverage().c_str(), "");
+  for (const RunSpec& spec : specs) std::printf(" %15s", spec.name);
+  const auto row = [&](const char* label, const char* format, auto value) {
+    std::printf("\n%-44s", label);
+    for (const Figures& figures : f) std::printf(format, value(figures));
+  };
+  row("(a) input report -> first macro report p50 us", " %15.0f", [](const Figures& x) { return x.latencyP50; });
+  row("    p99 us", " %15.0f", [](const Figures& x) { return x.latencyP99; });
+  row("(b) step interval error vs delay p50 us", " %15.0f", [](const Figures& x) { return x.stepErrorP50; });
+  row("    p99 us", " %15.0f", [](const Figures& x) { return x.stepErrorP99; });
+  row("    total drift ms", " %15.2f", [](const Figures& x) { return x.drift; });
+  row("    steps played", " %15zu", [](const Figures& x) { return x.steps; });
+  row("(c) idle wake-ups per second", " %15.1f", [](const Figures& x) { return x.wakeupsPerSecond; });
+  std::printf("\n");
   return 0;
 }
