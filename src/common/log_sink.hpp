@@ -4,9 +4,6 @@
 // category; nothing is formatted unless the sink wants that level. Implementations may be
 // called from any thread.
 
-#include <cstdint>
-#include <span>
-#include <string>
 #include <string_view>
 
 namespace kov {
@@ -24,9 +21,5 @@ class LogSink {
 inline void logTo(LogSink* sink, LogLevel level, std::string_view message) {
   if (sink != nullptr && sink->enabled(level)) sink->write(level, message);
 }
-
-// "07 10 01 02": upper-case hex bytes separated by spaces, as the virtual mouse's control prints
-// reports.
-[[nodiscard]] std::string hexBytes(std::span<const std::uint8_t> bytes);
 
 }  // namespace kov

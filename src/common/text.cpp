@@ -139,4 +139,16 @@ std::string utf16ToUtf8(std::u16string_view utf16) {
   return out;
 }
 
+std::string hexBytes(std::span<const std::uint8_t> bytes) {
+  constexpr char digits[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(bytes.size() * 3);
+  for (const std::uint8_t byte : bytes) {
+    if (!out.empty()) out += ' ';
+    out += digits[byte >> 4];
+    out += digits[byte & 0x0F];
+  }
+  return out;
+}
+
 }  // namespace kov

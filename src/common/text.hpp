@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -28,5 +29,8 @@ namespace kov {
 // Conversions between UTF-8 and UTF-16. Invalid input becomes U+FFFD; never throws.
 [[nodiscard]] std::u16string utf8ToUtf16(std::string_view utf8);
 [[nodiscard]] std::string utf16ToUtf8(std::u16string_view utf16);
+
+// "07 10 01 02": upper-case hex bytes separated by spaces (reports in logs and replies).
+[[nodiscard]] std::string hexBytes(std::span<const std::uint8_t> bytes);
 
 }  // namespace kov

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "common/text.hpp"
+
 namespace kov {
 
 bool LoggedCollection::sendFeatureReport(std::span<const std::uint8_t> report) {

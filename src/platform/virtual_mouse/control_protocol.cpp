@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 
+#include "common/text.hpp"
+
 namespace kov::vmouse {
 
 namespace {
@@ -113,18 +115,6 @@ std::string encodeReply(const ControlReply& reply) {
 
 bool isFinalReplyLine(std::string_view line) noexcept {
   return line == REPLY_OK || line.starts_with(REPLY_ERROR_PREFIX);
-}
-
-std::string hexBytes(std::span<const std::uint8_t> bytes) {
-  constexpr char digits[] = "0123456789ABCDEF";
-  std::string out;
-  out.reserve(bytes.size() * 3);
-  for (const std::uint8_t byte : bytes) {
-    if (!out.empty()) out += ' ';
-    out += digits[byte >> 4];
-    out += digits[byte & 0x0F];
-  }
-  return out;
 }
 
 std::string formatReportLine(const ReceivedReport& report) {

@@ -46,8 +46,6 @@ struct ControlReply {
 // True for the line that ends a reply ("ok" or "error: ...").
 [[nodiscard]] bool isFinalReplyLine(std::string_view line) noexcept;
 
-// "07 10 01 01 00 00 00 00"
-[[nodiscard]] std::string hexBytes(std::span<const std::uint8_t> bytes);
 // "<micros> <hex bytes>[ refused]"
 [[nodiscard]] std::string formatReportLine(const ReceivedReport& report);
 
