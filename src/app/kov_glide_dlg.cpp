@@ -1,6 +1,7 @@
 #include "app/kov_glide_dlg.hpp"
 
 #include <QApplication>
+#include <QWindow>
 #include <QBackingStore>
 #include <QChildEvent>
 #include <QCloseEvent>
@@ -267,12 +268,21 @@ void CKOV_GlideDlg::closeEvent(QCloseEvent* event) {
   closeToTray();
 }
 
+void CKOV_GlideDlg::showEvent(QShowEvent* event) {
+  // The window system says when the window stops being on screen at all (a window manager
+  // iconifies it some time after the minimise request): the expose events of its QWindow.
+  if (QWindow* window = windowHandle()) window->installEventFilter(this);
+  QWidget::showEvent(event);
+}
+
 void CKOV_GlideDlg::hideEvent(QHideEvent* event) {
   releaseSkin();
   QWidget::hideEvent(event);
 }
 
 void CKOV_GlideDlg::changeEvent(QEvent* event) {
+  // Also where minimising leaves the window exposed (no window manager; offscreen): it may paint
+  // again, decoding what it draws.
   if (event->type() == QEvent::WindowStateChange && isMinimized()) releaseSkin();
   QWidget::changeEvent(event);
 }
@@ -281,8 +291,13 @@ void CKOV_GlideDlg::releaseSkin() {
   if (images_) images_->clear();
   SkinFonts::releaseLoadedFaces();
   // The window's backing store (on X11 an image shared with the server, the window's size)
-  // shrinks to nothing; Qt sizes it again, and repaints everything, when it next paints.
-  if (QBackingStore* store = backingStore()) store->resize(QSize(0, 0));
+  // shrinks to nothing. Qt sizes it again when it next paints; the whole window is marked for
+  // that paint, since a minimised window that is restored is otherwise only flushed from the
+  // store, not painted.
+  if (QBackingStore* store = backingStore()) {
+    store->resize(QSize(0, 0));
+    update();
+  }
   returnFreedMemory();
 }
 
@@ -294,7 +309,11 @@ void CKOV_GlideDlg::childEvent(QChildEvent* event) {
 }
 
 bool CKOV_GlideDlg::eventFilter(QObject* watched, QEvent* event) {
-  if (watched != this && event->type() == QEvent::Enter) mainPointer_.move(-1, -1);
+  if (watched == windowHandle()) {
+    if (event->type() == QEvent::Expose && !windowHandle()->isExposed()) releaseSkin();
+  } else if (watched != this && event->type() == QEvent::Enter) {
+    mainPointer_.move(-1, -1);
+  }
   return QWidget::eventFilter(watched, event);
 }
 

@@ -81,6 +81,7 @@ class CKOV_GlideDlg : public QWidget, private PointerActions {
   void contextMenuEvent(QContextMenuEvent* event) override;
   bool event(QEvent* event) override;
   void childEvent(QChildEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
   void changeEvent(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -113,8 +114,8 @@ class CKOV_GlideDlg : public QWidget, private PointerActions {
   void shapeWindow();
   void startPreview();
   [[nodiscard]] PaintInputs paintInputs() const;
-  // Hidden or minimised, the window draws nothing: its decoded images and font caches go back
-  // to the system; the next paint decodes what it draws.
+  // Hidden, minimised or no longer exposed, the window draws nothing: its decoded images, font
+  // caches and backing store go back to the system; the next paint decodes what it draws.
   void releaseSkin();
 
   AppModel& model_;
