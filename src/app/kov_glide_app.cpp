@@ -172,6 +172,7 @@ int CKOV_GlideApp::run(int argc, char** argv) {
   // A start in the background (at login, when the mouse appears) asks nothing of the user: a
   // mouse that is not plugged in is no news. The reasons still go to stderr (the journal).
   window.setMessagesToStderr(options.noMessageBoxes || options.hidden);
+  window.setStartsInTray(options.hidden);
   // Shown only once the start-up got through, already shaped: the plug-in prompt and the
   // layout messages come without a window behind them.
   if (!window.initDialog()) return window.exitCode();

@@ -128,8 +128,9 @@ void CKOV_GlideDlg::prepareSkinImages() {
   images_ = std::make_unique<SkinImages>(skins, scale);
   painter_ = std::make_unique<PagePainter>(*images_, fonts_);
   // The first paint's images do not depend on the layouts, the settings or the mouse: they are
-  // decoded meanwhile on another core, and the first frame comes sooner.
-  if (!isVisible()) return;
+  // decoded meanwhile on another core, and the first frame comes sooner. A start in the tray
+  // paints nothing until it is shown.
+  if (startsInTray_) return;
   const PageImages first = pageImages(pointerState_.currentPage);
   images_->decodeAhead({QString::fromLatin1(first.normal), QString::fromLatin1(first.over),
                         QString::fromLatin1(first.down), QStringLiteral("dpi_slider.jpg")});

@@ -61,6 +61,8 @@ class CKOV_GlideDlg : public QWidget, private PointerActions {
   void showWindowMenu(const QPoint& globalPos);
   void showAbout();
   void setMessagesToStderr(bool toStderr) { messagesToStderr_ = toStderr; }
+  // Before initDialog(): the window will not be shown after the start-up (--hidden).
+  void setStartsInTray(bool inTray) { startsInTray_ = inTray; }
 
   // For tests and benchmarks: the page as the next paint composes it.
   [[nodiscard]] QImage composePage();
@@ -139,6 +141,7 @@ class CKOV_GlideDlg : public QWidget, private PointerActions {
   bool started_ = false;  // the start-up sequence got through
   bool exited_ = false;
   bool messagesToStderr_ = false;
+  bool startsInTray_ = false;
   int exitCode_ = 0;
 };
 

@@ -206,7 +206,8 @@ tray_icon() {
   return 1
 }
 # Hidden, the window gives back its decoded images, fonts and backing store: shown again it must
-# draw the same pixels.
+# draw the same pixels (once the apply's status note above has gone).
+sleep 2.2
 for element in hide close; do
   window_pixels "$work/before-tray.png"
   click "$element"
