@@ -216,7 +216,7 @@ class PlainThreads : public ThreadPriority {
 
 enum class Design { EventDriven, Polling };
 
-struct RunSpec {
+struct Column {
   const char* name;
   Design design;
   bool load;
@@ -247,9 +247,9 @@ void fillMacros(MacroStore& store) {
   many.setRepeatCount(kTimingPasses);
 }
 
-Figures run(const RunSpec& spec, bool quick) {
+Figures run(const Column& column, bool quick) {
   std::optional<BusyLoad> load;
-  if (spec.load) load.emplace(std::chrono::minutes(5));
+  if (column.load) load.emplace(std::chrono::minutes(5));
   VirtualMouse mouse;
   DeviceSession session = scanForDevice(mouse);
   if (!session.usable()) {
@@ -278,8 +278,8 @@ Figures run(const RunSpec& spec, bool quick) {
   std::unique_ptr<ReferenceWorkers> reference;
   Workers workers;
   GrantLog grants;
-  if (spec.design == Design::EventDriven) {
-    ours = std::make_unique<DeviceWorkers>(state, DeviceCallbacks{}, DeviceThreadSetup{spec.priority, &grants});
+  if (column.design == Design::EventDriven) {
+    ours = std::make_unique<DeviceWorkers>(state, DeviceCallbacks{}, DeviceThreadSetup{column.priority, &grants});
     workers = {[&](HidCollection* r, std::size_t n) { ours->start(r, n); }, [&] { ours->stop(); },
                [&] { return ours->busy(); }};
   } else {
@@ -346,7 +346,7 @@ Figures run(const RunSpec& spec, bool quick) {
 
   workers.stop();
   std::filesystem::remove_all(folder);
-  f.granted = spec.design == Design::Polling ? "plain threads" : grants.text();
+  f.granted = column.design == Design::Polling ? "plain threads" : grants.text();
   return f;
 }
 
@@ -384,18 +384,18 @@ int main(int argc, char** argv) {
 
   kov::RealtimeThreadPriority realtime;
   PlainThreads plain;
-  const std::array<RunSpec, 5> specs{{{"event, no load", Design::EventDriven, false, &realtime},
+  const std::array<Column, 5> columns{{{"event, no load", Design::EventDriven, false, &realtime},
                                       {"event, load", Design::EventDriven, true, &realtime},
                                       {"plain, load", Design::EventDriven, true, &plain},
                                       {"2ms, no load", Design::Polling, false, nullptr},
                                       {"2ms, load", Design::Polling, true, nullptr}}};
-  std::array<Figures, specs.size()> f;
-  for (std::size_t i = 0; i < specs.size(); ++i) {
-    f[i] = run(specs[i], quick);
-    std::printf("  %-15s threads: %s\n", specs[i].name, f[i].granted.c_str());
+  std::array<Figures, columns.size()> f;
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    f[i] = run(columns[i], quick);
+    std::printf("  %-15s threads: %s\n", columns[i].name, f[i].granted.c_str());
   }
   std::printf("load average %s at the end\n\n%-44s", loadAverage().c_str(), "");
-  for (const RunSpec& spec : specs) std::printf(" %15s", spec.name);
+  for (const Column& column : columns) std::printf(" %15s", column.name);
   const auto row = [&](const char* label, const char* format, auto value) {
     std::printf("\n%-44s", label);
     for (const Figures& figures : f) std::printf(format, value(figures));
