@@ -11,8 +11,9 @@
 namespace kov {
 
 struct AppModel {
-  explicit AppModel(FileStore& files) : ini(files) {}
+  explicit AppModel(FileStore& fileStore) : files(fileStore), ini(fileStore) {}
 
+  FileStore& files;  // whole-file access; every INI access goes through ini
   IniFiles ini;
   RuntimeState runtime;
   MouseSettings settings;

@@ -67,8 +67,9 @@ DeviceLink::ScanResult DeviceLink::scan() {
   // into an object that is already gone.
   QPointer<DeviceLink> self(this);
   DeviceCallbacks callbacks{
-      [self] {
-        QMetaObject::invokeMethod(self.data(), [self] { if (self) Q_EMIT self->dpiChanged(); }, Qt::QueuedConnection);
+      [self](bool saved) {
+        QMetaObject::invokeMethod(self.data(), [self, saved] { if (self) Q_EMIT self->dpiChanged(saved); },
+                                  Qt::QueuedConnection);
       },
       [self] {
         QMetaObject::invokeMethod(self.data(), [self] {

@@ -60,7 +60,8 @@ class DeviceLink : public QObject {
 
  Q_SIGNALS:
   void removed();
-  void dpiChanged();
+  // The mouse changed its DPI level; saved says whether the settings file took it.
+  void dpiChanged(bool saved);
 
  private:
   AppModel& model_;

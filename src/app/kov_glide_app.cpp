@@ -128,9 +128,7 @@ int CKOV_GlideApp::run(int argc, char** argv) {
 
   PosixFileStore files;
   AppModel model(files);
-  model.runtime.paths = resolvePaths(options);
-  if (!seedUserFolder(model.runtime.paths, files))
-    std::fprintf(stderr, "kov-glide: could not prepare %s\n", model.runtime.paths.userFolder.c_str());
+  model.runtime.paths = resolvePaths(options);  // the window's start-up checks and seeds the files
 
   std::unique_ptr<HidBackend> backend;
   std::unique_ptr<VirtualMouseControl> control;

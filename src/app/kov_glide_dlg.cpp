@@ -17,13 +17,14 @@
 #include "app/device_link.hpp"
 #include "app/status_toast.hpp"
 #include "device/system_services.hpp"
-#include "macros/macro_file.hpp"
+#include "device/apply_settings.hpp"
 #include "platform/posix/free_memory.hpp"
 #include "settings/language_texts.hpp"
 #include "settings/settings_store.hpp"
 #include "ui/led_preview.hpp"
 #include "ui/macro_page/macro_page.hpp"
 #include "ui/menu/kov_menu.hpp"
+#include "ui/pickers/warning_dlg.hpp"
 #include "ui/window/window_shape.hpp"
 #include "ui/window/skin_fonts.hpp"
 
@@ -46,7 +47,8 @@ CKOV_GlideDlg::CKOV_GlideDlg(AppModel& model, DeviceLink& device, const QIcon& i
       model_(model),
       device_(device),
       tray_(icon, this),
-      mainPointer_(pointerState_, model.layouts, model.settings, *this) {
+      mainPointer_(pointerState_, model.layouts, model.settings, *this),
+      createdAt_(std::filesystem::file_time_type::clock::now()) {
   setWindowIcon(icon);
   setMouseTracking(true);
   setAttribute(Qt::WA_OpaquePaintEvent);  // every paint covers the whole window: no erase
@@ -56,12 +58,16 @@ CKOV_GlideDlg::CKOV_GlideDlg(AppModel& model, DeviceLink& device, const QIcon& i
   connect(&tray_, &Tray::showWindowRequested, this, &CKOV_GlideDlg::showFromTray);
   connect(&tray_, &Tray::exitRequested, this, [this] { exitDriver(0); });
   connect(&device_, &DeviceLink::removed, this, [this] { exitDriver(0); });
-  connect(&device_, &DeviceLink::dpiChanged, this, [this] { update(); });
+  connect(&device_, &DeviceLink::dpiChanged, this, [this](bool saved) {
+    update();
+    if (!saved) reportSaveFailure(UnsavedWork::DeviceDpiLevel, model_.runtime.configFilePath());
+  });
 }
 
 CKOV_GlideDlg::~CKOV_GlideDlg() = default;
 
 bool CKOV_GlideDlg::initDialog() {
+  if (!prepareFiles()) return false;
   auto& runtime = model_.runtime;
   const std::string config = runtime.configFilePath();
   runtime.currentConfig = readCurrentConfig(model_.ini, config);
@@ -75,6 +81,7 @@ bool CKOV_GlideDlg::initDialog() {
   MacroPageContext pageContext{model_.ini, model_.runtime, model_.macros, model_.layouts, fonts_,
                                [this] { repaint(true); }, [this](const QString& text) { showMessage(text); }};
   pageContext.confirm = [this](const QString& text) { confirm(text); };
+  pageContext.saveMacros = [this](MacroSave why) { return saveMacros(why); };
   macroPage_ = std::make_unique<MacroPage>(*this, std::move(pageContext));
   tray_.loadMenu(runtime.languageEnglish);
 
@@ -106,18 +113,6 @@ bool CKOV_GlideDlg::loadLayouts() {
   showMessage(toQString(kMissingFileMessage));
   exitDriver(1);
   return false;
-}
-
-void CKOV_GlideDlg::loadUserMacros() {
-  if (readUserMacroFile(model_.ini, model_.runtime.macroFilePath(), model_.macros) == MacroFileStatus::Missing)
-    showMessage(toQString(kMissingFileMessage));
-}
-
-void CKOV_GlideDlg::loadMacros() {
-  const auto& runtime = model_.runtime;
-  loadUserMacros();
-  if (readConstMacroFile(model_.ini, runtime.paths.constMacroFilePath(), model_.macros) == MacroFileStatus::Missing)
-    showMessage(toQString(kMissingFileMessage));
 }
 
 void CKOV_GlideDlg::updateTitle() { setWindowTitle(toQString(kov::windowTitle(model_.runtime.languageEnglish))); }
@@ -225,7 +220,8 @@ void CKOV_GlideDlg::exitDriver(int exitCode) {
   exited_ = true;
   exitCode_ = exitCode;
   preview_.reset();
-  if (macroPage_) macroPage_->leave();
+  if (macroPage_) macroPage_->leave();  // a recording stops and is saved
+  (void)saveMacros(MacroSave::Changed);
   tray_.hide();
   device_.shutdown();
   device_.restoreDesktopPointer();
@@ -240,7 +236,7 @@ void CKOV_GlideDlg::applySettings() {
   if (outcome.failedSends > 0)
     reportFailure(toQString(applyRefusedMessage(english, outcome.failedSends)));
   else if (!outcome.filesSaved)
-    reportFailure(toQString(appliedNotSavedMessage(english)));
+    reportSaveFailure(UnsavedWork::AppliedSettings, model_.runtime.configFilePath());
   else if (started_)  // nothing to confirm at start-up, the window not yet shown
     confirm(toQString(appliedConfirmation(english)));
   update();
@@ -251,13 +247,18 @@ void CKOV_GlideDlg::confirm(const QString& text) { toast_->showText(text, model_
 void CKOV_GlideDlg::reportFailure(const QString& text) {
   std::fprintf(stderr, "kov-glide: %s\n", text.toUtf8().constData());
   toast_->showText(text, model_.runtime.languageEnglish, true);
+  // A window in the tray shows no line: the icon says it (a DPI change on the mouse, a resume).
+  if (isHidden() || isMinimized()) tray_.notify(windowTitle(), text);
 }
 
 void CKOV_GlideDlg::showMessage(const QString& text) {
   std::fprintf(stderr, "kov-glide: %s\n", text.toUtf8().constData());
-  if (messagesToStderr_) return;
+  // The same failure can recur while its box is open (DPI changes on the mouse, say).
+  if (messagesToStderr_ || openMessages_.contains(text)) return;
+  openMessages_.append(text);
   QMessageBox box(QMessageBox::NoIcon, QStringLiteral("KOV Glide"), text, QMessageBox::Ok, isVisible() ? this : nullptr);
   box.exec();
+  openMessages_.removeOne(text);
 }
 
 void CKOV_GlideDlg::closeEvent(QCloseEvent* event) {

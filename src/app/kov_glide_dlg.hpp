@@ -5,13 +5,20 @@
 
 #include <QIcon>
 #include <QImage>
+#include <QPointer>
 #include <QRegion>
+#include <QStringList>
 #include <QWidget>
 #include <atomic>
+#include <filesystem>
 #include <memory>
+#include <string>
 
 #include "app/app_model.hpp"
 #include "app/tray.hpp"
+#include "macros/user_macro_file.hpp"
+#include "settings/file_messages.hpp"
+#include "ui/macro_page/macro_page.hpp"
 #include "ui/pointer/main_pointer.hpp"
 #include "ui/window/page_painter.hpp"
 #include "ui/window/skin_fonts.hpp"
@@ -22,8 +29,8 @@ namespace kov {
 class DeviceLink;
 class LedPreview;
 class PickerController;
-class MacroPage;
 class StatusToast;
+class WarningDlg;
 
 class CKOV_GlideDlg : public QWidget, private PointerActions {
   Q_OBJECT
@@ -32,8 +39,9 @@ class CKOV_GlideDlg : public QWidget, private PointerActions {
   ~CKOV_GlideDlg() override;
 
   // The start-up sequence, with the window not yet shown. Returns false when it ended in the
-  // exit sequence (no mouse, a missing skin file): the caller then ends the process with
-  // exitCode(); otherwise the caller shows the window, now shaped.
+  // exit sequence (a data folder that takes no write, no sound settings file, no mouse, a
+  // missing skin file): the caller then ends the process with exitCode(); otherwise the caller
+  // shows the window, now shaped.
   bool initDialog();
   [[nodiscard]] int exitCode() const { return exitCode_; }
   [[nodiscard]] bool exited() const { return exited_; }
@@ -43,8 +51,9 @@ class CKOV_GlideDlg : public QWidget, private PointerActions {
   void closeToTray() override;
   // Shows the window (tray, second start); nothing before the start-up got through.
   void showFromTray();
-  // The exit sequence: tray icon gone, playback stopped with every key released, the mouse
-  // told the driver ends, the desktop's pointer speed back as the user had it, the window closed.
+  // The exit sequence: unsaved macro work written, tray icon gone, playback stopped with every
+  // key released, the mouse told the driver ends, the desktop's pointer speed back as the user
+  // had it, the window closed.
   void exitDriver(int exitCode = 0);
   // Applies the working copy to the mouse (Apply, start-up, resume).
   void applySettings() override;
@@ -52,7 +61,8 @@ class CKOV_GlideDlg : public QWidget, private PointerActions {
   // on Apply does (kov-glide --profile n).
   void applyProfile(int n);
 
-  // Shows a message box, unless messages go to stderr only (tests).
+  // Shows a message box, unless messages go to stderr only (tests). Every message goes to
+  // stderr; a box is not opened twice for the same text while the first is still open.
   void showMessage(const QString& text);
   // A brief line in the window: a command did what it says, or (reportFailure) what failed.
   void confirm(const QString& text);
@@ -72,6 +82,8 @@ class CKOV_GlideDlg : public QWidget, private PointerActions {
   // The lighting preview's values as the colour page shows them.
   [[nodiscard]] int previewLevel() const;
   [[nodiscard]] bool previewDark() const;
+  // The question restore defaults asks, while it is open.
+  [[nodiscard]] WarningDlg* restoreQuestion() const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -109,8 +121,16 @@ class CKOV_GlideDlg : public QWidget, private PointerActions {
   void repaint(bool aroundChildControls) override;
 
   bool loadLayouts();
+
+  // kov_glide_dlg_files.cpp: the user's files.
+  bool prepareFiles();
   void loadMacros();
   void loadUserMacros();  // the user macro file of the language in force
+  bool saveMacros(MacroSave why);
+  // Tells the user what was not saved in `file`, and why when the folder shows it.
+  void reportSaveFailure(UnsavedWork what, const std::string& file, int profile = 0);
+  void restoreDefaultsConfirmed();
+  [[nodiscard]] std::string timeStamp() const;
   void updateTitle();
   void prepareSkinImages();
   void shapeWindow();
@@ -132,8 +152,12 @@ class CKOV_GlideDlg : public QWidget, private PointerActions {
   MainPointer mainPointer_;
   std::unique_ptr<LedPreview> preview_;
   std::unique_ptr<MacroPage> macroPage_;
+  UserMacroFile macroFile_;
   PickerController* pickers_ = nullptr;  // made at the first picker; a child of the window
   StatusToast* toast_ = nullptr;         // a child of the window
+  QPointer<WarningDlg> restoreQuestion_;
+  QStringList openMessages_;                          // texts of the message boxes now open
+  std::filesystem::file_time_type createdAt_;         // temporaries older than this are stale
   QRegion windowShape_;
   QRegion repaintRegion_;
   QPoint dragOffset_;

@@ -7,7 +7,6 @@
 
 #include "app/device_link.hpp"
 #include "app/kov_glide_dlg.hpp"
-#include "macros/macro_file.hpp"
 #include "settings/language_texts.hpp"
 #include "settings/settings_store.hpp"
 #include "ui/led_preview.hpp"
@@ -55,12 +54,12 @@ void CKOV_GlideDlg::startPreview() {
 }
 
 void CKOV_GlideDlg::saveConfiguration() {
-  const int config = model_.runtime.currentConfig;
-  const int english = model_.runtime.languageEnglish;
-  if (saveSettings(model_.ini, model_.runtime.configFilePath(), config, model_.settings))
-    confirm(toQString(profileSavedConfirmation(english, config)));
+  const auto& runtime = model_.runtime;
+  const int config = runtime.currentConfig;
+  if (saveSettings(model_.ini, runtime.configFilePath(), config, model_.settings))
+    confirm(toQString(profileSavedConfirmation(runtime.languageEnglish, config)));
   else
-    reportFailure(toQString(profileNotSavedMessage(english, config)));
+    reportSaveFailure(UnsavedWork::Profile, runtime.configFilePath(), config);
 }
 
 void CKOV_GlideDlg::selectConfiguration(int n) {
@@ -79,11 +78,11 @@ void CKOV_GlideDlg::importSettings() {
   const QString file = QFileDialog::getOpenFileName(this, QString(), QString::fromStdString(model_.runtime.paths.userFolder),
                                                     kSettingsFilter);
   if (file.isEmpty()) return;
-  switch (kov::importSettings(model_.ini, file.toStdString(), model_.settings)) {
-    case ImportResult::Loaded: break;
-    case ImportResult::FileMissing: showMessage(toQString(kMissingFileMessage)); break;
-    case ImportResult::NoSettings: showMessage(toQString(importRefusedMessage(model_.runtime.languageEnglish))); break;
-  }
+  const ImportResult result = kov::importSettings(model_.ini, file.toStdString(), model_.settings);
+  if (result == ImportResult::FileMissing)
+    showMessage(toQString(kMissingFileMessage));
+  else if (result != ImportResult::Loaded)
+    showMessage(toQString(importRefusedMessage(model_.runtime.languageEnglish, ImportKind::Profile, result)));
   update();
 }
 
@@ -93,10 +92,11 @@ void CKOV_GlideDlg::exportSettings() {
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setDefaultSuffix(QStringLiteral("ini"));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-  if (kov::exportSettings(model_.ini, dialog.selectedFiles().first().toStdString(), model_.settings))
+  const std::string file = dialog.selectedFiles().first().toStdString();
+  if (kov::exportSettings(model_.ini, file, model_.settings))
     confirm(toQString(profileExportedConfirmation(model_.runtime.languageEnglish)));
   else
-    showMessage(tr("The settings could not be written to %1.").arg(dialog.selectedFiles().first()));
+    reportSaveFailure(UnsavedWork::ExportedProfile, file);
   update();
 }
 
@@ -130,32 +130,30 @@ void CKOV_GlideDlg::macroCommand(MacroCommand command) {
 
 void CKOV_GlideDlg::hideToTray() {
   const std::string config = model_.runtime.configFilePath();
-  (void)saveDpiLevel(model_.ini, config, APPLIED_CONFIG, model_.settings);
+  const bool saved = saveDpiLevel(model_.ini, config, APPLIED_CONFIG, model_.settings);
   loadSettings(model_.ini, config, APPLIED_CONFIG, false, model_.runtime.languageEnglish, model_.settings);
   closeToTray();
+  if (!saved) reportSaveFailure(UnsavedWork::HiddenDpiLevel, config);  // said by the tray icon now
   update();
 }
 
 void CKOV_GlideDlg::minimise() { showMinimized(); }
-
-void CKOV_GlideDlg::restoreDefaults() {
-  auto& runtime = model_.runtime;
-  (void)restoreDefaultSettings(model_.ini, runtime.configFilePath(), runtime.currentConfig, runtime.languageEnglish,
-                               model_.settings);
-  const auto reset = resetMacrosToDefaults(model_.ini, runtime.paths.defaultMacroFilePath(runtime.languageEnglish),
-                                           runtime.macroFilePath(), model_.macros);
-  if (reset.defaults == MacroFileStatus::Missing) showMessage(toQString(kMissingFileMessage));
-  if (macroPage_) macroPage_->refill();
-  applySettings();
-}
 
 void CKOV_GlideDlg::switchLanguage(int languageEnglish) {
   // A recording writes into the macros in memory, which the switch replaces: it ends first,
   // keeping what it recorded, as leaving the page does.
   if (macroPage_) macroPage_->stopRecording();
   auto& runtime = model_.runtime;
+  // The other language has its own macro file: what is shown must reach this one first, or the
+  // switch would drop it.
+  if (macroFile_.unsaved(model_.macros) && !macroFile_.save(model_.ini, model_.macros)) {
+    showMessage(toQString(unsavedMacrosBlockMessage(runtime.languageEnglish, BlockedByUnsavedMacros::LanguageSwitch,
+                                                    macroFile_.path())));
+    return;
+  }
   runtime.languageEnglish = languageEnglish != 0 ? 1 : 0;
-  (void)writeLanguage(model_.ini, runtime.configFilePath(), runtime.languageEnglish);
+  if (!writeLanguage(model_.ini, runtime.configFilePath(), runtime.languageEnglish))
+    reportSaveFailure(UnsavedWork::Language, runtime.configFilePath());
   if (!loadLayouts()) return;
   loadUserMacros();
   if (macroPage_) macroPage_->refill();

@@ -33,4 +33,8 @@ void Tray::show(const QString& tip) {
 
 void Tray::hide() { icon_.hide(); }
 
+void Tray::notify(const QString& title, const QString& text) {
+  if (icon_.isVisible()) icon_.showMessage(title, text, QSystemTrayIcon::Warning);
+}
+
 }  // namespace kov

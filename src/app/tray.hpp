@@ -24,6 +24,8 @@ class Tray : public QObject {
   void show(const QString& tip);
   void hide();
   [[nodiscard]] bool visible() const { return icon_.isVisible(); }
+  // A notification from the icon, where it is shown.
+  void notify(const QString& title, const QString& text);
 
  Q_SIGNALS:
   void showWindowRequested();

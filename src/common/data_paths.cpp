@@ -1,5 +1,6 @@
 #include "common/data_paths.hpp"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -39,6 +40,29 @@ DataPaths resolveDataPaths(const DataPathInputs& in, const PathProbe& probe) {
     paths.userFolder = in.home + "/.config/kov-glide";
   }
   return paths;
+}
+
+std::string freeFileName(const std::string& base, const std::function<bool(const std::string&)>& taken) {
+  std::string name = base;
+  for (int n = 2; taken(name); ++n) name = base + "-" + std::to_string(n);
+  return name;
+}
+
+int removeStaleTemporaries(const std::string& userFolder, std::filesystem::file_time_type before) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  int removed = 0;
+  for (fs::directory_iterator it(userFolder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    const bool ours = std::any_of(kUserFileNames.begin(), kUserFileNames.end(),
+                                  [&name](std::string_view target) { return isTemporaryFileName(name, target); });
+    std::error_code fileError;
+    if (!ours || !it->is_regular_file(fileError) || fileError) continue;
+    const auto written = it->last_write_time(fileError);
+    if (fileError || written >= before) continue;  // possibly a save of this very run
+    if (fs::remove(it->path(), fileError)) ++removed;
+  }
+  return removed;
 }
 
 bool seedUserFolder(const DataPaths& paths, FileStore& store) {

@@ -9,6 +9,7 @@
 // missing config.ini never turns into a configuration of zeros.
 
 #include <array>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -35,6 +36,10 @@ struct DataPaths {
     return skinsFolder() + (languageEnglish != 0 ? "/INI_EN/defMacro.dat" : "/INI_CN/defMacro.dat");
   }
 };
+
+// Restore defaults keeps the settings file and the user macro file it overwrites as one
+// backup each, beside them: "config.ini.before-restore", "Macro_EN.dat.before-restore".
+inline constexpr std::string_view kRestoreBackupSuffix = ".before-restore";
 
 // The files of the user's folder that are seeded from the shipped folder.
 inline constexpr std::array<std::string_view, 4> kUserFileNames{"config.ini", "Macro_EN.dat", "Macro_CN.dat",
@@ -64,6 +69,15 @@ struct PathProbe {
 // Chooses both folders. Without an existing shipped candidate the first one is returned
 // (the caller's missing-file handling then reports the first file it cannot find).
 [[nodiscard]] DataPaths resolveDataPaths(const DataPathInputs& in, const PathProbe& probe);
+
+// Removes from the user's folder the temporaries that a save killed midway left behind:
+// files named like a temporary of one of the user's files (or of their backups) and last
+// written before `before`, the start of this process; no other file is touched. Returns how
+// many were removed.
+int removeStaleTemporaries(const std::string& userFolder, std::filesystem::file_time_type before);
+
+// base, or base + "-2", "-3", …: the first name that `taken` says no file has yet.
+[[nodiscard]] std::string freeFileName(const std::string& base, const std::function<bool(const std::string&)>& taken);
 
 // Creates the user's folder and copies every shipped user file that is missing there.
 // Existing files are never touched. Returns false when the folder or a copy could not be made.

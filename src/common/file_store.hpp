@@ -3,6 +3,7 @@
 // implementation on the standard library; a platform may add stronger durability (fsync).
 
 #include <cstddef>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -42,5 +43,24 @@ class StdFileStore : public FileStore {
 
 // Shared by implementations: reads a regular file through the standard library.
 [[nodiscard]] FileContent readWholeFile(const std::string& path, std::size_t maxBytes);
+
+// The temporary file replace() writes before its rename: "<target>.tmp<id>.<n>", where id names
+// the writer (a process id, or a random number) and n counts its attempts.
+[[nodiscard]] std::string temporaryFileName(const std::string& target, unsigned long long id, unsigned n);
+// Whether a file name has that form for a target named `targetName` (or a name that starts
+// with it, such as its backups).
+[[nodiscard]] bool isTemporaryFileName(std::string_view fileName, std::string_view targetName);
+
+// Why a folder cannot be written, found by trying: the mode bits say nothing when the program
+// runs as root, and neither they nor the mount options tell whether the disk is full.
+enum class WriteProblem { None, ReadOnly, Full, NoPermission, Other };
+struct WriteCheck {
+  WriteProblem problem = WriteProblem::None;
+  std::string detail;  // the system's words, for Other
+};
+// Creates, fills with one page of bytes, and removes a file of its own in the folder.
+[[nodiscard]] WriteCheck checkFolderWritable(const std::string& folder);
+// The problem of a failed file operation's error code.
+[[nodiscard]] WriteCheck writeCheckOf(const std::error_code& error);
 
 }  // namespace kov

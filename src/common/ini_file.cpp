@@ -61,6 +61,20 @@ IniDocument IniDocument::fromBytes(std::string_view bytes) {
   return doc;
 }
 
+bool IniDocument::isText(std::string_view bytes) {
+  if (bytes.size() >= 2 && bytes[0] == '\xFF' && bytes[1] == '\xFE') {
+    bytes.remove_prefix(2);
+    if (bytes.size() % 2 != 0) return false;
+    std::u16string units;
+    units.reserve(bytes.size() / 2);
+    for (std::size_t i = 0; i < bytes.size(); i += 2)
+      units += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
+                                     (static_cast<unsigned char>(bytes[i + 1]) << 8));
+    return units.find(u'\0') == std::u16string::npos && isValidUtf16(units);
+  }
+  return bytes.find('\0') == std::string_view::npos && isValidUtf8(bytes);
+}
+
 std::optional<IniDocument::SectionSpan> IniDocument::findSection(std::string_view section) const {
   for (std::size_t i = 0; i < lines_.size(); ++i) {
     const auto name = sectionName(lines_[i]);
@@ -147,6 +161,23 @@ IniDocument IniFiles::read(const std::string& path) const {
   const auto content = store_.read(path, kMaxFileBytes);
   if (content.status != ReadStatus::Ok) return {};
   return IniDocument::fromBytes(content.bytes);
+}
+
+IniFiles::CheckedRead IniFiles::readChecked(const std::string& path, std::size_t maxBytes) const {
+  std::lock_guard lock(mutex_);
+  const auto content = store_.read(path, maxBytes);
+  CheckedRead result;
+  result.status = content.status;
+  if (content.status != ReadStatus::Ok) return result;
+  result.text = IniDocument::isText(content.bytes);
+  result.doc = IniDocument::fromBytes(content.bytes);
+  return result;
+}
+
+bool IniFiles::copyFile(const std::string& from, const std::string& to) {
+  std::lock_guard lock(mutex_);
+  const auto content = store_.read(from, kMaxFileBytes);
+  return content.status == ReadStatus::Ok && store_.replace(to, content.bytes);
 }
 
 bool IniFiles::exists(const std::string& path) const {

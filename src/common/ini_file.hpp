@@ -32,6 +32,10 @@ class IniDocument {
   IniDocument() = default;
   // Decodes (BOM detection) and splits the raw bytes of a file.
   [[nodiscard]] static IniDocument fromBytes(std::string_view bytes);
+  // Whether the bytes are text in an encoding fromBytes reads: UTF-16LE after its BOM, else
+  // UTF-8 (with or without a BOM); either way without a NUL character. Binary data, and UTF-16
+  // without a BOM or big-endian, are not.
+  [[nodiscard]] static bool isText(std::string_view bytes);
 
   [[nodiscard]] bool hasSection(std::string_view section) const;
   // The trimmed value, or nothing when the section or the key is missing.
@@ -76,6 +80,17 @@ class IniFiles {
   // One read of the whole file, for a caller that takes many keys in one operation.
   [[nodiscard]] IniDocument read(const std::string& path) const;
   [[nodiscard]] bool exists(const std::string& path) const;
+
+  // A read that says what it found, for files that are checked before they are trusted.
+  struct CheckedRead {
+    ReadStatus status = ReadStatus::Missing;
+    bool text = false;  // read, and text by IniDocument::isText
+    IniDocument doc;    // the file parsed as read() would, when it was read
+  };
+  [[nodiscard]] CheckedRead readChecked(const std::string& path, std::size_t maxBytes = kMaxFileBytes) const;
+  // Copies a file byte for byte (a backup), replacing `to` atomically. False when `from`
+  // could not be read or `to` not written.
+  [[nodiscard]] bool copyFile(const std::string& from, const std::string& to);
 
   // WritePrivateProfileString; creates the file, section or key as needed.
   [[nodiscard]] bool setString(const std::string& path, std::string_view section, std::string_view key,

@@ -105,6 +105,29 @@ std::string_view firstChars(std::string_view utf8, std::size_t maxChars) noexcep
   return utf8.substr(0, i);
 }
 
+bool isValidUtf8(std::string_view text) noexcept {
+  for (std::size_t i = 0; i < text.size();) {
+    char32_t cp = 0;
+    const std::size_t len = sequenceLength(text, i, &cp);
+    // U+FFFD stands for every invalid sequence; only its own three bytes are valid.
+    if (cp == 0xFFFD && text.substr(i, len) != "\xEF\xBF\xBD") return false;
+    i += len;
+  }
+  return true;
+}
+
+bool isValidUtf16(std::u16string_view text) noexcept {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char16_t u = text[i];
+    if (u >= 0xDC00 && u <= 0xDFFF) return false;  // a low surrogate without its high one
+    if (u >= 0xD800 && u <= 0xDBFF) {
+      if (i + 1 >= text.size() || text[i + 1] < 0xDC00 || text[i + 1] > 0xDFFF) return false;
+      ++i;
+    }
+  }
+  return true;
+}
+
 std::u16string utf8ToUtf16(std::string_view utf8) {
   std::u16string out;
   out.reserve(utf8.size());

@@ -26,6 +26,10 @@ namespace kov {
 // character each, so garbage never makes the cut run past the end.
 [[nodiscard]] std::string_view firstChars(std::string_view utf8, std::size_t maxChars) noexcept;
 
+// Whether text is well-formed UTF-8 / UTF-16 (no invalid byte, overlong form or lone surrogate).
+[[nodiscard]] bool isValidUtf8(std::string_view text) noexcept;
+[[nodiscard]] bool isValidUtf16(std::u16string_view text) noexcept;
+
 // Conversions between UTF-8 and UTF-16. Invalid input becomes U+FFFD; never throws.
 [[nodiscard]] std::u16string utf8ToUtf16(std::string_view utf8);
 [[nodiscard]] std::string utf16ToUtf8(std::u16string_view utf16);

@@ -124,11 +124,11 @@ void DeviceWorkers::runFunction(Trigger trigger) {
 
 void DeviceWorkers::followDpiChange(std::uint8_t level) {
   setDpiLevelFromDevice(state_.settings, level);
-  if (callbacks_.dpiChanged) callbacks_.dpiChanged();
-  // A failed write leaves the file's level behind the mouse's; the next save or apply of this
-  // configuration writes it again, so there is nothing better to do here.
-  (void)saveDpiLevel(state_.ini, state_.runtime.configFilePath(), state_.runtime.currentConfig.load(),
-                     state_.settings);
+  // A failed write leaves the file's level behind the mouse's: the window says so, and the next
+  // save or apply of this configuration writes it again.
+  const bool saved = saveDpiLevel(state_.ini, state_.runtime.configFilePath(), state_.runtime.currentConfig.load(),
+                                  state_.settings);
+  if (callbacks_.dpiChanged) callbacks_.dpiChanged(saved);
 }
 
 void DeviceWorkers::playUserMacro(std::int32_t function) {

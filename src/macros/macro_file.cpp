@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -48,24 +49,57 @@ void appendField(std::string& out, std::uint8_t value) {
 
 std::string macroKey(int i) { return std::to_string(i); }
 
+// A record that cannot be read: its key is missing, or its value is shorter than a record's
+// MACRO_VALUE_CHARS characters (a file cut short) or is not text (binary data). Odd fields in a
+// whole, textual value are no damage: decodeMacroValue reads them leniently.
+bool readableValue(std::optional<std::string_view> value) {
+  if (!value || !isValidUtf8(*value)) return false;
+  if (std::any_of(value->begin(), value->end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; })) return false;
+  return utf8ToUtf16(*value).size() >= MACRO_VALUE_CHARS;
+}
+
 struct ParsedFile {
-  MacroFileStatus status = MacroFileStatus::Read;
-  int count = 0;
-  std::vector<MacroRecord> records;
+  MacroFileRead read;
+  std::vector<MacroRecord> records;  // the readable ones, in file order
 };
 
-// Reads count and records; `slots` is the room in the target table. A macroNum outside
-// 0..slots would index outside the table, so it is clamped to it.
-ParsedFile parseMacroFile(const IniFiles& ini, const std::string& path, int slots) {
+// Reads the records a file claims; `slots` is the room in the target table. A macroNum outside
+// 0..slots would index outside the table, so it is clamped to it. Unreadable records are left
+// out, never kept as blank macros.
+ParsedFile parseMacroDocument(const IniDocument& doc, int slots) {
   ParsedFile parsed;
-  if (!ini.exists(path)) parsed.status = MacroFileStatus::Missing;
-  const IniDocument doc = ini.read(path);  // empty for a missing file: every read below is ""
   const std::int32_t macroNum = parseDecimal(doc.get(MACRO_SECTION, MACRO_COUNT_KEY, MACRO_COUNT_BUFFER_CHARS));
-  parsed.count = std::clamp<std::int32_t>(macroNum, 0, slots);
-  parsed.records.reserve(static_cast<std::size_t>(parsed.count));
-  for (int i = 0; i < parsed.count; ++i)
-    parsed.records.push_back(decodeMacroValue(doc.get(MACRO_SECTION, macroKey(i), MACRO_VALUE_CHARS + 1)));
+  const int count = std::clamp<std::int32_t>(macroNum, 0, slots);
+  parsed.records.reserve(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    const auto value = doc.find(MACRO_SECTION, macroKey(i));
+    if (readableValue(value)) {
+      parsed.records.push_back(decodeMacroValue(*value));
+    } else {
+      ++parsed.read.skipped;
+    }
+  }
+  if (parsed.read.skipped > 0) parsed.read.status = MacroFileStatus::Damaged;
   return parsed;
+}
+
+ParsedFile parseMacroFile(const IniFiles& ini, const std::string& path, int slots) {
+  const IniFiles::CheckedRead file = ini.readChecked(path);
+  switch (file.status) {
+    case ReadStatus::Ok: return parseMacroDocument(file.doc, slots);
+    case ReadStatus::Missing: return {{MacroFileStatus::Missing, 0}, {}};
+    case ReadStatus::TooLarge:
+    case ReadStatus::Error: break;
+  }
+  return {{MacroFileStatus::Damaged, 0}, {}};  // nothing of it could be read
+}
+
+void setUserMacros(MacroStore& store, const std::vector<MacroRecord>& records) {
+  std::lock_guard lock(store.mutex);
+  for (std::size_t i = 0; i < records.size(); ++i) store.userMacros[i] = records[i];
+  const int count = static_cast<int>(records.size());
+  store.userMacroCount = static_cast<std::int16_t>(count);
+  store.currentMacroIndex = count > 0 ? count - 1 : 0;
 }
 
 }  // namespace
@@ -104,21 +138,28 @@ MacroRecord decodeMacroValue(std::string_view value) {
   return record;
 }
 
-MacroFileStatus readUserMacroFile(const IniFiles& ini, const std::string& path, MacroStore& store) {
-  ParsedFile parsed = parseMacroFile(ini, path, MAX_USER_MACROS);
-  std::lock_guard lock(store.mutex);
-  for (std::size_t i = 0; i < parsed.records.size(); ++i) store.userMacros[i] = parsed.records[i];
-  store.userMacroCount = static_cast<std::int16_t>(parsed.count);
-  store.currentMacroIndex = parsed.count > 0 ? parsed.count - 1 : 0;
-  return parsed.status;
+MacroFileRead readUserMacroFile(const IniFiles& ini, const std::string& path, MacroStore& store) {
+  const ParsedFile parsed = parseMacroFile(ini, path, MAX_USER_MACROS);
+  setUserMacros(store, parsed.records);
+  return parsed.read;
 }
 
-MacroFileStatus readConstMacroFile(const IniFiles& ini, const std::string& path, MacroStore& store) {
-  ParsedFile parsed = parseMacroFile(ini, path, MAX_CONST_MACROS);
+MacroFileRead readConstMacroFile(const IniFiles& ini, const std::string& path, MacroStore& store) {
+  const ParsedFile parsed = parseMacroFile(ini, path, MAX_CONST_MACROS);
   std::lock_guard lock(store.mutex);
   for (std::size_t i = 0; i < parsed.records.size(); ++i) store.constMacros[i] = parsed.records[i];
-  store.constMacroCount = parsed.count;
-  return parsed.status;
+  store.constMacroCount = static_cast<int>(parsed.records.size());
+  return parsed.read;
+}
+
+ImportResult importMacroFile(const IniFiles& ini, const std::string& path, MacroStore& store) {
+  const ImportedFile imported = readImportedFile(ini, path);
+  if (imported.result != ImportResult::Loaded) return imported.result;
+  if (!imported.doc.find(MACRO_SECTION, MACRO_COUNT_KEY)) return ImportResult::NoContent;
+  const ParsedFile parsed = parseMacroDocument(imported.doc, MAX_USER_MACROS);
+  if (parsed.read.status != MacroFileStatus::Read) return ImportResult::Incomplete;
+  setUserMacros(store, parsed.records);
+  return ImportResult::Loaded;
 }
 
 bool writeUserMacroFile(IniFiles& ini, const std::string& path, const MacroStore& store) {
@@ -132,14 +173,6 @@ bool writeUserMacroFile(IniFiles& ini, const std::string& path, const MacroStore
       entries.emplace_back(macroKey(i), encodeMacroValue(store.userMacros[static_cast<std::size_t>(i)]));
   }
   return ini.setStrings(path, MACRO_SECTION, entries);
-}
-
-MacroResetResult resetMacrosToDefaults(IniFiles& ini, const std::string& defaultsPath,
-                                       const std::string& userFilePath, MacroStore& store) {
-  MacroResetResult result;
-  result.defaults = readUserMacroFile(ini, defaultsPath, store);
-  result.written = writeUserMacroFile(ini, userFilePath, store);
-  return result;
 }
 
 }  // namespace kov

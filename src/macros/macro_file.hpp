@@ -14,12 +14,14 @@
 // (keyCodeToVirtualKey of its code), its type, its delay low and high. The file thus
 // interleaves steps and delays, where the record keeps all steps before all delays.
 //
-// Import is readUserMacroFile of the chosen file; export is writeUserMacroFile to it.
+// Import is importMacroFile of the chosen file; export is writeUserMacroFile to it. The user
+// macro file of the language in force is kept by UserMacroFile (user_macro_file.hpp).
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 
+#include "common/import_file.hpp"
 #include "common/ini_file.hpp"
 #include "macros/macro_record.hpp"
 
@@ -45,30 +47,32 @@ constexpr std::size_t MACRO_COUNT_BUFFER_CHARS = 3;
 enum class MacroFileStatus {
   Read,
   Missing,  // the file does not exist: read as holding no macro; the caller tells the user
+  Damaged,  // some of the file could not be read: what could be read was taken
+};
+struct MacroFileRead {
+  MacroFileStatus status = MacroFileStatus::Read;
+  int skipped = 0;  // records that could not be read and were left out
 };
 
-// Replaces the user macros from a file: userMacroCount = macroNum, currentMacroIndex = the last
-// macro read (0 when none). Slots from the count up keep their content. A macroNum below 0
-// reads as 0 and one above MAX_USER_MACROS as MAX_USER_MACROS: the table has no room for more.
-// A missing key gives an all-zero record.
-[[nodiscard]] MacroFileStatus readUserMacroFile(const IniFiles& ini, const std::string& path, MacroStore& store);
+// Replaces the user macros from a file: the macros it holds become slots 0.., userMacroCount
+// their number, currentMacroIndex the last one (0 when none). Slots from the count up keep
+// their content. macroNum says how many records to read: below 0 it reads as 0, above
+// MAX_USER_MACROS as MAX_USER_MACROS (the table has no room for more). A record whose key is
+// missing, or whose value is cut short or is not text, is left out (Damaged), so the macros
+// after it move up a slot; a file too large or unreadable as a whole gives no macro (Damaged).
+[[nodiscard]] MacroFileRead readUserMacroFile(const IniFiles& ini, const std::string& path, MacroStore& store);
 
 // Fills the constant macros and constMacroCount the same way, capped at MAX_CONST_MACROS.
-[[nodiscard]] MacroFileStatus readConstMacroFile(const IniFiles& ini, const std::string& path, MacroStore& store);
+[[nodiscard]] MacroFileRead readConstMacroFile(const IniFiles& ini, const std::string& path, MacroStore& store);
+
+// The import of a file the user picked: all or nothing. A file that readUserMacroFile would
+// find damaged, that is too large or not text (readImportedFile), or that has no macroNum in
+// [Macros] changes nothing; otherwise its macros replace the user macros as above.
+[[nodiscard]] ImportResult importMacroFile(const IniFiles& ini, const std::string& path, MacroStore& store);
 
 // Writes macroNum and every user macro in use, as one atomic replacement of the file. Other
 // keys stay, including higher-numbered macros of an earlier, longer list (readers stop at
 // macroNum). False when the file could not be written.
 [[nodiscard]] bool writeUserMacroFile(IniFiles& ini, const std::string& path, const MacroStore& store);
-
-struct MacroResetResult {
-  MacroFileStatus defaults = MacroFileStatus::Read;
-  bool written = false;
-};
-
-// Reads the default set into the user macros, then saves them to the user's macro file. A
-// missing default set leaves no macro in use, and that empty list is saved.
-[[nodiscard]] MacroResetResult resetMacrosToDefaults(IniFiles& ini, const std::string& defaultsPath,
-                                                     const std::string& userFilePath, MacroStore& store);
 
 }  // namespace kov

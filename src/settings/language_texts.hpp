@@ -40,12 +40,6 @@ inline constexpr std::string_view kDeviceName = "欧维尔Q512R";
          "  sudo udevadm control --reload && sudo udevadm trigger";
 }
 
-// Shown when a settings import finds no settings in the chosen file.
-[[nodiscard]] inline std::string importRefusedMessage(int languageEnglish) {
-  return languageEnglish != 0 ? "This file holds no KOV Glide settings (no [Config7] section); nothing was changed."
-                              : "该文件不包含鼠标设置（没有 [Config7] 段），未做任何更改。";
-}
-
 // Shown when an apply gave the left click back to slot 1 because no slot held it.
 [[nodiscard]] inline std::string leftClickRepairedMessage(int languageEnglish) {
   return languageEnglish != 0 ? "No button had the left click, so button 1 was given the left click before applying."
@@ -106,16 +100,9 @@ struct WindowMenuTexts {
   return languageEnglish != 0 ? "The mouse refused " + std::to_string(failedReports) + " of the settings"
                               : "鼠标拒收了 " + std::to_string(failedReports) + " 项设置";
 }
-[[nodiscard]] inline std::string appliedNotSavedMessage(int languageEnglish) {
-  return languageEnglish != 0 ? "Applied, but the settings file was not written" : "已应用，但设置文件未能写入";
-}
 [[nodiscard]] inline std::string profileSavedConfirmation(int languageEnglish, int config) {
   return languageEnglish != 0 ? "Profile " + std::to_string(config) + " saved"
                               : "配置 " + std::to_string(config) + " 已保存";
-}
-[[nodiscard]] inline std::string profileNotSavedMessage(int languageEnglish, int config) {
-  return languageEnglish != 0 ? "Profile " + std::to_string(config) + " was not saved"
-                              : "配置 " + std::to_string(config) + " 未能保存";
 }
 [[nodiscard]] inline std::string profileExportedConfirmation(int languageEnglish) {
   return languageEnglish != 0 ? "Profile exported" : "配置已导出";

@@ -107,15 +107,41 @@ bool saveDpiLevel(IniFiles& ini, const std::string& file, std::int32_t n, const 
 }
 
 ImportResult importSettings(const IniFiles& ini, const std::string& file, MouseSettings& s) {
-  if (!ini.exists(file)) return ImportResult::FileMissing;
-  const IniDocument doc = ini.read(file);
+  const ImportedFile imported = readImportedFile(ini, file);
+  if (imported.result != ImportResult::Loaded) return imported.result;
   const std::string section = configSectionName(TRANSFER_CONFIG, false, 0);
   MouseSettings probe;
-  bool anyKey = false;
-  for (const auto& [key, value] : settingsEntries(probe)) anyKey = anyKey || doc.find(section, key).has_value();
-  if (!anyKey) return ImportResult::NoSettings;
-  loadSection(doc, section, s);
+  std::size_t found = 0;
+  const auto entries = settingsEntries(probe);
+  for (const auto& [key, value] : entries) found += imported.doc.find(section, key).has_value() ? 1 : 0;
+  if (found == 0) return ImportResult::NoContent;
+  if (found < entries.size()) return ImportResult::Incomplete;
+  loadSection(imported.doc, section, s);
   return ImportResult::Loaded;
+}
+
+SettingsFileCheck checkSettingsFile(const IniFiles& ini, const std::string& file) {
+  const IniFiles::CheckedRead read = ini.readChecked(file);
+  SettingsFileCheck check;
+  switch (read.status) {
+    case ReadStatus::Missing: check.state = SettingsFileState::Missing; return check;
+    case ReadStatus::TooLarge: check.state = SettingsFileState::TooLarge; return check;
+    case ReadStatus::Error: check.state = SettingsFileState::Unreadable; return check;
+    case ReadStatus::Ok: break;
+  }
+  if (!read.text) {
+    check.state = SettingsFileState::NotText;
+    return check;
+  }
+  if (!read.doc.hasSection(kInitSection)) {
+    check.state = SettingsFileState::NoInit;
+    return check;
+  }
+  check.languageEnglish = lowByte(readNumber(read.doc, kInitSection, kLanguageKey));
+  const std::int32_t current = readNumber(read.doc, kInitSection, kCurConfigKey);
+  check.state = read.doc.hasSection(configSectionName(current, false, 0)) ? SettingsFileState::Sound
+                                                                           : SettingsFileState::NoConfigSection;
+  return check;
 }
 
 bool exportSettings(IniFiles& ini, const std::string& file, const MouseSettings& s) {

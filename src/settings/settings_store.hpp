@@ -6,8 +6,10 @@
 // program's own file and the user's files; nothing is cached between operations.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
+#include "common/import_file.hpp"
 #include "common/ini_file.hpp"
 #include "settings/mouse_settings.hpp"
 
@@ -34,17 +36,26 @@ void loadSettings(const IniFiles& ini, const std::string& file, std::int32_t n, 
 [[nodiscard]] bool saveSettings(IniFiles& ini, const std::string& file, std::int32_t n, const MouseSettings& s);
 [[nodiscard]] bool saveDpiLevel(IniFiles& ini, const std::string& file, std::int32_t n, const MouseSettings& s);
 
-enum class ImportResult {
-  Loaded,
-  FileMissing,  // nothing changed
-  NoSettings,   // the file has no Config7 section or none of its keys: nothing changed
-};
-// Loads section Config7 of a user's file into the working copy. A file without that section
-// or without any of its keys is refused: loading it would give all zeros, which takes the
-// left button away from the mouse at the next apply.
+// Loads section Config7 of a user's file into the working copy. Anything but Loaded changes
+// nothing: a file that is not a readable text file (readImportedFile), a file without that
+// section or without any of its keys (NoContent: loading it would give all zeros, which takes
+// the left button away from the mouse at the next apply), and one whose section lacks some of
+// the 22 keys (Incomplete: a file cut short, whose missing keys would read as 0).
 [[nodiscard]] ImportResult importSettings(const IniFiles& ini, const std::string& file, MouseSettings& s);
 // Writes the working copy as Config7; other sections of an existing file stay.
 [[nodiscard]] bool exportSettings(IniFiles& ini, const std::string& file, const MouseSettings& s);
+
+// The settings file as a whole, checked at start-up before anything of it is applied. It is
+// damaged when it cannot be read, is not text in an encoding the reader takes, or lacks [Init]
+// or the section of the configuration that CurConfig names. Values inside a sound file are not
+// judged here: they are read by the rules of loadSettings.
+enum class SettingsFileState { Sound, Missing, Unreadable, TooLarge, NotText, NoInit, NoConfigSection };
+struct SettingsFileCheck {
+  SettingsFileState state = SettingsFileState::Missing;
+  std::optional<std::int32_t> languageEnglish;  // readLanguage's value, when [Init] could be read
+  [[nodiscard]] bool damaged() const { return state != SettingsFileState::Sound && state != SettingsFileState::Missing; }
+};
+[[nodiscard]] SettingsFileCheck checkSettingsFile(const IniFiles& ini, const std::string& file);
 
 // The settings part of restore defaults: configuration 1 gets the built-in defaults, 5, 4, 3
 // and 2 (in that order) their factory sections copied through the working copy, then the

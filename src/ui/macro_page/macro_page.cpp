@@ -9,8 +9,10 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "common/data_paths.hpp"
 #include "macros/macro_file.hpp"
 #include "settings/language_texts.hpp"
+#include "settings/file_messages.hpp"
 #include "ui/window/skin_fonts.hpp"
 
 namespace kov {
@@ -169,9 +171,15 @@ bool MacroPage::eventFilter(QObject* watched, QEvent* event) {
 void MacroPage::importMacros() {
   const QString file = QFileDialog::getOpenFileName(&window_, QString(), QString::fromStdString(context_.runtime.paths.userFolder),
                                                     kMacroFilter);
-  if (file.isEmpty()) return;
-  if (readUserMacroFile(context_.ini, file.toStdString(), context_.macros) == MacroFileStatus::Missing)
-    context_.showMessage(toQString(kMissingFileMessage));
+  if (file.isEmpty() || !context_.saveMacros(MacroSave::BeforeImport)) return;
+  const ImportResult result = importMacroFile(context_.ini, file.toStdString(), context_.macros);
+  if (result == ImportResult::FileMissing) context_.showMessage(toQString(kMissingFileMessage));
+  if (result != ImportResult::Loaded) {
+    if (result != ImportResult::FileMissing)
+      context_.showMessage(toQString(importRefusedMessage(context_.runtime.languageEnglish, ImportKind::Macros, result)));
+    return;
+  }
+  (void)context_.saveMacros(MacroSave::Changed);
   refill();
   context_.repaint();
 }
@@ -181,10 +189,13 @@ void MacroPage::exportMacros() {
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setDefaultSuffix(QStringLiteral("dat"));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-  if (writeUserMacroFile(context_.ini, dialog.selectedFiles().first().toStdString(), context_.macros))
-    context_.confirm(toQString(macrosExportedConfirmation(context_.runtime.languageEnglish)));
+  const std::string file = dialog.selectedFiles().first().toStdString();
+  const int english = context_.runtime.languageEnglish;
+  if (writeUserMacroFile(context_.ini, file, context_.macros))
+    context_.confirm(toQString(macrosExportedConfirmation(english)));
   else
-    context_.showMessage(QObject::tr("The macros could not be written to %1.").arg(dialog.selectedFiles().first()));
+    context_.showMessage(
+        toQString(saveFailedMessage(english, UnsavedWork::ExportedMacros, 0, checkFolderWritable(folderOf(file)))));
 }
 
 void MacroPage::selectMacroLine(int line) {
@@ -245,6 +256,7 @@ void MacroPage::addMacro() {
   // An existing name is only selected: the step list keeps what it shows.
   selectMacroLine(result.index);
   context_.repaint();
+  if (result.outcome == AddMacroOutcome::Added) (void)context_.saveMacros(MacroSave::Changed);
 }
 
 void MacroPage::deleteMacro() {
@@ -265,6 +277,7 @@ void MacroPage::deleteMacro() {
   }
   refillStepList(*next);
   context_.repaint();
+  (void)context_.saveMacros(MacroSave::Changed);
 }
 
 void MacroPage::commitRepeatCount() {
@@ -272,11 +285,7 @@ void MacroPage::commitRepeatCount() {
   const RepeatCountText count = parseRepeatCount(repeatBox_->text().toStdString());
   if (count.adjusted) repeatBox_->setText(QString::number(count.value));
   (void)setRepeatCount(context_.macros, context_.macros.currentMacroIndex, count.value);  // no macro: nothing to set
-  const std::string path = context_.runtime.macroFilePath();
-  if (writeUserMacroFile(context_.ini, path, context_.macros))
-    context_.confirm(toQString(macrosSavedConfirmation(context_.runtime.languageEnglish)));
-  else
-    context_.showMessage(QObject::tr("The macros could not be written to %1.").arg(QString::fromStdString(path)));
+  (void)context_.saveMacros(MacroSave::Set);
 }
 
 void MacroPage::toggleRepeatMode() {
@@ -285,6 +294,7 @@ void MacroPage::toggleRepeatMode() {
   if (!kov::toggleRepeatMode(context_.macros, current)) return;
   showRepeatCount(context_.macros.userMacro(current));
   context_.repaint();  // the repeat-mode box is drawn pressed while the macro repeats
+  (void)context_.saveMacros(MacroSave::Changed);
 }
 
 }  // namespace kov

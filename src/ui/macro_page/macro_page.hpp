@@ -3,8 +3,9 @@
 // step list), the macro commands of the page's elements, and the keyboard recorder.
 // The main window creates one MacroPage and tells it when the page is entered and left.
 //
-// Macro changes stay in memory until the repeat count is committed (the one control that saves
-// the user macros), an export, or a reset to defaults.
+// Every change of the user macros (a recording stopped, a step edit, a macro added or deleted,
+// the repeat mode or count, an import) is handed at once to the window's saveMacros, which
+// writes the user macro file, so a restart shows what the user last saw.
 //
 // While a recording runs the keyboard is grabbed for the main window: on X11 no other client
 // gets keys (the grab works for X11 windows, XWayland included, never against native Wayland
@@ -35,6 +36,13 @@ class QKeyEvent;
 
 namespace kov {
 
+// Why the page asks for the user macros to be written.
+enum class MacroSave {
+  Changed,       // they changed: written when they differ from the file
+  Set,           // the Set command: written whatever the file holds
+  BeforeImport,  // an import is about to replace them: unsaved work must reach the file first
+};
+
 struct MacroPageContext {
   IniFiles& ini;
   RuntimeState& runtime;
@@ -45,6 +53,9 @@ struct MacroPageContext {
   std::function<void(const QString&)> showMessage;     // a message box (or stderr in tests)
   UtcMillisecondsClock clock = systemUtcMilliseconds;  // the recorder's time (tests set it)
   std::function<void(const QString&)> confirm = [](const QString&) {};  // a brief "done" in the window
+  // Writes the user macros to the user macro file and tells the user how that went; returns
+  // whether the file holds them. Must be set.
+  std::function<bool(MacroSave)> saveMacros;
 };
 
 class MacroPage : public QObject {

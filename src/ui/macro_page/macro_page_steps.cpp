@@ -82,6 +82,7 @@ void MacroPage::stepMenuCommand(int commandId) {
   if (result == StepCommandResult::Ignored) return;
   if (result == StepCommandResult::Overflow) context_.showMessage(toQString(kOverflowMessage));
   refillStepList(menuTarget_.macroIndex);
+  (void)context_.saveMacros(MacroSave::Changed);
 }
 
 void MacroPage::onStepEditDone(int line) {
@@ -94,6 +95,7 @@ void MacroPage::onStepEditDone(int line) {
   (void)commitTypedDelay(context_.macros, shownMacro_, line, item->text().toStdString());
   menuTarget_.selectedStepLine = line;
   refillStepList(shownMacro_);  // the line in its standard form (a key line shows its key again)
+  (void)context_.saveMacros(MacroSave::Changed);
 }
 
 void MacroPage::toggleRecording() {
@@ -104,6 +106,7 @@ void MacroPage::toggleRecording() {
     recorder_.stop(context_.macros);
     releaseKeyboard();
     context_.repaint();
+    (void)context_.saveMacros(MacroSave::Changed);
     return;
   }
   const int slot = std::max(0, selectedLine(*macroList_));

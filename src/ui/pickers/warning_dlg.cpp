@@ -23,13 +23,13 @@ QRect qRectOf(const SkinLayouts& layouts, WarningElement k) {
 
 }  // namespace
 
-WarningDlg::WarningDlg(const PickerContext& ctx, QPoint anchor, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), ctx_(ctx) {
+WarningDlg::WarningDlg(const WarningLook& look, WarningTexts texts, QPoint anchor, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), look_(look), texts_(std::move(texts)) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setAttribute(Qt::WA_NoSystemBackground);
   setMouseTracking(true);
   setModal(true);
-  const QImage& mask = ctx_.images.image(kMask);
+  const QImage& mask = look_.images.image(kMask);
   size_ = mask.deviceIndependentSize().toSize();
   // The window's outline by the mask rule; no child controls to leave out.
   shape_ = buildWindowRegions(mask, {}).shape;
@@ -38,25 +38,31 @@ WarningDlg::WarningDlg(const PickerContext& ctx, QPoint anchor, QWidget* parent)
   move(anchor);
 }
 
+WarningTexts WarningDlg::leftButtonTexts(const SkinLayouts& layouts) {
+  return {toQString(elementText(layouts, WarningElement::Confirm)), toQString(elementText(layouts, WarningElement::Cancel)),
+          toQString(elementText(layouts, WarningElement::Message))};
+}
+
 int WarningDlg::hoverAt(const QPoint& pos) const {
-  if (elementRect(ctx_.layouts, WarningElement::Confirm).contains(pos.x(), pos.y())) return HoverConfirm;
-  if (elementRect(ctx_.layouts, WarningElement::Cancel).contains(pos.x(), pos.y())) return HoverCancel;
+  if (elementRect(look_.layouts, WarningElement::Confirm).contains(pos.x(), pos.y())) return HoverConfirm;
+  if (elementRect(look_.layouts, WarningElement::Cancel).contains(pos.x(), pos.y())) return HoverCancel;
   return HoverNone;
 }
 
 QImage WarningDlg::compose() const {
   if (size_.isEmpty()) return {};
-  QImage canvas = pickerCanvas(size_, ctx_.images.scale());
+  QImage canvas = pickerCanvas(size_, look_.images.scale());
   QPainter p(&canvas);
-  const QImage& normal = ctx_.images.image(kNormal);
+  const QImage& normal = look_.images.image(kNormal);
   if (!normal.isNull()) p.drawImage(QPointF(0, 0), normal);
   if (hover_ == HoverConfirm || hover_ == HoverCancel)
-    ctx_.images.copyElement(
-        p, qRectOf(ctx_.layouts, hover_ == HoverConfirm ? WarningElement::Confirm : WarningElement::Cancel),
-        ctx_.images.image(kOver));
-  p.setFont(ctx_.fonts.font(ctx_.languageEnglish(), kTextPoints));
-  for (const WarningElement k : {WarningElement::Confirm, WarningElement::Cancel, WarningElement::Message})
-    drawCentredText(p, qRectOf(ctx_.layouts, k), QString::fromStdString(elementText(ctx_.layouts, k)), kPickerLitText);
+    look_.images.copyElement(
+        p, qRectOf(look_.layouts, hover_ == HoverConfirm ? WarningElement::Confirm : WarningElement::Cancel),
+        look_.images.image(kOver));
+  p.setFont(look_.fonts.font(look_.languageEnglish, kTextPoints));
+  drawCentredText(p, qRectOf(look_.layouts, WarningElement::Confirm), texts_.confirm, kPickerLitText);
+  drawCentredText(p, qRectOf(look_.layouts, WarningElement::Cancel), texts_.cancel, kPickerLitText);
+  drawCentredText(p, qRectOf(look_.layouts, WarningElement::Message), texts_.message, kPickerLitText);
   return canvas;
 }
 

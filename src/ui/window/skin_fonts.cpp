@@ -41,10 +41,14 @@ void SkinFonts::releaseLoadedFaces() {
 void drawCentredText(QPainter& p, const QRect& r, const QString& text, const QColor& colour) {
   if (text.isEmpty()) return;
   const QFontMetrics metrics(p.font());
-  const int x = r.x() + (r.width() - metrics.horizontalAdvance(text)) / 2;
-  const int y = r.y() + (r.height() - metrics.height()) / 2;
+  const QStringList lines = text.split(QLatin1Char('\n'));
+  int y = r.y() + (r.height() - metrics.height() * static_cast<int>(lines.size())) / 2;
   p.setPen(colour);
-  p.drawText(QPoint(x, y + metrics.ascent()), text);
+  for (const QString& line : lines) {
+    const int x = r.x() + (r.width() - metrics.horizontalAdvance(line)) / 2;
+    p.drawText(QPoint(x, y + metrics.ascent()), line);
+    y += metrics.height();
+  }
 }
 
 }  // namespace kov

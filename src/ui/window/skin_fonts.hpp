@@ -34,7 +34,8 @@ class SkinFonts {
 }
 
 // Draws text with the painter's font, centred in r by its measured extent (halves truncated), as
-// every skinned window places its captions.
+// every skinned window places its captions. A '\n' breaks the text into lines, each centred,
+// stacked one font height apart and centred together.
 void drawCentredText(QPainter& p, const QRect& r, const QString& text, const QColor& colour);
 
 }  // namespace kov

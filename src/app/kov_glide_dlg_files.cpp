@@ -1,0 +1,122 @@
+// The user's files: made ready at start-up, the user macro file kept in step with the macros
+// in memory, failed saves told, and restore defaults with its question and backups.
+
+#include <QDateTime>
+#include <cstdio>
+
+#include "app/kov_glide_dlg.hpp"
+#include "common/data_paths.hpp"
+#include "macros/macro_file.hpp"
+#include "settings/language_texts.hpp"
+#include "settings/settings_store.hpp"
+#include "settings/startup_files.hpp"
+#include "ui/pickers/warning_dlg.hpp"
+#include "ui/window/skin_fonts.hpp"
+
+namespace kov {
+
+std::string CKOV_GlideDlg::timeStamp() const {
+  return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-HHmmss")).toStdString();
+}
+
+bool CKOV_GlideDlg::prepareFiles() {
+  const DataPaths& paths = model_.runtime.paths;
+  const StartupFiles files = prepareStartupFiles(paths, model_.files, model_.ini, timeStamp(), createdAt_);
+  const int language = files.messageLanguage;
+  if (files.folder.problem != WriteProblem::None) {
+    showMessage(toQString(folderNotWritableMessage(language, paths.userFolder, files.folder)));
+    exitDriver(1);
+    return false;
+  }
+  if (files.staleTemporariesRemoved > 0)
+    std::fprintf(stderr, "kov-glide: removed %d temporary file(s) left by an interrupted save\n",
+                 files.staleTemporariesRemoved);
+  if (!files.damagedKeptAs.empty())
+    showMessage(toQString(settingsDamagedMessage(language, paths.configFilePath(), files.damagedKeptAs)));
+  if (files.ready) return true;
+  // Never apply a configuration that was not read.
+  showMessage(toQString(settingsUnavailableMessage(language, paths.configFilePath())));
+  exitDriver(1);
+  return false;
+}
+
+void CKOV_GlideDlg::loadUserMacros() {
+  const int language = model_.runtime.languageEnglish;
+  const std::string path = model_.runtime.macroFilePath();
+  const UserMacroFile::Loaded loaded = macroFile_.load(model_.ini, path, model_.macros, timeStamp());
+  if (loaded.read.status == MacroFileStatus::Missing) showMessage(toQString(kMissingFileMessage));
+  if (loaded.read.status == MacroFileStatus::Damaged)
+    showMessage(toQString(macroFileDamagedMessage(language, path, loaded.read.skipped, loaded.keptAs, loaded.rewritten)));
+}
+
+void CKOV_GlideDlg::loadMacros() {
+  loadUserMacros();
+  const std::string path = model_.runtime.paths.constMacroFilePath();
+  const MacroFileRead read = readConstMacroFile(model_.ini, path, model_.macros);
+  if (read.status == MacroFileStatus::Missing) showMessage(toQString(kMissingFileMessage));
+  if (read.status == MacroFileStatus::Damaged)
+    showMessage(toQString(macroFileDamagedMessage(model_.runtime.languageEnglish, path, read.skipped, std::nullopt, false)));
+}
+
+bool CKOV_GlideDlg::saveMacros(MacroSave why) {
+  const int english = model_.runtime.languageEnglish;
+  if (why != MacroSave::Set && !macroFile_.unsaved(model_.macros)) return true;
+  if (macroFile_.save(model_.ini, model_.macros)) {
+    if (why == MacroSave::Set) confirm(toQString(macrosSavedConfirmation(english)));
+    return true;
+  }
+  if (why == MacroSave::BeforeImport)
+    showMessage(toQString(unsavedMacrosBlockMessage(english, BlockedByUnsavedMacros::MacroImport, macroFile_.path())));
+  else if (exited_)  // the window goes away: a line in it would not be seen
+    showMessage(toQString(saveFailedMessage(english, UnsavedWork::Macros, 0, checkFolderWritable(folderOf(macroFile_.path())))));
+  else
+    reportSaveFailure(UnsavedWork::Macros, macroFile_.path());
+  return false;
+}
+
+void CKOV_GlideDlg::reportSaveFailure(UnsavedWork what, const std::string& file, int profile) {
+  const WriteCheck why = checkFolderWritable(folderOf(file));
+  reportFailure(toQString(saveFailedMessage(model_.runtime.languageEnglish, what, profile, why)));
+}
+
+void CKOV_GlideDlg::restoreDefaults() {
+  if (!images_ || restoreQuestion_) return;
+  const int language = model_.runtime.languageEnglish;
+  const ConfirmTexts texts = restoreDefaultsQuestion(language);
+  auto* question = new WarningDlg(WarningLook{*images_, fonts_, model_.layouts, language},
+                                  WarningTexts{toQString(texts.confirm), toQString(texts.cancel), toQString(texts.message)},
+                                  QPoint(), this);
+  question->move(mapToGlobal(rect().center() - question->rect().center()));
+  question->setAttribute(Qt::WA_DeleteOnClose);
+  // Asked without a nested event loop, like the left-button warning; only an explicit yes goes on.
+  connect(question, &QDialog::finished, this, [this](int result) {
+    if (result == WarningDlg::Confirm) restoreDefaultsConfirmed();
+  });
+  restoreQuestion_ = question;
+  question->open();
+}
+
+WarningDlg* CKOV_GlideDlg::restoreQuestion() const { return restoreQuestion_; }
+
+void CKOV_GlideDlg::restoreDefaultsConfirmed() {
+  auto& runtime = model_.runtime;
+  const int language = runtime.languageEnglish;
+  const std::string config = runtime.configFilePath();
+  (void)saveMacros(MacroSave::Changed);  // the backup below then holds the macros as shown
+  // One backup each of the two files about to be overwritten, before anything changes.
+  for (const std::string& file : {config, runtime.macroFilePath()}) {
+    if (!model_.ini.exists(file) || model_.ini.copyFile(file, file + std::string(kRestoreBackupSuffix))) continue;
+    showMessage(toQString(restoreNotDoneMessage(language, file, checkFolderWritable(folderOf(file)))));
+    return;
+  }
+  if (!restoreDefaultSettings(model_.ini, config, runtime.currentConfig, language, model_.settings))
+    reportSaveFailure(UnsavedWork::FactorySettings, config);
+  if (readUserMacroFile(model_.ini, runtime.paths.defaultMacroFilePath(language), model_.macros).status ==
+      MacroFileStatus::Missing)
+    showMessage(toQString(kMissingFileMessage));
+  (void)saveMacros(MacroSave::Set);
+  if (macroPage_) macroPage_->refill();
+  applySettings();
+}
+
+}  // namespace kov

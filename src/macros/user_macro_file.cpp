@@ -1,0 +1,53 @@
+#include "macros/user_macro_file.hpp"
+
+#include <algorithm>
+#include <mutex>
+
+#include "common/data_paths.hpp"
+
+namespace kov {
+
+namespace {
+
+std::vector<MacroRecord> macrosInUse(const MacroStore& store) {
+  std::lock_guard lock(store.mutex);
+  const auto count = static_cast<std::size_t>(std::clamp<int>(store.userMacroCount, 0, MAX_USER_MACROS));
+  return {store.userMacros.begin(), store.userMacros.begin() + static_cast<std::ptrdiff_t>(count)};
+}
+
+}  // namespace
+
+UserMacroFile::Loaded UserMacroFile::load(IniFiles& ini, const std::string& path, MacroStore& store,
+                                          const std::string& stamp) {
+  path_ = path;
+  damagedStamp_.clear();
+  keptAs_.clear();
+  Loaded loaded;
+  loaded.read = readUserMacroFile(ini, path, store);
+  saved_ = macrosInUse(store);
+  if (loaded.read.status != MacroFileStatus::Damaged) return loaded;
+  damagedStamp_ = stamp;
+  saved_.clear();  // the file does not hold what is shown: the write below is due
+  loaded.rewritten = save(ini, store);
+  loaded.keptAs = keptAs_;
+  return loaded;
+}
+
+bool UserMacroFile::unsaved(const MacroStore& store) const { return macrosInUse(store) != saved_; }
+
+bool UserMacroFile::save(IniFiles& ini, const MacroStore& store) {
+  if (path_.empty()) return false;
+  if (!damagedStamp_.empty()) {
+    const std::string keptAs =
+        freeFileName(path_ + ".damaged-" + damagedStamp_, [&ini](const std::string& p) { return ini.exists(p); });
+    if (!ini.copyFile(path_, keptAs)) return false;
+    keptAs_ = keptAs;
+    damagedStamp_.clear();
+  }
+  std::vector<MacroRecord> writing = macrosInUse(store);
+  if (!writeUserMacroFile(ini, path_, store)) return false;
+  saved_ = std::move(writing);
+  return true;
+}
+
+}  // namespace kov

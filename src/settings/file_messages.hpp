@@ -1,0 +1,65 @@
+#pragma once
+// What the user is told about their files, in both interface languages (nonzero = English):
+// saves that failed, a data folder that takes no write, damaged files kept aside, imports
+// refused, and the question restore defaults asks first. UTF-8.
+
+#include <optional>
+#include <string>
+
+#include "common/file_store.hpp"
+#include "common/import_file.hpp"
+
+namespace kov {
+
+// What a failed save left unsaved.
+enum class UnsavedWork {
+  Profile,          // Save profile: configuration n
+  AppliedSettings,  // Apply (and the apply at start-up or after a resume)
+  HiddenDpiLevel,   // hide to the tray
+  FactorySettings,  // restore defaults
+  DeviceDpiLevel,   // a DPI change made on the mouse
+  Language,         // the language switch
+  Macros,           // macro work (recording, edits, the macro list, an import)
+  ExportedProfile,
+  ExportedMacros,
+};
+
+// One short line: what was not saved, and why when that is known ("Profile 3 was not saved:
+// the disk is full"). profile: the configuration, for UnsavedWork::Profile.
+[[nodiscard]] std::string saveFailedMessage(int languageEnglish, UnsavedWork what, int profile, const WriteCheck& why);
+
+// At start-up, when the user's folder takes no write; the tool then ends without applying.
+[[nodiscard]] std::string folderNotWritableMessage(int languageEnglish, const std::string& folder,
+                                                   const WriteCheck& why);
+
+// At start-up, after a damaged settings file was moved aside and the factory file put in its place.
+[[nodiscard]] std::string settingsDamagedMessage(int languageEnglish, const std::string& file, const std::string& keptAs);
+// At start-up, when no sound settings file could be made: nothing is applied, the tool ends.
+[[nodiscard]] std::string settingsUnavailableMessage(int languageEnglish, const std::string& file);
+
+// A macro file with records that could not be read (skipped of them were left out). For the
+// user macro file, keptAs says where the file as it was is kept (empty when that copy failed)
+// and rewritten that the macros that could be read were written back in its place; a file the
+// tool only reads (the constant macros) has no keptAs.
+[[nodiscard]] std::string macroFileDamagedMessage(int languageEnglish, const std::string& file, int skipped,
+                                                  const std::optional<std::string>& keptAs, bool rewritten);
+
+enum class ImportKind { Profile, Macros };
+// An import refused: nothing was changed.
+[[nodiscard]] std::string importRefusedMessage(int languageEnglish, ImportKind kind, ImportResult result);
+
+// Unsaved macro work that could not be written blocks what would replace it.
+enum class BlockedByUnsavedMacros { LanguageSwitch, MacroImport };
+[[nodiscard]] std::string unsavedMacrosBlockMessage(int languageEnglish, BlockedByUnsavedMacros what,
+                                                    const std::string& file);
+
+// Restore defaults: the question, its two answers, and what happens when its backups fail.
+struct ConfirmTexts {
+  std::string message;  // may hold one '\n' between two lines
+  std::string confirm;
+  std::string cancel;
+};
+[[nodiscard]] ConfirmTexts restoreDefaultsQuestion(int languageEnglish);
+[[nodiscard]] std::string restoreNotDoneMessage(int languageEnglish, const std::string& file, const WriteCheck& why);
+
+}  // namespace kov

@@ -1,0 +1,38 @@
+#pragma once
+// The user's files made ready at start-up, before anything is read from them or sent to the
+// mouse:
+//  1. the user's folder must take a write (tried, not judged by mode bits);
+//  2. temporaries that a killed save left behind are removed;
+//  3. a damaged settings file (checkSettingsFile) is moved aside, never deleted;
+//  4. missing files are copied from the shipped data;
+//  5. the settings file is checked again: only a sound one may be read and applied.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "common/data_paths.hpp"
+#include "common/file_store.hpp"
+#include "common/ini_file.hpp"
+#include "settings/settings_store.hpp"
+
+namespace kov {
+
+struct StartupFiles {
+  // Not None: the folder cannot be written, and nothing else was done.
+  WriteCheck folder;
+  // The language of the messages about the files: the settings file's, or English when it
+  // could not be read.
+  std::int32_t messageLanguage = 1;
+  SettingsFileState found = SettingsFileState::Missing;  // the settings file as it was found
+  std::string damagedKeptAs;  // where a damaged settings file now is (empty when none was moved)
+  bool ready = false;         // the settings file is sound now
+  int staleTemporariesRemoved = 0;
+};
+
+// stamp: the local date and time, part of the name a damaged file is kept under
+// ("config.ini.damaged-<stamp>"). processStart: temporaries written before it are stale.
+[[nodiscard]] StartupFiles prepareStartupFiles(const DataPaths& paths, FileStore& files, IniFiles& ini,
+                                               const std::string& stamp, std::filesystem::file_time_type processStart);
+
+}  // namespace kov
