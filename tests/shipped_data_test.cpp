@@ -54,7 +54,7 @@ TEST_F(ShippedData, EveryConfigurationLoadsIntoTheRangesTheWindowProduces) {
   EXPECT_LE(current, 5);
 
   MacroStore macros;
-  ASSERT_EQ(readUserMacroFile(ini, paths.defaultMacroFilePath(1), macros), MacroFileStatus::Read);
+  ASSERT_EQ(readUserMacroFile(ini, paths.defaultMacroFilePath(1), macros).status, MacroFileStatus::Read);
   const int userMacroCount = macros.userMacroCount;
 
   struct Section {
@@ -106,13 +106,13 @@ TEST_F(ShippedData, FactoryProfilesAreDistinct) {
 
 TEST_F(ShippedData, EveryShippedMacroDecodesToNamedKeys) {
   MacroStore store;
-  ASSERT_EQ(readConstMacroFile(ini, paths.constMacroFilePath(), store), MacroFileStatus::Read);
+  ASSERT_EQ(readConstMacroFile(ini, paths.constMacroFilePath(), store).status, MacroFileStatus::Read);
   EXPECT_EQ(store.constMacroCount, MAX_CONST_MACROS);
   for (int i = 0; i < store.constMacroCount; ++i) expectValidMacro(*store.constMacro(i), "constMacro " + std::to_string(i));
 
   for (const std::string& file : {paths.userMacroFilePath(0), paths.userMacroFilePath(1), paths.defaultMacroFilePath(0),
                                   paths.defaultMacroFilePath(1)}) {
-    ASSERT_EQ(readUserMacroFile(ini, file, store), MacroFileStatus::Read) << file;
+    ASSERT_EQ(readUserMacroFile(ini, file, store).status, MacroFileStatus::Read) << file;
     EXPECT_GT(store.userMacroCount, 0) << file;
     for (int i = 0; i < store.userMacroCount; ++i) expectValidMacro(*store.userMacro(i), file + " #" + std::to_string(i));
   }

@@ -86,9 +86,14 @@ class DeviceWorkersTest : public ::testing::Test {
   CommandChannel channel;
   RecordingLauncher launcher;
   std::atomic<int> dpiChanges{0};
+  std::atomic<int> dpiSaves{0};
   std::atomic<int> gone{0};
   DeviceWorkers workers{{settings, runtime, store, ini, channel, launcher},
-                        {[this] { ++dpiChanges; }, [this] { ++gone; }}};
+                        {[this](bool saved) {
+                           ++dpiChanges;
+                           dpiSaves += saved ? 1 : 0;
+                         },
+                         [this] { ++gone; }}};
 };
 
 TEST_F(DeviceWorkersTest, EventCodesFindTheirSlotAndMediaKeysSendTheirUsage) {
@@ -205,9 +210,18 @@ TEST_F(DeviceWorkersTest, ADpiPressStoresAndSavesTheNewLevel) {
   settle();
   EXPECT_EQ(settings.dpiLevel, 2);
   EXPECT_EQ(dpiChanges, 1);
+  EXPECT_EQ(dpiSaves, 1);
   const std::string text = test::readFile(runtime.configFilePath());
   EXPECT_NE(text.find("[Config2]\r\nDPI_LEVEL=2"), std::string::npos) << text;
   EXPECT_TRUE(device.reportBytes().empty());  // the mouse switches DPI itself
+
+  // A write that fails is told to the window, which says so.
+  runtime.paths.userFolder = dir.file("gone");
+  reader.pushEvent(6, 3);
+  settle();
+  EXPECT_EQ(settings.dpiLevel, 3);
+  EXPECT_EQ(dpiChanges, 2);
+  EXPECT_EQ(dpiSaves, 1);
 }
 
 TEST_F(DeviceWorkersTest, AFailedReadIsRetriedAndAGoneReadEndsListening) {

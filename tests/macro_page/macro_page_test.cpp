@@ -125,8 +125,11 @@ class MacroPageTest : public ::testing::Test {
   QWidget window_;
   std::int64_t now_ = 1'700'000'000'000;
   QStringList messages_;
+  // The window writes the user macro file; here every request writes it.
   MacroPage page_{window_, MacroPageContext{ini_, runtime_, macros_, layouts_, fonts_, [] {},
-                                            [this](const QString& m) { messages_ << m; }, [this] { return now_; }}};
+                                            [this](const QString& m) { messages_ << m; },
+                                            [this](MacroSave) { return writeUserMacroFile(ini_, runtime_.macroFilePath(), macros_); },
+                                            [this] { return now_; }}};
 };
 
 TEST_F(MacroPageTest, ControlsSitAtTheirRectanglesInTheLanguagesFontAndGoWithThePage) {
@@ -154,7 +157,8 @@ TEST_F(MacroPageTest, ControlsSitAtTheirRectanglesInTheLanguagesFontAndGoWithThe
   // A page made once the macros are loaded (as at start-up) opens on the current macro's last
   // step.
   macros_.currentMacroIndex = 1;
-  MacroPage fresh(window_, MacroPageContext{ini_, runtime_, macros_, layouts_, fonts_, [] {}, [](const QString&) {}});
+  MacroPage fresh(window_, MacroPageContext{ini_, runtime_, macros_, layouts_, fonts_, [] {}, [](const QString&) {},
+                                            [](MacroSave) { return true; }});
   fresh.enter();
   EXPECT_EQ(fresh.stepList()->selectedLine(), 6);
   EXPECT_EQ(fresh.stepList()->item(6)->text(), "[↑]A");
@@ -382,7 +386,7 @@ TEST_F(MacroPageTest, RepeatCountIsHeldTo1Through65535AndCommittedToTheFile) {
     commitRepeatCount(c.typed);
     EXPECT_EQ(page_.repeatCountBox()->text(), c.shown);
     MacroStore reread;
-    ASSERT_EQ(readUserMacroFile(ini_, runtime_.macroFilePath(), reread), MacroFileStatus::Read);
+    ASSERT_EQ(readUserMacroFile(ini_, runtime_.macroFilePath(), reread).status, MacroFileStatus::Read);
     EXPECT_EQ(reread.userMacros[0].repeatCount(), c.stored) << c.typed.toStdString();
     EXPECT_EQ(reread.userMacros[0], macros_.userMacros[0]);
   }

@@ -97,23 +97,43 @@ TEST_F(MacroFileTest, MacroNumSetsTheCountWithinTheSlotsThatExist) {
     SCOPED_TRACE("macroNum=" + c.macroNum);
     writeMacroFile(c.macroNum, 14);
     MacroStore s;
-    EXPECT_EQ(readUserMacroFile(ini, path, s), MacroFileStatus::Read);
+    EXPECT_EQ(readUserMacroFile(ini, path, s).status, MacroFileStatus::Read);
     EXPECT_EQ(s.userMacroCount, c.userCount);
     EXPECT_EQ(s.currentMacroIndex, c.currentIndex);
     for (int i = 0; i < c.userCount; ++i) EXPECT_EQ(s.userMacros.at(static_cast<std::size_t>(i)).repeatCount(), 100 + i);
-    EXPECT_EQ(readConstMacroFile(ini, path, s), MacroFileStatus::Read);
+    EXPECT_EQ(readConstMacroFile(ini, path, s).status, MacroFileStatus::Read);
     EXPECT_EQ(s.constMacroCount, c.constCount);
     for (int i = 0; i < c.constCount; ++i) EXPECT_EQ(s.constMacros.at(static_cast<std::size_t>(i)).repeatCount(), 100 + i);
     EXPECT_EQ(s.blankMacro, MacroRecord{});
   }
 }
 
-TEST_F(MacroFileTest, SlotsBeyondTheCountKeepTheirContentAndMissingKeysReadAsZero) {
-  store.userMacros[1] = m1();
+TEST_F(MacroFileTest, UnreadableRecordsAreLeftOutAndSlotsBeyondTheCountKeepTheirContent) {
+  store.userMacros[2] = m1();
   store.userMacros[5] = m1();
-  writeMacroFile("2", 1);  // key "1" is missing
-  EXPECT_EQ(readUserMacroFile(ini, path, store), MacroFileStatus::Read);
-  EXPECT_EQ(store.userMacros[1], MacroRecord{});
+  // Key "1" is missing, key "2" is cut short, key "3" is binary: only 0 and 4 can be read.
+  writeMacroFile("5", 5);
+  std::string text = readFile(path);
+  const auto line = [&text](int i) {
+    const auto at = text.find("\r\n" + std::to_string(i) + "=") + 2;
+    return std::pair{at, text.find("\r\n", at) - at};
+  };
+  auto [at3, length3] = line(3);
+  text.replace(at3 + 2, length3 - 2, std::string(MACRO_VALUE_CHARS, '\x01'));
+  auto [at2, length2] = line(2);
+  text.replace(at2, length2, "2=" + encodeMacroValue(m1()).substr(0, 600));
+  auto [at1, length1] = line(1);
+  text.erase(at1, length1 + 2);
+  writeFile(path, text);
+
+  const MacroFileRead read = readUserMacroFile(ini, path, store);
+  EXPECT_EQ(read.status, MacroFileStatus::Damaged);
+  EXPECT_EQ(read.skipped, 3);
+  ASSERT_EQ(store.userMacroCount, 2);  // never a blank row in their place
+  EXPECT_EQ(store.userMacros[0].repeatCount(), 100);
+  EXPECT_EQ(store.userMacros[1].repeatCount(), 104);
+  EXPECT_EQ(store.currentMacroIndex, 1);
+  EXPECT_EQ(store.userMacros[2], m1());
   EXPECT_EQ(store.userMacros[5], m1());
 }
 
@@ -121,7 +141,7 @@ TEST_F(MacroFileTest, AMissingFileIsReportedAndHoldsNoMacro) {
   store.userMacroCount = 4;
   store.currentMacroIndex = 3;
   store.userMacros[0] = m1();
-  EXPECT_EQ(readUserMacroFile(ini, dir.file("absent.dat"), store), MacroFileStatus::Missing);
+  EXPECT_EQ(readUserMacroFile(ini, dir.file("absent.dat"), store).status, MacroFileStatus::Missing);
   EXPECT_EQ(store.userMacroCount, 0);
   EXPECT_EQ(store.currentMacroIndex, 0);
   EXPECT_EQ(store.userMacros[0], m1());
@@ -131,10 +151,15 @@ TEST_F(MacroFileTest, SurvivesGarbageFiles) {
   std::string garbage = "[Macros]\nmacroNum=2\n0=" + std::string(10000, '7') + "\n1=\xC3\x28\xE4\xB8\n";
   for (int i = 0; i < 5000; ++i) garbage += static_cast<char>((i * 7919) % 256);
   writeFile(path, garbage);
-  EXPECT_EQ(readUserMacroFile(ini, path, store), MacroFileStatus::Read);
-  EXPECT_EQ(store.userMacroCount, 2);
-  EXPECT_EQ(store.userMacros[0].stepCount(), 777 & 0xFF);
-  EXPECT_EQ(store.userMacros[1].stepCount(), 0);
+  const MacroFileRead read = readUserMacroFile(ini, path, store);
+  EXPECT_EQ(read.status, MacroFileStatus::Damaged);
+  EXPECT_EQ(read.skipped, 1);
+  EXPECT_EQ(store.userMacroCount, 1);
+  EXPECT_EQ(store.userMacros[0].stepCount(), 777 & 0xFF);  // odd but whole: read leniently
+
+  writeFile(path, std::string(IniFiles::kMaxFileBytes + 1, '7'));
+  EXPECT_EQ(readUserMacroFile(ini, path, store).status, MacroFileStatus::Damaged);
+  EXPECT_EQ(store.userMacroCount, 0);
 }
 
 TEST_F(MacroFileTest, ExportWritesExactlyTheCountAndOneKeyPerMacro) {
@@ -153,7 +178,7 @@ TEST_F(MacroFileTest, ExportWritesExactlyTheCountAndOneKeyPerMacro) {
   EXPECT_EQ(ini.getString(exported, "Macros", "macroNum", 3), "1");
   EXPECT_FALSE(ini.getString(exported, "Macros", "1", 3193).empty());
   MacroStore imported;
-  EXPECT_EQ(readUserMacroFile(ini, exported, imported), MacroFileStatus::Read);
+  EXPECT_EQ(readUserMacroFile(ini, exported, imported).status, MacroFileStatus::Read);
   EXPECT_EQ(imported.userMacroCount, 1);
   EXPECT_EQ(imported.userMacros[1], MacroRecord{});
 }
@@ -179,7 +204,7 @@ TEST_F(MacroFileTest, EveryKeyWithAVirtualKeyAndEveryMouseButtonSurvivesARoundTr
 
   ASSERT_TRUE(writeUserMacroFile(ini, path, store));
   MacroStore reread;
-  EXPECT_EQ(readUserMacroFile(ini, path, reread), MacroFileStatus::Read);
+  EXPECT_EQ(readUserMacroFile(ini, path, reread).status, MacroFileStatus::Read);
   EXPECT_EQ(reread.userMacros[0], r);
 }
 
@@ -190,25 +215,41 @@ TEST_F(MacroFileTest, MenuKeyHasNoVirtualKeyAndComesBackAsF7) {
   ASSERT_TRUE(writeUserMacroFile(ini, path, store));
   EXPECT_EQ(ini.getString(path, "Macros", "0", 3193).substr(44 * 3, 3), "118");
   MacroStore reread;
-  EXPECT_EQ(readUserMacroFile(ini, path, reread), MacroFileStatus::Read);
+  EXPECT_EQ(readUserMacroFile(ini, path, reread).status, MacroFileStatus::Read);
   EXPECT_EQ(reread.userMacros[0].stepCode(0), 64);
   EXPECT_EQ(keyCodeName(64), "F7");
 }
 
-TEST_F(MacroFileTest, ResetReadsTheDefaultsAndSavesThemAsTheUserFile) {
-  const std::string defaults = dir.file("defMacro.dat");
-  writeFile(defaults, "[Macros]\nmacroNum=1\n0=" + kM1Value + "\n");
-  store.userMacroCount = 5;
-  auto result = resetMacrosToDefaults(ini, defaults, path, store);
-  EXPECT_EQ(result.defaults, MacroFileStatus::Read);
-  EXPECT_TRUE(result.written);
+TEST_F(MacroFileTest, AnImportIsTakenWholeOrNotAtAll) {
+  writeMacroFile("3", 3);
+  const std::string whole = readFile(path);
+  const std::string picked = dir.file("picked.dat");
+  store.userMacros[0] = m1();
+  store.userMacroCount = 1;
+  const struct {
+    std::string content;
+    ImportResult result;
+  } cases[] = {
+      {whole.substr(0, whole.size() - 100), ImportResult::Incomplete},  // the last macro cut short
+      {whole.substr(0, whole.find("\r\n2=")), ImportResult::Incomplete},  // the last macro missing
+      {"[Macros]\r\n0=" + kM1Value + "\r\n", ImportResult::NoContent},  // no macroNum
+      {"[Config7]\r\nK0=1\r\n", ImportResult::NoContent},
+      {whole + std::string(40, '\0'), ImportResult::NotText},
+      {whole + std::string(kMaxImportBytes, ';'), ImportResult::TooLarge},
+  };
+  for (const auto& c : cases) {
+    writeFile(picked, c.content);
+    EXPECT_EQ(importMacroFile(ini, picked, store), c.result) << c.content.substr(0, 40);
+    EXPECT_EQ(store.userMacroCount, 1);
+    EXPECT_EQ(store.userMacros[0], m1());
+  }
+  EXPECT_EQ(importMacroFile(ini, dir.file("absent.dat"), store), ImportResult::FileMissing);
   EXPECT_EQ(store.userMacroCount, 1);
-  EXPECT_EQ(readFile(path), "[Macros]\r\nmacroNum=1\r\n0=" + kM1Value + "\r\n");
 
-  result = resetMacrosToDefaults(ini, dir.file("absent.dat"), path, store);
-  EXPECT_EQ(result.defaults, MacroFileStatus::Missing);
-  EXPECT_TRUE(result.written);
-  EXPECT_EQ(ini.getString(path, "Macros", "macroNum", 3), "0");
+  writeFile(picked, whole);
+  EXPECT_EQ(importMacroFile(ini, picked, store), ImportResult::Loaded);
+  EXPECT_EQ(store.userMacroCount, 3);
+  EXPECT_EQ(store.userMacros[2].repeatCount(), 102);
 }
 
 }  // namespace

@@ -266,7 +266,7 @@ TEST_F(PickerTest, WarningEndsOnlyOnAReleaseOverConfirmOrCancel) {
 
 TEST_F(PickerTest, WarningShapeAndOverlappingAreas) {
   layouts_.warningElementRects[elementIndex(WarningElement::Cancel)] = {100, 140, 150, 36};  // overlaps confirm (40, 136, 150, 36)
-  WarningDlg warning(PickerContext{images_, fonts_, layouts_, macros_, settings_, [] { return 1; }}, kAnchor,
+  WarningDlg warning(WarningLook{images_, fonts_, layouts_, 1}, WarningDlg::leftButtonTexts(layouts_), kAnchor,
                      &window_);
   EXPECT_EQ(warning.hoverAt(QPoint(120, 150)), WarningDlg::HoverConfirm);
   EXPECT_EQ(warning.hoverAt(QPoint(220, 150)), WarningDlg::HoverCancel);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <optional>
 
 #include "test_support.hpp"
 
@@ -140,28 +141,76 @@ TEST_F(SettingsStoreTest, ExportKeepsOtherSectionsAndImportReadsConfig7) {
   EXPECT_EQ(imported.fireTime, 50);
 }
 
-TEST_F(SettingsStoreTest, ImportWithoutSettingsChangesNothing) {
+TEST_F(SettingsStoreTest, AnImportThatIsNotAWholeProfileChangesNothing) {
+  MouseSettings exported;
+  restoreBuiltInDefaults(exported);
+  exported.buttonFunction[3] = 40;
+  const std::string whole = dir.file("whole.ini");
+  ASSERT_TRUE(exportSettings(ini, whole, exported));
+  const std::string wholeText = readFile(whole);
+  std::string utf16 = "\xFF\xFE";
+  for (const char c : wholeText) utf16 += std::string{c, '\0'};
+
   restoreBuiltInDefaults(s);
   const std::string other = dir.file("other.ini");
   const struct {
-    const char* content;
+    std::string content;
     ImportResult result;
   } cases[] = {
-      {"[Config1]\nK0=5\n", ImportResult::NoSettings},      // no Config7
-      {"[Config7]\nfoo=5\n", ImportResult::NoSettings},     // none of its keys
-      {"\x01\x02 binary \xFF\xFE", ImportResult::NoSettings},  // garbage
+      {"[Config1]\nK0=5\n", ImportResult::NoContent},                   // no Config7
+      {"[Config7]\nfoo=5\n", ImportResult::NoContent},                  // none of its keys
+      {"[config7]\nk3=40\n", ImportResult::Incomplete},                 // the rest would read as 0
+      {wholeText.substr(0, wholeText.size() / 2), ImportResult::Incomplete},  // cut short
+      {std::string("\x01\x02 binary \xFF\xFE\0", 15), ImportResult::NotText},
+      {"[Config7]\r\nK0=\xC3\x28\r\n", ImportResult::NotText},          // not UTF-8
+      {wholeText + std::string(kMaxImportBytes, ';'), ImportResult::TooLarge},
   };
   for (const auto& c : cases) {
     writeFile(other, c.content);
-    EXPECT_EQ(importSettings(ini, other, s), c.result) << c.content;
-    EXPECT_EQ(s.buttonFunction[0], 1);
+    EXPECT_EQ(importSettings(ini, other, s), c.result) << c.content.substr(0, 40);
+    EXPECT_EQ(s.buttonFunction[3], 5);
+    EXPECT_EQ(s.fireTime, 50);
   }
   EXPECT_EQ(importSettings(ini, dir.file("absent.ini"), s), ImportResult::FileMissing);
+  EXPECT_EQ(importSettings(ini, dir.path().string(), s), ImportResult::Unreadable);  // a folder
 
-  writeFile(other, "[config7]\nk3=40\n");  // one key is enough; the rest read as 0
+  writeFile(other, utf16);  // UTF-16LE with its BOM is text the reader takes
   EXPECT_EQ(importSettings(ini, other, s), ImportResult::Loaded);
   EXPECT_EQ(s.buttonFunction[3], 40);
-  EXPECT_EQ(s.buttonFunction[0], 0);
+}
+
+TEST_F(SettingsStoreTest, TheWholeFileIsCheckedBeforeItIsUsed) {
+  const std::string shipped = readFile(KOV_RES_DIR "/config.ini");
+  std::string utf16 = "\xFF\xFE";
+  for (const char c : shipped) utf16 += std::string{c, '\0'};
+  std::string random;
+  for (int i = 0; i < 3000; ++i) random += static_cast<char>((i * 7919 + 13) % 251);
+  const auto cut = shipped.find("[Config1]");
+
+  const struct {
+    std::string content;
+    SettingsFileState state;
+    std::optional<std::int32_t> language;
+  } cases[] = {
+      {shipped, SettingsFileState::Sound, 1},
+      {utf16, SettingsFileState::Sound, 1},
+      // Odd values are no damage: they are read by the usual rules.
+      {"[Init]\nCurConfig=2\nVER_SEL=256\n[Config2]\nK0=20000\n", SettingsFileState::Sound, 0},
+      {random, SettingsFileState::NotText, std::nullopt},
+      {utf16.substr(2), SettingsFileState::NotText, std::nullopt},  // UTF-16 without its BOM
+      {shipped.substr(0, cut), SettingsFileState::NoConfigSection, 1},  // cut after [Init]
+      {"[Config1]\nK0=1\n", SettingsFileState::NoInit, std::nullopt},
+      {"", SettingsFileState::NoInit, std::nullopt},
+      {std::string(IniFiles::kMaxFileBytes + 1, ';'), SettingsFileState::TooLarge, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    writeFile(config, c.content);
+    const SettingsFileCheck check = checkSettingsFile(ini, config);
+    EXPECT_EQ(check.state, c.state) << c.content.substr(0, 40);
+    EXPECT_EQ(check.languageEnglish, c.language) << c.content.substr(0, 40);
+  }
+  EXPECT_EQ(checkSettingsFile(ini, dir.file("absent.ini")).state, SettingsFileState::Missing);
+  EXPECT_FALSE(checkSettingsFile(ini, dir.file("absent.ini")).damaged());
 }
 
 TEST_F(SettingsStoreTest, HideReloadsTheAppliedConfigurationWithTheCurrentDpiLevel) {
