@@ -2,15 +2,18 @@
 
 #include <QIcon>
 #include <QTest>
+#include <filesystem>
 
 #include "settings/settings_store.hpp"
 
 namespace kov::wintest {
 
-WindowRig::WindowRig(DesktopPointer* desktop) : model_(files_) {
+WindowRig::WindowRig(DesktopPointer* desktop, const std::function<void(const std::string& userFolder)>& prepare)
+    : model_(files_) {
   model_.runtime.paths.shippedFolder = KOV_RES_DIR;
   model_.runtime.paths.userFolder = folder_.file("user");
-  if (!seedUserFolder(model_.runtime.paths, files_)) return;
+  std::filesystem::create_directories(model_.runtime.paths.userFolder);
+  if (prepare) prepare(model_.runtime.paths.userFolder);
   device_ = std::make_unique<DeviceLink>(model_, mouse_, desktop ? *desktop : pointer_, programs_,
                                          std::string(KOV_RES_DIR "/linux/70-kov-glide.rules"));
   window_ = std::make_unique<CKOV_GlideDlg>(model_, *device_, QIcon());

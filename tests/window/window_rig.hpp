@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPoint>
 #include <QRect>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -45,6 +46,16 @@ class NoPrograms : public ProgramLauncher {
   void start(Program) override {}
 };
 
+// The real file store, whose writes can be made to fail as on a full disk: the old file
+// stays, no temporary is left.
+class FailableFileStore : public PosixFileStore {
+ public:
+  [[nodiscard]] bool replace(const std::string& path, std::string_view bytes) override {
+    return !failWrites && PosixFileStore::replace(path, bytes);
+  }
+  bool failWrites = false;
+};
+
 enum class Table { Main, Advanced, Colour };
 
 // An element of one of the main window's tables, by its name in ui/skin_elements.hpp. A test
@@ -63,8 +74,10 @@ struct SkinElement {
 class WindowRig {
  public:
   // Runs the start-up sequence; started() says whether it got through it. The desktop's pointer
-  // settings go to `desktop` when given, else to a recording stand-in.
-  explicit WindowRig(DesktopPointer* desktop = nullptr);
+  // settings go to `desktop` when given, else to a recording stand-in. `prepare` may put files
+  // into the user's folder first (it exists, and is empty).
+  explicit WindowRig(DesktopPointer* desktop = nullptr,
+                     const std::function<void(const std::string& userFolder)>& prepare = {});
   ~WindowRig();
   WindowRig(const WindowRig&) = delete;
   WindowRig& operator=(const WindowRig&) = delete;
@@ -75,6 +88,7 @@ class WindowRig {
   VirtualMouse& mouse() { return mouse_; }
   [[nodiscard]] std::string configFile() const { return model_.runtime.configFilePath(); }
   [[nodiscard]] std::string userFolder() const { return model_.runtime.paths.userFolder; }
+  FailableFileStore& files() { return files_; }
   // One value of the user's config.ini, as the store reads it.
   [[nodiscard]] std::string configValue(const char* section, const char* key) const;
 
@@ -96,7 +110,7 @@ class WindowRig {
 
  private:
   test::TempDir folder_;
-  PosixFileStore files_;
+  FailableFileStore files_;
   AppModel model_;
   VirtualMouse mouse_;
   RecordingPointer pointer_;

@@ -1,0 +1,274 @@
+// The user's files through the real window: restore defaults asks in the skinned question and
+// keeps a backup; every save that fails is told and leaves the files whole; macro work reaches
+// the user macro file as it changes and a language switch never drops it; a damaged macro
+// file keeps what can be read; temporaries of a killed save are cleared at start-up.
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTest>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/data_paths.hpp"
+#include "macros/macro_file.hpp"
+#include "test_support.hpp"
+#include "ui/pickers/warning_dlg.hpp"
+#include "window_rig.hpp"
+
+namespace kov::wintest {
+namespace {
+
+namespace fs = std::filesystem;
+using test::readFile;
+
+constexpr int kAdd = 2;  // advanced elements
+constexpr int kDelete = 3;
+
+std::string macroFile(WindowRig& rig) { return rig.model().runtime.macroFilePath(); }
+
+// The user macros a file holds, as the program reads them.
+std::unique_ptr<MacroStore> macrosIn(WindowRig& rig, const std::string& path) {
+  auto store = std::make_unique<MacroStore>();
+  (void)readUserMacroFile(rig.model().ini, path, *store);
+  return store;
+}
+
+QStringList listedMacros(WindowRig& rig) {
+  QStringList names;
+  const auto* list = rig.window().findChild<QListWidget*>(QStringLiteral("macroList"));
+  for (int i = 0; list != nullptr && i < list->count(); ++i) names << list->item(i)->text();
+  return names;
+}
+
+// Names a new macro in the name box and clicks Add, as a user does.
+void addMacro(WindowRig& rig, const QString& name) {
+  rig.showPage(AdvancedPage);
+  auto* box = rig.window().findChild<QLineEdit*>(QStringLiteral("nameBox"));
+  ASSERT_NE(box, nullptr);
+  box->clear();
+  QTest::keyClicks(box, name);
+  rig.clickElement(Table::Advanced, kAdd);
+}
+
+void answer(WarningDlg* question, int code, const SkinLayouts& layouts) {
+  ASSERT_NE(question, nullptr);
+  const ElementRect& r = layouts.warningElementRects[code == WarningDlg::Confirm ? 0 : 1];
+  QTest::mouseClick(question, Qt::LeftButton, {}, QPoint(r.x + r.width / 2, r.y + r.height / 2));
+}
+
+// What the window said (to stderr, as --no-message-boxes does) while `action` ran.
+std::string messagesOf(const std::function<void()>& action) {
+  testing::internal::CaptureStderr();
+  action();
+  QCoreApplication::processEvents();
+  return testing::internal::GetCapturedStderr();
+}
+
+TEST(WindowFiles, RestoreDefaultsAsksFirstAndKeepsOneBackupOfEachFile) {
+  WindowRig rig;
+  ASSERT_TRUE(rig.started());
+  rig.clickElement(Table::Main, 42);  // wheel alternate, saved into profile 1
+  rig.clickElement(Table::Main, 0);
+  addMacro(rig, QStringLiteral("Mine"));
+  const std::string config = readFile(rig.configFile());
+  const std::string macros = readFile(macroFile(rig));
+  ASSERT_NE(config.find("WHEEL_STATUS=1"), std::string::npos);
+  const std::size_t reports = rig.reportCount();
+
+  // Cancel: nothing changes, nothing is kept, nothing is sent.
+  rig.clickElement(Table::Main, 16);
+  WarningDlg* question = rig.window().restoreQuestion();
+  ASSERT_NE(question, nullptr);
+  EXPECT_TRUE(question->isVisible());
+  EXPECT_EQ(question->texts().message, "All five profiles and your macros\ngo back to the factory set. Go on?");
+  EXPECT_EQ(question->size(), QSize(400, 200)) << "the warning's mask gives the size";
+  answer(question, WarningDlg::Cancel, rig.model().layouts);
+  QTRY_VERIFY(rig.window().restoreQuestion() == nullptr);
+  EXPECT_TRUE(readFile(rig.configFile()) == config);
+  EXPECT_TRUE(readFile(macroFile(rig)) == macros);
+  EXPECT_FALSE(fs::exists(rig.configFile() + ".before-restore"));
+  EXPECT_EQ(rig.reportCount(), reports);
+
+  // Escape answers cancel too.
+  rig.clickElement(Table::Main, 16);
+  ASSERT_NE(rig.window().restoreQuestion(), nullptr);
+  QTest::keyClick(rig.window().restoreQuestion(), Qt::Key_Escape);
+  QTRY_VERIFY(rig.window().restoreQuestion() == nullptr);
+  EXPECT_EQ(readFile(rig.configFile()), config);
+
+  // Confirm: the factory set, applied, with the files as they were kept beside them.
+  rig.clickElement(Table::Main, 16);
+  answer(rig.window().restoreQuestion(), WarningDlg::Confirm, rig.model().layouts);
+  EXPECT_EQ(rig.configValue("Config1", "WHEEL_STATUS"), "0");
+  EXPECT_TRUE(readFile(rig.configFile() + ".before-restore") == config);
+  EXPECT_TRUE(readFile(macroFile(rig) + ".before-restore") == macros);
+  const auto defaults = macrosIn(rig, rig.model().runtime.paths.defaultMacroFilePath(1));
+  const auto restored = macrosIn(rig, macroFile(rig));
+  ASSERT_EQ(restored->userMacroCount, defaults->userMacroCount);
+  EXPECT_EQ(restored->userMacros, defaults->userMacros);
+  EXPECT_FALSE(listedMacros(rig).contains(QStringLiteral("Mine")));
+  EXPECT_EQ(rig.reportCount(), reports + 13);
+
+  // In Chinese the question is asked in Chinese.
+  rig.clickElement(Table::Main, 17);
+  rig.clickElement(Table::Main, 16);
+  ASSERT_NE(rig.window().restoreQuestion(), nullptr);
+  EXPECT_EQ(rig.window().restoreQuestion()->texts().confirm, QStringLiteral("恢复"));
+  answer(rig.window().restoreQuestion(), WarningDlg::Cancel, rig.model().layouts);
+}
+
+TEST(WindowFiles, EveryFailedSaveIsToldAndLeavesTheFilesWhole) {
+  WindowRig rig;
+  ASSERT_TRUE(rig.started());
+  const std::string englishMacros = macroFile(rig);
+  const std::string config = readFile(rig.configFile());
+  const std::string macros = readFile(englishMacros);
+  rig.files().failWrites = true;  // as on a full disk
+
+  const struct {
+    const char* name;
+    std::function<void()> action;
+    const char* told;
+  } cases[] = {
+      {"save profile", [&] {
+         rig.clickElement(Table::Main, 42);
+         rig.clickElement(Table::Main, 0);
+       },
+       "Profile 1 was not saved"},
+      {"apply", [&] { rig.clickElement(Table::Main, 3); }, "The settings were sent to the mouse but not saved"},
+      {"hide", [&] {
+         rig.clickElement(Table::Main, 2);
+         rig.window().showFromTray();
+       },
+       "The current DPI level was not saved"},
+      {"DPI button on the mouse", [&] {
+         const int changes = static_cast<int>(rig.reportCount());
+         (void)rig.mouse().press(6);  // slot 5 cycles the DPI level in profile 1
+         (void)rig.mouse().release(6);
+         QTest::qWait(300);
+         EXPECT_EQ(static_cast<int>(rig.reportCount()), changes) << "the mouse switches by itself";
+       },
+       "The DPI level chosen on the mouse was not saved"},
+      {"language", [&] { rig.clickElement(Table::Main, 17); }, "语言选择未保存"},
+      {"language back", [&] { rig.clickElement(Table::Main, 18); }, "The language choice was not saved"},
+      {"macro added", [&] { addMacro(rig, QStringLiteral("Lost?")); }, "Your macro changes were not saved"},
+      {"restore defaults", [&] {
+         rig.clickElement(Table::Main, 16);
+         answer(rig.window().restoreQuestion(), WarningDlg::Confirm, rig.model().layouts);
+       },
+       "Nothing was restored: the backup of"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string told = messagesOf(c.action);
+    EXPECT_NE(told.find(c.told), std::string::npos) << told;
+    EXPECT_EQ(told.find("could not be written (the disk"), std::string::npos) << "the folder itself takes writes";
+    EXPECT_TRUE(readFile(rig.configFile()) == config);
+    EXPECT_TRUE(readFile(englishMacros) == macros);
+  }
+  EXPECT_TRUE(listedMacros(rig).contains(QStringLiteral("Lost?"))) << "unsaved work stays on the screen";
+  EXPECT_EQ(std::distance(fs::directory_iterator(rig.userFolder()), {}), 4) << "no temporary, no backup left";
+}
+
+TEST(WindowFiles, MacroWorkReachesTheFileAsItChangesAndALanguageSwitchNeverDropsIt) {
+  test::TempDir kept;
+  {
+    WindowRig rig;
+    ASSERT_TRUE(rig.started());
+    addMacro(rig, QStringLiteral("Kept"));
+    const auto onDisk = macrosIn(rig, macroFile(rig));
+    ASSERT_EQ(onDisk->userMacroCount, 7);
+    EXPECT_EQ(onDisk->userMacros[6].name(), u"Kept");
+
+    // Deleted while writes fail: the deletion stays unsaved, so the switch that would replace
+    // the macros with the Chinese ones does not happen.
+    rig.files().failWrites = true;
+    auto* list = rig.window().findChild<QListWidget*>(QStringLiteral("macroList"));
+    ASSERT_NE(list, nullptr);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+    rig.clickElement(Table::Advanced, kDelete);
+    const std::string told = messagesOf([&] { rig.clickElement(Table::Main, 17); });
+    EXPECT_NE(told.find("so the language was not switched"), std::string::npos) << told;
+    EXPECT_EQ(rig.model().runtime.languageEnglish, 1);
+    EXPECT_EQ(listedMacros(rig).size(), 6);
+
+    // Once the disk takes writes again the switch writes the English macros first.
+    rig.files().failWrites = false;
+    const std::string chinese = readFile(rig.model().runtime.paths.userMacroFilePath(0));
+    rig.clickElement(Table::Main, 17);
+    EXPECT_EQ(rig.model().runtime.languageEnglish, 0);
+    EXPECT_TRUE(readFile(rig.model().runtime.paths.userMacroFilePath(0)) == chinese) << "the Chinese file is not touched";
+    rig.clickElement(Table::Main, 18);
+    EXPECT_EQ(listedMacros(rig).size(), 6);
+    EXPECT_EQ(listedMacros(rig).back(), QStringLiteral("Kept"));
+    for (const auto name : kUserFileNames) fs::copy_file(rig.userFolder() + "/" + std::string(name), kept.file(name));
+  }
+  // A restart shows what the user last saw.
+  WindowRig again(nullptr, [&](const std::string& folder) {
+    for (const auto name : kUserFileNames) fs::copy_file(kept.file(name), folder + "/" + std::string(name));
+  });
+  ASSERT_TRUE(again.started());
+  again.showPage(AdvancedPage);
+  EXPECT_EQ(listedMacros(again).size(), 6);
+  EXPECT_EQ(listedMacros(again).back(), QStringLiteral("Kept"));
+}
+
+TEST(WindowFiles, ADamagedMacroFileKeepsWhatCanBeReadAndIsKeptAsItWas) {
+  const std::string shipped = readFile(KOV_RES_DIR "/Macro_EN.dat");
+  const std::string cut = shipped.substr(0, shipped.find("\r\n3=") + 1000);  // macro 4 of 6 cut short
+  std::string told;
+  WindowRig rig(nullptr, [&](const std::string& folder) {
+    test::writeFile(folder + "/Macro_EN.dat", cut);
+    testing::internal::CaptureStderr();
+  });
+  told = testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(rig.started());
+  EXPECT_NE(told.find("is damaged: 3 macros could not be read and were left out"), std::string::npos) << told;
+  rig.showPage(AdvancedPage);
+  const auto whole = macrosIn(rig, KOV_RES_DIR "/Macro_EN.dat");
+  ASSERT_EQ(listedMacros(rig).size(), 3) << "no blank rows";
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(listedMacros(rig)[i].toStdU16String(), whole->userMacros[static_cast<std::size_t>(i)].name());
+
+  // The file as it was is kept; what could be read took its place, so the next start is quiet.
+  std::vector<std::string> backups;
+  for (const auto& entry : fs::directory_iterator(rig.userFolder()))
+    if (entry.path().filename().string().starts_with("Macro_EN.dat.damaged-")) backups.push_back(entry.path().string());
+  ASSERT_EQ(backups.size(), 1u);
+  EXPECT_TRUE(readFile(backups[0]) == cut);
+  const MacroFileRead reread = readUserMacroFile(rig.model().ini, macroFile(rig), rig.model().macros);
+  EXPECT_EQ(reread.status, MacroFileStatus::Read);
+  EXPECT_EQ(rig.model().macros.userMacroCount, 3);
+}
+
+TEST(WindowFiles, TemporariesOfAKilledSaveAreClearedAtStartUp) {
+  const auto old = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  const auto later = fs::file_time_type::clock::now() + std::chrono::hours(1);
+  const struct {
+    const char* name;
+    fs::file_time_type written;
+    bool removed;
+  } files[] = {
+      {"config.ini.tmp4242.0", old, true},
+      {"Macro_EN.dat.before-restore.tmp17.3", old, true},
+      {"config.ini.tmp4242.1", later, false},  // not older than this start
+      {"notes.txt.tmp4242.0", old, false},     // not a file of ours
+      {"config.ini.tmp", old, false},          // not the pattern
+  };
+  WindowRig rig(nullptr, [&](const std::string& folder) {
+    for (const auto& f : files) {
+      test::writeFile(folder + "/" + f.name, "half a save");
+      fs::last_write_time(folder + "/" + f.name, f.written);
+    }
+  });
+  ASSERT_TRUE(rig.started());
+  for (const auto& f : files) EXPECT_EQ(fs::exists(rig.userFolder() + "/" + f.name), !f.removed) << f.name;
+}
+
+}  // namespace
+}  // namespace kov::wintest
