@@ -39,6 +39,22 @@ TEST(Utf, RoundTripsAndReplacesInvalidInput) {
   EXPECT_EQ(utf16ToUtf8(std::u16string(1, char16_t(0xD800))), "\xEF\xBF\xBD");
 }
 
+TEST(Utf, TellsWellFormedTextFromGarbage) {
+  const struct {
+    std::string utf8;
+    bool valid;
+  } cases[] = {
+      {"", true},  {"[Init]\r\n", true}, {"宏 \xF0\x9F\x8E\xAE", true}, {"\xEF\xBF\xBD", true},  // U+FFFD itself
+      {"\xFF", false}, {"\xC0\xAF", false},  // overlong '/'
+      {"\xED\xA0\x80", false},               // a surrogate
+      {"\xE4\xB8", false},                    // cut short
+  };
+  for (const auto& c : cases) EXPECT_EQ(isValidUtf8(c.utf8), c.valid) << c.utf8;
+  EXPECT_TRUE(isValidUtf16(u"a\xD83C\xDFAE"));
+  EXPECT_FALSE(isValidUtf16(u"a\xD83C"));
+  EXPECT_FALSE(isValidUtf16(std::u16string{char16_t(0xDFAE), u'a'}));
+}
+
 TEST(EqualsIgnoreCase, FoldsAsciiOnly) {
   EXPECT_TRUE(equalsIgnoreCase("Config1", "CONFIG1"));
   EXPECT_FALSE(equalsIgnoreCase("Config1", "Config12"));

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+
+#include "macros/user_macro_file.hpp"
 
 #include "test_support.hpp"
 
@@ -250,6 +253,52 @@ TEST_F(MacroFileTest, AnImportIsTakenWholeOrNotAtAll) {
   EXPECT_EQ(importMacroFile(ini, picked, store), ImportResult::Loaded);
   EXPECT_EQ(store.userMacroCount, 3);
   EXPECT_EQ(store.userMacros[2].repeatCount(), 102);
+}
+
+// The real file store, whose writes fail on demand.
+class FailingStore : public StdFileStore {
+ public:
+  [[nodiscard]] bool replace(const std::string& path, std::string_view bytes) override {
+    return !fail && StdFileStore::replace(path, bytes);
+  }
+  bool fail = false;
+};
+
+TEST(UserMacroFile, ADamagedFileIsRewrittenOnlyOnceACopyOfItIsKept) {
+  test::TempDir dir;
+  FailingStore files;
+  IniFiles ini{files};
+  MacroStore store;
+  const std::string path = dir.file("Macro_EN.dat");
+  const std::string damaged = "[Macros]\r\nmacroNum=2\r\n0=" + kM1Value + "\r\n1=0770";
+  writeFile(path, damaged);
+
+  // No copy can be made: the file is left as it is, and what could be read is unsaved work.
+  files.fail = true;
+  UserMacroFile file;
+  const UserMacroFile::Loaded loaded = file.load(ini, path, store, "2024-05-01-120000");
+  EXPECT_EQ(loaded.read.status, MacroFileStatus::Damaged);
+  EXPECT_EQ(loaded.read.skipped, 1);
+  EXPECT_EQ(loaded.keptAs, "");
+  EXPECT_FALSE(loaded.rewritten);
+  EXPECT_EQ(store.userMacroCount, 1);
+  EXPECT_TRUE(file.unsaved(store));
+  EXPECT_FALSE(file.save(ini, store));
+  EXPECT_EQ(readFile(path), damaged);
+
+  files.fail = false;
+  ASSERT_TRUE(file.save(ini, store));
+  const std::string copy = path + ".damaged-2024-05-01-120000";
+  EXPECT_EQ(readFile(copy), damaged);
+  EXPECT_EQ(readFile(path), "[Macros]\r\nmacroNum=1\r\n0=" + kM1Value + "\r\n1=0770\r\n");
+  EXPECT_FALSE(file.unsaved(store));
+
+  // Later saves leave the copy alone.
+  store.userMacros[0].setRepeatCount(9);
+  EXPECT_TRUE(file.unsaved(store));
+  ASSERT_TRUE(file.save(ini, store));
+  EXPECT_EQ(readFile(copy), damaged);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
 }
 
 }  // namespace

@@ -1,0 +1,81 @@
+#include "settings/startup_files.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "test_support.hpp"
+
+namespace kov {
+namespace {
+
+namespace fs = std::filesystem;
+using test::readFile;
+using test::writeFile;
+
+class StartupFilesTest : public ::testing::Test {
+ protected:
+  StartupFilesTest() {
+    fs::create_directories(paths.shippedFolder);
+    for (const auto name : kUserFileNames) writeFile(paths.shippedFolder + "/" + std::string(name), shipped(name));
+  }
+  static std::string shipped(std::string_view name) {
+    return name == "config.ini" ? "[Init]\r\nCurConfig=1\r\nVER_SEL=1\r\n[Config1]\r\nK0=1\r\n" : "[Macros]\r\nmacroNum=0\r\n";
+  }
+  StartupFiles prepare(const std::string& stamp = "2024-05-01-120000") {
+    return prepareStartupFiles(paths, files, ini, stamp, fs::file_time_type::clock::now());
+  }
+
+  test::TempDir dir;
+  DataPaths paths{dir.file("shipped"), dir.file("user/kov-glide")};
+  StdFileStore files;
+  IniFiles ini{files};
+};
+
+TEST_F(StartupFilesTest, AMissingFolderIsMadeAndSeeded) {
+  const StartupFiles result = prepare();
+  EXPECT_EQ(result.folder.problem, WriteProblem::None);
+  EXPECT_EQ(result.found, SettingsFileState::Missing);
+  EXPECT_TRUE(result.ready);
+  EXPECT_TRUE(result.damagedKeptAs.empty());
+  for (const auto name : kUserFileNames) EXPECT_EQ(readFile(paths.userFolder + "/" + std::string(name)), shipped(name));
+}
+
+TEST_F(StartupFilesTest, ADamagedSettingsFileIsMovedAsideNeverOverwritten) {
+  fs::create_directories(paths.userFolder);
+  const std::string damaged = "[Init]\r\nCurConfig=3\r\nVER_SEL=0\r\n[Config1]\r\n";  // no [Config3]
+  writeFile(paths.configFilePath(), damaged);
+  writeFile(paths.configFilePath() + ".damaged-2024-05-01-120000", "an earlier one");
+
+  const StartupFiles result = prepare();
+  EXPECT_EQ(result.found, SettingsFileState::NoConfigSection);
+  EXPECT_EQ(result.messageLanguage, 0) << "the damaged file's own language";
+  EXPECT_EQ(result.damagedKeptAs, paths.configFilePath() + ".damaged-2024-05-01-120000-2");
+  EXPECT_EQ(readFile(result.damagedKeptAs), damaged);
+  EXPECT_EQ(readFile(paths.configFilePath() + ".damaged-2024-05-01-120000"), "an earlier one");
+  EXPECT_EQ(readFile(paths.configFilePath()), shipped("config.ini"));
+  EXPECT_TRUE(result.ready);
+}
+
+TEST_F(StartupFilesTest, WithoutASoundFactoryFileNothingIsReady) {
+  fs::remove(paths.shippedFolder + "/config.ini");
+  fs::create_directories(paths.userFolder);
+  writeFile(paths.configFilePath(), std::string(100, '\0'));
+  const StartupFiles result = prepare();
+  EXPECT_EQ(result.found, SettingsFileState::NotText);
+  EXPECT_EQ(result.messageLanguage, 1) << "English when the language cannot be read";
+  EXPECT_FALSE(result.ready);
+  EXPECT_EQ(readFile(result.damagedKeptAs), std::string(100, '\0'));
+}
+
+TEST_F(StartupFilesTest, AFolderThatCannotBeMadeIsNamedAndNothingElseHappens) {
+  writeFile(dir.file("user"), "a file where the folder should be");
+  const StartupFiles result = prepare();
+  EXPECT_EQ(result.folder.problem, WriteProblem::Other);
+  EXPECT_FALSE(result.folder.detail.empty());
+  EXPECT_FALSE(result.ready);
+  EXPECT_EQ(readFile(dir.file("user")), "a file where the folder should be");
+}
+
+}  // namespace
+}  // namespace kov
