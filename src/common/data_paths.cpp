@@ -54,7 +54,8 @@ int removeStaleTemporaries(const std::string& userFolder, std::filesystem::file_
   int removed = 0;
   for (fs::directory_iterator it(userFolder, ec), end; !ec && it != end; it.increment(ec)) {
     const std::string name = it->path().filename().string();
-    const bool ours = std::any_of(kUserFileNames.begin(), kUserFileNames.end(),
+    const bool ours = isTemporaryFileName(name, kDesktopPointerFileName) ||
+                      std::any_of(kUserFileNames.begin(), kUserFileNames.end(),
                                   [&name](std::string_view target) { return isTemporaryFileName(name, target); });
     std::error_code fileError;
     if (!ours || !it->is_regular_file(fileError) || fileError) continue;

@@ -20,6 +20,8 @@
 
 namespace kov {
 
+inline constexpr std::string_view kDesktopPointerFileName = "desktop-pointer.ini";
+
 struct DataPaths {
   std::string shippedFolder;
   std::string userFolder;
@@ -27,7 +29,7 @@ struct DataPaths {
   [[nodiscard]] std::string configFilePath() const { return userFolder + "/config.ini"; }
   [[nodiscard]] std::string constMacroFilePath() const { return userFolder + "/constMacro.dat"; }
   // The desktop's own pointer speed, kept while the tool has changed it (restored at exit).
-  [[nodiscard]] std::string desktopPointerFilePath() const { return userFolder + "/desktop-pointer.ini"; }
+  [[nodiscard]] std::string desktopPointerFilePath() const { return userFolder + "/" + std::string(kDesktopPointerFileName); }
   [[nodiscard]] std::string userMacroFilePath(int languageEnglish) const {
     return userFolder + (languageEnglish != 0 ? "/Macro_EN.dat" : "/Macro_CN.dat");
   }
@@ -71,7 +73,8 @@ struct PathProbe {
 [[nodiscard]] DataPaths resolveDataPaths(const DataPathInputs& in, const PathProbe& probe);
 
 // Removes from the user's folder the temporaries that a save killed midway left behind:
-// files named like a temporary of one of the user's files (or of their backups) and last
+// files named like a temporary of one of the files the tool writes there (or of their
+// backups) and last
 // written before `before`, the start of this process; no other file is touched. Returns how
 // many were removed.
 int removeStaleTemporaries(const std::string& userFolder, std::filesystem::file_time_type before);

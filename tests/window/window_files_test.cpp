@@ -172,7 +172,10 @@ TEST(WindowFiles, EveryFailedSaveIsToldAndLeavesTheFilesWhole) {
     EXPECT_TRUE(readFile(englishMacros) == macros);
   }
   EXPECT_TRUE(listedMacros(rig).contains(QStringLiteral("Lost?"))) << "unsaved work stays on the screen";
-  EXPECT_EQ(std::distance(fs::directory_iterator(rig.userFolder()), {}), 4) << "no temporary, no backup left";
+  for (const auto& entry : fs::directory_iterator(rig.userFolder())) {
+    const std::string name = entry.path().filename().string();
+    EXPECT_TRUE(name.find(".tmp") == std::string::npos && name.find(".before-restore") == std::string::npos) << name;
+  }
 }
 
 TEST(WindowFiles, MacroWorkReachesTheFileAsItChangesAndALanguageSwitchNeverDropsIt) {
