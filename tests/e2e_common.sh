@@ -32,3 +32,64 @@ start_xvfb() {
   export DISPLAY=":$(head -1 "$work/display")"
   wait_for 10 xwininfo -root || fail "Xvfb did not start"
 }
+
+# ---- The program on the virtual mouse. The sourcing script sets app and vmouse (the two
+# programs), res (the shipped data), sock (the virtual mouse's socket) and data (the user's
+# folder) before it calls these.
+vm() { "$vmouse" --socket "$sock" "$@"; }
+reports() { vm reports | cut -d' ' -f2-; }  # the bytes of every report, one a line
+applied() { [ "$(reports | wc -l)" -ge 13 ]; }
+
+# start_app: the program with its messages in $work/app.log, on Qt's platform $PLATFORM (xcb when
+# unset); waits until the start-up apply reached the mouse. Sets app_pid; under xcb also wid, the
+# main window, and ox oy, its position on the screen.
+start_app() {
+  local platform=${PLATFORM:-xcb}
+  LANG=C.UTF-8 QT_QPA_PLATFORM=$platform "$app" --virtual-mouse --virtual-mouse-socket "$sock" --data-dir "$data" \
+    --no-message-boxes >"$work/app.log" 2>&1 &
+  app_pid=$!
+  wait_for 30 applied || fail "the apply step did not reach the virtual mouse"
+  [ "$platform" = xcb ] || return 0
+  wid=$(timeout 30 xdotool search --sync --onlyvisible --name "Orvel Q512R Gaming Mouse Driver" | head -1)
+  [ -n "$wid" ] || fail "no main window"
+  eval "$(xdotool getwindowgeometry --shell "$wid")"
+  ox=$X oy=$Y
+  sleep 1  # mapped is not yet drawn: give the first click a window that takes it
+}
+# end_app: unplugging the mouse ends the program with status 0.
+end_app() {
+  vm unplug >/dev/null
+  local status=0
+  wait "$app_pid" || status=$?
+  app_pid=
+  [ "$status" = 0 ] || fail "the program ended with status $status"
+}
+
+# Element rectangles from the shipped layouts, found by the element's label, so that a
+# renumbered element is still found; and clicks on them in the window at ox, oy.
+rect() {  # rect FILE LABEL [SECTION]: x y w h
+  awk -F'[=,]' -v k="$2" -v s="[${3:-BUTTONPOS}]" '{ sub(/\r$/, "") } /^\[/ { in_s = ($0 == s) } in_s && $2 == k { print $3, $4, $5, $6; exit }' "$1"
+}
+click_at() { xdotool mousemove "$1" "$2" click 1; sleep 0.4; }
+click_in() {  # click_in FILE LABEL [SECTION]
+  local x y w h
+  read -r x y w h < <(rect "$@")
+  click_at $((ox + x + w / 2)) $((oy + y + h / 2))
+}
+main() { click_in "$res/skins/INI_EN/skin_main_en.ini" "$1"; }
+advanced() { click_in "$res/skins/INI_EN/skin_advance_en.ini" "$1"; }
+edit_box() { click_in "$res/skins/INI_EN/skin_advance_en.ini" "$1" EDIT; }  # repeat_count or macro_name
+
+# macro_fields FILE SLOT: the macro in that slot of a macro file: name, repeat mode, count, then
+# "vk/type/delay" per step.
+macro_fields() {
+  python3 - "$1" "$2" <<'PYTHON'
+import sys
+path, slot = sys.argv[1], sys.argv[2]
+value = next(l.split("=", 1)[1].strip() for l in open(path) if l.startswith(slot + "="))
+b = [int(value[i:i + 3]) for i in range(0, len(value), 3)]
+name = bytes(b[0:40]).decode("utf-16-le").split("\0")[0]
+steps = [f"{b[44 + 4 * k]}/{b[45 + 4 * k]}/{b[46 + 4 * k] + 256 * b[47 + 4 * k]}" for k in range(b[43])]
+print(name, b[40], b[41] + 256 * b[42], *steps)
+PYTHON
+}

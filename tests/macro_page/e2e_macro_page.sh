@@ -38,6 +38,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+# shellcheck source=../e2e_common.sh
 . "$(cd "$(dirname "$0")/.." && pwd)/e2e_common.sh"
 
 
@@ -49,45 +50,7 @@ mkdir -p "$data"
 cp "$res/config.ini" "$data/config.ini"  # configuration 1, English
 macro_file="$data/Macro_EN.dat"
 sock="$work/vm.sock"
-vm() { "$vmouse" --socket "$sock" "$@"; }
-reports() { vm reports | cut -d' ' -f2-; }
-applied() { [ "$(reports | wc -l)" -ge 13 ]; }
-
-start_app() {
-  LANG=C.UTF-8 QT_QPA_PLATFORM=xcb "$app" --virtual-mouse --virtual-mouse-socket "$sock" --data-dir "$data" \
-    --no-message-boxes >"$work/app.log" 2>&1 &
-  app_pid=$!
-  wait_for 30 applied || fail "the apply step did not reach the virtual mouse"
-  wid=$(timeout 30 xdotool search --sync --onlyvisible --name "Orvel Q512R Gaming Mouse Driver" | head -1)
-  [ -n "$wid" ] || fail "no main window"
-  eval "$(xdotool getwindowgeometry --shell "$wid")"
-  ox=$X oy=$Y
-  sleep 1  # mapped is not yet drawn: give the first click a window that takes it
-}
-end_app() {  # unplugging the mouse ends the program with status 0
-  vm unplug >/dev/null
-  local status=0
-  wait "$app_pid" || status=$?
-  app_pid=
-  [ "$status" = 0 ] || fail "the program ended with status $status"
-}
-
-# Element rectangles from the shipped layouts, found by the element's label, so that a
-# renumbered element is still found.
-rect() {  # rect FILE LABEL [SECTION]: x y w h
-  awk -F'[=,]' -v k="$2" -v s="[${3:-BUTTONPOS}]" '{ sub(/\r$/, "") } /^\[/ { in_s = ($0 == s) } in_s && $2 == k { print $3, $4, $5, $6; exit }' "$1"
-}
-main_ini="$res/skins/INI_EN/skin_main_en.ini"
 advanced_ini="$res/skins/INI_EN/skin_advance_en.ini"
-click_at() { xdotool mousemove "$1" "$2" click 1; sleep 0.4; }
-click_in() {  # click_in FILE LABEL [SECTION]
-  local x y w h
-  read -r x y w h < <(rect "$@")
-  click_at $((ox + x + w / 2)) $((oy + y + h / 2))
-}
-main() { click_in "$main_ini" "$1"; }
-advanced() { click_in "$advanced_ini" "$1"; }
-edit_box() { click_in "$advanced_ini" "$1" EDIT; }  # repeat_count or macro_name
 macro_line() {  # macro_line N: a click on line N of the macro list (lines of 16 pixels)
   local x y w h
   read -r x y w h < <(rect "$advanced_ini" macro_list MACRODISPLAY)
@@ -101,19 +64,6 @@ set_repeat_count() {  # set_repeat_count N: repeat on, N in the box, Set
   advanced repeat_set
 }
 shot() { [ -z "$shots" ] || import -window root -crop "800x640+$ox+$oy" "$shots/$1"; }
-
-# The macro in slot MACRO of the file: name, repeat mode, count, then "vk/type/delay" per step.
-macro_fields() {  # macro_fields SLOT
-  python3 - "$macro_file" "$1" <<'EOF'
-import sys
-path, slot = sys.argv[1], sys.argv[2]
-value = next(l.split("=", 1)[1].strip() for l in open(path) if l.startswith(slot + "="))
-b = [int(value[i:i + 3]) for i in range(0, len(value), 3)]
-name = bytes(b[0:40]).decode("utf-16-le").split("\0")[0]
-steps = [f"{b[44 + 4 * k]}/{b[45 + 4 * k]}/{b[46 + 4 * k] + 256 * b[47 + 4 * k]}" for k in range(b[43])]
-print(name, b[40], b[41] + 256 * b[42], *steps)
-EOF
-}
 
 # --- First run: record, commit, assign, apply, play.
 start_app
@@ -147,10 +97,10 @@ set_repeat_count 3  # Set commits the count and writes the user macros
 macro_line 6
 set_repeat_count 2
 grep -q "^macroNum=7" "$macro_file" || fail "the macro file does not hold seven macros"
-read -r -a first < <(macro_fields 0)
+read -r -a first < <(macro_fields "$macro_file" 0)
 [ "${first[*]:0:4}" = "New tab 1 3" ] || fail "the first macro, clicked in the list: ${first[*]:0:4}"
 
-read -r -a fields < <(macro_fields 6)
+read -r -a fields < <(macro_fields "$macro_file" 6)
 [ "${fields[*]:0:3}" = "E2E 1 2" ] || fail "name, repeat mode, count in the file: ${fields[*]:0:3}"
 # Virtual keys in the file: 160 left Shift, 65 A, 13 Enter; 1 down, 2 up.
 codes=$(printf '%s\n' "${fields[@]:3}" | cut -d/ -f1,2 | tr '\n' ' ')
@@ -180,7 +130,7 @@ fi
 # Slot 6 gets the new macro through the pickers: main picker row 9 (user
 # macros), whose category picker ends level with that row, so its seventh and last row is too.
 main tab_main
-read -r x y w h < <(rect "$main_ini" slot6)
+read -r x y w h < <(rect "$res/skins/INI_EN/skin_main_en.ini" slot6)
 ax=$((ox + x)) ay=$((oy + y + h))
 row_y() { echo $(($1 + ($2 - 1) * 28 + 14)); }
 main slot6
@@ -234,7 +184,7 @@ start_app
 main tab_advanced
 advanced repeat_set  # Set again: writes the macros as this run read them
 cmp -s "$macro_file" "$work/committed.dat" || fail "the macro file changed after a read and a write: $(diff <(tr '=' '\n' <"$work/committed.dat") <(tr '=' '\n' <"$macro_file") | head -5)"
-read -r -a again < <(macro_fields 6)
+read -r -a again < <(macro_fields "$macro_file" 6)
 [ "${again[*]}" = "${fields[*]}" ] || fail "macro 7 read back as ${again[*]}"
 main tab_main
 play_and_check "second run"

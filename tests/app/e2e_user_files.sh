@@ -1,0 +1,158 @@
+#!/usr/bin/env bash
+# Nothing the user made is lost, and the mouse never receives a configuration that was not read:
+# the real program on the virtual mouse, its files checked byte for byte.
+#  - A config.ini of random bytes, cut after [Init], in UTF-16 without a BOM, or of 20 MB: the
+#    mouse receives exactly what a fresh installation sends, the settings file is then exactly
+#    a fresh installation's, the damaged file is kept as it was, and the user is told (in the
+#    file's own language when it could be read).
+#  - Under Xvfb, clicked as a person would: a macro recorded (never committed with Set), the
+#    language switched and back, the program restarted: the macro is in the file and its button
+#    plays it. Restore defaults asks first; cancel changes nothing and sends nothing; confirm
+#    brings back the factory set, applies it, and keeps the files as they were beside them.
+#
+# usage: e2e_user_files.sh KOV_GLIDE KOV_GLIDE_VMOUSE RES_FOLDER [SCREENSHOT_FOLDER]
+# Exits 77 (skipped) without Xvfb.
+set -euo pipefail
+app=$1 vmouse=$2 res=$3 shots=${4:-}
+here=$(cd "$(dirname "$0")/.." && pwd)
+
+if ! command -v Xvfb >/dev/null 2>&1; then
+  echo "SKIP: Xvfb is not installed; this test needs an X server"
+  exit 77
+fi
+for tool in xdotool xwininfo python3 iconv cmp; do
+  command -v "$tool" >/dev/null 2>&1 || { echo "FAIL: $tool is not installed" >&2; exit 1; }
+done
+
+work=$(mktemp -d)
+app_pid='' xvfb_pid=''
+cleanup() {
+  local p
+  for p in "$app_pid" "$xvfb_pid"; do
+    if [ -n "$p" ]; then kill "$p" 2>/dev/null || true; fi
+  done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+# shellcheck source=../e2e_common.sh
+. "$here/e2e_common.sh"
+sock="$work/vm.sock"
+
+# ---- A fresh installation: what the mouse receives, and the settings file after the apply -----
+data="$work/fresh"
+PLATFORM=offscreen start_app
+sleep 0.5  # the whole start-up, not just its first 13 reports
+reports >"$work/fresh.reports"
+end_app
+cp "$data/config.ini" "$work/fresh.ini"
+
+# ---- Damaged settings files ---------------------------------------------------------------------
+# damaged NAME LANGUAGE_TEXT: config.ini is already in $work/NAME.ini; runs the program on it.
+damaged() {
+  data="$work/$1"
+  mkdir -p "$data"
+  cp "$work/$1.ini" "$data/config.ini"
+  PLATFORM=offscreen start_app
+  sleep 0.5
+  [ "$(reports)" = "$(cat "$work/fresh.reports")" ] || fail "$1: the mouse got other reports than a fresh installation's"
+  end_app
+  cmp -s "$data/config.ini" "$work/fresh.ini" || fail "$1: config.ini is not the factory file after the apply"
+  local kept=("$data"/config.ini.damaged-*)
+  if [ "${#kept[@]}" != 1 ] || [ ! -f "${kept[0]}" ]; then fail "$1: the damaged file was not kept aside"; fi
+  cmp -s "${kept[0]}" "$work/$1.ini" || fail "$1: the damaged file was not kept as it was"
+  grep -qF "$2" "$work/app.log" || fail "$1: the user was not told ($2)"
+  grep -qF "${kept[0]}" "$work/app.log" || fail "$1: the message does not say where the old file is"
+}
+head -c 4096 /dev/urandom >"$work/random.ini"
+# Cut right after [Init] (no [Config1] left), in a Chinese installation.
+sed -n '1,/^\[Config1\]/p' "$res/config.ini" | sed '$d; s/^VER_SEL=.*/VER_SEL=0/' >"$work/truncated.ini"
+iconv -f UTF-8 -t UTF-16LE "$res/config.ini" >"$work/utf16.ini"
+{ cat "$res/config.ini"; head -c $((20 * 1024 * 1024)) /dev/zero | tr '\0' ';'; } >"$work/huge.ini"
+damaged random "could not be read (it is damaged)"
+damaged truncated "已损坏，无法读取"
+damaged utf16 "could not be read (it is damaged)"
+damaged huge "could not be read (it is damaged)"
+
+# ---- Through the window: a recording survives a language switch and a restart -----------------
+start_xvfb 1024x768x24
+xvfb_pid=$XVFB_PID
+data="$work/user"
+mkdir -p "$data"
+# Slot 6 (device button 6) plays user macro 7, the one recorded below.
+awk '/^\[/ { s = ($0 ~ /^\[Config1\]/) } s && /^K5=/ { $0 = "K5=47" } { print }' "$res/config.ini" >"$data/config.ini"
+start_app
+cp "$data/Macro_CN.dat" "$work/chinese.dat"
+main 10  # the macro page
+edit_box 4
+xdotool key ctrl+a
+xdotool type --delay 20 "Kept"
+advanced 2  # Add: the seventh macro
+advanced 4  # Record
+python3 "$here/macro_page/xtest_keys.py" down:38 sleep:120 up:38 >/dev/null  # A
+sleep 0.3
+advanced 4  # Stop; no Set
+main 17     # Chinese
+wait_for 5 grep -q '^VER_SEL=0' "$data/config.ini" || fail "the language was not switched"
+cmp -s "$data/Macro_CN.dat" "$work/chinese.dat" || fail "the Chinese macro file changed"
+main 18     # and back
+wait_for 5 grep -q '^VER_SEL=1' "$data/config.ini" || fail "the language was not switched back"
+end_app
+
+start_app
+read -r -a fields < <(macro_fields "$data/Macro_EN.dat" 6)
+# Virtual key 65 (A) down, then up.
+[ "${fields[0]} $(printf '%s\n' "${fields[@]:3}" | cut -d/ -f1,2 | tr '\n' ' ')" = "Kept 65/1 65/2 " ] ||
+  fail "the recording is not in the macro file after a restart: ${fields[*]}"
+vm clear >/dev/null
+vm press 6 >/dev/null
+vm release 6 >/dev/null
+# A down, A up, then the release of the buttons and of every key that ends each pass.
+played() { [ "$(reports | tr '\n' ' ')" = "07 15 04 00 00 00 00 00 07 15 00 00 00 00 00 00 07 16 00 FF 00 00 00 00 07 15 00 00 00 00 00 00 " ]; }
+wait_for 10 played || fail "the recorded macro did not play after the restart: $(reports)"
+
+# ---- Restore defaults: asked first ---------------------------------------------------------------
+cp "$data/config.ini" "$work/before.ini"
+cp "$data/Macro_EN.dat" "$work/before.dat"
+question() {  # the skinned question: a visible window of the program other than the main window
+  local w
+  for w in $(xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null); do
+    [ "$w" = "$wid" ] && continue
+    eval "$(xdotool getwindowgeometry --shell "$w" | sed 's/^/Q_/')"
+    [ "$Q_WIDTH" = 400 ] && [ "$Q_HEIGHT" = 200 ] && { echo "$w"; return 0; }
+  done
+  return 1
+}
+answer() {  # answer ELEMENT: 0 confirm, 1 cancel, at the warning layout's rectangles
+  local q x y w h
+  q=$(question) || fail "restore defaults did not ask"
+  eval "$(xdotool getwindowgeometry --shell "$q" | sed 's/^/Q_/')"
+  read -r x y w h < <(rect "$res/skins/INI_EN/LBWarning_en.ini" "$1")
+  click_at $((Q_X + x + w / 2)) $((Q_Y + y + h / 2))
+  wait_for 5 sh -c "! xwininfo -id $q >/dev/null 2>&1 || ! xwininfo -id $q | grep -q IsViewable" ||
+    fail "the question stayed open"
+}
+vm clear >/dev/null
+main 16
+wait_for 5 question || fail "restore defaults did not ask"
+[ -z "$shots" ] || import -window root -crop "800x640+$ox+$oy" "$shots/restore-defaults-en.png"
+answer 1
+sleep 0.5
+cmp -s "$data/config.ini" "$work/before.ini" || fail "cancel changed config.ini"
+cmp -s "$data/Macro_EN.dat" "$work/before.dat" || fail "cancel changed Macro_EN.dat"
+[ ! -e "$data/config.ini.before-restore" ] || fail "cancel made a backup"
+[ -z "$(reports)" ] || fail "cancel sent reports: $(reports)"
+
+main 16
+wait_for 5 question || fail "restore defaults did not ask again"
+answer 0
+wait_for 10 applied || fail "the restored settings were not applied"
+cmp -s "$data/config.ini" "$work/fresh.ini" || fail "config.ini is not the factory state after restore defaults"
+cmp -s "$data/config.ini.before-restore" "$work/before.ini" || fail "config.ini was not kept as it was"
+cmp -s "$data/Macro_EN.dat.before-restore" "$work/before.dat" || fail "Macro_EN.dat was not kept as it was"
+in_use() {  # in_use FILE: macroNum and the macros it counts
+  awk -F= '{ sub(/\r$/, "") } $1 == "macroNum" { n = $2; print } $1 ~ /^[0-9]+$/ && $1 + 0 < n { print }' "$1"
+}
+[ "$(in_use "$data/Macro_EN.dat")" = "$(in_use "$res/skins/INI_EN/defMacro.dat")" ] ||
+  fail "the user macros are not the default set after restore defaults"
+end_app
+echo "PASS"
