@@ -1,13 +1,17 @@
 // The user's files through the real window: restore defaults asks in the skinned question and
 // keeps a backup; every save that fails is told and leaves the files whole; macro work reaches
-// the user macro file as it changes and a language switch never drops it; a damaged macro
-// file keeps what can be read; temporaries of a killed save are cleared at start-up.
+// the user macro file as it changes and a language switch never drops it; imports that are not
+// whole files are refused; a damaged macro file keeps what can be read; temporaries of a killed
+// save are cleared at start-up.
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
+#include <QTimer>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -219,6 +223,45 @@ TEST(WindowFiles, MacroWorkReachesTheFileAsItChangesAndALanguageSwitchNeverDrops
   again.showPage(AdvancedPage);
   EXPECT_EQ(listedMacros(again).size(), 6);
   EXPECT_EQ(listedMacros(again).back(), QStringLiteral("Kept"));
+}
+
+// Answers the next file dialog with `path`, as a user typing it would.
+void chooseFileWhenAsked(const std::string& path) {
+  QTimer::singleShot(0, [path] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr) << "no file dialog";
+    dialog->selectFile(QString::fromStdString(path));
+    static_cast<QDialog*>(dialog)->accept();
+  });
+}
+
+TEST(WindowFiles, AnImportThatIsNotAWholeFileIsRefusedAndChangesNothing) {
+  WindowRig rig;
+  ASSERT_TRUE(rig.started());
+  test::TempDir picked;
+  const std::string profile = picked.file("profile.ini");
+  test::writeFile(profile, std::string("[Config7]\r\nK0=1\r\nK1=\0\xFF\xFE", 23));
+  const int before = rig.model().settings.buttonFunction[1];
+  const std::string told = messagesOf([&] {
+    chooseFileWhenAsked(profile);
+    rig.clickElement(Table::Main, 14);
+  });
+  EXPECT_NE(told.find("This file is not a profile (it is not text); nothing was changed."), std::string::npos) << told;
+  EXPECT_EQ(rig.model().settings.buttonFunction[1], before);
+
+  const std::string shipped = readFile(KOV_RES_DIR "/Macro_EN.dat");
+  const std::string macros = picked.file("macros.dat");
+  test::writeFile(macros, shipped.substr(0, shipped.size() - 500));  // the last macro cut short
+  const std::string userFile = readFile(macroFile(rig));
+  rig.showPage(AdvancedPage);
+  const QStringList listed = listedMacros(rig);
+  const std::string toldMacros = messagesOf([&] {
+    chooseFileWhenAsked(macros);
+    rig.clickElement(Table::Advanced, 0);
+  });
+  EXPECT_NE(toldMacros.find("Some macros in this file could not be read"), std::string::npos) << toldMacros;
+  EXPECT_EQ(listedMacros(rig), listed);
+  EXPECT_TRUE(readFile(macroFile(rig)) == userFile);
 }
 
 TEST(WindowFiles, ADamagedMacroFileKeepsWhatCanBeReadAndIsKeptAsItWas) {
