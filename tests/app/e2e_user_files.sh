@@ -11,7 +11,8 @@
 #    brings back the factory set, applies it, and keeps the files as they were beside them.
 #
 # usage: e2e_user_files.sh KOV_GLIDE KOV_GLIDE_VMOUSE RES_FOLDER [SCREENSHOT_FOLDER]
-# Exits 77 (skipped) without Xvfb.
+# With a screenshot folder, the question restore defaults asks is captured there
+# (restore-defaults-en.png, as in docs/). Exits 77 (skipped) without Xvfb.
 set -euo pipefail
 app=$1 vmouse=$2 res=$3 shots=${4:-}
 here=$(cd "$(dirname "$0")/.." && pwd)
