@@ -197,7 +197,7 @@ python3 "$here/xtest_keys.py" down:29 sleep:50 up:29 sleep:50 down:94 sleep:50 u
 sleep 0.3
 advanced record  # Stop
 advanced repeat_set  # Set
-read -r -a german < <(macro_fields 0)
+read -r -a german < <(macro_fields "$macro_file" 0)
 codes=$(printf '%s\n' "${german[@]:4}" | cut -d/ -f1,2 | tr '\n' ' ')
 # Virtual keys in the file: 89 Y, 226 the ISO key (VK_OEM_102).
 [ "$codes" = "89/1 89/2 226/1 226/2 " ] || fail "keys recorded on a German keyboard: ${german[*]}"

@@ -127,9 +127,9 @@ class MacroPageTest : public ::testing::Test {
   QStringList messages_;
   // The window writes the user macro file; here every request writes it.
   MacroPage page_{window_, MacroPageContext{ini_, runtime_, macros_, layouts_, fonts_, [] {},
-                                            [this](const QString& m) { messages_ << m; },
-                                            [this](MacroSave) { return writeUserMacroFile(ini_, runtime_.macroFilePath(), macros_); },
-                                            [this] { return now_; }}};
+                                            [this](const QString& m) { messages_ << m; }, [this] { return now_; },
+                                            [](const QString&) {},
+                                            [this](MacroSave) { return writeUserMacroFile(ini_, runtime_.macroFilePath(), macros_); }}};
 };
 
 TEST_F(MacroPageTest, ControlsSitAtTheirRectanglesInTheLanguagesFontAndGoWithThePage) {
@@ -158,6 +158,7 @@ TEST_F(MacroPageTest, ControlsSitAtTheirRectanglesInTheLanguagesFontAndGoWithThe
   // step.
   macros_.currentMacroIndex = 1;
   MacroPage fresh(window_, MacroPageContext{ini_, runtime_, macros_, layouts_, fonts_, [] {}, [](const QString&) {},
+                                            systemUtcMilliseconds, [](const QString&) {},
                                             [](MacroSave) { return true; }});
   fresh.enter();
   EXPECT_EQ(fresh.stepList()->selectedLine(), 6);

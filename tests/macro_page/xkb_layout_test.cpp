@@ -53,7 +53,8 @@ TEST(XkbLayout, TheStepListNamesRecordedKeysAsTheLayoutDoesAndTheFileKeepsTheirP
   window.show();
   std::int64_t now = 1'700'000'000'000;
   MacroPage page(window, MacroPageContext{ini, runtime, macros, layouts, fonts, [] {}, [](const QString&) {},
-                                          [&now] { return now; }});
+                                          [&now] { return now; }, [](const QString&) {},
+                                          [&](MacroSave) { return writeUserMacroFile(ini, runtime.macroFilePath(), macros); }});
   page.enter();
 
   // The German user types z, y, <: X keycodes 29, 52, 94 with the keysyms the layout gives.

@@ -144,7 +144,7 @@ TEST(WindowFiles, EveryFailedSaveIsToldAndLeavesTheFilesWhole) {
          rig.clickElement(Table::Main, 0);
        },
        "Profile 1 was not saved"},
-      {"apply", [&] { rig.clickElement(Table::Main, 3); }, "The settings were sent to the mouse but not saved"},
+      {"apply", [&] { rig.clickElement(Table::Main, 3); }, "Applied, but the settings file was not written"},
       {"hide", [&] {
          rig.clickElement(Table::Main, 2);
          rig.window().showFromTray();
@@ -171,7 +171,7 @@ TEST(WindowFiles, EveryFailedSaveIsToldAndLeavesTheFilesWhole) {
     SCOPED_TRACE(c.name);
     const std::string told = messagesOf(c.action);
     EXPECT_NE(told.find(c.told), std::string::npos) << told;
-    EXPECT_EQ(told.find("could not be written (the disk"), std::string::npos) << "the folder itself takes writes";
+    EXPECT_EQ(told.find(": the disk is full"), std::string::npos) << "the folder itself takes writes";
     EXPECT_TRUE(readFile(rig.configFile()) == config);
     EXPECT_TRUE(readFile(englishMacros) == macros);
   }

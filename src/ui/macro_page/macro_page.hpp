@@ -55,7 +55,7 @@ struct MacroPageContext {
   std::function<void(const QString&)> confirm = [](const QString&) {};  // a brief "done" in the window
   // Writes the user macros to the user macro file and tells the user how that went; returns
   // whether the file holds them. Must be set.
-  std::function<bool(MacroSave)> saveMacros;
+  std::function<bool(MacroSave)> saveMacros = {};
 };
 
 class MacroPage : public QObject {
