@@ -80,6 +80,29 @@ main() { click_in "$res/skins/INI_EN/skin_main_en.ini" "$1"; }
 advanced() { click_in "$res/skins/INI_EN/skin_advance_en.ini" "$1"; }
 edit_box() { click_in "$res/skins/INI_EN/skin_advance_en.ini" "$1" EDIT; }  # repeat_count or macro_name
 
+# skinned_question: the window id of the skinned question the program asks (the left-button
+# warning, restore defaults): a visible window of the program, other than the main window $wid,
+# of the warning mask's size.
+skinned_question() {
+  local w
+  for w in $(xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null); do
+    [ "$w" = "$wid" ] && continue
+    eval "$(xdotool getwindowgeometry --shell "$w" | sed 's/^/Q_/')"
+    [ "$Q_WIDTH" = 400 ] && [ "$Q_HEIGHT" = 200 ] && { echo "$w"; return 0; }
+  done
+  return 1
+}
+# answer_question ELEMENT: clicks the open question's area (0 confirm, 1 cancel) at the warning
+# layout's rectangles; fails unless the question then closes.
+answer_question() {
+  local q x y w h
+  q=$(skinned_question) || fail "no question is open"
+  eval "$(xdotool getwindowgeometry --shell "$q" | sed 's/^/Q_/')"
+  read -r x y w h < <(rect "$res/skins/INI_EN/LBWarning_en.ini" "$1")
+  xdotool mousemove $((Q_X + x + w / 2)) $((Q_Y + y + h / 2)) click 1
+  wait_for 5 sh -c "! xwininfo -id $q 2>/dev/null | grep -q IsViewable" || fail "the question stayed open"
+}
+
 # macro_fields FILE SLOT: the macro in that slot of a macro file: name, repeat mode, count, then
 # "vk/type/delay" per step.
 macro_fields() {

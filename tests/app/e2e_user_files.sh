@@ -114,29 +114,11 @@ wait_for 10 played || fail "the recorded macro did not play after the restart: $
 # ---- Restore defaults: asked first ---------------------------------------------------------------
 cp "$data/config.ini" "$work/before.ini"
 cp "$data/Macro_EN.dat" "$work/before.dat"
-question() {  # the skinned question: a visible window of the program other than the main window
-  local w
-  for w in $(xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null); do
-    [ "$w" = "$wid" ] && continue
-    eval "$(xdotool getwindowgeometry --shell "$w" | sed 's/^/Q_/')"
-    [ "$Q_WIDTH" = 400 ] && [ "$Q_HEIGHT" = 200 ] && { echo "$w"; return 0; }
-  done
-  return 1
-}
-answer() {  # answer ELEMENT: 0 confirm, 1 cancel, at the warning layout's rectangles
-  local q x y w h
-  q=$(question) || fail "restore defaults did not ask"
-  eval "$(xdotool getwindowgeometry --shell "$q" | sed 's/^/Q_/')"
-  read -r x y w h < <(rect "$res/skins/INI_EN/LBWarning_en.ini" "$1")
-  click_at $((Q_X + x + w / 2)) $((Q_Y + y + h / 2))
-  wait_for 5 sh -c "! xwininfo -id $q >/dev/null 2>&1 || ! xwininfo -id $q | grep -q IsViewable" ||
-    fail "the question stayed open"
-}
 vm clear >/dev/null
 main 16
-wait_for 5 question || fail "restore defaults did not ask"
+wait_for 5 skinned_question || fail "restore defaults did not ask"
 [ -z "$shots" ] || import -window root -crop "800x640+$ox+$oy" "$shots/restore-defaults-en.png"
-answer 1
+answer_question 1
 sleep 0.5
 cmp -s "$data/config.ini" "$work/before.ini" || fail "cancel changed config.ini"
 cmp -s "$data/Macro_EN.dat" "$work/before.dat" || fail "cancel changed Macro_EN.dat"
@@ -144,8 +126,8 @@ cmp -s "$data/Macro_EN.dat" "$work/before.dat" || fail "cancel changed Macro_EN.
 [ -z "$(reports)" ] || fail "cancel sent reports: $(reports)"
 
 main 16
-wait_for 5 question || fail "restore defaults did not ask again"
-answer 0
+wait_for 5 skinned_question || fail "restore defaults did not ask again"
+answer_question 0
 wait_for 10 applied || fail "the restored settings were not applied"
 cmp -s "$data/config.ini" "$work/fresh.ini" || fail "config.ini is not the factory state after restore defaults"
 cmp -s "$data/config.ini.before-restore" "$work/before.ini" || fail "config.ini was not kept as it was"

@@ -5,9 +5,10 @@
 # mouse must receive the new DPI reports); configuration 3 exported through Qt's file dialog and
 # imported back; wheel and lighting applied from the colour page; hide and close to the tray
 # and back with a double click on the icon; Chinese and back, with screenshots of the Chinese
-# pages; restore defaults; the mouse unplugged ends the program. Screenshots stay in ARTEFACT_FOLDER:
-# window-<lang>-<page>.png as the screen shows them (the root window, white, around the
-# shape) and window-<lang>-<page>-shaped.png with the outside of the mask made transparent.
+# pages; restore defaults, confirmed in its question; the mouse unplugged ends the program.
+# Screenshots stay in ARTEFACT_FOLDER: window-<lang>-<page>.png as the screen shows them (the
+# root window, white, around the shape) and window-<lang>-<page>-shaped.png with the outside of
+# the mask made transparent.
 #
 # usage: e2e_window.sh KOV_GLIDE KOV_GLIDE_VMOUSE RES_FOLDER ARTEFACT_FOLDER
 # Exits 77 (skipped) when Xvfb is not installed; every other missing tool is a failure.
@@ -35,6 +36,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+# shellcheck source=../e2e_common.sh
 . "$(cd "$(dirname "$0")/.." && pwd)/e2e_common.sh"
 
 
@@ -232,9 +234,11 @@ wait_for 5 ini_is "$config" Init VER_SEL 1 || fail "VER_SEL is not 1 after switc
 [ "$(xdotool getwindowname "$wid")" = "$english_title" ] || fail "title in English: $(xdotool getwindowname "$wid")"
 [ "$(reports | wc -l)" = "$reports_before" ] || fail "a language switch sent reports to the mouse"
 
-# ---- Restore defaults: configuration 1 gets the built-in values back, and they are applied ---
+# ---- Restore defaults, once confirmed: configuration 1 gets the built-in values back, applied ---
 vm clear >/dev/null
 click restore
+wait_for 5 skinned_question || fail "restore defaults did not ask"
+answer_question confirm
 wait_for 10 report_count_at_least 13 || fail "restore defaults applied nothing"
 for kv in K3=5 K4=4 K5=6 DPI_SET0=0 DPI_SET_EN3=1 LED_STATUS=0 WHEEL_STATUS=0; do
   ini_is "$config" Config1 "${kv%%=*}" "${kv#*=}" || fail "restore defaults: Config1 $kv"
