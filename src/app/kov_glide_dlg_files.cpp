@@ -102,6 +102,7 @@ void CKOV_GlideDlg::restoreDefaultsConfirmed() {
   auto& runtime = model_.runtime;
   const int language = runtime.languageEnglish;
   const std::string config = runtime.configFilePath();
+  if (macroPage_) macroPage_->stopRecording();
   (void)saveMacros(MacroSave::Changed);  // the backup below then holds the macros as shown
   // One backup each of the two files about to be overwritten, before anything changes.
   for (const std::string& file : {config, runtime.macroFilePath()}) {
@@ -109,14 +110,16 @@ void CKOV_GlideDlg::restoreDefaultsConfirmed() {
     showMessage(toQString(restoreNotDoneMessage(language, file, checkFolderWritable(folderOf(file)))));
     return;
   }
-  if (!restoreDefaultSettings(model_.ini, config, runtime.currentConfig, language, model_.settings))
-    reportSaveFailure(UnsavedWork::FactorySettings, config);
+  const bool settingsSaved = restoreDefaultSettings(model_.ini, config, runtime.currentConfig, language, model_.settings);
   if (readUserMacroFile(model_.ini, runtime.paths.defaultMacroFilePath(language), model_.macros).status ==
       MacroFileStatus::Missing)
     showMessage(toQString(kMissingFileMessage));
-  (void)saveMacros(MacroSave::Set);
+  const bool macrosSaved = macroFile_.save(model_.ini, model_.macros);
   if (macroPage_) macroPage_->refill();
   applySettings();
+  // Said after the apply, whose own line would otherwise cover a failure with "Applied".
+  if (!settingsSaved) reportSaveFailure(UnsavedWork::FactorySettings, config);
+  if (!macrosSaved) reportSaveFailure(UnsavedWork::Macros, macroFile_.path());
 }
 
 }  // namespace kov
