@@ -101,12 +101,12 @@ mount -t tmpfs -o size=256k tmpfs "$data"
 start_app
 dd if=/dev/zero of="$data/filler" bs=4k 2>/dev/null || true  # until the disk is full
 cp "$data/config.ini" "$work/full.before"
-main 61  # DPI level 1 at 1200
-main 0   # Save profile
+main dpi1_1200
+main save
 wait_for 5 grep -q "Profile 1 was not saved: the disk is full" "$work/app.log" || fail "the failed save was not told"
 cmp -s "$data/config.ini" "$work/full.before" || fail "config.ini changed on a full disk"
 vm clear >/dev/null
-main 3   # Apply
+main apply
 wait_for 10 applied || fail "Apply did not reach the mouse on a full disk"
 reports | grep -q '^07 09 40 68 ' || fail "Apply did not send level 1 at 1200: $(reports | grep '^07 09')"
 wait_for 5 grep -q "Applied, but the settings file was not written: the disk is full" "$work/app.log" ||
@@ -115,7 +115,7 @@ cmp -s "$data/config.ini" "$work/full.before" || fail "config.ini changed on a f
 for left in "$data"/*.tmp*; do [ ! -e "$left" ] || fail "a temporary was left: $left"; done
 
 rm "$data/filler"
-main 0
+main save
 wait_for 5 grep -q '^DPI_SET0=1' "$data/config.ini" || fail "Save profile did not save once there was room"
 end_app
 echo "PASS"

@@ -83,19 +83,19 @@ mkdir -p "$data"
 awk '/^\[/ { s = ($0 ~ /^\[Config1\]/) } s && /^K5=/ { $0 = "K5=47" } { print }' "$res/config.ini" >"$data/config.ini"
 start_app
 cp "$data/Macro_CN.dat" "$work/chinese.dat"
-main 10  # the macro page
-edit_box 4
+main tab_advanced  # the macro page
+edit_box macro_name
 xdotool key ctrl+a
 xdotool type --delay 20 "Kept"
-advanced 2  # Add: the seventh macro
-advanced 4  # Record
+advanced macro_add  # the seventh macro
+advanced record
 python3 "$here/macro_page/xtest_keys.py" down:38 sleep:120 up:38 >/dev/null  # A
 sleep 0.3
-advanced 4  # Stop; no Set
-main 17     # Chinese
+advanced record  # Stop; no Set
+main lang_cn
 wait_for 5 grep -q '^VER_SEL=0' "$data/config.ini" || fail "the language was not switched"
 cmp -s "$data/Macro_CN.dat" "$work/chinese.dat" || fail "the Chinese macro file changed"
-main 18     # and back
+main lang_en
 wait_for 5 grep -q '^VER_SEL=1' "$data/config.ini" || fail "the language was not switched back"
 end_app
 
@@ -115,19 +115,19 @@ wait_for 10 played || fail "the recorded macro did not play after the restart: $
 cp "$data/config.ini" "$work/before.ini"
 cp "$data/Macro_EN.dat" "$work/before.dat"
 vm clear >/dev/null
-main 16
+main restore
 wait_for 5 skinned_question || fail "restore defaults did not ask"
 [ -z "$shots" ] || import -window root -crop "800x640+$ox+$oy" "$shots/restore-defaults-en.png"
-answer_question 1
+answer_question cancel
 sleep 0.5
 cmp -s "$data/config.ini" "$work/before.ini" || fail "cancel changed config.ini"
 cmp -s "$data/Macro_EN.dat" "$work/before.dat" || fail "cancel changed Macro_EN.dat"
 [ ! -e "$data/config.ini.before-restore" ] || fail "cancel made a backup"
 [ -z "$(reports)" ] || fail "cancel sent reports: $(reports)"
 
-main 16
+main restore
 wait_for 5 skinned_question || fail "restore defaults did not ask again"
-answer_question 0
+answer_question confirm
 wait_for 10 applied || fail "the restored settings were not applied"
 cmp -s "$data/config.ini" "$work/fresh.ini" || fail "config.ini is not the factory state after restore defaults"
 cmp -s "$data/config.ini.before-restore" "$work/before.ini" || fail "config.ini was not kept as it was"

@@ -22,6 +22,7 @@
 #include "macros/macro_file.hpp"
 #include "test_support.hpp"
 #include "ui/pickers/warning_dlg.hpp"
+#include "ui/skin_elements.hpp"
 #include "window_rig.hpp"
 
 namespace kov::wintest {
@@ -29,9 +30,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::readFile;
-
-constexpr int kAdd = 2;  // advanced elements
-constexpr int kDelete = 3;
 
 std::string macroFile(WindowRig& rig) { return rig.model().runtime.macroFilePath(); }
 
@@ -56,12 +54,12 @@ void addMacro(WindowRig& rig, const QString& name) {
   ASSERT_NE(box, nullptr);
   box->clear();
   QTest::keyClicks(box, name);
-  rig.clickElement(Table::Advanced, kAdd);
+  rig.clickElement(AdvancedElement::AddMacro);
 }
 
 void answer(WarningDlg* question, int code, const SkinLayouts& layouts) {
   ASSERT_NE(question, nullptr);
-  const ElementRect& r = layouts.warningElementRects[code == WarningDlg::Confirm ? 0 : 1];
+  const ElementRect& r = elementRect(layouts, code == WarningDlg::Confirm ? WarningElement::Confirm : WarningElement::Cancel);
   QTest::mouseClick(question, Qt::LeftButton, {}, QPoint(r.x + r.width / 2, r.y + r.height / 2));
 }
 
@@ -76,8 +74,8 @@ std::string messagesOf(const std::function<void()>& action) {
 TEST(WindowFiles, RestoreDefaultsAsksFirstAndKeepsOneBackupOfEachFile) {
   WindowRig rig;
   ASSERT_TRUE(rig.started());
-  rig.clickElement(Table::Main, 42);  // wheel alternate, saved into profile 1
-  rig.clickElement(Table::Main, 0);
+  rig.clickElement(MainElement::WheelAlternate);  // wheel alternate, saved into profile 1
+  rig.clickElement(MainElement::Save);
   addMacro(rig, QStringLiteral("Mine"));
   const std::string config = readFile(rig.configFile());
   const std::string macros = readFile(macroFile(rig));
@@ -85,7 +83,7 @@ TEST(WindowFiles, RestoreDefaultsAsksFirstAndKeepsOneBackupOfEachFile) {
   const std::size_t reports = rig.reportCount();
 
   // Cancel: nothing changes, nothing is kept, nothing is sent.
-  rig.clickElement(Table::Main, 16);
+  rig.clickElement(MainElement::Restore);
   WarningDlg* question = rig.window().restoreQuestion();
   ASSERT_NE(question, nullptr);
   EXPECT_TRUE(question->isVisible());
@@ -99,14 +97,14 @@ TEST(WindowFiles, RestoreDefaultsAsksFirstAndKeepsOneBackupOfEachFile) {
   EXPECT_EQ(rig.reportCount(), reports);
 
   // Escape answers cancel too.
-  rig.clickElement(Table::Main, 16);
+  rig.clickElement(MainElement::Restore);
   ASSERT_NE(rig.window().restoreQuestion(), nullptr);
   QTest::keyClick(rig.window().restoreQuestion(), Qt::Key_Escape);
   QTRY_VERIFY(rig.window().restoreQuestion() == nullptr);
   EXPECT_EQ(readFile(rig.configFile()), config);
 
   // Confirm: the factory set, applied, with the files as they were kept beside them.
-  rig.clickElement(Table::Main, 16);
+  rig.clickElement(MainElement::Restore);
   answer(rig.window().restoreQuestion(), WarningDlg::Confirm, rig.model().layouts);
   EXPECT_EQ(rig.configValue("Config1", "WHEEL_STATUS"), "0");
   EXPECT_TRUE(readFile(rig.configFile() + ".before-restore") == config);
@@ -119,8 +117,8 @@ TEST(WindowFiles, RestoreDefaultsAsksFirstAndKeepsOneBackupOfEachFile) {
   EXPECT_EQ(rig.reportCount(), reports + 13);
 
   // In Chinese the question is asked in Chinese.
-  rig.clickElement(Table::Main, 17);
-  rig.clickElement(Table::Main, 16);
+  rig.clickElement(MainElement::LanguageChinese);
+  rig.clickElement(MainElement::Restore);
   ASSERT_NE(rig.window().restoreQuestion(), nullptr);
   EXPECT_EQ(rig.window().restoreQuestion()->texts().confirm, QStringLiteral("恢复"));
   answer(rig.window().restoreQuestion(), WarningDlg::Cancel, rig.model().layouts);
@@ -140,13 +138,13 @@ TEST(WindowFiles, EveryFailedSaveIsToldAndLeavesTheFilesWhole) {
     const char* told;
   } cases[] = {
       {"save profile", [&] {
-         rig.clickElement(Table::Main, 42);
-         rig.clickElement(Table::Main, 0);
+         rig.clickElement(MainElement::WheelAlternate);
+         rig.clickElement(MainElement::Save);
        },
        "Profile 1 was not saved"},
-      {"apply", [&] { rig.clickElement(Table::Main, 3); }, "Applied, but the settings file was not written"},
+      {"apply", [&] { rig.clickElement(MainElement::Apply); }, "Applied, but the settings file was not written"},
       {"hide", [&] {
-         rig.clickElement(Table::Main, 2);
+         rig.clickElement(MainElement::Hide);
          rig.window().showFromTray();
        },
        "The current DPI level was not saved"},
@@ -158,11 +156,11 @@ TEST(WindowFiles, EveryFailedSaveIsToldAndLeavesTheFilesWhole) {
          EXPECT_EQ(static_cast<int>(rig.reportCount()), changes) << "the mouse switches by itself";
        },
        "The DPI level chosen on the mouse was not saved"},
-      {"language", [&] { rig.clickElement(Table::Main, 17); }, "语言选择未保存"},
-      {"language back", [&] { rig.clickElement(Table::Main, 18); }, "The language choice was not saved"},
+      {"language", [&] { rig.clickElement(MainElement::LanguageChinese); }, "语言选择未保存"},
+      {"language back", [&] { rig.clickElement(MainElement::LanguageEnglish); }, "The language choice was not saved"},
       {"macro added", [&] { addMacro(rig, QStringLiteral("Lost?")); }, "Your macro changes were not saved"},
       {"restore defaults", [&] {
-         rig.clickElement(Table::Main, 16);
+         rig.clickElement(MainElement::Restore);
          answer(rig.window().restoreQuestion(), WarningDlg::Confirm, rig.model().layouts);
        },
        "Nothing was restored: the backup of"},
@@ -198,8 +196,8 @@ TEST(WindowFiles, MacroWorkReachesTheFileAsItChangesAndALanguageSwitchNeverDrops
     auto* list = rig.window().findChild<QListWidget*>(QStringLiteral("macroList"));
     ASSERT_NE(list, nullptr);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
-    rig.clickElement(Table::Advanced, kDelete);
-    const std::string told = messagesOf([&] { rig.clickElement(Table::Main, 17); });
+    rig.clickElement(AdvancedElement::DeleteMacro);
+    const std::string told = messagesOf([&] { rig.clickElement(MainElement::LanguageChinese); });
     EXPECT_NE(told.find("so the language was not switched"), std::string::npos) << told;
     EXPECT_EQ(rig.model().runtime.languageEnglish, 1);
     EXPECT_EQ(listedMacros(rig).size(), 6);
@@ -207,10 +205,10 @@ TEST(WindowFiles, MacroWorkReachesTheFileAsItChangesAndALanguageSwitchNeverDrops
     // Once the disk takes writes again the switch writes the English macros first.
     rig.files().failWrites = false;
     const std::string chinese = readFile(rig.model().runtime.paths.userMacroFilePath(0));
-    rig.clickElement(Table::Main, 17);
+    rig.clickElement(MainElement::LanguageChinese);
     EXPECT_EQ(rig.model().runtime.languageEnglish, 0);
     EXPECT_TRUE(readFile(rig.model().runtime.paths.userMacroFilePath(0)) == chinese) << "the Chinese file is not touched";
-    rig.clickElement(Table::Main, 18);
+    rig.clickElement(MainElement::LanguageEnglish);
     EXPECT_EQ(listedMacros(rig).size(), 6);
     EXPECT_EQ(listedMacros(rig).back(), QStringLiteral("Kept"));
     for (const auto name : kUserFileNames) fs::copy_file(rig.userFolder() + "/" + std::string(name), kept.file(name));
@@ -244,7 +242,7 @@ TEST(WindowFiles, AnImportThatIsNotAWholeFileIsRefusedAndChangesNothing) {
   const int before = rig.model().settings.buttonFunction[1];
   const std::string told = messagesOf([&] {
     chooseFileWhenAsked(profile);
-    rig.clickElement(Table::Main, 14);
+    rig.clickElement(MainElement::Import);
   });
   EXPECT_NE(told.find("This file is not a profile (it is not text); nothing was changed."), std::string::npos) << told;
   EXPECT_EQ(rig.model().settings.buttonFunction[1], before);
@@ -257,7 +255,7 @@ TEST(WindowFiles, AnImportThatIsNotAWholeFileIsRefusedAndChangesNothing) {
   const QStringList listed = listedMacros(rig);
   const std::string toldMacros = messagesOf([&] {
     chooseFileWhenAsked(macros);
-    rig.clickElement(Table::Advanced, 0);
+    rig.clickElement(AdvancedElement::ImportMacros);
   });
   EXPECT_NE(toldMacros.find("Some macros in this file could not be read"), std::string::npos) << toldMacros;
   EXPECT_EQ(listedMacros(rig), listed);
