@@ -161,7 +161,7 @@ TEST_F(SettingsStoreTest, AnImportThatIsNotAWholeProfileChangesNothing) {
       {"[Config7]\nfoo=5\n", ImportResult::NoContent},                  // none of its keys
       {"[config7]\nk3=40\n", ImportResult::Incomplete},                 // the rest would read as 0
       {wholeText.substr(0, wholeText.size() / 2), ImportResult::Incomplete},  // cut short
-      {std::string("\x01\x02 binary \xFF\xFE\0", 15), ImportResult::NotText},
+      {std::string("\x01\x02 binary \xFF\xFE\0", 13), ImportResult::NotText},
       {"[Config7]\r\nK0=\xC3\x28\r\n", ImportResult::NotText},          // not UTF-8
       {wholeText + std::string(kMaxImportBytes, ';'), ImportResult::TooLarge},
   };
