@@ -23,10 +23,12 @@ wait_for() {
 }
 
 # start_xvfb GEOMETRY [XVFB OPTION...]: a display of our own. Xvfb picks a free number and tells
-# it on fd 3, so parallel tests never collide. Sets DISPLAY and XVFB_PID.
+# it on fd 3, so parallel tests never collide. Sets DISPLAY and XVFB_PID. -noreset: a server
+# that resets when its last client leaves refuses, for a moment, the next one (the program
+# checks the display, closes, and connects again at once), which loaded machines hit.
 start_xvfb() {
   local geometry=$1; shift
-  Xvfb -displayfd 3 -screen 0 "$geometry" -nolisten tcp "$@" 3>"$work/display" 2>"$work/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 "$geometry" -nolisten tcp -noreset "$@" 3>"$work/display" 2>"$work/xvfb.log" &
   XVFB_PID=$!
   wait_for 10 test -s "$work/display" || fail "Xvfb did not start"
   export DISPLAY=":$(head -1 "$work/display")"
