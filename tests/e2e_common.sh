@@ -13,6 +13,14 @@ fail() {
   exit 1
 }
 
+# end_processes PID...: ends each process given (empty arguments are skipped), for a cleanup.
+end_processes() {
+  local p
+  for p in "$@"; do
+    if [ -n "$p" ]; then kill "$p" 2>/dev/null || true; fi
+  done
+}
+
 # wait_for SECONDS COMMAND...: until the command succeeds; false when the time runs out.
 wait_for() {
   local deadline=$((SECONDS + $1)); shift

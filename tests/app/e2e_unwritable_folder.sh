@@ -39,11 +39,8 @@ done
 work=$(mktemp -d)
 app_pid='' xvfb_pid=''
 cleanup() {
-  local p
-  for p in "$app_pid" "$xvfb_pid"; do
-    if [ -n "$p" ]; then kill "$p" 2>/dev/null || true; fi
-  done
-  [ -n "$app_pid" ] && wait "$app_pid" 2>/dev/null
+  end_processes "$app_pid" "$xvfb_pid"
+  if [ -n "$app_pid" ]; then wait "$app_pid" 2>/dev/null || true; fi
   for m in empty held full; do umount "$work/$m" 2>/dev/null || true; done
   rm -rf "$work"
 }

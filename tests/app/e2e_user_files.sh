@@ -28,10 +28,7 @@ done
 work=$(mktemp -d)
 app_pid='' xvfb_pid=''
 cleanup() {
-  local p
-  for p in "$app_pid" "$xvfb_pid"; do
-    if [ -n "$p" ]; then kill "$p" 2>/dev/null || true; fi
-  done
+  end_processes "$app_pid" "$xvfb_pid"
   rm -rf "$work"
 }
 trap cleanup EXIT
