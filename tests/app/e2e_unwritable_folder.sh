@@ -41,7 +41,7 @@ app_pid='' xvfb_pid=''
 cleanup() {
   end_processes "$app_pid" "$xvfb_pid"
   if [ -n "$app_pid" ]; then wait "$app_pid" 2>/dev/null || true; fi
-  for m in empty held full; do umount "$work/$m" 2>/dev/null || true; done
+  for m in empty held full; do umount -l "$work/$m" 2>/dev/null || true; done  # lazily: a dying program may hold it
   rm -rf "$work"
 }
 trap cleanup EXIT
