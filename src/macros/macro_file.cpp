@@ -63,20 +63,33 @@ struct ParsedFile {
   std::vector<MacroRecord> records;  // the readable ones, in file order
 };
 
+// Stands in for an unreadable record that readable ones follow: buttons name macros by their
+// slot, so the macros after it must keep theirs. It has no steps, and a name, so it is never
+// a blank row.
+MacroRecord damagedPlaceholder() {
+  MacroRecord record;
+  record.setNameUtf8("(damaged)");
+  return record;
+}
+
 // Reads the records a file claims; `slots` is the room in the target table. A macroNum outside
-// 0..slots would index outside the table, so it is clamped to it. Unreadable records are left
-// out, never kept as blank macros.
+// 0..slots would index outside the table, so it is clamped to it. Unreadable records at the end
+// are left out; one that readable records follow keeps its slot as an empty, named macro.
 ParsedFile parseMacroDocument(const IniDocument& doc, int slots) {
   ParsedFile parsed;
   const std::int32_t macroNum = parseDecimal(doc.get(MACRO_SECTION, MACRO_COUNT_KEY, MACRO_COUNT_BUFFER_CHARS));
   const int count = std::clamp<std::int32_t>(macroNum, 0, slots);
   parsed.records.reserve(static_cast<std::size_t>(count));
+  int pendingGaps = 0;
   for (int i = 0; i < count; ++i) {
     const auto value = doc.find(MACRO_SECTION, macroKey(i));
     if (readableValue(value)) {
+      parsed.records.insert(parsed.records.end(), static_cast<std::size_t>(pendingGaps), damagedPlaceholder());
+      pendingGaps = 0;
       parsed.records.push_back(decodeMacroValue(*value));
     } else {
       ++parsed.read.skipped;
+      ++pendingGaps;
     }
   }
   if (parsed.read.skipped > 0) parsed.read.status = MacroFileStatus::Damaged;

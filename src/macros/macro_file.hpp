@@ -58,8 +58,9 @@ struct MacroFileRead {
 // their number, currentMacroIndex the last one (0 when none). Slots from the count up keep
 // their content. macroNum says how many records to read: below 0 it reads as 0, above
 // MAX_USER_MACROS as MAX_USER_MACROS (the table has no room for more). A record whose key is
-// missing, or whose value is cut short or is not text, is left out (Damaged), so the macros
-// after it move up a slot; a file too large or unreadable as a whole gives no macro (Damaged).
+// missing, or whose value is cut short or is not text, is Damaged: left out at the end of the
+// file, else kept as an empty macro named "(damaged)" so that the macros after it keep their
+// slots (buttons name macros by slot); a file too large or unreadable as a whole gives no macro.
 [[nodiscard]] MacroFileRead readUserMacroFile(const IniFiles& ini, const std::string& path, MacroStore& store);
 
 // Fills the constant macros and constMacroCount the same way, capped at MAX_CONST_MACROS.

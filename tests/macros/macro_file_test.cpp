@@ -111,7 +111,7 @@ TEST_F(MacroFileTest, MacroNumSetsTheCountWithinTheSlotsThatExist) {
   }
 }
 
-TEST_F(MacroFileTest, UnreadableRecordsAreLeftOutAndSlotsBeyondTheCountKeepTheirContent) {
+TEST_F(MacroFileTest, UnreadableRecordsNeverShiftTheMacrosAfterThemAndSlotsBeyondTheCountKeepTheirContent) {
   store.userMacros[2] = m1();
   store.userMacros[5] = m1();
   // Key "1" is missing, key "2" is cut short, key "3" is binary: only 0 and 4 can be read.
@@ -132,11 +132,16 @@ TEST_F(MacroFileTest, UnreadableRecordsAreLeftOutAndSlotsBeyondTheCountKeepTheir
   const MacroFileRead read = readUserMacroFile(ini, path, store);
   EXPECT_EQ(read.status, MacroFileStatus::Damaged);
   EXPECT_EQ(read.skipped, 3);
-  ASSERT_EQ(store.userMacroCount, 2);  // never a blank row in their place
+  // Macro 4 keeps its slot (buttons name macros by slot); the unreadable ones before it are
+  // empty, named stand-ins, never blank rows.
+  ASSERT_EQ(store.userMacroCount, 5);
   EXPECT_EQ(store.userMacros[0].repeatCount(), 100);
-  EXPECT_EQ(store.userMacros[1].repeatCount(), 104);
-  EXPECT_EQ(store.currentMacroIndex, 1);
-  EXPECT_EQ(store.userMacros[2], m1());
+  for (int i = 1; i <= 3; ++i) {
+    EXPECT_EQ(store.userMacros[i].nameUtf8(), "(damaged)");
+    EXPECT_EQ(store.userMacros[i].stepCount(), 0);
+  }
+  EXPECT_EQ(store.userMacros[4].repeatCount(), 104);
+  EXPECT_EQ(store.currentMacroIndex, 4);
   EXPECT_EQ(store.userMacros[5], m1());
 }
 
