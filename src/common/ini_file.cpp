@@ -47,15 +47,19 @@ IniDocument IniDocument::fromBytes(std::string_view bytes) {
   }
 
   const auto firstBreak = bytes.find('\n');
-  if (firstBreak != std::string_view::npos && (firstBreak == 0 || bytes[firstBreak - 1] != '\r')) doc.eol_ = "\n";
+  if (firstBreak != std::string_view::npos && (firstBreak == 0 || bytes[firstBreak - 1] != '\r')) doc.crlf_ = false;
 
   std::size_t start = 0;
   while (start < bytes.size()) {
     auto end = bytes.find('\n', start);
-    if (end == std::string_view::npos) end = bytes.size();
+    const bool terminated = end != std::string_view::npos;
+    if (!terminated) end = bytes.size();
     auto line = bytes.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    doc.lines_.emplace_back(line);
+    // Only the one CR of a CR LF belongs to the line ending; further CRs are text. A last line
+    // without LF but ending in CR is taken as ended by CR LF.
+    const bool crlf = !line.empty() && line.back() == '\r';
+    if (crlf) line.remove_suffix(1);
+    doc.lines_.push_back({std::string(line), crlf || (!terminated && doc.crlf_)});
     start = end + 1;
   }
   return doc;
@@ -63,10 +67,10 @@ IniDocument IniDocument::fromBytes(std::string_view bytes) {
 
 std::optional<IniDocument::SectionSpan> IniDocument::findSection(std::string_view section) const {
   for (std::size_t i = 0; i < lines_.size(); ++i) {
-    const auto name = sectionName(lines_[i]);
+    const auto name = sectionName(lines_[i].text);
     if (!name || !equalsIgnoreCase(*name, section)) continue;
     std::size_t end = i + 1;
-    while (end < lines_.size() && !sectionName(lines_[end])) ++end;
+    while (end < lines_.size() && !sectionName(lines_[end].text)) ++end;
     return SectionSpan{i, end};
   }
   return std::nullopt;
@@ -74,7 +78,7 @@ std::optional<IniDocument::SectionSpan> IniDocument::findSection(std::string_vie
 
 std::optional<std::size_t> IniDocument::findKeyLine(const SectionSpan& span, std::string_view key) const {
   for (std::size_t i = span.header + 1; i < span.end; ++i) {
-    const std::string_view line = lines_[i];
+    const std::string_view line = lines_[i].text;
     const auto eq = line.find('=');
     if (eq == std::string_view::npos || isComment(line)) continue;
     if (equalsIgnoreCase(trimBlanks(line.substr(0, eq)), key)) return i;
@@ -89,7 +93,7 @@ std::optional<std::string_view> IniDocument::find(std::string_view section, std:
   if (!span) return std::nullopt;
   const auto line = findKeyLine(*span, key);
   if (!line) return std::nullopt;
-  const std::string_view text = lines_[*line];
+  const std::string_view text = lines_[*line].text;
   return trimBlanks(text.substr(text.find('=') + 1));
 }
 
@@ -110,30 +114,30 @@ bool IniDocument::set(std::string_view section, std::string_view key, std::strin
   const auto span = findSection(section);
   if (!span) {
     // Drop trailing empty lines so the new section gets exactly one blank line before it.
-    while (!lines_.empty() && trimBlanks(lines_.back()).empty()) lines_.pop_back();
-    if (!lines_.empty()) lines_.emplace_back();
-    lines_.push_back("[" + std::string(section) + "]");
-    lines_.push_back(std::move(entry));
+    while (!lines_.empty() && trimBlanks(lines_.back().text).empty()) lines_.pop_back();
+    if (!lines_.empty()) lines_.push_back(newLine({}));
+    lines_.push_back(newLine("[" + std::string(section) + "]"));
+    lines_.push_back(newLine(std::move(entry)));
     return true;
   }
   if (const auto line = findKeyLine(*span, key)) {
-    const std::string_view old = lines_[*line];
-    std::string replaced(trimBlanks(old.substr(0, old.find('='))));
-    lines_[*line] = replaced.append("=").append(value);
+    std::string& text = lines_[*line].text;
+    std::string replaced(trimBlanks(std::string_view(text).substr(0, text.find('='))));
+    text = replaced.append("=").append(value);
     return true;
   }
   // After the last non-blank line of the section, so blank separators stay in front of the
   // next section.
   std::size_t insertAt = span->end;
-  while (insertAt > span->header + 1 && trimBlanks(lines_[insertAt - 1]).empty()) --insertAt;
-  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insertAt), std::move(entry));
+  while (insertAt > span->header + 1 && trimBlanks(lines_[insertAt - 1].text).empty()) --insertAt;
+  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insertAt), newLine(std::move(entry)));
   return true;
 }
 
 std::string IniDocument::toBytes() const {
   std::string out;
   if (utf8Bom_) out += kUtf8Bom;
-  for (const auto& line : lines_) out.append(line).append(eol_);
+  for (const auto& line : lines_) out.append(line.text).append(line.crlf ? "\r\n" : "\n");
   return out;
 }
 

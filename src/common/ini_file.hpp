@@ -10,7 +10,9 @@
 // several keys of one section can be written as one replacement.
 //
 // Files are read as UTF-8 (with or without a BOM) or UTF-16LE with a BOM; they are written as
-// UTF-8 (a UTF-8 BOM already present is kept). Line endings of an existing file are kept.
+// UTF-8 (a UTF-8 BOM already present is kept). Every line keeps its own line ending (CR LF or
+// LF); new lines take the ending of the file's first line, CR LF for a new file. So a save
+// rewrites only what it changed, and text the writer wrote reads back exactly as written.
 
 #include <cstddef>
 #include <functional>
@@ -53,8 +55,14 @@ class IniDocument {
   [[nodiscard]] std::optional<SectionSpan> findSection(std::string_view section) const;
   [[nodiscard]] std::optional<std::size_t> findKeyLine(const SectionSpan& span, std::string_view key) const;
 
-  std::vector<std::string> lines_;
-  std::string eol_ = "\r\n";
+  struct Line {
+    std::string text;  // without its line ending
+    bool crlf = true;  // ends in CR LF (else LF)
+  };
+  [[nodiscard]] Line newLine(std::string text) const { return {std::move(text), crlf_}; }
+
+  std::vector<Line> lines_;
+  bool crlf_ = true;  // ending of new lines
   bool utf8Bom_ = false;
 };
 

@@ -60,6 +60,33 @@ TEST_F(IniFilesTest, ReadsUtf8BomAndUtf16AndWritesUtf8) {
   EXPECT_EQ(readFile(path), "[Names]\r\n1=中文\r\n2=x\r\n");
 }
 
+TEST_F(IniFilesTest, EveryLineKeepsItsOwnEndingAcrossSaves) {
+  // A file whose first line break is a bare LF once lost one CR of a line ending in several at
+  // every save ("v\r\r\r" became "v\r\r", then "v\r", then "v").
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"minimal", std::string("\n\r\r")},
+      {"several CRs after an LF first line", "[A]\nk=v\r\r\r\nx=1\n"},
+      {"CR LF first, LF later", "[A]\r\nk=v\r\r\r\nx=1\n"},
+      {"lone CR at the end", "[A]\nk=v\r"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    writeFile(path, c.bytes);
+    const std::string value = ini.getString(path, "A", "k", 260);
+    ASSERT_TRUE(ini.setString(path, "B", "n", "1"));
+    const std::string once = readFile(path);
+    ASSERT_TRUE(ini.setString(path, "B", "n", "1"));
+    EXPECT_EQ(readFile(path), once) << "a second save changed the file";
+    EXPECT_EQ(ini.getString(path, "A", "k", 260), value);
+  }
+  writeFile(path, "[A]\nk=v\r\r\r\nx=1\n");
+  ASSERT_TRUE(ini.setString(path, "A", "x", "2"));
+  EXPECT_EQ(readFile(path), "[A]\nk=v\r\r\r\nx=2\n");
+}
+
 TEST_F(IniFilesTest, RefusesValuesThatWouldInjectLines) {
   writeFile(path, "[A]\nk=1\n");
   EXPECT_FALSE(ini.setString(path, "A", "k", "2\n[B]"));
