@@ -33,6 +33,13 @@ bool isComment(std::string_view line) {
 
 bool hasLineBreak(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
 
+// A key line that would read as a comment, or as a section header once its value holds a ']',
+// could never be found again.
+bool readsAsOtherLine(std::string_view key) {
+  key = trimBlanks(key);
+  return isComment(key) || (!key.empty() && key.front() == '[');
+}
+
 }  // namespace
 
 IniDocument IniDocument::fromBytes(std::string_view bytes) {
@@ -106,7 +113,7 @@ std::string IniDocument::get(std::string_view section, std::string_view key, std
 bool IniDocument::set(std::string_view section, std::string_view key, std::string_view value) {
   if (hasLineBreak(section) || hasLineBreak(key) || hasLineBreak(value) ||
       section.find(']') != std::string_view::npos || key.find('=') != std::string_view::npos ||
-      trimBlanks(key).empty())
+      trimBlanks(key).empty() || readsAsOtherLine(key))
     return false;
 
   std::string entry;

@@ -42,7 +42,8 @@ class IniDocument {
   [[nodiscard]] std::string get(std::string_view section, std::string_view key, std::size_t bufferChars) const;
 
   // Sets one value. Returns false (and changes nothing) for a name or value that would break
-  // the line structure: a line break anywhere, '=' in a key, ']' in a section name.
+  // the line structure: a line break anywhere, '=' in a key, ']' in a section name, a key that
+  // would read as a comment (';', '#') or a section header ('[').
   bool set(std::string_view section, std::string_view key, std::string_view value);
 
   [[nodiscard]] std::string toBytes() const;

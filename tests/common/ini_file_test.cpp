@@ -92,6 +92,8 @@ TEST_F(IniFilesTest, RefusesValuesThatWouldInjectLines) {
   EXPECT_FALSE(ini.setString(path, "A", "k", "2\n[B]"));
   EXPECT_FALSE(ini.setString(path, "A]x", "k", "2"));
   EXPECT_FALSE(ini.setString(path, "A", "k=j", "2"));
+  EXPECT_FALSE(ini.setString(path, "A", "; k", "2"));
+  EXPECT_FALSE(ini.setString(path, "A", "[B]", "2"));
   EXPECT_EQ(readFile(path), "[A]\nk=1\n");
 }
 
