@@ -54,6 +54,7 @@ CKOV_GlideDlg::CKOV_GlideDlg(AppModel& model, DeviceLink& device, const QIcon& i
   connect(&tray_, &Tray::exitRequested, this, [this] { exitDriver(0); });
   connect(&device_, &DeviceLink::removed, this, [this] { exitDriver(0); });
   connect(&device_, &DeviceLink::dpiChanged, this, [this] { update(); });
+  connect(&device_, &DeviceLink::applyFinished, this, &CKOV_GlideDlg::applyFinished);
 }
 
 CKOV_GlideDlg::~CKOV_GlideDlg() = default;
@@ -217,15 +218,23 @@ void CKOV_GlideDlg::exitDriver(int exitCode) {
 
 void CKOV_GlideDlg::applySettings() {
   const int english = model_.runtime.languageEnglish;
-  const ApplyOutcome outcome = device_.apply();
+  // Nothing to confirm at start-up, the window not yet shown; what went wrong is said all the same.
+  const ApplyOutcome outcome = device_.apply(started_);
   if (outcome.repairedLeftClick) showMessage(toQString(leftClickRepairedMessage(english)));
-  if (outcome.failedSends > 0)
-    reportFailure(toQString(applyRefusedMessage(english, outcome.failedSends)));
+  update();
+}
+
+void CKOV_GlideDlg::applyFinished(const ApplyOutcome& outcome, bool announce) {
+  // Once per apply, when the mouse has had its reports; an apply cut short by the exit or an
+  // unplug has nobody left to tell.
+  if (exited_) return;
+  const int english = model_.runtime.languageEnglish;
+  if (outcome.failedGroups != 0)
+    reportFailure(toQString(settingsNotSentMessage(english, outcome.failedGroups)));
   else if (!outcome.filesSaved)
     reportFailure(toQString(appliedNotSavedMessage(english)));
-  else if (started_)  // nothing to confirm at start-up, the window not yet shown
+  else if (announce)
     confirm(toQString(appliedConfirmation(english)));
-  update();
 }
 
 void CKOV_GlideDlg::confirm(const QString& text) { toast_->showText(text, model_.runtime.languageEnglish, false); }
