@@ -77,6 +77,8 @@ class WindowRig {
     device_->waitUntilSent();
     return mouse_;
   }
+  // The mouse as it is this moment, with reports perhaps still on their way.
+  VirtualMouse& mouseNow() { return mouse_; }
   DeviceLink& device() { return *device_; }
   [[nodiscard]] std::string configFile() const { return model_.runtime.configFilePath(); }
   [[nodiscard]] std::string userFolder() const { return model_.runtime.paths.userFolder; }
