@@ -99,8 +99,10 @@ bool CKOV_GlideDlg::loadLayouts() {
   const auto result = loadAllLayouts(model_.ini, model_.runtime.skinsFolder(), model_.runtime.languageEnglish != 0,
                                      model_.layouts);
   for (std::size_t i = 0; i < result.malformedValues; ++i) showMessage(toQString(kLayoutErrorMessage));
-  if (!result.fileMissing) return true;
-  showMessage(toQString(kMissingFileMessage));
+  if (!result.fileMissing && !result.fileUnreadable) return true;
+  // A layout that could not be read would show a window without captions: said and ended like
+  // a missing one.
+  showMessage(toQString(result.fileMissing ? kMissingFileMessage : kLayoutErrorMessage));
   exitDriver(1);
   return false;
 }
