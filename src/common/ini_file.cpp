@@ -66,6 +66,7 @@ IniDocument IniDocument::fromBytes(std::string_view bytes) {
     // without LF but ending in CR is taken as ended by CR LF.
     const bool crlf = !line.empty() && line.back() == '\r';
     if (crlf) line.remove_suffix(1);
+    if (sectionName(line)) doc.headers_.push_back(doc.lines_.size());
     doc.lines_.push_back({std::string(line), crlf || (!terminated && doc.crlf_)});
     start = end + 1;
   }
@@ -73,12 +74,10 @@ IniDocument IniDocument::fromBytes(std::string_view bytes) {
 }
 
 std::optional<IniDocument::SectionSpan> IniDocument::findSection(std::string_view section) const {
-  for (std::size_t i = 0; i < lines_.size(); ++i) {
-    const auto name = sectionName(lines_[i].text);
-    if (!name || !equalsIgnoreCase(*name, section)) continue;
-    std::size_t end = i + 1;
-    while (end < lines_.size() && !sectionName(lines_[end].text)) ++end;
-    return SectionSpan{i, end};
+  for (std::size_t h = 0; h < headers_.size(); ++h) {
+    const std::size_t i = headers_[h];
+    if (!equalsIgnoreCase(*sectionName(lines_[i].text), section)) continue;
+    return SectionSpan{i, h + 1 < headers_.size() ? headers_[h + 1] : lines_.size()};
   }
   return std::nullopt;
 }
@@ -123,6 +122,7 @@ bool IniDocument::set(std::string_view section, std::string_view key, std::strin
     // Drop trailing empty lines so the new section gets exactly one blank line before it.
     while (!lines_.empty() && trimBlanks(lines_.back().text).empty()) lines_.pop_back();
     if (!lines_.empty()) lines_.push_back(newLine({}));
+    headers_.push_back(lines_.size());
     lines_.push_back(newLine("[" + std::string(section) + "]"));
     lines_.push_back(newLine(std::move(entry)));
     return true;
@@ -138,12 +138,17 @@ bool IniDocument::set(std::string_view section, std::string_view key, std::strin
   std::size_t insertAt = span->end;
   while (insertAt > span->header + 1 && trimBlanks(lines_[insertAt - 1].text).empty()) --insertAt;
   lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insertAt), newLine(std::move(entry)));
+  for (auto& header : headers_)
+    if (header >= insertAt) ++header;
   return true;
 }
 
 std::string IniDocument::toBytes() const {
   std::string out;
-  if (utf8Bom_) out += kUtf8Bom;
+  // Text that itself begins with U+FEFF (a UTF-16 file with a doubled BOM) gets a BOM in front,
+  // or the next read would take its first character for one.
+  const bool textStartsWithBom = !lines_.empty() && lines_.front().text.starts_with(kUtf8Bom);
+  if (utf8Bom_ || textStartsWithBom) out += kUtf8Bom;
   for (const auto& line : lines_) out.append(line.text).append(line.crlf ? "\r\n" : "\n");
   return out;
 }

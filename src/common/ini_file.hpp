@@ -63,6 +63,8 @@ class IniDocument {
   [[nodiscard]] Line newLine(std::string text) const { return {std::move(text), crlf_}; }
 
   std::vector<Line> lines_;
+  // Indexes of the "[name]" lines in order, so that a lookup scans the headers, not every line.
+  std::vector<std::size_t> headers_;
   bool crlf_ = true;  // ending of new lines
   bool utf8Bom_ = false;
 };

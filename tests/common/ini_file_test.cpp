@@ -82,6 +82,14 @@ TEST_F(IniFilesTest, EveryLineKeepsItsOwnEndingAcrossSaves) {
     EXPECT_EQ(readFile(path), once) << "a second save changed the file";
     EXPECT_EQ(ini.getString(path, "A", "k", 260), value);
   }
+  // A UTF-16 file whose text begins with a second BOM: written as UTF-8, the character stays text.
+  writeFile(path, std::string("\xFF\xFE\xFF\xFE[\0A\0]\0\n\0k\0=\0\x31\0\n\0", 18));
+  ASSERT_TRUE(ini.setString(path, "B", "n", "1"));
+  EXPECT_EQ(ini.getString(path, "A", "k", 260), "") << "[A] is not a section: U+FEFF stands before it";
+  const std::string once = readFile(path);
+  ASSERT_TRUE(ini.setString(path, "B", "n", "1"));
+  EXPECT_EQ(readFile(path), once);
+
   writeFile(path, "[A]\nk=v\r\r\r\nx=1\n");
   ASSERT_TRUE(ini.setString(path, "A", "x", "2"));
   EXPECT_EQ(readFile(path), "[A]\nk=v\r\r\r\nx=2\n");
