@@ -297,7 +297,7 @@ TEST_F(ApplyTest, FailedReportsNameTheSettingsTheyCarried) {
     CommandChannel freshChannel;
     freshChannel.attach(&fresh, 8);
     fresh.failSends(c.failing);
-    const ApplyOutcome outcome = applySettings(s, runtime, ini, freshChannel, pointer, {});
+    const ApplyOutcome outcome = applySettings(s, runtime, ini, freshChannel, session, {});
     EXPECT_EQ(outcome.failedGroups, c.groups);
     EXPECT_EQ(outcome.failedSends, static_cast<int>(c.failing.size()));
     EXPECT_EQ(fresh.reportBytes().size(), 13u) << "every report is still attempted";
