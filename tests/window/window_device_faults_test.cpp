@@ -17,17 +17,13 @@
 namespace kov::wintest {
 namespace {
 
-constexpr int kApplyElement = 3;
-constexpr int kChineseElement = 17;
-
 // What the window said on stderr (messages go there in tests) while `act` ran and the queued
 // sends and their outcome were handled.
 template <class Act>
 std::string messagesDuring(WindowRig& rig, Act act) {
   testing::internal::CaptureStderr();
   act();
-  rig.device().waitUntilSent();
-  QCoreApplication::processEvents();
+  rig.settle();
   return testing::internal::GetCapturedStderr();
 }
 
@@ -52,9 +48,9 @@ TEST(WindowDeviceFaults, ReportsThatDoNotReachTheMouseAreSaidOncePerApplyInTheUs
     SCOPED_TRACE(c.what);
     WindowRig rig;
     ASSERT_TRUE(rig.started());
-    if (c.language == 0) rig.clickElement(Table::Main, kChineseElement);
+    if (c.language == 0) rig.clickElement(MainElement::LanguageChinese);
     rig.mouse().failSends(c.failingReports);
-    const std::string said = messagesDuring(rig, [&] { rig.clickElement(Table::Main, kApplyElement); });
+    const std::string said = messagesDuring(rig, [&] { rig.clickElement(MainElement::Apply); });
     const std::string expected = settingsNotSentMessage(c.language, c.groups);
     EXPECT_EQ(count(said, expected), 1u) << said;
     EXPECT_EQ(count(said, "kov-glide: "), 1u) << "one message per apply: " << said;
@@ -71,7 +67,7 @@ TEST(WindowDeviceFaults, AClickOnApplyNeverWaitsForAMouseThatDoesNotAnswer) {
   // The first report hangs far longer than any click could take, then times out.
   rig.mouse().stallSends(1, std::chrono::milliseconds(3000));
   std::string said = messagesDuring(rig, [&] {
-    rig.clickElement(Table::Main, kApplyElement);
+    rig.clickElement(MainElement::Apply);
     // The click is over while the mouse still hangs on the apply's first report: nothing of
     // the apply has been taken yet (a report is logged when the mouse is done with it).
     EXPECT_EQ(rig.mouseNow().reports().entries.size(), before) << "the click waited for the mouse";
@@ -86,9 +82,9 @@ TEST(WindowDeviceFaults, AClickOnApplyNeverWaitsForAMouseThatDoesNotAnswer) {
 TEST(WindowDeviceFaults, AnUnplugInTheMiddleOfAnApplyEndsTheToolWithEveryFileWhole) {
   WindowRig rig;
   ASSERT_TRUE(rig.started());
-  rig.clickElement(Table::Main, 6);  // configuration 3, to apply
+  rig.clickElement(profileElement(3));
   rig.mouse().unplugDuringApply();
-  const std::string said = messagesDuring(rig, [&] { rig.clickElement(Table::Main, kApplyElement); });
+  const std::string said = messagesDuring(rig, [&] { rig.clickElement(MainElement::Apply); });
   for (int i = 0; i < 50 && !rig.window().exited(); ++i) {
     QCoreApplication::processEvents();
     std::this_thread::sleep_for(std::chrono::milliseconds(10));

@@ -80,6 +80,8 @@ class WindowRig {
   // The mouse as it is this moment, with reports perhaps still on their way.
   VirtualMouse& mouseNow() { return mouse_; }
   DeviceLink& device() { return *device_; }
+  // Every queued report sent and what the window makes of it (an apply's outcome) handled.
+  void settle();
   [[nodiscard]] std::string configFile() const { return model_.runtime.configFilePath(); }
   [[nodiscard]] std::string userFolder() const { return model_.runtime.paths.userFolder; }
   // One value of the user's config.ini, as the store reads it.
