@@ -4,7 +4,9 @@
 # and the exit status is non-zero when any stage failed.
 #
 # Stages: the whole build and its test suites (build/), the Debian package of that build, then
-# the core tests again under AddressSanitizer + UndefinedBehaviorSanitizer (build-asan/).
+# the core tests again under AddressSanitizer + UndefinedBehaviorSanitizer (build-asan/), then
+# every fuzz target for a short run on its committed corpus (build-fuzz/, clang), then the
+# threaded tests and the tool under load with ThreadSanitizer (build-tsan/).
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
@@ -47,6 +49,23 @@ test_asan() {
     ctest --test-dir build-asan --output-on-failure -j "$jobs" -L core
 }
 
+# The fuzz targets need clang and its libFuzzer runtime; the main build stays on gcc.
+build_fuzz() {
+  CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKOV_FUZZ=ON \
+    -DKOV_CORE_ONLY=ON && cmake --build build-fuzz -j "$jobs" --target kov_fuzz_targets
+}
+# About 20 s a target, two at a time: a short run on the corpus catches a regression of a
+# finding and anything the seeds reach; bench/fuzz.sh runs the long search.
+run_fuzz() { tests/fuzz/run.sh build-fuzz build-fuzz/runs --seconds 20 --parallel "$jobs"; }
+
+# Only what runs threads: the device, virtual-mouse, preview and recorder tests and the tool.
+build_tsan() {
+  cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKOV_TSAN=ON \
+    && cmake --build build-tsan -j "$jobs" --target kov_device_tests kov_virtual_mouse_tests kov_ui_core_tests \
+      kov_macros_editor_tests kov-glide kov-glide-vmouse
+}
+test_tsan() { tests/tsan/run.sh build-tsan res 3; }
+
 if stage "setup" scripts/setup.sh --for test; then
   if stage "build" build_main; then
     stage "tests" test_main
@@ -66,6 +85,16 @@ if stage "setup" scripts/setup.sh --for test; then
     stage "core tests ASan+UBSan" test_asan
   else
     skipped "core tests ASan+UBSan" "its build failed"
+  fi
+  if stage "build fuzz targets" build_fuzz; then
+    stage "fuzz targets, short run" run_fuzz
+  else
+    skipped "fuzz targets, short run" "their build failed"
+  fi
+  if stage "build ThreadSanitizer" build_tsan; then
+    stage "threads under ThreadSanitizer" test_tsan
+  else
+    skipped "threads under ThreadSanitizer" "its build failed"
   fi
 fi
 

@@ -72,6 +72,9 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
     } else if (name == "--virtual-mouse-socket") {
       if (!takeValue(o.virtualMouseSocket) || o.virtualMouseSocket.empty())
         return usageError("--virtual-mouse-socket needs a path");
+    } else if (name == "--virtual-mouse-state") {
+      if (!takeValue(o.virtualMouseState) || o.virtualMouseState.empty())
+        return usageError("--virtual-mouse-state needs a file");
     } else if (name == "--profile") {
       std::string n;
       if (!takeValue(n)) return usageError("--profile needs a number from 1 to 5");
@@ -101,7 +104,8 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
 
 std::string usageLine() {
   return "usage: kov-glide [--hidden] [--profile N] [--data-dir DIR] [--virtual-mouse "
-         "[--virtual-mouse-socket PATH]] [--no-message-boxes] [--verbose] [--help] [--version]\n";
+         "[--virtual-mouse-socket PATH] [--virtual-mouse-state FILE]]\n"
+         "                 [--no-message-boxes] [--verbose] [--help] [--version]\n";
 }
 
 std::string versionText() { return std::string("kov-glide ") + kVersion + "\n"; }
@@ -119,6 +123,8 @@ std::string helpText() {
          "  --data-dir DIR               keep the user's files in DIR\n"
          "  --virtual-mouse              run on a virtual mouse inside the process\n"
          "  --virtual-mouse-socket PATH  control socket of the virtual mouse\n"
+         "  --virtual-mouse-state FILE   keep the virtual mouse's state in FILE across runs,\n"
+         "                               as a real mouse keeps it while the tool is gone\n"
          "  --no-message-boxes           write messages to stderr only (scripts, tests)\n"
          "  --verbose                    log every report sent to and received from the mouse\n"
          "  -h, --help                   show this help and exit\n"

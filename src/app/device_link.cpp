@@ -2,6 +2,8 @@
 
 #include <QMetaObject>
 #include <QPointer>
+#include <chrono>
+#include <thread>
 
 #include "device/apply_settings.hpp"
 #include "device/command_channel.hpp"
@@ -9,11 +11,26 @@
 #include "device/device_workers.hpp"
 #include "device/desktop_pointer_session.hpp"
 #include "device/logged_collection.hpp"
+#include "device/macro_player.hpp"
+#include "device/send_queue.hpp"
 
 namespace kov {
 
+namespace {
+
+// The mouse needs a moment after its collections are opened before it takes reports.
+constexpr std::chrono::milliseconds SETTLE_AFTER_OPEN{5};
+
+// Runs `call` on `self`'s thread later, unless the object is gone by then.
+template <class Call>
+void postTo(const QPointer<DeviceLink>& self, Call call) {
+  QMetaObject::invokeMethod(self.data(), [self, call] { if (self) call(*self); }, Qt::QueuedConnection);
+}
+
+}  // namespace
+
 // The pieces of one device session, in the order they must be torn down in reverse: the
-// workers and the channel point into the session.
+// workers, the send queue and the channel point into the session.
 struct DeviceLinkParts {
   DeviceSession session;
   // The session's collections as the channel and the workers see them: logged when there is
@@ -21,6 +38,7 @@ struct DeviceLinkParts {
   std::unique_ptr<LoggedCollection> loggedReader;
   std::unique_ptr<LoggedCollection> loggedWriter;
   CommandChannel channel;
+  std::unique_ptr<SendQueue> sends;
   std::unique_ptr<DeviceWorkers> workers;
 };
 
@@ -37,11 +55,14 @@ DeviceLink::DeviceLink(AppModel& model, HidBackend& backend, DesktopPointer& poi
 
 DeviceLink::~DeviceLink() {
   if (parts_->workers) parts_->workers->stop();
+  if (parts_->sends) parts_->sends->stop();
 }
 
 DeviceLink::ScanResult DeviceLink::scan() {
   if (parts_->workers) parts_->workers->stop();
   parts_->workers.reset();
+  if (parts_->sends) parts_->sends->stop();
+  parts_->sends.reset();
   parts_->channel.attach(nullptr, 0);
   parts_->loggedReader.reset();
   parts_->loggedWriter.reset();
@@ -63,21 +84,26 @@ DeviceLink::ScanResult DeviceLink::scan() {
     writer = parts_->loggedWriter.get();
   }
   parts_->channel.attach(writer, session.featureReportLength);
+  parts_->sends = std::make_unique<SendQueue>();
+  parts_->sends->post([&channel = parts_->channel, &sends = *parts_->sends] {
+    std::this_thread::sleep_for(SETTLE_AFTER_OPEN);
+    if (sends.stopping()) return;
+    // Failures are not worth a message: the next macro's release carries the same state.
+    (void)channel.sendKeyState(HeldKeys{});
+    (void)channel.sendMouseButtonState(MOUSE_BUTTONS_RELEASED);
+  });
+
   // The device threads call back on their own threads: hop to this object's thread, and never
   // into an object that is already gone.
   QPointer<DeviceLink> self(this);
   DeviceCallbacks callbacks{
-      [self](bool saved) {
-        QMetaObject::invokeMethod(self.data(), [self, saved] { if (self) Q_EMIT self->dpiChanged(saved); },
-                                  Qt::QueuedConnection);
-      },
+      [self](bool saved) { postTo(self, [saved](DeviceLink& link) { Q_EMIT link.dpiChanged(saved); }); },
       [self] {
-        QMetaObject::invokeMethod(self.data(), [self] {
-          if (self && !self->removedSignalled_) {
-            self->removedSignalled_ = true;
-            Q_EMIT self->removed();
-          }
-        }, Qt::QueuedConnection);
+        postTo(self, [](DeviceLink& link) {
+          if (link.removedSignalled_) return;
+          link.removedSignalled_ = true;
+          Q_EMIT link.removed();
+        });
       }};
   parts_->workers = std::make_unique<DeviceWorkers>(
       DeviceLinkState{model_.settings, model_.runtime, model_.macros, model_.ini, parts_->channel, launcher_},
@@ -86,12 +112,39 @@ DeviceLink::ScanResult DeviceLink::scan() {
   return ScanResult::Found;
 }
 
-ApplyOutcome DeviceLink::apply() {
-  return applySettings(model_.settings, model_.runtime, model_.ini, parts_->channel, *pointer_, [] {});
+ApplyOutcome DeviceLink::apply(bool announce) {
+  const PreparedApply prepared = prepareApply(model_.settings, model_.runtime, model_.ini);
+  applyDesktopSettings(model_.settings, *pointer_);
+  ApplyOutcome now;
+  now.repairedLeftClick = prepared.repairedLeftClick;
+  now.filesSaved = prepared.filesSaved;
+  const std::string configFile = model_.runtime.configFilePath();
+  const std::int32_t currentConfig = model_.runtime.currentConfig.load();
+  QPointer<DeviceLink> self(this);
+  const auto finish = [this, self, now, announce, configFile, currentConfig](SendQueue* sends,
+                                                                            const ApplyReports& reports) {
+    const auto stopping = [sends] { return sends != nullptr && sends->stopping(); };
+    ApplyOutcome done = now;
+    done.failedGroups = sendApplyReports(reports, APPLY_BUTTON_FUNCTIONS | APPLY_WHEEL_STATUS | APPLY_DPI_LEVELS |
+                                                      APPLY_LIGHTING | APPLY_FIRE_TIME,
+                                         parts_->channel, &done.failedSends, stopping);
+    // After the reports, as the one-thread apply does.
+    done.filesSaved = saveAppliedAsCurrent(model_.ini, configFile, currentConfig) && done.filesSaved;
+    if (!stopping())
+      postTo(self, [done, announce](DeviceLink& link) { Q_EMIT link.applyFinished(done, announce); });
+  };
+  if (parts_->sends) {
+    SendQueue* sends = parts_->sends.get();
+    sends->post([finish, sends, reports = prepared.reports] { finish(sends, reports); });
+  } else {
+    finish(nullptr, prepared.reports);  // no mouse: nothing can stall, and the files still change
+  }
+  return now;
 }
 
 void DeviceLink::shutdown() {
   if (parts_->workers) parts_->workers->stop();
+  if (parts_->sends) parts_->sends->stop();
   (void)parts_->channel.sendDriverExit();  // skipped when no mouse is open
   parts_->channel.attach(nullptr, 0);
 }
@@ -99,6 +152,10 @@ void DeviceLink::shutdown() {
 void DeviceLink::restoreDesktopPointer() { pointer_->restore(); }
 
 bool DeviceLink::desktopOffers(PointerSetting setting) const { return pointer_->offers(setting); }
+
+void DeviceLink::waitUntilSent() {
+  if (parts_->sends) parts_->sends->drain();
+}
 
 bool DeviceLink::present() const { return parts_->session.usable(); }
 

@@ -2,6 +2,10 @@
 // The window's side of the device link: discovery, the apply step, playback threads and the
 // exit, over whichever HidBackend the tool runs on (the mouse through hidraw, or the virtual
 // mouse). Events from the device threads arrive as queued signals on the window's thread.
+//
+// The window's thread never waits on the mouse: the reports of an apply and the start-up
+// release go out in order on a send thread, and the outcome comes back as applyFinished. Only
+// the exit sequence waits, for at most the one report in flight, after the window is gone.
 
 #include <QObject>
 #include <QString>
@@ -36,19 +40,25 @@ class DeviceLink : public QObject {
   void setThreadPriority(ThreadPriority* priority) { priority_ = priority; }
 
   enum class ScanResult { Found, NotFound, NoPermission, Unusable };
-  // Finds and opens the mouse and starts listening to it.
+  // Finds and opens the mouse and starts listening to it. A mouse found is first sent the
+  // release of every key and button: a run that was killed in the middle of a macro may have
+  // left them held, and nothing else would ever let them go.
   ScanResult scan();
-  // The apply step: whether it first had to give the left click back to a slot, how many
-  // reports the mouse refused, whether the settings file took every write.
-  ApplyOutcome apply();
-  // Stops playback (a running macro releases what it holds), then tells the mouse the driver
-  // ends. Safe to call more than once.
+  // The apply step: the files and the desktop at once, the reports queued. The outcome says
+  // whether it first had to give the left click back to a slot and whether the files took the
+  // writes so far; what the mouse made of the reports comes with applyFinished. `announce` is
+  // handed back there (a start-up apply has nothing to confirm).
+  ApplyOutcome apply(bool announce = true);
+  // Stops playback (a running macro releases what it holds), lets queued sends lapse (their
+  // file work is still done), then tells the mouse the driver ends. Safe to call more than once.
   void shutdown();
   // Puts back the desktop's pointer speed as the user had it before the first apply of this run
   // (or of a run that ended without its exit).
   void restoreDesktopPointer();
   // Whether the desktop lets the tool set this; the advanced page says so where it does not.
   [[nodiscard]] bool desktopOffers(PointerSetting setting) const;
+  // Blocks until every queued report has been sent (tests, benchmarks).
+  void waitUntilSent();
 
   [[nodiscard]] bool present() const;
   [[nodiscard]] std::string devicePath() const;
@@ -62,6 +72,10 @@ class DeviceLink : public QObject {
   void removed();
   // The mouse changed its DPI level; saved says whether the settings file took it.
   void dpiChanged(bool saved);
+  // An apply's reports are out (not emitted once the tool is ending): failedSends and
+  // failedGroups (ApplyGroup bits) say which settings did not reach the mouse, filesSaved whether
+  // every settings-file write of the apply succeeded.
+  void applyFinished(const kov::ApplyOutcome& outcome, bool announce);
 
  private:
   AppModel& model_;

@@ -18,6 +18,7 @@
 #include "app/version.hpp"
 #include "app/device_link.hpp"
 #include "app/device_watcher.hpp"
+#include "app/exit_signals.hpp"
 #include "app/kov_glide_dlg.hpp"
 #include "app/logging.hpp"
 #include "app/tray.hpp"
@@ -134,7 +135,10 @@ int CKOV_GlideApp::run(int argc, char** argv) {
   std::unique_ptr<VirtualMouseControl> control;
   VirtualMouse* virtualMouse = nullptr;
   if (options.virtualMouse) {
-    auto mouse = std::make_unique<VirtualMouse>();
+    const std::string& stateFile = options.virtualMouseState;
+    auto mouse = std::make_unique<VirtualMouse>(stateFile.empty() ? vmouse::DeviceState{}
+                                                                  : VirtualMouse::loadStateFile(stateFile));
+    if (!stateFile.empty()) mouse->keepStateIn(stateFile);
     virtualMouse = mouse.get();
     control = std::make_unique<VirtualMouseControl>(*mouse, options.virtualMouseSocket);
     const auto started = control->start();
@@ -167,6 +171,11 @@ int CKOV_GlideApp::run(int argc, char** argv) {
   PowerEvents power;
   QObject::connect(&power, &PowerEvents::resumed, &window, &CKOV_GlideDlg::applySettings);
 
+  // From here on a termination request runs the exit sequence. One that arrives during the
+  // start-up is handled once the start-up is over.
+  ExitSignals exitSignals;
+  QObject::connect(&exitSignals, &ExitSignals::received, &window, [&window] { window.exitDriver(0); });
+
   // A start in the background (at login, when the mouse appears) asks nothing of the user: a
   // mouse that is not plugged in is no news. The reasons still go to stderr (the journal).
   window.setMessagesToStderr(options.noMessageBoxes || options.hidden);
@@ -180,6 +189,8 @@ int CKOV_GlideApp::run(int argc, char** argv) {
   else if (!Tray::available())
     window.showMinimized();  // reachable without a tray
   if (options.profile != 0) window.applyProfile(options.profile);
+  QCoreApplication::processEvents();  // a request that came during the start-up
+  if (window.exited()) return window.exitCode();
   const int status = app.exec();
   device.shutdown();
   if (control) control->stop();

@@ -62,6 +62,7 @@ CKOV_GlideDlg::CKOV_GlideDlg(AppModel& model, DeviceLink& device, const QIcon& i
     update();
     if (!saved) reportSaveFailure(UnsavedWork::DeviceDpiLevel, model_.runtime.configFilePath());
   });
+  connect(&device_, &DeviceLink::applyFinished, this, &CKOV_GlideDlg::applyFinished);
 }
 
 CKOV_GlideDlg::~CKOV_GlideDlg() = default;
@@ -109,8 +110,10 @@ bool CKOV_GlideDlg::loadLayouts() {
   const auto result = loadAllLayouts(model_.ini, model_.runtime.skinsFolder(), model_.runtime.languageEnglish != 0,
                                      model_.layouts);
   for (std::size_t i = 0; i < result.malformedValues; ++i) showMessage(toQString(kLayoutErrorMessage));
-  if (!result.fileMissing) return true;
-  showMessage(toQString(kMissingFileMessage));
+  if (!result.fileMissing && !result.fileUnreadable) return true;
+  // A layout that could not be read would show a window without captions: said and ended like
+  // a missing one.
+  showMessage(toQString(result.fileMissing ? kMissingFileMessage : kLayoutErrorMessage));
   exitDriver(1);
   return false;
 }
@@ -231,15 +234,23 @@ void CKOV_GlideDlg::exitDriver(int exitCode) {
 
 void CKOV_GlideDlg::applySettings() {
   const int english = model_.runtime.languageEnglish;
-  const ApplyOutcome outcome = device_.apply();
+  // Nothing to confirm at start-up, the window not yet shown; what went wrong is said all the same.
+  const ApplyOutcome outcome = device_.apply(started_);
   if (outcome.repairedLeftClick) showMessage(toQString(leftClickRepairedMessage(english)));
-  if (outcome.failedSends > 0)
-    reportFailure(toQString(applyRefusedMessage(english, outcome.failedSends)));
+  update();
+}
+
+void CKOV_GlideDlg::applyFinished(const ApplyOutcome& outcome, bool announce) {
+  // Once per apply, when the mouse has had its reports; an apply cut short by the exit or an
+  // unplug has nobody left to tell.
+  if (exited_) return;
+  const int english = model_.runtime.languageEnglish;
+  if (outcome.failedGroups != 0)
+    reportFailure(toQString(settingsNotSentMessage(english, outcome.failedGroups)));
   else if (!outcome.filesSaved)
     reportSaveFailure(UnsavedWork::AppliedSettings, model_.runtime.configFilePath());
-  else if (started_)  // nothing to confirm at start-up, the window not yet shown
+  else if (announce)
     confirm(toQString(appliedConfirmation(english)));
-  update();
 }
 
 void CKOV_GlideDlg::confirm(const QString& text) { toast_->showText(text, model_.runtime.languageEnglish, false); }

@@ -33,6 +33,13 @@ bool isComment(std::string_view line) {
 
 bool hasLineBreak(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
 
+// A key line that would read as a comment, or as a section header once its value holds a ']',
+// could never be found again.
+bool readsAsOtherLine(std::string_view key) {
+  key = trimBlanks(key);
+  return isComment(key) || (!key.empty() && key.front() == '[');
+}
+
 }  // namespace
 
 IniDocument IniDocument::fromBytes(std::string_view bytes) {
@@ -47,15 +54,20 @@ IniDocument IniDocument::fromBytes(std::string_view bytes) {
   }
 
   const auto firstBreak = bytes.find('\n');
-  if (firstBreak != std::string_view::npos && (firstBreak == 0 || bytes[firstBreak - 1] != '\r')) doc.eol_ = "\n";
+  if (firstBreak != std::string_view::npos && (firstBreak == 0 || bytes[firstBreak - 1] != '\r')) doc.crlf_ = false;
 
   std::size_t start = 0;
   while (start < bytes.size()) {
     auto end = bytes.find('\n', start);
-    if (end == std::string_view::npos) end = bytes.size();
+    const bool terminated = end != std::string_view::npos;
+    if (!terminated) end = bytes.size();
     auto line = bytes.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    doc.lines_.emplace_back(line);
+    // Only the one CR of a CR LF belongs to the line ending; further CRs are text. A last line
+    // without LF but ending in CR is taken as ended by CR LF.
+    const bool crlf = !line.empty() && line.back() == '\r';
+    if (crlf) line.remove_suffix(1);
+    if (sectionName(line)) doc.headers_.push_back(doc.lines_.size());
+    doc.lines_.push_back({std::string(line), crlf || (!terminated && doc.crlf_)});
     start = end + 1;
   }
   return doc;
@@ -76,19 +88,17 @@ bool IniDocument::isText(std::string_view bytes) {
 }
 
 std::optional<IniDocument::SectionSpan> IniDocument::findSection(std::string_view section) const {
-  for (std::size_t i = 0; i < lines_.size(); ++i) {
-    const auto name = sectionName(lines_[i]);
-    if (!name || !equalsIgnoreCase(*name, section)) continue;
-    std::size_t end = i + 1;
-    while (end < lines_.size() && !sectionName(lines_[end])) ++end;
-    return SectionSpan{i, end};
+  for (std::size_t h = 0; h < headers_.size(); ++h) {
+    const std::size_t i = headers_[h];
+    if (!equalsIgnoreCase(*sectionName(lines_[i].text), section)) continue;
+    return SectionSpan{i, h + 1 < headers_.size() ? headers_[h + 1] : lines_.size()};
   }
   return std::nullopt;
 }
 
 std::optional<std::size_t> IniDocument::findKeyLine(const SectionSpan& span, std::string_view key) const {
   for (std::size_t i = span.header + 1; i < span.end; ++i) {
-    const std::string_view line = lines_[i];
+    const std::string_view line = lines_[i].text;
     const auto eq = line.find('=');
     if (eq == std::string_view::npos || isComment(line)) continue;
     if (equalsIgnoreCase(trimBlanks(line.substr(0, eq)), key)) return i;
@@ -103,7 +113,7 @@ std::optional<std::string_view> IniDocument::find(std::string_view section, std:
   if (!span) return std::nullopt;
   const auto line = findKeyLine(*span, key);
   if (!line) return std::nullopt;
-  const std::string_view text = lines_[*line];
+  const std::string_view text = lines_[*line].text;
   return trimBlanks(text.substr(text.find('=') + 1));
 }
 
@@ -116,7 +126,7 @@ std::string IniDocument::get(std::string_view section, std::string_view key, std
 bool IniDocument::set(std::string_view section, std::string_view key, std::string_view value) {
   if (hasLineBreak(section) || hasLineBreak(key) || hasLineBreak(value) ||
       section.find(']') != std::string_view::npos || key.find('=') != std::string_view::npos ||
-      trimBlanks(key).empty())
+      trimBlanks(key).empty() || readsAsOtherLine(key))
     return false;
 
   std::string entry;
@@ -124,30 +134,36 @@ bool IniDocument::set(std::string_view section, std::string_view key, std::strin
   const auto span = findSection(section);
   if (!span) {
     // Drop trailing empty lines so the new section gets exactly one blank line before it.
-    while (!lines_.empty() && trimBlanks(lines_.back()).empty()) lines_.pop_back();
-    if (!lines_.empty()) lines_.emplace_back();
-    lines_.push_back("[" + std::string(section) + "]");
-    lines_.push_back(std::move(entry));
+    while (!lines_.empty() && trimBlanks(lines_.back().text).empty()) lines_.pop_back();
+    if (!lines_.empty()) lines_.push_back(newLine({}));
+    headers_.push_back(lines_.size());
+    lines_.push_back(newLine("[" + std::string(section) + "]"));
+    lines_.push_back(newLine(std::move(entry)));
     return true;
   }
   if (const auto line = findKeyLine(*span, key)) {
-    const std::string_view old = lines_[*line];
-    std::string replaced(trimBlanks(old.substr(0, old.find('='))));
-    lines_[*line] = replaced.append("=").append(value);
+    std::string& text = lines_[*line].text;
+    std::string replaced(trimBlanks(std::string_view(text).substr(0, text.find('='))));
+    text = replaced.append("=").append(value);
     return true;
   }
   // After the last non-blank line of the section, so blank separators stay in front of the
   // next section.
   std::size_t insertAt = span->end;
-  while (insertAt > span->header + 1 && trimBlanks(lines_[insertAt - 1]).empty()) --insertAt;
-  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insertAt), std::move(entry));
+  while (insertAt > span->header + 1 && trimBlanks(lines_[insertAt - 1].text).empty()) --insertAt;
+  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insertAt), newLine(std::move(entry)));
+  for (auto& header : headers_)
+    if (header >= insertAt) ++header;
   return true;
 }
 
 std::string IniDocument::toBytes() const {
   std::string out;
-  if (utf8Bom_) out += kUtf8Bom;
-  for (const auto& line : lines_) out.append(line).append(eol_);
+  // Text that itself begins with U+FEFF (a UTF-16 file with a doubled BOM) gets a BOM in front,
+  // or the next read would take its first character for one.
+  const bool textStartsWithBom = !lines_.empty() && lines_.front().text.starts_with(kUtf8Bom);
+  if (utf8Bom_ || textStartsWithBom) out += kUtf8Bom;
+  for (const auto& line : lines_) out.append(line.text).append(line.crlf ? "\r\n" : "\n");
   return out;
 }
 
@@ -178,6 +194,13 @@ bool IniFiles::copyFile(const std::string& from, const std::string& to) {
   std::lock_guard lock(mutex_);
   const auto content = store_.read(from, kMaxFileBytes);
   return content.status == ReadStatus::Ok && store_.replace(to, content.bytes);
+}
+
+std::optional<IniDocument> IniFiles::readExisting(const std::string& path) const {
+  std::lock_guard lock(mutex_);
+  const auto content = store_.read(path, kMaxFileBytes);
+  if (content.status != ReadStatus::Ok) return std::nullopt;
+  return IniDocument::fromBytes(content.bytes);
 }
 
 bool IniFiles::exists(const std::string& path) const {

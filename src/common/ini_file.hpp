@@ -10,7 +10,9 @@
 // several keys of one section can be written as one replacement.
 //
 // Files are read as UTF-8 (with or without a BOM) or UTF-16LE with a BOM; they are written as
-// UTF-8 (a UTF-8 BOM already present is kept). Line endings of an existing file are kept.
+// UTF-8 (a UTF-8 BOM already present is kept). Every line keeps its own line ending (CR LF or
+// LF); new lines take the ending of the file's first line, CR LF for a new file. So a save
+// rewrites only what it changed, and text the writer wrote reads back exactly as written.
 
 #include <cstddef>
 #include <functional>
@@ -44,7 +46,8 @@ class IniDocument {
   [[nodiscard]] std::string get(std::string_view section, std::string_view key, std::size_t bufferChars) const;
 
   // Sets one value. Returns false (and changes nothing) for a name or value that would break
-  // the line structure: a line break anywhere, '=' in a key, ']' in a section name.
+  // the line structure: a line break anywhere, '=' in a key, ']' in a section name, a key that
+  // would read as a comment (';', '#') or a section header ('[').
   bool set(std::string_view section, std::string_view key, std::string_view value);
 
   [[nodiscard]] std::string toBytes() const;
@@ -57,8 +60,16 @@ class IniDocument {
   [[nodiscard]] std::optional<SectionSpan> findSection(std::string_view section) const;
   [[nodiscard]] std::optional<std::size_t> findKeyLine(const SectionSpan& span, std::string_view key) const;
 
-  std::vector<std::string> lines_;
-  std::string eol_ = "\r\n";
+  struct Line {
+    std::string text;  // without its line ending
+    bool crlf = true;  // ends in CR LF (else LF)
+  };
+  [[nodiscard]] Line newLine(std::string text) const { return {std::move(text), crlf_}; }
+
+  std::vector<Line> lines_;
+  // Indexes of the "[name]" lines in order, so that a lookup scans the headers, not every line.
+  std::vector<std::size_t> headers_;
+  bool crlf_ = true;  // ending of new lines
   bool utf8Bom_ = false;
 };
 
@@ -79,6 +90,9 @@ class IniFiles {
                                       std::size_t bufferChars) const;
   // One read of the whole file, for a caller that takes many keys in one operation.
   [[nodiscard]] IniDocument read(const std::string& path) const;
+  // The same, but nothing when the file is missing or cannot be read (no permission, too
+  // large, not a file), for a caller that must tell those apart from an empty file.
+  [[nodiscard]] std::optional<IniDocument> readExisting(const std::string& path) const;
   [[nodiscard]] bool exists(const std::string& path) const;
 
   // A read that says what it found, for files that are checked before they are trusted.

@@ -6,49 +6,88 @@ namespace kov {
 
 namespace {
 
-void count(ApplyOutcome& outcome, SendResult result) {
-  if (result == SendResult::Failed) ++outcome.failedSends;
-}
+constexpr ApplyGroups ALL_BEFORE_FIRE_TIME = APPLY_BUTTON_FUNCTIONS | APPLY_WHEEL_STATUS | APPLY_DPI_LEVELS | APPLY_LIGHTING;
 
 }  // namespace
 
-ApplyOutcome applySettings(MouseSettings& s, const RuntimeState& runtime, IniFiles& ini, CommandChannel& channel,
-                           DesktopPointerSession& pointer, const std::function<void()>& repaint) {
-  ApplyOutcome outcome;
+PreparedApply prepareApply(MouseSettings& s, const RuntimeState& runtime, IniFiles& ini) {
+  PreparedApply prepared;
   // A configuration without the left-click function (an all-zero section, a foreign file)
   // would take the left button away, and every later start would apply it again.
-  outcome.repairedLeftClick = ensureLeftClickSlot(s);
+  prepared.repairedLeftClick = ensureLeftClickSlot(s);
 
   const std::string configFile = runtime.configFilePath();
-  const std::int32_t currentConfig = runtime.currentConfig.load();
-  outcome.filesSaved = writeCurrentConfig(ini, configFile, currentConfig);
-  outcome.filesSaved = saveSettings(ini, configFile, APPLIED_CONFIG, s) && outcome.filesSaved;
+  prepared.filesSaved = writeCurrentConfig(ini, configFile, runtime.currentConfig.load());
+  prepared.filesSaved = saveSettings(ini, configFile, APPLIED_CONFIG, s) && prepared.filesSaved;
 
+  ApplyReports& r = prepared.reports;
   for (int slot = 0; slot < kButtonSlots; ++slot) {
     const DeviceFunction function = deviceFunction(s.buttonFunction[slot].load());
     s.slotReportsDpi[slot] = function.reportsDpi ? 1 : 0;
-    count(outcome, channel.sendButtonFunction(static_cast<std::uint8_t>(slotDeviceButton[slot]), function.code));
+    r.deviceButton[slot] = static_cast<std::uint8_t>(slotDeviceButton[slot]);
+    r.functionCode[slot] = function.code;
   }
-  count(outcome, channel.sendWheelStatus(s.wheelStatus.load()));
-
-  const std::uint8_t enableMask = dpiEnableMask(s);
+  r.wheelStatus = s.wheelStatus.load();
+  r.dpiLevel = s.dpiLevel.load();
+  r.enableMask = dpiEnableMask(s);
   for (int level = 0; level < kDpiLevels; ++level) {
     s.appliedDpiCode[level] = dpiDeviceCode(s.dpiStep[level]);
-    count(outcome, channel.sendDpiLevel(s.dpiLevel.load(), level, s.appliedDpiCode[level], enableMask));
+    r.dpiCode[level] = s.appliedDpiCode[level];
   }
-
   s.appliedLedMode = s.ledMode;
-  count(outcome, channel.sendLedStatus(ledDeviceCode(s.ledMode)));
+  r.lightingCode = ledDeviceCode(s.ledMode);
+  r.fireValue = deviceFireValue(s.fireTime);
+  return prepared;
+}
 
-  if (repaint) repaint();
-
+void applyDesktopSettings(MouseSettings& s, DesktopPointerSession& pointer) {
   const std::int32_t speed = systemMouseSpeed(s.pointerSpeed);
   if (pointer.set(PointerSetting::Speed, speed)) s.appliedMouseSpeed = static_cast<std::uint8_t>(speed);
   (void)pointer.set(PointerSetting::WheelLines, wheelScrollLines(s.wheelSpeed));  // no answer: left alone
+}
 
-  count(outcome, channel.sendFireTime(deviceFireValue(s.fireTime)));
+ApplyGroups sendApplyReports(const ApplyReports& r, ApplyGroups groups, CommandChannel& channel, int* failedSends,
+                             const std::function<bool()>& cancelled) {
+  ApplyGroups failed = 0;
+  // A failed send is not retried and does not stop the others: each report stands alone.
+  const auto send = [&](ApplyGroup group, const auto& report) {
+    if (cancelled && cancelled()) {
+      failed |= group;
+      return;
+    }
+    if (report() != SendResult::Failed) return;
+    failed |= group;
+    if (failedSends != nullptr) ++*failedSends;
+  };
+  if (groups & APPLY_BUTTON_FUNCTIONS)
+    for (int slot = 0; slot < kButtonSlots; ++slot)
+      send(APPLY_BUTTON_FUNCTIONS, [&] { return channel.sendButtonFunction(r.deviceButton[slot], r.functionCode[slot]); });
+  if (groups & APPLY_WHEEL_STATUS) send(APPLY_WHEEL_STATUS, [&] { return channel.sendWheelStatus(r.wheelStatus); });
+  if (groups & APPLY_DPI_LEVELS)
+    for (int level = 0; level < kDpiLevels; ++level)
+      send(APPLY_DPI_LEVELS, [&] { return channel.sendDpiLevel(r.dpiLevel, level, r.dpiCode[level], r.enableMask); });
+  if (groups & APPLY_LIGHTING) send(APPLY_LIGHTING, [&] { return channel.sendLedStatus(r.lightingCode); });
+  if (groups & APPLY_FIRE_TIME) send(APPLY_FIRE_TIME, [&] { return channel.sendFireTime(r.fireValue); });
+  return failed;
+}
 
-  outcome.filesSaved = saveSettings(ini, configFile, currentConfig, s) && outcome.filesSaved;
+bool saveAppliedAsCurrent(IniFiles& ini, const std::string& configFile, std::int32_t currentConfig) {
+  MouseSettings applied;
+  loadSettings(ini, configFile, APPLIED_CONFIG, false, 0, applied);
+  return saveSettings(ini, configFile, currentConfig, applied);
+}
+
+ApplyOutcome applySettings(MouseSettings& s, const RuntimeState& runtime, IniFiles& ini, CommandChannel& channel,
+                           DesktopPointerSession& pointer, const std::function<void()>& repaint) {
+  const PreparedApply prepared = prepareApply(s, runtime, ini);
+  ApplyOutcome outcome;
+  outcome.repairedLeftClick = prepared.repairedLeftClick;
+  outcome.failedGroups = sendApplyReports(prepared.reports, ALL_BEFORE_FIRE_TIME, channel, &outcome.failedSends);
+  if (repaint) repaint();
+  applyDesktopSettings(s, pointer);
+  outcome.failedGroups |= sendApplyReports(prepared.reports, APPLY_FIRE_TIME, channel, &outcome.failedSends);
+  outcome.filesSaved =
+      saveSettings(ini, runtime.configFilePath(), runtime.currentConfig.load(), s) && prepared.filesSaved;
   return outcome;
 }
 

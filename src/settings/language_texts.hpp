@@ -51,6 +51,26 @@ inline constexpr std::string_view kDeviceName = "欧维尔Q512R";
   return languageEnglish != 0 ? "Not settable on this desktop" : "此桌面不允许本工具设置此项";
 }
 
+// Shown once per apply when some of its reports did not reach the mouse (refused, timed out,
+// or the mouse went away). Bit i of failedGroups names group i, in sending order: button
+// functions, wheel, DPI levels, lighting, fire interval.
+[[nodiscard]] inline std::string settingsNotSentMessage(int languageEnglish, unsigned failedGroups) {
+  constexpr std::array<std::string_view, 5> english{"button functions", "wheel", "DPI levels", "lighting",
+                                                    "fire interval"};
+  constexpr std::array<std::string_view, 5> chinese{"按键功能", "滚轮", "DPI档位", "灯光", "连发间隔"};
+  const bool en = languageEnglish != 0;
+  std::string names;
+  for (std::size_t i = 0; i < english.size(); ++i) {
+    if ((failedGroups & (1u << i)) == 0) continue;
+    if (!names.empty()) names += en ? ", " : "、";
+    names += en ? english[i] : chinese[i];
+  }
+  if (en)
+    return "These settings did not reach the mouse: " + names +
+           ". They are saved; apply again when the mouse answers.";
+  return "以下设置未能写入鼠标：" + names + "。设置已保存，鼠标恢复响应后请重新应用。";
+}
+
 struct MenuItem {
   int commandId;
   std::string_view text;
@@ -95,10 +115,6 @@ struct WindowMenuTexts {
 // Brief confirmations shown in the window after a command did what it says.
 [[nodiscard]] inline std::string appliedConfirmation(int languageEnglish) {
   return languageEnglish != 0 ? "Applied to the mouse" : "已应用到鼠标";
-}
-[[nodiscard]] inline std::string applyRefusedMessage(int languageEnglish, int failedReports) {
-  return languageEnglish != 0 ? "The mouse refused " + std::to_string(failedReports) + " of the settings"
-                              : "鼠标拒收了 " + std::to_string(failedReports) + " 项设置";
 }
 [[nodiscard]] inline std::string profileSavedConfirmation(int languageEnglish, int config) {
   return languageEnglish != 0 ? "Profile " + std::to_string(config) + " saved"

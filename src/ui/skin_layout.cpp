@@ -72,8 +72,9 @@ LayoutLoadResult loadLayout(const IniFiles& ini, std::string_view skinsFolder, S
                             bool languageEnglish, Fill fill) {
   const std::string path = skinLayoutPath(skinsFolder, file, languageEnglish);
   if (!ini.exists(path)) return {.fileMissing = true, .malformedValues = 0};
-  const IniDocument doc = ini.read(path);
-  EntryReader reader(doc);
+  const std::optional<IniDocument> doc = ini.readExisting(path);
+  if (!doc || !doc->hasSection(kButtonPosSection)) return {.fileMissing = false, .malformedValues = 0, .fileUnreadable = true};
+  EntryReader reader(*doc);
   fill(reader);
   return {.fileMissing = false, .malformedValues = reader.malformed()};
 }
@@ -175,8 +176,9 @@ LayoutLoadResult loadAllLayouts(const IniFiles& ini, std::string_view skinsFolde
   for (const Loader load : loaders) {
     const LayoutLoadResult result = load(ini, skinsFolder, languageEnglish, layouts);
     total.malformedValues += result.malformedValues;
-    if (result.fileMissing) {
-      total.fileMissing = true;
+    if (result.fileMissing || result.fileUnreadable) {
+      total.fileMissing = result.fileMissing;
+      total.fileUnreadable = result.fileUnreadable;
       break;
     }
   }

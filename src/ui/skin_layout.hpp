@@ -123,6 +123,10 @@ struct LayoutLoadResult {
   bool fileMissing = false;
   // Values with more than six commas, loaded as split; one kLayoutErrorMessage each.
   std::size_t malformedValues = 0;
+  // The layout file exists but could not be read (no permission, too large, not a file) or
+  // holds no BUTTONPOS section (binary, empty, another file): handled like a missing file,
+  // since its window would show without a caption. The caller reports it and ends the tool.
+  bool fileUnreadable = false;
 
   friend bool operator==(const LayoutLoadResult&, const LayoutLoadResult&) = default;
 };
@@ -130,7 +134,8 @@ struct LayoutLoadResult {
 // Each loader picks its file by languageEnglish, reads it once and overwrites every entry of its
 // tables: a missing section or key gives 0, 0, 0, 0 and an empty text. Nothing is merged with
 // what the tables held before (a language switch must not keep values of the other language).
-// A file that exists but cannot be read, or is not text, loads as if all its keys were missing.
+// A file that exists but cannot be read, or has no BUTTONPOS section, loads nothing
+// (fileUnreadable); in a readable file a missing section or key reads as 0 or empty.
 
 // mainElementRects/Texts from BUTTONPOS 0..98, then functionNames from FUN_STRING 1..54.
 [[nodiscard]] LayoutLoadResult loadMainLayout(const IniFiles& ini, std::string_view skinsFolder, bool languageEnglish,
@@ -147,7 +152,7 @@ struct LayoutLoadResult {
                                                  bool languageEnglish, SkinLayouts& layouts);
 
 // The language switch: main, colour, advanced, warning in that order. Stops at the first missing
-// file (the tool ends there); malformedValues adds up over the loaders that ran.
+// or unreadable file (the tool ends there); malformedValues adds up over the loaders that ran.
 [[nodiscard]] LayoutLoadResult loadAllLayouts(const IniFiles& ini, std::string_view skinsFolder,
                                               bool languageEnglish, SkinLayouts& layouts);
 

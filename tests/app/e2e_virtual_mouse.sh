@@ -30,11 +30,15 @@ DISPLAY= QT_QPA_PLATFORM=offscreen "$app" --virtual-mouse --virtual-mouse-socket
 pid=$!
 
 reports() { vm reports | cut -d' ' -f2-; }
-applied() { [ "$(reports | wc -l)" -ge 13 ]; }
+applied() { [ "$(reports | wc -l)" -ge 15 ]; }
 wait_for 30 applied || fail "the apply step did not reach the virtual mouse"
 
+# Before the apply: the release of every key and button a killed run may have left held.
+expected_release=$'07 15 00 00 00 00 00 00\n07 16 00 FF 00 00 00 00'
+[ "$(reports | head -2)" = "$expected_release" ] || fail "start-up release: $(reports | head -2)"
+
 expected_buttons=$'07 10 01 01 00 00 00 00\n07 10 02 02 00 00 00 00\n07 10 03 03 00 00 00 00\n07 10 05 00 00 00 00 00\n07 10 04 00 00 00 00 00\n07 10 06 00 00 00 00 00'
-[ "$(reports | head -6)" = "$expected_buttons" ] || fail "button reports: $(reports | head -6)"
+[ "$(reports | sed -n 3,8p)" = "$expected_buttons" ] || fail "button reports: $(reports | sed -n 3,8p)"
 grep -q '^CurConfig=5' "$work/data/config.ini" || fail "CurConfig not written"
 grep -q '^\[Config6\]' "$work/data/config.ini" || fail "Config6 not written"
 

@@ -60,11 +60,48 @@ TEST_F(IniFilesTest, ReadsUtf8BomAndUtf16AndWritesUtf8) {
   EXPECT_EQ(readFile(path), "[Names]\r\n1=中文\r\n2=x\r\n");
 }
 
+TEST_F(IniFilesTest, EveryLineKeepsItsOwnEndingAcrossSaves) {
+  // A file whose first line break is a bare LF once lost one CR of a line ending in several at
+  // every save ("v\r\r\r" became "v\r\r", then "v\r", then "v").
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"minimal", std::string("\n\r\r")},
+      {"several CRs after an LF first line", "[A]\nk=v\r\r\r\nx=1\n"},
+      {"CR LF first, LF later", "[A]\r\nk=v\r\r\r\nx=1\n"},
+      {"lone CR at the end", "[A]\nk=v\r"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    writeFile(path, c.bytes);
+    const std::string value = ini.getString(path, "A", "k", 260);
+    ASSERT_TRUE(ini.setString(path, "B", "n", "1"));
+    const std::string once = readFile(path);
+    ASSERT_TRUE(ini.setString(path, "B", "n", "1"));
+    EXPECT_EQ(readFile(path), once) << "a second save changed the file";
+    EXPECT_EQ(ini.getString(path, "A", "k", 260), value);
+  }
+  // A UTF-16 file whose text begins with a second BOM: written as UTF-8, the character stays text.
+  writeFile(path, std::string("\xFF\xFE\xFF\xFE[\0A\0]\0\n\0k\0=\0\x31\0\n\0", 18));
+  ASSERT_TRUE(ini.setString(path, "B", "n", "1"));
+  EXPECT_EQ(ini.getString(path, "A", "k", 260), "") << "[A] is not a section: U+FEFF stands before it";
+  const std::string once = readFile(path);
+  ASSERT_TRUE(ini.setString(path, "B", "n", "1"));
+  EXPECT_EQ(readFile(path), once);
+
+  writeFile(path, "[A]\nk=v\r\r\r\nx=1\n");
+  ASSERT_TRUE(ini.setString(path, "A", "x", "2"));
+  EXPECT_EQ(readFile(path), "[A]\nk=v\r\r\r\nx=2\n");
+}
+
 TEST_F(IniFilesTest, RefusesValuesThatWouldInjectLines) {
   writeFile(path, "[A]\nk=1\n");
   EXPECT_FALSE(ini.setString(path, "A", "k", "2\n[B]"));
   EXPECT_FALSE(ini.setString(path, "A]x", "k", "2"));
   EXPECT_FALSE(ini.setString(path, "A", "k=j", "2"));
+  EXPECT_FALSE(ini.setString(path, "A", "; k", "2"));
+  EXPECT_FALSE(ini.setString(path, "A", "[B]", "2"));
   EXPECT_EQ(readFile(path), "[A]\nk=1\n");
 }
 

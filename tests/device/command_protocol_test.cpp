@@ -281,6 +281,54 @@ TEST_F(ApplyTest, RefusedReportsAreCountedAndTheRestStillSent) {
   EXPECT_EQ(section(3), section(6));
 }
 
+TEST_F(ApplyTest, FailedReportsNameTheSettingsTheyCarried) {
+  // Sending order: six buttons (0-5), wheel (6), four DPI levels (7-10), lighting (11), fire (12).
+  const struct {
+    std::vector<std::size_t> failing;
+    ApplyGroups groups;
+  } cases[] = {
+      {{}, 0},
+      {{3}, APPLY_BUTTON_FUNCTIONS},
+      {{6, 10}, APPLY_WHEEL_STATUS | APPLY_DPI_LEVELS},
+      {{11, 12}, APPLY_LIGHTING | APPLY_FIRE_TIME},
+  };
+  for (const auto& c : cases) {
+    FakeCollection fresh;
+    CommandChannel freshChannel;
+    freshChannel.attach(&fresh, 8);
+    fresh.failSends(c.failing);
+    const ApplyOutcome outcome = applySettings(s, runtime, ini, freshChannel, session, {});
+    EXPECT_EQ(outcome.failedGroups, c.groups);
+    EXPECT_EQ(outcome.failedSends, static_cast<int>(c.failing.size()));
+    EXPECT_EQ(fresh.reportBytes().size(), 13u) << "every report is still attempted";
+  }
+}
+
+TEST_F(ApplyTest, TheReportsCanGoOutOnAnotherThreadAndTheFileFollowsThem) {
+  const PreparedApply prepared = prepareApply(s, runtime, ini);
+  EXPECT_NE(section(6), "");
+  EXPECT_EQ(section(3), "") << "configuration 3 waits for the reports";
+  ApplyGroups failed = 0xFF;
+  std::thread sender([&] {
+    failed = sendApplyReports(prepared.reports, 0x1F, channel);
+    EXPECT_TRUE(saveAppliedAsCurrent(ini, runtime.configFilePath(), 3));
+  });
+  sender.join();
+  EXPECT_EQ(failed, 0);
+  EXPECT_EQ(device.reportBytes().size(), 13u);
+  EXPECT_EQ(section(3), section(6));
+
+  // Once the tool is ending, the reports not yet sent are skipped and counted as not sent.
+  FakeCollection fresh;
+  CommandChannel freshChannel;
+  freshChannel.attach(&fresh, 8);
+  int sent = 0;
+  const ApplyGroups skipped =
+      sendApplyReports(prepared.reports, 0x1F, freshChannel, nullptr, [&] { return ++sent > 7; });
+  EXPECT_EQ(fresh.reportBytes().size(), 7u);
+  EXPECT_EQ(skipped, APPLY_DPI_LEVELS | APPLY_LIGHTING | APPLY_FIRE_TIME);
+}
+
 TEST_F(ApplyTest, AConfigurationWithoutLeftClickIsRepairedBeforeAnythingIsSentOrSaved) {
   for (auto& f : s.buttonFunction) f = 0;  // an all-zero section
   s.buttonFunction[3] = 41;

@@ -190,6 +190,30 @@ TEST_F(DeviceWorkersTest, WithoutLoopModeASecondPressStopsTheMacroAndStartsNothi
   EXPECT_EQ(commands().back(), "17 00 E9");
 }
 
+TEST_F(DeviceWorkersTest, MacrosReplacedMidPassStillEndWithEverythingReleased) {
+  // A language switch or a restore of defaults reloads the user macros while one plays: the
+  // keys the old steps pressed are let go by the end of the pass, whatever the new steps say.
+  settings.buttonFunction[1] = 41;
+  MacroRecord& record = store.userMacros[0];
+  record.setStep(0, 0xE0, STEP_DOWN);  // left Ctrl down, never up in the new content
+  device.onSend([this](std::size_t index) {
+    if (index != 0) return;
+    MacroRecord replacement;
+    replacement.setStepCount(1);
+    replacement.setStep(0, 5, STEP_DOWN);
+    replacement.setDelay(0, 10);
+    std::lock_guard lock(store.mutex);
+    store.userMacros[0] = replacement;
+  });
+  press(2);
+  settle();
+  const auto sent = commands();
+  ASSERT_GE(sent.size(), 2u);
+  EXPECT_EQ(sent.front(), "15 E0 00");
+  EXPECT_EQ(sent[sent.size() - 2].substr(0, 2), "16");
+  EXPECT_EQ(sent.back(), "15 00 00") << "a key stayed held";
+}
+
 TEST_F(DeviceWorkersTest, ProgramsStartThroughTheLauncher) {
   settings.buttonFunction[1] = 39;
   settings.buttonFunction[2] = 40;

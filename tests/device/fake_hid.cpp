@@ -23,7 +23,7 @@ bool FakeCollection::sendFeatureReport(std::span<const std::uint8_t> report) {
     index = reports_.size();
     reports_.push_back({Bytes(report.begin(), report.end()), began, began});
     if (auto it = sendDelays_.find(index); it != sendDelays_.end()) delay = it->second;
-    succeed = sendsSucceed_;
+    succeed = sendsSucceed_ && std::find(failingSends_.begin(), failingSends_.end(), index) == failingSends_.end();
     hook = onSend_;
   }
   if (delay.count() > 0) std::this_thread::sleep_for(delay);
@@ -131,6 +131,11 @@ bool FakeCollection::waitForReports(std::size_t count) {
 void FakeCollection::setSendsSucceed(bool succeed) {
   std::lock_guard lock(mutex_);
   sendsSucceed_ = succeed;
+}
+
+void FakeCollection::failSends(std::vector<std::size_t> indexes) {
+  std::lock_guard lock(mutex_);
+  failingSends_ = std::move(indexes);
 }
 
 void FakeCollection::delaySend(std::size_t index, std::chrono::milliseconds delay) {

@@ -48,6 +48,9 @@ class FakeCollection : public HidCollection {
   // Waits until at least `count` reports were sent (false after the guard time).
   [[nodiscard]] bool waitForReports(std::size_t count);
   void setSendsSucceed(bool succeed);
+  // Faults of a real mouse: the sends with these indexes (0-based) fail, as the kernel reports
+  // EIO or EPIPE; with delaySend below, a send that hangs and then fails is a timeout.
+  void failSends(std::vector<std::size_t> indexes);
   // Send number `index` (0-based) takes this long before it returns.
   void delaySend(std::size_t index, std::chrono::milliseconds delay);
   // Runs inside each send, after it was recorded, with the report's index (on the sender's thread).
@@ -69,6 +72,7 @@ class FakeCollection : public HidCollection {
   int readCalls_ = 0;
   std::vector<SentReport> reports_;
   bool sendsSucceed_ = true;
+  std::vector<std::size_t> failingSends_;
   std::map<std::size_t, std::chrono::milliseconds> sendDelays_;
   std::function<void(std::size_t)> onSend_;
 };

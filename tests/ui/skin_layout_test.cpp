@@ -253,8 +253,28 @@ TEST_F(SkinLayoutTest, AMissingFileIsReportedAndNothingFurtherIsLoaded) {
   EXPECT_EQ(layouts->warningElementTexts[2], "stale");
 }
 
-TEST_F(SkinLayoutTest, AnEmptyOrGarbageFileLoadsAsZerosWithoutFailing) {
-  write("INI_EN/LBWarning_en.ini", "");
+TEST_F(SkinLayoutTest, AFileThatCannotBeReadIsToldApartAndLoadsNothing) {
+  // Each would give a window without captions: the caller reports it and ends the tool.
+  const auto unreadable = LayoutLoadResult{false, 0, true};
+  writeSet("INI_EN", "_en", "1");
+  auto layouts = stale();
+  for (const std::string& content : {std::string(), std::string("\x89PNG\r\n\x1a\n\0\0", 10),
+                                     std::string("[Macros]\nmacroNum=0\n")}) {
+    write("INI_EN/LBWarning_en.ini", content);
+    EXPECT_EQ(loadWarningLayout(ini, skins, true, *layouts), unreadable);
+  }
+  std::filesystem::remove(dir.file("INI_EN/LBWarning_en.ini"));
+  std::filesystem::create_directory(dir.file("INI_EN/LBWarning_en.ini"));  // exists, not a file
+  EXPECT_EQ(loadWarningLayout(ini, skins, true, *layouts), unreadable);
+  EXPECT_EQ(layouts->warningElementTexts[2], "stale");
+
+  write("INI_EN/skin_color_en.ini", "");
+  EXPECT_EQ(loadAllLayouts(ini, skins, true, *layouts), unreadable) << "the language switch stops there";
+  EXPECT_EQ(layouts->advancedElementTexts[50], "stale");
+}
+
+TEST_F(SkinLayoutTest, AGarbageFileLoadsAsZerosWithoutFailing) {
+  write("INI_EN/LBWarning_en.ini", "[BUTTONPOS]\n");
   auto layouts = stale();
   EXPECT_EQ(loadWarningLayout(ini, skins, true, *layouts), (LayoutLoadResult{false, 0}));
   EXPECT_EQ(layouts->warningElementRects, (std::array<ElementRect, kWarningElementCount>{}));

@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <regex>
@@ -149,6 +152,45 @@ TEST_F(ControlSocket, WrongCommandsGetAnErrorReplyAndExitStatusOne) {
   EXPECT_NE(vmouse({"jump"}).err.find("unknown command 'jump'"), std::string::npos);
   EXPECT_EQ(vmouse::formatState(mouse_.state()), vmouse::formatState({}));
   EXPECT_TRUE(mouse_.reports().entries.empty());
+}
+
+TEST_F(ControlSocket, FaultCommandsMakeTheNextSendsFailHangOrUnplugMidApply) {
+  auto opened = mouse_.open(mouse_.enumerate().back(), false);
+  ASSERT_TRUE(opened.collection);
+  HidCollection& out = *opened.collection;
+  const std::array<std::uint8_t, 8> wheel{7, 0x11, 1, 0, 0, 0, 0, 0};
+
+  ASSERT_EQ(vmouse({"fail-sends", "2"}).exitCode, 0);
+  EXPECT_FALSE(out.sendFeatureReport(wheel));
+  EXPECT_FALSE(out.sendFeatureReport(wheel));
+  EXPECT_EQ(mouse_.state().wheel, 0) << "a failed report changes nothing";
+  EXPECT_TRUE(out.sendFeatureReport(wheel));
+  EXPECT_EQ(mouse_.state().wheel, 1);
+
+  ASSERT_EQ(vmouse({"stall-sends", "1", "200"}).exitCode, 0);
+  const auto began = std::chrono::steady_clock::now();
+  EXPECT_FALSE(out.sendFeatureReport(wheel));
+  EXPECT_GE(std::chrono::steady_clock::now() - began, std::chrono::milliseconds(200));
+  EXPECT_TRUE(out.sendFeatureReport(wheel));
+  const std::string log = vmouse({"reports"}).out;
+  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 5) << log;
+  EXPECT_NE(log.find("07 11 01 00 00 00 00 00 failed\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("07 11 01 00 00 00 00 00 timed-out\n"), std::string::npos) << log;
+
+  // The apply begins with device button 1's report; the mouse goes after the sixth.
+  ASSERT_EQ(vmouse({"unplug-during-apply"}).exitCode, 0);
+  EXPECT_TRUE(out.sendFeatureReport(wheel));
+  for (std::uint8_t button = 1; button <= 6; ++button) {
+    const std::array<std::uint8_t, 8> report{7, 0x10, button, button, 0, 0, 0, 0};
+    EXPECT_TRUE(out.sendFeatureReport(report)) << int(button);
+  }
+  EXPECT_FALSE(mouse_.state().plugged);
+  EXPECT_FALSE(out.sendFeatureReport(wheel));
+
+  for (const auto& wrong : std::vector<std::vector<std::string>>{
+           {"fail-sends"}, {"fail-sends", "-1"}, {"stall-sends", "1"}, {"stall-sends", "1", "60001"},
+           {"unplug-during-apply", "now"}})
+    EXPECT_EQ(vmouse(wrong).exitCode, 1) << wrong[0];
 }
 
 TEST_F(ControlSocket, UnplugTakesTheMouseAwayButTheSocketStillAnswers) {

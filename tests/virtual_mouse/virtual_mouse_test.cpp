@@ -9,6 +9,9 @@
 #include <sstream>
 #include <thread>
 
+#include <unistd.h>
+#include <cstdio>
+
 namespace kov {
 namespace {
 
@@ -152,6 +155,24 @@ TEST(VirtualMouseFeatureReports, WrongIdOrLengthIsRefusedLoggedAndChangesNothing
 
   mouse.clearReports();
   EXPECT_TRUE(mouse.reports().entries.empty());
+}
+
+TEST(VirtualMouseStateFile, KeepsTheStateAcrossRunsAsTheMouseKeepsItWithoutTheTool) {
+  const std::string path = ::testing::TempDir() + "kov-vmouse-state-" + std::to_string(::getpid());
+  {
+    VirtualMouse mouse(vmouse::zeroedState());
+    mouse.keepStateIn(path);
+    const auto out = openCollection(mouse, WRITE_USAGE_PAGE);
+    EXPECT_TRUE(out->sendFeatureReport(bytesOf("07 15 E0 E1 E2 04 00 00")));
+    mouse.unplug();
+  }
+  DeviceState expected = vmouse::zeroedState();
+  expected.heldKeys = {0xE0, 0xE1, 0xE2, 0x04, 0, 0};
+  EXPECT_EQ(formatState(VirtualMouse::loadStateFile(path)), formatState(expected)) << "plugged in again";
+  std::remove(path.c_str());
+  EXPECT_EQ(VirtualMouse::loadStateFile(path), DeviceState{}) << "no file: a fresh mouse";
+  EXPECT_EQ(vmouse::parseState("held_keys=1,2\nled=999\nwheel=x\nbutton9=1\nfire=7\n"),
+            [] { DeviceState s; s.fire = 7; return s; }()) << "malformed values keep the base";
 }
 
 struct DpiCase {

@@ -107,6 +107,7 @@ TEST(WindowFeedback, ApplySaveSetAndExportConfirmBrieflyInTheLanguage) {
   EXPECT_FALSE(line->isVisible()) << "nothing to confirm after start-up";
 
   rig.clickElement(MainElement::Apply);
+  rig.settle();  // confirmed once the mouse has taken the reports
   EXPECT_TRUE(line->isVisible());
   EXPECT_EQ(line->text(), "Applied to the mouse");
   EXPECT_FALSE(line->failure());
@@ -148,6 +149,7 @@ TEST(WindowFeedback, ASaveOrApplyThatFailsSaysSoInTheSamePlace) {
   // Apply reaches the mouse, but says that the file did not take it.
   const std::size_t reports = rig.reportCount();
   rig.clickElement(MainElement::Apply);
+  rig.settle();
   EXPECT_GT(rig.reportCount(), reports);
   EXPECT_TRUE(line->failure());
   EXPECT_EQ(line->text(), "Applied, but the settings file was not written");

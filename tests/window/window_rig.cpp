@@ -1,5 +1,6 @@
 #include "window_rig.hpp"
 
+#include <QCoreApplication>
 #include <QIcon>
 #include <QTest>
 #include <filesystem>
@@ -19,12 +20,18 @@ WindowRig::WindowRig(DesktopPointer* desktop, const std::function<void(const std
   window_ = std::make_unique<CKOV_GlideDlg>(model_, *device_, QIcon());
   window_->setMessagesToStderr(true);
   started_ = window_->initDialog();
+  if (started_) settle();  // the start-up apply over before a test begins
   if (started_) window_->show();  // as the program does
 }
 
 WindowRig::~WindowRig() {
   window_.reset();
   if (device_) device_->shutdown();
+}
+
+void WindowRig::settle() {
+  device_->waitUntilSent();
+  QCoreApplication::processEvents();
 }
 
 std::string WindowRig::configValue(const char* section, const char* key) const {

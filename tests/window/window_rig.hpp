@@ -85,7 +85,16 @@ class WindowRig {
   [[nodiscard]] bool started() const { return started_; }
   CKOV_GlideDlg& window() { return *window_; }
   AppModel& model() { return model_; }
-  VirtualMouse& mouse() { return mouse_; }
+  // The mouse once every report queued so far has reached it.
+  VirtualMouse& mouse() {
+    device_->waitUntilSent();
+    return mouse_;
+  }
+  // The mouse as it is this moment, with reports perhaps still on their way.
+  VirtualMouse& mouseNow() { return mouse_; }
+  DeviceLink& device() { return *device_; }
+  // Every queued report sent and what the window makes of it (an apply's outcome) handled.
+  void settle();
   [[nodiscard]] std::string configFile() const { return model_.runtime.configFilePath(); }
   [[nodiscard]] std::string userFolder() const { return model_.runtime.paths.userFolder; }
   FailableFileStore& files() { return files_; }
@@ -105,7 +114,7 @@ class WindowRig {
   // Page tabs act on the press; a click also releases.
   void showPage(std::uint8_t page);
 
-  [[nodiscard]] std::size_t reportCount() const { return mouse_.reports().entries.size(); }
+  [[nodiscard]] std::size_t reportCount() { return mouse().reports().entries.size(); }
   [[nodiscard]] QImage compose() { return window_->composePage().copy(); }
 
  private:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 
 #include "common/text.hpp"
 
@@ -48,6 +49,31 @@ ControlReply buttonCommand(VirtualMouse& mouse, const std::vector<std::string_vi
   return failure("no such device button");
 }
 
+// A count or a time: the whole word, 0..limit.
+bool parseAmount(std::string_view word, int& value, int limit) {
+  const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
+  return ec == std::errc{} && end == word.data() + word.size() && value >= 0 && value <= limit;
+}
+
+constexpr int MAX_FAULT_COUNT = 1000000;
+// Longer than the kernel's 5 s, short enough that a mistyped command does not hang a test.
+constexpr int MAX_STALL_MS = 60000;
+
+ControlReply faultCommand(VirtualMouse& mouse, const std::vector<std::string_view>& words) {
+  int count = 0;
+  int stall = 0;
+  if (words[0] == "fail-sends") {
+    if (words.size() != 2 || !parseAmount(words[1], count, MAX_FAULT_COUNT))
+      return failure("fail-sends takes a count 0.." + std::to_string(MAX_FAULT_COUNT));
+    mouse.failSends(count);
+    return {};
+  }
+  if (words.size() != 3 || !parseAmount(words[1], count, MAX_FAULT_COUNT) || !parseAmount(words[2], stall, MAX_STALL_MS))
+    return failure("stall-sends takes a count and milliseconds 0.." + std::to_string(MAX_STALL_MS));
+  mouse.stallSends(count, std::chrono::milliseconds(stall));
+  return {};
+}
+
 ControlReply reportsCommand(const VirtualMouse& mouse) {
   const ReportLog log = mouse.reports();
   ControlReply reply;
@@ -77,6 +103,7 @@ ControlReply runControlCommand(VirtualMouse& mouse, std::string_view line) {
   const std::string_view command = words[0];
 
   if (command == "press" || command == "release") return buttonCommand(mouse, words, command == "press");
+  if (command == "fail-sends" || command == "stall-sends") return faultCommand(mouse, words);
 
   const bool bare = words.size() == 1;
   if (command == "unplug" && bare) {
@@ -89,12 +116,18 @@ ControlReply runControlCommand(VirtualMouse& mouse, std::string_view line) {
     return {};
   }
   if (command == "state" && bare) return stateCommand(mouse);
+  if (command == "unplug-during-apply" && bare) {
+    mouse.unplugDuringApply();
+    return {};
+  }
 
-  if (command == "unplug" || command == "reports" || command == "clear" || command == "state") {
+  if (command == "unplug" || command == "reports" || command == "clear" || command == "state" ||
+      command == "unplug-during-apply") {
     return failure(std::string(command) + " takes no arguments");
   }
   std::string quoted(command.substr(0, QUOTED_COMMAND_LIMIT));
-  return failure("unknown command '" + quoted + "' (commands: press B, release B, unplug, reports, clear, state)");
+  return failure("unknown command '" + quoted + "' (commands: press B, release B, unplug, reports, clear, state, "
+                 "fail-sends N, stall-sends N MS, unplug-during-apply)");
 }
 
 std::string encodeReply(const ControlReply& reply) {
@@ -121,6 +154,7 @@ std::string formatReportLine(const ReceivedReport& report) {
   std::string line = std::to_string(report.micros);
   if (!report.bytes.empty()) line += ' ' + hexBytes(report.bytes);
   if (report.refused) line += " refused";
+  if (!report.fault.empty()) line += ' ' + report.fault;
   return line;
 }
 

@@ -10,6 +10,11 @@
 //                         bounded log let some go
 //   clear                 empties the report log
 //   state                 the device state, one name=value per line
+//   fail-sends N          the next N feature reports fail at once (EIO, EPIPE)
+//   stall-sends N MS      the next N feature reports each hang MS ms, then fail (a timeout)
+//   unplug-during-apply   the mouse goes away after the button reports of the next apply
+//
+// A report a fault made fail is listed by `reports` with " failed" or " timed-out" appended.
 //
 // Every reply ends with exactly one final line: "ok", or "error: <reason>" after which no data
 // lines were sent. No data line can be mistaken for a final line.
@@ -46,7 +51,7 @@ struct ControlReply {
 // True for the line that ends a reply ("ok" or "error: ...").
 [[nodiscard]] bool isFinalReplyLine(std::string_view line) noexcept;
 
-// "<micros> <hex bytes>[ refused]"
+// "<micros> <hex bytes>[ refused][ failed| timed-out]"
 [[nodiscard]] std::string formatReportLine(const ReceivedReport& report);
 
 }  // namespace kov::vmouse

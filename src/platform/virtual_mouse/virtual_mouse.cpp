@@ -3,11 +3,31 @@
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
+#include <filesystem>
+#include <fstream>
 #include <mutex>
+#include <sstream>
 
 namespace kov {
 
 namespace {
+
+// The apply step begins with the button-function report of device button 1 and sends one per
+// device button: after these the mouse is in the middle of the apply.
+constexpr std::uint8_t APPLY_FIRST_COMMAND = 0x10;
+constexpr int APPLY_BUTTON_REPORTS = 6;
+
+// Written whole: a reader never sees half a state.
+void writeStateFile(const std::string& path, const vmouse::DeviceState& state) {
+  const std::string temporary = path + ".new";
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out << vmouse::formatState(state);
+    if (!out.flush()) return;
+  }
+  std::error_code ignored;
+  std::filesystem::rename(temporary, path, ignored);
+}
 
 // What one open collection has not read yet.
 struct InputQueue {
@@ -34,6 +54,36 @@ struct VirtualMouse::Device {
   std::size_t dropped = 0;
   std::vector<InputQueue*> openQueues;
   const std::chrono::steady_clock::time_point start;
+  // Injected faults (see VirtualMouse::failSends and the others).
+  int failSends = 0;
+  int stallSends = 0;
+  std::chrono::milliseconds stall{0};
+  bool unplugDuringApply = false;
+  int applyReportsTaken = -1;  // button reports of the apply under way, -1 when none is counted
+  std::string stateFile;
+
+  void record(std::span<const std::uint8_t> report, bool refused, std::string fault = {}) {
+    if (log.size() >= REPORT_LOG_LIMIT) {
+      log.pop_front();
+      ++dropped;
+    }
+    log.push_back({micros(), {report.begin(), report.end()}, refused, std::move(fault)});
+  }
+
+  void unplugLocked() {
+    state.plugged = false;
+    inputChanged.notify_all();
+  }
+
+  // Counts the reports of an apply when an unplug in its middle was asked for.
+  void countApplyReport(std::span<const std::uint8_t> report) {
+    if (!unplugDuringApply) return;
+    if (report[1] == APPLY_FIRST_COMMAND && report[2] == 1) applyReportsTaken = 0;
+    if (applyReportsTaken < 0 || ++applyReportsTaken < APPLY_BUTTON_REPORTS) return;
+    unplugDuringApply = false;
+    applyReportsTaken = -1;
+    unplugLocked();
+  }
 };
 
 class VirtualMouse::Collection final : public HidCollection {
@@ -52,16 +102,27 @@ class VirtualMouse::Collection final : public HidCollection {
   Collection& operator=(const Collection&) = delete;
 
   bool sendFeatureReport(std::span<const std::uint8_t> report) override {
-    const std::lock_guard lock(device_->mutex);
+    std::unique_lock lock(device_->mutex);
     Device& d = *device_;
     if (!d.state.plugged) return false;
-    const bool refused = vmouse::applyFeatureReport(d.state, report) == vmouse::FeatureVerdict::Refused;
-    if (d.log.size() >= REPORT_LOG_LIMIT) {
-      d.log.pop_front();
-      ++d.dropped;
+    if (d.failSends > 0) {
+      --d.failSends;
+      d.record(report, false, "failed");
+      return false;
     }
-    d.log.push_back({d.micros(), {report.begin(), report.end()}, refused});
-    return !refused;
+    if (d.stallSends > 0) {
+      --d.stallSends;
+      // The lock is let go while hanging: presses, reads and the control socket go on.
+      d.inputChanged.wait_for(lock, d.stall, [&] { return !d.state.plugged; });
+      d.record(report, false, "timed-out");
+      return false;
+    }
+    const bool refused = vmouse::applyFeatureReport(d.state, report) == vmouse::FeatureVerdict::Refused;
+    d.record(report, refused);
+    if (refused) return false;
+    d.countApplyReport(report);
+    if (!d.stateFile.empty()) writeStateFile(d.stateFile, d.state);
+    return true;
   }
 
   InputRead readInputReport(std::span<std::uint8_t> buffer) override {
@@ -149,11 +210,40 @@ ButtonEventResult VirtualMouse::buttonEvent(int deviceButton, bool pressed) {
 }
 
 void VirtualMouse::unplug() {
-  {
-    const std::lock_guard lock(device_->mutex);
-    device_->state.plugged = false;
-  }
-  device_->inputChanged.notify_all();
+  const std::lock_guard lock(device_->mutex);
+  device_->unplugLocked();
+}
+
+void VirtualMouse::failSends(int count) {
+  const std::lock_guard lock(device_->mutex);
+  device_->failSends = std::max(count, 0);
+}
+
+void VirtualMouse::stallSends(int count, std::chrono::milliseconds stall) {
+  const std::lock_guard lock(device_->mutex);
+  device_->stallSends = std::max(count, 0);
+  device_->stall = stall;
+}
+
+void VirtualMouse::unplugDuringApply() {
+  const std::lock_guard lock(device_->mutex);
+  device_->unplugDuringApply = true;
+  device_->applyReportsTaken = -1;
+}
+
+void VirtualMouse::keepStateIn(std::string path) {
+  const std::lock_guard lock(device_->mutex);
+  device_->stateFile = std::move(path);
+  if (!device_->stateFile.empty()) writeStateFile(device_->stateFile, device_->state);
+}
+
+vmouse::DeviceState VirtualMouse::loadStateFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  vmouse::DeviceState state = vmouse::parseState(text.str());
+  state.plugged = true;
+  return state;
 }
 
 vmouse::DeviceState VirtualMouse::state() const {

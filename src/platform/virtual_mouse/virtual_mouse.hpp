@@ -27,6 +27,8 @@ struct ReceivedReport {
   std::int64_t micros = 0;  // since the virtual mouse was made
   std::vector<std::uint8_t> bytes;
   bool refused = false;  // wrong id or length: the send failed and the state is untouched
+  // An injected fault made the send fail ("failed" or "timed-out"); the state is untouched.
+  std::string fault;
 };
 
 struct ReportLog {
@@ -76,7 +78,25 @@ class VirtualMouse : public HidBackend {
   // The mouse goes away: blocked and later reads return Gone, sends fail, opens give Gone.
   void unplug();
 
+  // Faults of a real mouse on demand. The next `count` feature sends fail at once, as the
+  // kernel reports EIO or EPIPE; a send is taken by the first fault that still has a count.
+  void failSends(int count);
+  // The next `count` feature sends each hang for `stall` and then fail, as the kernel gives up on
+  // a device that does not answer (after 5 s there). An unplug ends the hang early.
+  void stallSends(int count, std::chrono::milliseconds stall);
+  // The mouse goes away after it has taken the six button reports of the next apply (which
+  // begins with the report for device button 1), in the middle of the apply.
+  void unplugDuringApply();
+
+  // Keeps the state in `path` after every report that changed it (written whole: a new file
+  // renamed over the old), as a real mouse keeps its state while the tool is gone; a later run
+  // given the same file starts from it (see vmouse::loadStateFile).
+  void keepStateIn(std::string path);
+
   [[nodiscard]] vmouse::DeviceState state() const;
+  // The state `path` holds, or a fresh mouse's when it holds none. A mouse that was unplugged
+  // when the file was written is plugged in again.
+  [[nodiscard]] static vmouse::DeviceState loadStateFile(const std::string& path);
   // Every feature report since the start or the last clearReports(), oldest first.
   [[nodiscard]] ReportLog reports() const;
   void clearReports();

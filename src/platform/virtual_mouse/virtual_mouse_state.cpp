@@ -1,5 +1,8 @@
 #include "platform/virtual_mouse/virtual_mouse_state.hpp"
 
+#include <algorithm>
+#include <charconv>
+
 #include "device/hid_backend.hpp"
 
 namespace kov::vmouse {
@@ -22,7 +25,67 @@ void appendList(std::string& out, const std::array<std::uint8_t, N>& values) {
   }
 }
 
+// One number of a list or a value; false for anything else or a value above `max`.
+template <class T>
+bool parseNumber(std::string_view text, T& out, unsigned max) {
+  unsigned value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc{} || end != text.data() + text.size() || value > max) return false;
+  out = static_cast<T>(value);
+  return true;
+}
+
+template <std::size_t N>
+void parseList(std::string_view text, std::array<std::uint8_t, N>& out) {
+  std::array<std::uint8_t, N> values{};
+  for (std::size_t i = 0; i < N; ++i) {
+    const std::size_t comma = std::min(text.find(','), text.size());
+    if (!parseNumber(text.substr(0, comma), values[i], 255)) return;
+    text.remove_prefix(std::min(comma + 1, text.size()));
+  }
+  out = values;
+}
+
 }  // namespace
+
+DeviceState parseState(std::string_view text, const DeviceState& base) {
+  DeviceState state = base;
+  while (!text.empty()) {
+    const std::size_t end = std::min(text.find('\n'), text.size());
+    const std::string_view line = text.substr(0, end);
+    text.remove_prefix(std::min(end + 1, text.size()));
+    const std::size_t eq = line.find('=');
+    if (eq == std::string_view::npos) continue;
+    const std::string_view name = line.substr(0, eq);
+    const std::string_view value = line.substr(eq + 1);
+    if (name.size() == 7 && name.starts_with("button") && name[6] >= '1' && name[6] <= '6') {
+      (void)parseNumber(value, state.buttonFunction[name[6] - '1'], 255);
+    } else if (name == "dpi_codes") {
+      parseList(value, state.dpiCode);
+    } else if (name == "dpi_enable_mask") {
+      (void)parseNumber(value, state.dpiEnableMask, 255);
+    } else if (name == "dpi_level") {
+      (void)parseNumber(value, state.dpiLevel, DPI_LEVELS - 1);
+    } else if (name == "led") {
+      (void)parseNumber(value, state.led, 255);
+    } else if (name == "wheel") {
+      (void)parseNumber(value, state.wheel, 255);
+    } else if (name == "fire") {
+      (void)parseNumber(value, state.fire, 65535);
+    } else if (name == "held_keys") {
+      parseList(value, state.heldKeys);
+    } else if (name == "buttons") {
+      (void)parseNumber(value, state.buttons, 255);
+    } else if (name == "consumer") {
+      (void)parseNumber(value, state.consumer, 65535);
+    } else if (name == "driver_exit") {
+      (void)parseNumber(value, state.driverExit, 1);
+    } else if (name == "plugged") {
+      (void)parseNumber(value, state.plugged, 1);
+    }
+  }
+  return state;
+}
 
 DeviceState zeroedState() noexcept {
   DeviceState state;

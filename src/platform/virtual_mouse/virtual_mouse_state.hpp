@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace kov::vmouse {
 
@@ -87,5 +88,8 @@ enum class FeatureVerdict {
 
 // The state as `name=value` lines, each ending in '\n', numbers in decimal, lists joined by ','.
 [[nodiscard]] std::string formatState(const DeviceState& state);
+// Reads formatState's text back. Names it does not know, and values out of range, are skipped;
+// what the text does not name keeps its value from `base`.
+[[nodiscard]] DeviceState parseState(std::string_view text, const DeviceState& base = {});
 
 }  // namespace kov::vmouse

@@ -19,6 +19,7 @@ void printUsage(std::FILE* to) {
   std::fputs(
       "usage: kov-glide-vmouse [--socket PATH] COMMAND...\n"
       "commands: press B | release B (B = device button 1..6) | unplug | reports | clear | state\n"
+      "          fail-sends N | stall-sends N MS | unplug-during-apply\n"
       "the default socket is $XDG_RUNTIME_DIR/kov-glide/virtual-mouse.sock\n",
       to);
 }

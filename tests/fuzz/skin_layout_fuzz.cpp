@@ -1,0 +1,26 @@
+// The skin layout parser: the same bytes stand for every layout file of both languages; the
+// loaders never fail and never read outside their tables.
+
+#include <cstdint>
+#include <string>
+
+#include "common/ini_file.hpp"
+#include "fuzz_support.hpp"
+#include "ui/skin_layout.hpp"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  kov::fuzz::MemoryFileStore store;
+  const std::string bytes(reinterpret_cast<const char*>(data), size);
+  for (const bool english : {true, false})
+    for (const auto file : {kov::SkinLayoutFile::Main, kov::SkinLayoutFile::Colour, kov::SkinLayoutFile::Advanced,
+                            kov::SkinLayoutFile::Warning})
+      store.files[kov::skinLayoutPath("skins", file, english)] = bytes;
+  kov::IniFiles ini(store);
+
+  kov::SkinLayouts layouts;
+  for (const bool english : {true, false}) {
+    const kov::LayoutLoadResult result = kov::loadAllLayouts(ini, "skins", english, layouts);
+    kov::fuzz::check(!result.fileMissing, "a layout file that exists reads as missing");
+  }
+  return 0;
+}
