@@ -232,11 +232,12 @@ void CKOV_GlideDlg::exitDriver(int exitCode) {
   QApplication::exit(exitCode);
 }
 
-void CKOV_GlideDlg::applySettings() {
-  const int english = model_.runtime.languageEnglish;
-  // Nothing to confirm at start-up, the window not yet shown; what went wrong is said all the same.
-  const ApplyOutcome outcome = device_.apply(started_);
-  if (outcome.repairedLeftClick) showMessage(toQString(leftClickRepairedMessage(english)));
+// Nothing to confirm at start-up, the window not yet shown; what went wrong is said all the same.
+void CKOV_GlideDlg::applySettings() { applyToMouse(started_); }
+
+void CKOV_GlideDlg::applyToMouse(bool announce) {
+  const ApplyOutcome outcome = device_.apply(announce);
+  if (outcome.repairedLeftClick) showMessage(toQString(leftClickRepairedMessage(model_.runtime.languageEnglish)));
   update();
 }
 

@@ -16,10 +16,10 @@
 
 #include "app/app_model.hpp"
 #include "app/tray.hpp"
+#include "device/apply_settings.hpp"
 #include "macros/user_macro_file.hpp"
 #include "settings/file_messages.hpp"
 #include "ui/macro_page/macro_page.hpp"
-#include "device/apply_settings.hpp"
 #include "ui/pointer/main_pointer.hpp"
 #include "ui/window/page_painter.hpp"
 #include "ui/window/skin_fonts.hpp"
@@ -58,6 +58,8 @@ class CKOV_GlideDlg : public QWidget, private PointerActions {
   void exitDriver(int exitCode = 0);
   // Applies the working copy to the mouse (Apply, start-up, resume).
   void applySettings() override;
+  // The apply; `announce`: confirm it once the mouse has taken it (failures are always said).
+  void applyToMouse(bool announce);
   // What came of an apply's reports (DeviceLink::applyFinished).
   void applyFinished(const ApplyOutcome& outcome, bool announce);
   // Selects configuration n (1..5) and applies it, as a click on its profile control and then

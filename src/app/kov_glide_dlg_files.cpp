@@ -116,8 +116,9 @@ void CKOV_GlideDlg::restoreDefaultsConfirmed() {
     showMessage(toQString(kMissingFileMessage));
   const bool macrosSaved = macroFile_.save(model_.ini, model_.macros);
   if (macroPage_) macroPage_->refill();
-  applySettings();
-  // Said after the apply, whose own line would otherwise cover a failure with "Applied".
+  // A failed save is said now, and the apply then confirms nothing: its "Applied", which comes
+  // once the mouse has the reports, would cover the failure.
+  applyToMouse(started_ && settingsSaved && macrosSaved);
   if (!settingsSaved) reportSaveFailure(UnsavedWork::FactorySettings, config);
   if (!macrosSaved) reportSaveFailure(UnsavedWork::Macros, macroFile_.path());
 }

@@ -196,13 +196,6 @@ bool IniFiles::copyFile(const std::string& from, const std::string& to) {
   return content.status == ReadStatus::Ok && store_.replace(to, content.bytes);
 }
 
-std::optional<IniDocument> IniFiles::readExisting(const std::string& path) const {
-  std::lock_guard lock(mutex_);
-  const auto content = store_.read(path, kMaxFileBytes);
-  if (content.status != ReadStatus::Ok) return std::nullopt;
-  return IniDocument::fromBytes(content.bytes);
-}
-
 bool IniFiles::exists(const std::string& path) const {
   std::lock_guard lock(mutex_);
   return store_.exists(path);

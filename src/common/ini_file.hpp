@@ -90,9 +90,6 @@ class IniFiles {
                                       std::size_t bufferChars) const;
   // One read of the whole file, for a caller that takes many keys in one operation.
   [[nodiscard]] IniDocument read(const std::string& path) const;
-  // The same, but nothing when the file is missing or cannot be read (no permission, too
-  // large, not a file), for a caller that must tell those apart from an empty file.
-  [[nodiscard]] std::optional<IniDocument> readExisting(const std::string& path) const;
   [[nodiscard]] bool exists(const std::string& path) const;
 
   // A read that says what it found, for files that are checked before they are trusted.

@@ -72,9 +72,10 @@ LayoutLoadResult loadLayout(const IniFiles& ini, std::string_view skinsFolder, S
                             bool languageEnglish, Fill fill) {
   const std::string path = skinLayoutPath(skinsFolder, file, languageEnglish);
   if (!ini.exists(path)) return {.fileMissing = true, .malformedValues = 0};
-  const std::optional<IniDocument> doc = ini.readExisting(path);
-  if (!doc || !doc->hasSection(kButtonPosSection)) return {.fileMissing = false, .malformedValues = 0, .fileUnreadable = true};
-  EntryReader reader(*doc);
+  const IniFiles::CheckedRead read = ini.readChecked(path);
+  if (read.status != ReadStatus::Ok || !read.doc.hasSection(kButtonPosSection))
+    return {.fileMissing = false, .malformedValues = 0, .fileUnreadable = true};
+  EntryReader reader(read.doc);
   fill(reader);
   return {.fileMissing = false, .malformedValues = reader.malformed()};
 }
