@@ -235,12 +235,12 @@ std::uint16_t timingDelay(int k) { return static_cast<std::uint16_t>(10 + 2 * (k
 void fillMacros(MacroStore& store) {
   MacroRecord& one = store.userMacros[0];
   one.setStepCount(1);
-  one.setStep(0, 4, STEP_DOWN);
+  one.setStep(0, 4, kStepDown);
   one.setDelay(0, 10);
   MacroRecord& many = store.userMacros[1];
   many.setStepCount(kTimingSteps);
   for (int k = 0; k < kTimingSteps; ++k) {
-    many.setStep(k, 4, k % 2 == 0 ? STEP_DOWN : STEP_UP);
+    many.setStep(k, 4, k % 2 == 0 ? kStepDown : kStepUp);
     many.setDelay(k, timingDelay(k));
   }
   many.setRepeatMode(1);

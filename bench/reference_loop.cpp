@@ -7,7 +7,7 @@
 namespace kov::bench {
 
 namespace {
-constexpr std::chrono::milliseconds POLL{2};
+constexpr std::chrono::milliseconds kPoll{2};
 }
 
 void ReferenceWorkers::start(HidCollection* reader, std::size_t inputReportLength) {
@@ -24,13 +24,13 @@ void ReferenceWorkers::stop() {
 }
 
 void ReferenceWorkers::listen(HidCollection& reader, std::size_t length) {
-  std::array<std::uint8_t, MAX_REPORT_BYTES> report{};
+  std::array<std::uint8_t, kMaxReportBytes> report{};
   while (!quit_) {
     const InputRead read = reader.readInputReport(std::span<std::uint8_t>(report.data(), length));
     if (read.status == InputRead::Status::Cancelled || read.status == InputRead::Status::Gone) return;
-    if (read.status == InputRead::Status::Report && read.length >= 3 && report[1] > EVENT_CODE_BASE) {
+    if (read.status == InputRead::Status::Report && read.length >= 3 && report[1] > kEventCodeBase) {
       const bool loopMode = state_.settings.macroLoopMode.load() != 0;
-      if (report[2] == EVENT_RELEASED) {
+      if (report[2] == kEventReleased) {
         if (loopMode) stopRequested_ = 1;
       } else if (triggerPending_ == 0) {
         triggerCode_ = report[1];
@@ -39,20 +39,20 @@ void ReferenceWorkers::listen(HidCollection& reader, std::size_t length) {
         stopRequested_ = 1;
       }
     }
-    std::this_thread::sleep_for(POLL);
+    std::this_thread::sleep_for(kPoll);
   }
 }
 
 void ReferenceWorkers::execute() {
   while (!quit_) {
     if (triggerPending_ != 0) {
-      const int button = triggerCode_ - EVENT_CODE_BASE;
+      const int button = triggerCode_ - kEventCodeBase;
       const auto slot = std::find(slotDeviceButton.begin(), slotDeviceButton.end(), button);
       if (slot != slotDeviceButton.end()) {
         const std::int32_t function = state_.settings.buttonFunction[slot - slotDeviceButton.begin()].load();
         if (functionKind(function) == FunctionKind::UserMacro) {
           const MacroRecord& record = *state_.macros.macroForFunctionCode(function);
-          int passes = LOOP_MODE_PASSES;
+          int passes = kLoopModePasses;
           if (state_.settings.macroLoopMode.load() == 0) {
             std::lock_guard lock(state_.macros.mutex);
             passes = record.repeatMode() == 0 ? 1 : record.repeatCount();
@@ -63,7 +63,7 @@ void ReferenceWorkers::execute() {
     }
     triggerPending_ = 0;
     stopRequested_ = 0;
-    std::this_thread::sleep_for(POLL);
+    std::this_thread::sleep_for(kPoll);
   }
 }
 
@@ -86,7 +86,7 @@ void ReferenceWorkers::playMacro(const MacroRecord& record, int passes) {
         delay = record.delay(k);
       }
       sendStep(code, type);
-      std::this_thread::sleep_for(std::max<std::chrono::milliseconds>(std::chrono::milliseconds(delay), MIN_STEP_DELAY));
+      std::this_thread::sleep_for(std::max<std::chrono::milliseconds>(std::chrono::milliseconds(delay), kMinStepDelay));
     }
     releaseAll();
     if (stopRequested_ != 0) return;
@@ -94,11 +94,11 @@ void ReferenceWorkers::playMacro(const MacroRecord& record, int passes) {
 }
 
 void ReferenceWorkers::sendStep(KeyCode code, std::uint8_t type) {
-  if (code < KEY_MOUSE_LEFT) {
-    if (type == STEP_DOWN) {
+  if (code < kKeyMouseLeft) {
+    if (type == kStepDown) {
       auto free = std::find(heldKeys_.begin(), heldKeys_.end(), std::uint8_t{0});
       if (free != heldKeys_.end()) *free = code;
-    } else if (type == STEP_UP) {
+    } else if (type == kStepUp) {
       auto held = std::find(heldKeys_.begin(), heldKeys_.end(), code);
       if (held != heldKeys_.end()) {
         std::copy(held + 1, heldKeys_.end(), held);
@@ -108,17 +108,17 @@ void ReferenceWorkers::sendStep(KeyCode code, std::uint8_t type) {
     (void)state_.channel.sendKeyState(heldKeys_);
     return;
   }
-  const int bit = code == KEY_MOUSE_LEFT ? 1 : code == KEY_MOUSE_RIGHT ? 2 : code == KEY_MOUSE_MIDDLE ? 4 : 0;
-  if (type == STEP_DOWN) mouseButtonState_ = static_cast<std::uint8_t>(mouseButtonState_ & ~bit);
-  if (type == STEP_UP) mouseButtonState_ = static_cast<std::uint8_t>(mouseButtonState_ | bit);
+  const int bit = code == kKeyMouseLeft ? 1 : code == kKeyMouseRight ? 2 : code == kKeyMouseMiddle ? 4 : 0;
+  if (type == kStepDown) mouseButtonState_ = static_cast<std::uint8_t>(mouseButtonState_ & ~bit);
+  if (type == kStepUp) mouseButtonState_ = static_cast<std::uint8_t>(mouseButtonState_ | bit);
   (void)state_.channel.sendMouseButtonState(mouseButtonState_);
 }
 
 void ReferenceWorkers::releaseAll() {
-  std::this_thread::sleep_for(RELEASE_WAIT);
-  mouseButtonState_ = MOUSE_BUTTONS_RELEASED;
+  std::this_thread::sleep_for(kReleaseWait);
+  mouseButtonState_ = kMouseButtonsReleased;
   (void)state_.channel.sendMouseButtonState(mouseButtonState_);
-  std::this_thread::sleep_for(RELEASE_WAIT);
+  std::this_thread::sleep_for(kReleaseWait);
   heldKeys_.fill(0);
   (void)state_.channel.sendKeyState(heldKeys_);
 }

@@ -38,7 +38,7 @@ class ReferenceWorkers {
   std::atomic<std::uint8_t> triggerCode_{0};
   HidCollection* reader_ = nullptr;
   HeldKeys heldKeys_{};
-  std::uint8_t mouseButtonState_ = MOUSE_BUTTONS_RELEASED;
+  std::uint8_t mouseButtonState_ = kMouseButtonsReleased;
   std::jthread executor_;
   std::jthread listener_;
 };

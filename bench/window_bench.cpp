@@ -48,7 +48,7 @@
 
 #include "app/app_model.hpp"
 #include "app/device_link.hpp"
-#include "app/kov_glide_dlg.hpp"
+#include "app/main_window.hpp"
 #include "macros/macro_file.hpp"
 #include "platform/desktop/program_launcher.hpp"
 #include "device/system_services.hpp"
@@ -108,14 +108,14 @@ class Session {
     model_.runtime.paths.userFolder = (userFolder.isEmpty() ? folder_.path() : userFolder).toStdString();
     (void)seedUserFolder(model_.runtime.paths, files_);
     device_ = std::make_unique<DeviceLink>(model_, mouse_, pointer_, launcher_, std::string());
-    window_ = std::make_unique<CKOV_GlideDlg>(model_, *device_, QIcon());
+    window_ = std::make_unique<MainWindow>(model_, *device_, QIcon());
     window_->setMessagesToStderr(true);
   }
   ~Session() {
     window_.reset();
     device_->shutdown();
   }
-  CKOV_GlideDlg& window() { return *window_; }
+  MainWindow& window() { return *window_; }
   AppModel& model() { return model_; }
 
   // A click at the centre of a main element, as the window system delivers it.
@@ -137,7 +137,7 @@ class Session {
   NoDesktopPointer pointer_;
   DesktopProgramLauncher launcher_;
   std::unique_ptr<DeviceLink> device_;
-  std::unique_ptr<CKOV_GlideDlg> window_;
+  std::unique_ptr<MainWindow> window_;
 };
 
 // ---- (c) start-up and memory, in the child ------------------------------------------------

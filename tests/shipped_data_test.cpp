@@ -38,8 +38,8 @@ void expectValidMacro(const MacroRecord& m, const std::string& where) {
   for (int k = 0; k < m.stepCount(); ++k) {
     const KeyCode code = m.stepCode(k);
     EXPECT_NE(keyCodeName(code), "NON-AVAILABLE") << where << " step " << k;
-    ASSERT_TRUE(m.stepType(k) == STEP_DOWN || m.stepType(k) == STEP_UP) << where << " step " << k;
-    held[code] += m.stepType(k) == STEP_DOWN ? 1 : -1;
+    ASSERT_TRUE(m.stepType(k) == kStepDown || m.stepType(k) == kStepUp) << where << " step " << k;
+    held[code] += m.stepType(k) == kStepDown ? 1 : -1;
     EXPECT_GE(held[code], 0) << where << ": key " << keyCodeName(code) << " released before it was pressed";
     EXPECT_LE(held[code], 1) << where << ": key " << keyCodeName(code) << " pressed twice";
   }
@@ -76,7 +76,7 @@ TEST_F(ShippedData, EveryConfigurationLoadsIntoTheRangesTheWindowProduces) {
     bool leftClick = false;
     for (const auto& code : s.buttonFunction) {
       EXPECT_TRUE(pickerProducible(code, userMacroCount)) << code;
-      leftClick = leftClick || code == LEFT_CLICK_FUNCTION;
+      leftClick = leftClick || code == kLeftClickFunction;
     }
     EXPECT_TRUE(leftClick);
     EXPECT_GE(s.dpiLevel, 0);
@@ -107,7 +107,7 @@ TEST_F(ShippedData, FactoryProfilesAreDistinct) {
 TEST_F(ShippedData, EveryShippedMacroDecodesToNamedKeys) {
   MacroStore store;
   ASSERT_EQ(readConstMacroFile(ini, paths.constMacroFilePath(), store).status, MacroFileStatus::Read);
-  EXPECT_EQ(store.constMacroCount, MAX_CONST_MACROS);
+  EXPECT_EQ(store.constMacroCount, kMaxConstMacros);
   for (int i = 0; i < store.constMacroCount; ++i) expectValidMacro(*store.constMacro(i), "constMacro " + std::to_string(i));
 
   for (const std::string& file : {paths.userMacroFilePath(0), paths.userMacroFilePath(1), paths.defaultMacroFilePath(0),

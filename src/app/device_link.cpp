@@ -19,7 +19,7 @@ namespace kov {
 namespace {
 
 // The mouse needs a moment after its collections are opened before it takes reports.
-constexpr std::chrono::milliseconds SETTLE_AFTER_OPEN{5};
+constexpr std::chrono::milliseconds kSettleAfterOpen{5};
 
 // Runs `call` on `self`'s thread later, unless the object is gone by then.
 template <class Call>
@@ -86,11 +86,11 @@ DeviceLink::ScanResult DeviceLink::scan() {
   parts_->channel.attach(writer, session.featureReportLength);
   parts_->sends = std::make_unique<SendQueue>();
   parts_->sends->post([&channel = parts_->channel, &sends = *parts_->sends] {
-    std::this_thread::sleep_for(SETTLE_AFTER_OPEN);
+    std::this_thread::sleep_for(kSettleAfterOpen);
     if (sends.stopping()) return;
     // Failures are not worth a message: the next macro's release carries the same state.
     (void)channel.sendKeyState(HeldKeys{});
-    (void)channel.sendMouseButtonState(MOUSE_BUTTONS_RELEASED);
+    (void)channel.sendMouseButtonState(kMouseButtonsReleased);
   });
 
   // The device threads call back on their own threads: hop to this object's thread, and never

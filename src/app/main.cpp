@@ -1,3 +1,3 @@
-#include "app/kov_glide_app.hpp"
+#include "app/application.hpp"
 
-int main(int argc, char** argv) { return kov::CKOV_GlideApp().run(argc, argv); }
+int main(int argc, char** argv) { return kov::Application().run(argc, argv); }

@@ -15,7 +15,7 @@ bool Tray::available() { return QSystemTrayIcon::isSystemTrayAvailable(); }
 
 void Tray::loadMenu(int languageEnglish) {
   auto menu = makeTrayMenu(languageEnglish);
-  connect(menu.get(), &CKovMenu::command, this, &Tray::runCommand);
+  connect(menu.get(), &SkinnedMenu::command, this, &Tray::runCommand);
   icon_.setContextMenu(menu.get());
   menu_ = std::move(menu);
 }

@@ -6,7 +6,7 @@ namespace kov {
 
 namespace {
 
-constexpr ApplyGroups ALL_BEFORE_FIRE_TIME = APPLY_BUTTON_FUNCTIONS | APPLY_WHEEL_STATUS | APPLY_DPI_LEVELS | APPLY_LIGHTING;
+constexpr ApplyGroups kAllBeforeFireTime = APPLY_BUTTON_FUNCTIONS | APPLY_WHEEL_STATUS | APPLY_DPI_LEVELS | APPLY_LIGHTING;
 
 }  // namespace
 
@@ -18,7 +18,7 @@ PreparedApply prepareApply(MouseSettings& s, const RuntimeState& runtime, IniFil
 
   const std::string configFile = runtime.configFilePath();
   prepared.filesSaved = writeCurrentConfig(ini, configFile, runtime.currentConfig.load());
-  prepared.filesSaved = saveSettings(ini, configFile, APPLIED_CONFIG, s) && prepared.filesSaved;
+  prepared.filesSaved = saveSettings(ini, configFile, kAppliedConfig, s) && prepared.filesSaved;
 
   ApplyReports& r = prepared.reports;
   for (int slot = 0; slot < kButtonSlots; ++slot) {
@@ -73,7 +73,7 @@ ApplyGroups sendApplyReports(const ApplyReports& r, ApplyGroups groups, CommandC
 
 bool saveAppliedAsCurrent(IniFiles& ini, const std::string& configFile, std::int32_t currentConfig) {
   MouseSettings applied;
-  loadSettings(ini, configFile, APPLIED_CONFIG, false, 0, applied);
+  loadSettings(ini, configFile, kAppliedConfig, false, 0, applied);
   return saveSettings(ini, configFile, currentConfig, applied);
 }
 
@@ -82,7 +82,7 @@ ApplyOutcome applySettings(MouseSettings& s, const RuntimeState& runtime, IniFil
   const PreparedApply prepared = prepareApply(s, runtime, ini);
   ApplyOutcome outcome;
   outcome.repairedLeftClick = prepared.repairedLeftClick;
-  outcome.failedGroups = sendApplyReports(prepared.reports, ALL_BEFORE_FIRE_TIME, channel, &outcome.failedSends);
+  outcome.failedGroups = sendApplyReports(prepared.reports, kAllBeforeFireTime, channel, &outcome.failedSends);
   if (repaint) repaint();
   applyDesktopSettings(s, pointer);
   outcome.failedGroups |= sendApplyReports(prepared.reports, APPLY_FIRE_TIME, channel, &outcome.failedSends);

@@ -15,13 +15,13 @@ constexpr std::uint8_t highByte(std::uint16_t value) { return static_cast<std::u
 void CommandChannel::attach(HidCollection* writer, std::size_t featureReportLength) {
   std::lock_guard lock(mutex_);
   writer_ = writer;
-  featureReportLength_ = std::min(featureReportLength, MAX_REPORT_BYTES);
+  featureReportLength_ = std::min(featureReportLength, kMaxReportBytes);
 }
 
 template <class Fill>
 SendResult CommandChannel::send(std::uint8_t command, Fill&& fill) {
   std::lock_guard lock(mutex_);
-  reportBuffer_[0] = FEATURE_REPORT_ID;
+  reportBuffer_[0] = kFeatureReportId;
   reportBuffer_[1] = command;
   fill(reportBuffer_);
   if (writer_ == nullptr || featureReportLength_ == 0) return SendResult::Skipped;
@@ -33,7 +33,7 @@ SendResult CommandChannel::send(std::uint8_t command, Fill&& fill) {
 
 SendResult CommandChannel::sendDpiLevel(std::int32_t dpiLevel, int level, std::uint8_t dpiCode,
                                         std::uint8_t enableMask) {
-  return send(CMD_DPI_LEVEL, [&](auto& b) {
+  return send(kCmdDpiLevel, [&](auto& b) {
     b[2] = static_cast<std::uint8_t>(lowByte(dpiLevel) + 0x40);
     b[3] = lowByte(dpiCode * 16 + 8 + level);
     b[4] = enableMask;
@@ -41,21 +41,21 @@ SendResult CommandChannel::sendDpiLevel(std::int32_t dpiLevel, int level, std::u
 }
 
 SendResult CommandChannel::sendButtonFunction(std::uint8_t deviceButton, std::uint8_t functionCode) {
-  return send(CMD_BUTTON_FUNCTION, [&](auto& b) {
+  return send(kCmdButtonFunction, [&](auto& b) {
     b[2] = deviceButton;
     b[3] = functionCode;
   });
 }
 
 SendResult CommandChannel::sendWheelStatus(std::int32_t wheelStatus) {
-  return send(CMD_WHEEL_STATUS, [&](auto& b) {
+  return send(kCmdWheelStatus, [&](auto& b) {
     b[2] = lowByte(wheelStatus);
     b[3] = 0;
   });
 }
 
 SendResult CommandChannel::sendFireTime(std::uint16_t fireValue) {
-  return send(CMD_FIRE_TIME, [&](auto& b) {
+  return send(kCmdFireTime, [&](auto& b) {
     b[2] = highByte(fireValue);
     b[3] = lowByte(fireValue);
     std::fill(b.begin() + 4, b.begin() + 8, std::uint8_t{0});
@@ -63,29 +63,29 @@ SendResult CommandChannel::sendFireTime(std::uint16_t fireValue) {
 }
 
 SendResult CommandChannel::sendLedStatus(std::uint8_t lightingCode) {
-  return send(CMD_LED_STATUS, [&](auto& b) {
+  return send(kCmdLedStatus, [&](auto& b) {
     b[2] = 0x3F;
     b[3] = static_cast<std::uint8_t>(0x10 + lightingCode);
   });
 }
 
 SendResult CommandChannel::sendKeyState(const HeldKeys& heldKeys) {
-  return send(CMD_KEY_STATE, [&](auto& b) { std::copy(heldKeys.begin(), heldKeys.end(), b.begin() + 2); });
+  return send(kCmdKeyState, [&](auto& b) { std::copy(heldKeys.begin(), heldKeys.end(), b.begin() + 2); });
 }
 
 SendResult CommandChannel::sendMouseButtonState(std::uint8_t state) {
-  return send(CMD_MOUSE_BUTTON_STATE, [&](auto& b) { b[3] = state; });
+  return send(kCmdMouseButtonState, [&](auto& b) { b[3] = state; });
 }
 
 SendResult CommandChannel::sendConsumerKey(std::uint16_t usage) {
-  return send(CMD_CONSUMER_KEY, [&](auto& b) {
+  return send(kCmdConsumerKey, [&](auto& b) {
     b[2] = highByte(usage);
     b[3] = lowByte(usage);
   });
 }
 
 SendResult CommandChannel::sendDriverExit() {
-  return send(CMD_DRIVER_EXIT, [&](auto& b) {
+  return send(kCmdDriverExit, [&](auto& b) {
     b[2] = 0;
     b[3] = 0;
   });

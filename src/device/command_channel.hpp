@@ -1,7 +1,7 @@
 #pragma once
 // The feature-report protocol: one report buffer, one lock, one method per command.
 //
-// Frame of every report: byte 0 = FEATURE_REPORT_ID (7), byte 1 = command, bytes 2.. its
+// Frame of every report: byte 0 = kFeatureReportId (7), byte 1 = command, bytes 2.. its
 // parameters. A command writes only its own bytes; every other byte keeps what an earlier
 // command left there, and the whole report of the collection's feature length is sent. The
 // mouse accepts these leftovers (its own driver has always sent them), so they are part of the
@@ -21,18 +21,18 @@
 
 namespace kov {
 
-constexpr std::uint8_t CMD_DPI_LEVEL = 0x09;
-constexpr std::uint8_t CMD_BUTTON_FUNCTION = 0x10;
-constexpr std::uint8_t CMD_WHEEL_STATUS = 0x11;
-constexpr std::uint8_t CMD_FIRE_TIME = 0x12;
-constexpr std::uint8_t CMD_LED_STATUS = 0x13;
-constexpr std::uint8_t CMD_KEY_STATE = 0x15;
-constexpr std::uint8_t CMD_MOUSE_BUTTON_STATE = 0x16;
-constexpr std::uint8_t CMD_CONSUMER_KEY = 0x17;
-constexpr std::uint8_t CMD_DRIVER_EXIT = 0x20;
+constexpr std::uint8_t kCmdDpiLevel = 0x09;
+constexpr std::uint8_t kCmdButtonFunction = 0x10;
+constexpr std::uint8_t kCmdWheelStatus = 0x11;
+constexpr std::uint8_t kCmdFireTime = 0x12;
+constexpr std::uint8_t kCmdLedStatus = 0x13;
+constexpr std::uint8_t kCmdKeyState = 0x15;
+constexpr std::uint8_t kCmdMouseButtonState = 0x16;
+constexpr std::uint8_t kCmdConsumerKey = 0x17;
+constexpr std::uint8_t kCmdDriverExit = 0x20;
 
-constexpr std::size_t HELD_KEY_SLOTS = 6;
-using HeldKeys = std::array<std::uint8_t, HELD_KEY_SLOTS>;
+constexpr std::size_t kHeldKeySlots = 6;
+using HeldKeys = std::array<std::uint8_t, kHeldKeySlots>;
 
 enum class SendResult {
   Sent,
@@ -47,7 +47,7 @@ class CommandChannel {
   CommandChannel& operator=(const CommandChannel&) = delete;
 
   // Binds the collection that takes feature reports and the length of every report (capped at
-  // MAX_REPORT_BYTES; discovery refuses a longer one before it gets here). nullptr unbinds:
+  // kMaxReportBytes; discovery refuses a longer one before it gets here). nullptr unbinds:
   // every later report is skipped. The collection must outlive its binding.
   void attach(HidCollection* writer, std::size_t featureReportLength);
 
@@ -79,7 +79,7 @@ class CommandChannel {
   SendResult send(std::uint8_t command, Fill&& fill);
 
   std::mutex mutex_;
-  std::array<std::uint8_t, MAX_REPORT_BYTES> reportBuffer_{};
+  std::array<std::uint8_t, kMaxReportBytes> reportBuffer_{};
   HidCollection* writer_ = nullptr;
   std::size_t featureReportLength_ = 0;
   std::atomic<std::uint64_t> failedSends_{0};

@@ -7,11 +7,11 @@ namespace kov {
 namespace {
 
 bool isMouse(const HidCollectionInfo& info) {
-  return info.vendorId == VENDOR_ID && info.productId == PRODUCT_ID;
+  return info.vendorId == kVendorId && info.productId == kProductId;
 }
 
 bool isCollection(const HidCollectionInfo& info, std::uint16_t usagePage) {
-  return info.usagePage == usagePage && info.usage == COLLECTION_USAGE;
+  return info.usagePage == usagePage && info.usage == kCollectionUsage;
 }
 
 DeviceProblem problemOf(HidBackend::OpenError error) {
@@ -37,7 +37,7 @@ char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A
 DeviceSession scanForDevice(HidBackend& backend) {
   DeviceSession session;
   const std::vector<HidCollectionInfo> entries = backend.enumerate();
-  const std::size_t examined = std::min(entries.size(), MAX_HID_INTERFACES);
+  const std::size_t examined = std::min(entries.size(), kMaxHidInterfaces);
 
   bool readSeen = false;
   bool writeSeen = false;
@@ -47,13 +47,13 @@ DeviceSession scanForDevice(HidBackend& backend) {
     session.devicePresent = true;
     session.devicePath = info.path;
 
-    const bool forReading = isCollection(info, READ_USAGE_PAGE) && !readSeen;
-    const bool forWriting = isCollection(info, WRITE_USAGE_PAGE) && !writeSeen;
+    const bool forReading = isCollection(info, kReadUsagePage) && !readSeen;
+    const bool forWriting = isCollection(info, kWriteUsagePage) && !writeSeen;
     if (!forReading && !forWriting) continue;
     const std::size_t length = forReading ? info.inputReportLength : info.featureReportLength;
-    // Every buffer of the link holds MAX_REPORT_BYTES: a longer report could not be read or
+    // Every buffer of the link holds kMaxReportBytes: a longer report could not be read or
     // sent whole, so the whole device is refused rather than half used.
-    if (length > MAX_REPORT_BYTES) {
+    if (length > kMaxReportBytes) {
       session.problem = DeviceProblem::ReportTooLong;
       session.readHandle.reset();
       session.writeHandle.reset();

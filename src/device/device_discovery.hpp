@@ -14,13 +14,13 @@ namespace kov {
 // classic interface-index scan (indexes 0..99); here it bounds the entries of one enumeration,
 // taken in the backend's order, so a system with more HID collections than this does not find a
 // mouse listed beyond them.
-constexpr std::size_t MAX_HID_INTERFACES = 100;
+constexpr std::size_t kMaxHidInterfaces = 100;
 
 // Why a mouse that is present cannot be used. The app turns each into its own message.
 enum class DeviceProblem {
   None,
   NoPermission,        // an open was refused: the user needs the udev rule (uaccess) for 18f8:1286
-  ReportTooLong,       // a report length exceeds MAX_REPORT_BYTES: the device is refused, nothing opened
+  ReportTooLong,       // a report length exceeds kMaxReportBytes: the device is refused, nothing opened
   OpenFailed,          // an open failed for another reason
   MissingCollection,   // only one of the two vendor collections was listed
 };

@@ -11,8 +11,8 @@ namespace {
 
 // A read that fails without the device being gone is tried again, but not in a tight loop:
 // the pause doubles up to a second and resets with the next good report.
-constexpr std::chrono::milliseconds FIRST_RETRY_PAUSE{2};
-constexpr std::chrono::milliseconds LONGEST_RETRY_PAUSE{1000};
+constexpr std::chrono::milliseconds kFirstRetryPause{2};
+constexpr std::chrono::milliseconds kLongestRetryPause{1000};
 
 }  // namespace
 
@@ -26,7 +26,7 @@ void DeviceWorkers::start(HidCollection* reader, std::size_t inputReportLength) 
   reader_ = reader;
   executor_ = std::jthread([this] { execute(); });
   if (reader_ != nullptr) {
-    const std::size_t length = std::min(inputReportLength, MAX_REPORT_BYTES);
+    const std::size_t length = std::min(inputReportLength, kMaxReportBytes);
     listener_ = std::jthread([this, length] { listen(*reader_, length); });
   }
 }
@@ -47,14 +47,14 @@ void DeviceWorkers::raiseThisThread(const char* name) {
 void DeviceWorkers::listen(HidCollection& reader, std::size_t inputReportLength) {
   raiseThisThread("listener");
   // A collection that did not state its length still delivers whole reports up to the buffer.
-  std::array<std::uint8_t, MAX_REPORT_BYTES> report{};
+  std::array<std::uint8_t, kMaxReportBytes> report{};
   const std::size_t length = inputReportLength != 0 ? inputReportLength : report.size();
-  auto retryPause = FIRST_RETRY_PAUSE;
+  auto retryPause = kFirstRetryPause;
   for (;;) {
     const InputRead read = reader.readInputReport(std::span<std::uint8_t>(report.data(), length));
     switch (read.status) {
       case InputRead::Status::Report:
-        retryPause = FIRST_RETRY_PAUSE;
+        retryPause = kFirstRetryPause;
         if (read.length >= 3) onInputReport(report.data());
         break;
       case InputRead::Status::Cancelled:
@@ -64,7 +64,7 @@ void DeviceWorkers::listen(HidCollection& reader, std::size_t inputReportLength)
         return;
       case InputRead::Status::Failed:
         if (!signals_.waitUntil(SteadyClock::now() + retryPause)) return;
-        retryPause = std::min(retryPause * 2, LONGEST_RETRY_PAUSE);
+        retryPause = std::min(retryPause * 2, kLongestRetryPause);
         break;
     }
   }
@@ -73,9 +73,9 @@ void DeviceWorkers::listen(HidCollection& reader, std::size_t inputReportLength)
 void DeviceWorkers::onInputReport(const std::uint8_t* report) {
   const std::uint8_t code = report[1];
   const std::uint8_t value = report[2];
-  if (code <= EVENT_CODE_BASE) return;
+  if (code <= kEventCodeBase) return;
   const bool loopMode = state_.settings.macroLoopMode.load() != 0;
-  if (value == EVENT_RELEASED) {
+  if (value == kEventReleased) {
     signals_.release(loopMode);
   } else {
     signals_.press({code, value}, loopMode);
@@ -92,7 +92,7 @@ void DeviceWorkers::execute() {
 
 void DeviceWorkers::runFunction(Trigger trigger) {
   // Event codes of buttons the mouse does not have (247..255) match no slot: nothing to do.
-  const auto slot = std::find(slotDeviceButton.begin(), slotDeviceButton.end(), trigger.code - EVENT_CODE_BASE);
+  const auto slot = std::find(slotDeviceButton.begin(), slotDeviceButton.end(), trigger.code - kEventCodeBase);
   if (slot == slotDeviceButton.end()) return;
   const auto index = static_cast<std::size_t>(slot - slotDeviceButton.begin());
   MouseSettings& settings = state_.settings;
@@ -110,10 +110,10 @@ void DeviceWorkers::runFunction(Trigger trigger) {
       break;
     case FunctionKind::MediaKey:
       // The mouse sends the key's release by itself: no second report.
-      (void)state_.channel.sendConsumerKey(CONSUMER_USAGES[static_cast<std::size_t>(function - FIRST_MEDIA_KEY_FUNCTION)]);
+      (void)state_.channel.sendConsumerKey(kConsumerUsages[static_cast<std::size_t>(function - kFirstMediaKeyFunction)]);
       break;
     case FunctionKind::Program:
-      state_.launcher.start(function == CALCULATOR_FUNCTION ? ProgramLauncher::Program::Calculator
+      state_.launcher.start(function == kCalculatorFunction ? ProgramLauncher::Program::Calculator
                                                             : ProgramLauncher::Program::Terminal);
       break;
     case FunctionKind::Mouse:
@@ -133,7 +133,7 @@ void DeviceWorkers::followDpiChange(std::uint8_t level) {
 
 void DeviceWorkers::playUserMacro(std::int32_t function) {
   const MacroRecord& record = *state_.macros.macroForFunctionCode(function);
-  int passes = LOOP_MODE_PASSES;
+  int passes = kLoopModePasses;
   if (state_.settings.macroLoopMode.load() == 0) {
     std::lock_guard lock(state_.macros.mutex);
     passes = record.repeatMode() == 0 ? 1 : record.repeatCount();

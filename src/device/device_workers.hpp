@@ -26,20 +26,20 @@
 
 namespace kov {
 
-// Input reports: byte 1 = EVENT_CODE_BASE + device button (241..246) for a button event, any
-// value up to EVENT_CODE_BASE is no event; byte 2 = EVENT_RELEASED on release, else a press
+// Input reports: byte 1 = kEventCodeBase + device button (241..246) for a button event, any
+// value up to kEventCodeBase is no event; byte 2 = kEventReleased on release, else a press
 // (for a DPI button: the new DPI level 0..3).
-constexpr std::uint8_t EVENT_CODE_BASE = 240;
-constexpr std::uint8_t EVENT_RELEASED = 0x80;
+constexpr std::uint8_t kEventCodeBase = 240;
+constexpr std::uint8_t kEventReleased = 0x80;
 
 // HID Consumer page usages sent for the media-key functions 21..30 (entry = code - 21): AC Home,
 // AL Consumer Control Configuration, AL Email Reader, Volume Increment, Volume Decrement, Scan
 // Previous Track, Scan Next Track, Mute, Play/Pause, AL Calculator.
-constexpr int FIRST_MEDIA_KEY_FUNCTION = 21;
-constexpr std::array<std::uint16_t, 10> CONSUMER_USAGES{0x0223, 0x0183, 0x018A, 0x00E9, 0x00EA,
+constexpr int kFirstMediaKeyFunction = 21;
+constexpr std::array<std::uint16_t, 10> kConsumerUsages{0x0223, 0x0183, 0x018A, 0x00E9, 0x00EA,
                                                         0x00B6, 0x00B5, 0x00E2, 0x00CD, 0x0192};
-constexpr std::int32_t CALCULATOR_FUNCTION = 39;
-constexpr std::int32_t TERMINAL_FUNCTION = 40;
+constexpr std::int32_t kCalculatorFunction = 39;
+constexpr std::int32_t kTerminalFunction = 40;
 
 // What the workers read and write besides the device. Everything must outlive the workers.
 struct DeviceLinkState {
@@ -75,7 +75,7 @@ class DeviceWorkers {
   DeviceWorkers& operator=(const DeviceWorkers&) = delete;
 
   // Starts both threads, once. `reader` is the read collection (nullptr: no trigger ever
-  // arises); it must outlive stop(). inputReportLength is capped at MAX_REPORT_BYTES.
+  // arises); it must outlive stop(). inputReportLength is capped at kMaxReportBytes.
   void start(HidCollection* reader, std::size_t inputReportLength);
 
   // For the exit sequence, before the driver-exit report: cancels the read, ends a running

@@ -12,17 +12,17 @@
 
 namespace kov {
 
-constexpr std::uint16_t VENDOR_ID = 0x18F8;
-constexpr std::uint16_t PRODUCT_ID = 0x1286;
+constexpr std::uint16_t kVendorId = 0x18F8;
+constexpr std::uint16_t kProductId = 0x1286;
 // Top-level collections of the mouse: input reports (button events) arrive on the first,
 // feature reports (commands) go to the second. Both have usage 1.
-constexpr std::uint16_t READ_USAGE_PAGE = 0xFF00;
-constexpr std::uint16_t WRITE_USAGE_PAGE = 0xFF01;
-constexpr std::uint16_t COLLECTION_USAGE = 1;
-constexpr std::uint8_t FEATURE_REPORT_ID = 7;
+constexpr std::uint16_t kReadUsagePage = 0xFF00;
+constexpr std::uint16_t kWriteUsagePage = 0xFF01;
+constexpr std::uint16_t kCollectionUsage = 1;
+constexpr std::uint8_t kFeatureReportId = 7;
 // Every report buffer of the program has this size; a collection whose reports would be longer
 // is refused rather than overrun.
-constexpr std::size_t MAX_REPORT_BYTES = 256;
+constexpr std::size_t kMaxReportBytes = 256;
 
 // One top-level collection of a HID device. Several collections of one device may share one
 // path (on Linux all collections of a hidraw node do).

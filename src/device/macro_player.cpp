@@ -15,9 +15,9 @@ void sleepUntil(SteadyClock::time_point deadline) {
 
 int mouseButtonBit(KeyCode code) {
   switch (code) {
-    case KEY_MOUSE_LEFT: return 0x01;
-    case KEY_MOUSE_RIGHT: return 0x02;
-    case KEY_MOUSE_MIDDLE: return 0x04;
+    case kKeyMouseLeft: return 0x01;
+    case kKeyMouseRight: return 0x02;
+    case kKeyMouseMiddle: return 0x04;
     default: return 0;
   }
 }
@@ -27,19 +27,19 @@ int mouseButtonBit(KeyCode code) {
 void MacroPlayer::sendStep(KeyCode code, std::uint8_t type) {
   // Playback ignores a refused report: the next report carries the whole state again, and every
   // pass ends by releasing everything.
-  if (code < KEY_MOUSE_LEFT) {
-    if (type == STEP_DOWN) {
+  if (code < kKeyMouseLeft) {
+    if (type == kStepDown) {
       auto free = std::find(heldKeys_.begin(), heldKeys_.end(), std::uint8_t{0});
       if (free != heldKeys_.end()) *free = code;
-    } else if (type == STEP_UP) {
+    } else if (type == kStepUp) {
       removeHeldKey(code);
     }
     (void)channel_.sendKeyState(heldKeys_);
     return;
   }
   const int bit = mouseButtonBit(code);
-  if (type == STEP_DOWN) mouseButtonState_ = static_cast<std::uint8_t>(mouseButtonState_ & ~bit);
-  if (type == STEP_UP) mouseButtonState_ = static_cast<std::uint8_t>(mouseButtonState_ | bit);
+  if (type == kStepDown) mouseButtonState_ = static_cast<std::uint8_t>(mouseButtonState_ & ~bit);
+  if (type == kStepUp) mouseButtonState_ = static_cast<std::uint8_t>(mouseButtonState_ | bit);
   (void)channel_.sendMouseButtonState(mouseButtonState_);
 }
 
@@ -56,13 +56,13 @@ void MacroPlayer::releaseAll() {
 }
 
 void MacroPlayer::releaseAll(StepSchedule& schedule) {
-  schedule.advance(RELEASE_WAIT);
+  schedule.advance(kReleaseWait);
   sleepUntil(schedule.next());
   mouseButtonState_ = static_cast<std::uint8_t>(mouseButtonState_ | 0x07);
   (void)channel_.sendMouseButtonState(mouseButtonState_);
   schedule.sent(SteadyClock::now());
 
-  schedule.advance(RELEASE_WAIT);
+  schedule.advance(kReleaseWait);
   sleepUntil(schedule.next());
   heldKeys_.fill(0);
   (void)channel_.sendKeyState(heldKeys_);
@@ -95,7 +95,7 @@ PlayEnd MacroPlayer::playMacro(const MacroStore& store, const MacroRecord& recor
       }
       sendStep(step.code, step.type);
       schedule.sent(SteadyClock::now());
-      schedule.advance(std::max<SteadyClock::duration>(std::chrono::milliseconds(step.delay), MIN_STEP_DELAY));
+      schedule.advance(std::max<SteadyClock::duration>(std::chrono::milliseconds(step.delay), kMinStepDelay));
     }
     releaseAll(schedule);
     if (signals_.stopRequested()) return PlayEnd::Stopped;

@@ -3,11 +3,11 @@
 // reports that carry it, and the timing of a pass.
 //
 // Timing: a pass runs against absolute deadlines on the steady clock from its start. Step k+1
-// is due at the due time of step k plus max(delay k, MIN_STEP_DELAY), so the time a report
-// takes does not add up over a long macro; and it never goes out less than MIN_STEP_DELAY
+// is due at the due time of step k plus max(delay k, kMinStepDelay), so the time a report
+// takes does not add up over a long macro; and it never goes out less than kMinStepDelay
 // after the previous report came back (a late send eats into a longer delay, never into the
-// floor). The end of a pass releases everything: RELEASE_WAIT after the last step's delay the
-// button report, RELEASE_WAIT later the key report, under the same floor.
+// floor). The end of a pass releases everything: kReleaseWait after the last step's delay the
+// button report, kReleaseWait later the key report, under the same floor.
 
 #include <chrono>
 #include <cstdint>
@@ -18,12 +18,12 @@
 
 namespace kov {
 
-constexpr std::chrono::milliseconds MIN_STEP_DELAY{10};
-constexpr std::chrono::milliseconds RELEASE_WAIT{10};
+constexpr std::chrono::milliseconds kMinStepDelay{10};
+constexpr std::chrono::milliseconds kReleaseWait{10};
 // Passes of a user macro while the loop mode is on: it plays while the button is held.
-constexpr int LOOP_MODE_PASSES = 10000;
+constexpr int kLoopModePasses = 10000;
 // mouseButtonState is active low: bit 0 left, bit 1 right, bit 2 middle are 0 while held.
-constexpr std::uint8_t MOUSE_BUTTONS_RELEASED = 0xFF;
+constexpr std::uint8_t kMouseButtonsReleased = 0xFF;
 
 // Due times of the reports of one pass.
 class StepSchedule {
@@ -32,7 +32,7 @@ class StepSchedule {
   // When the next report may go out: its due time, but not inside the floor after the last send.
   [[nodiscard]] SteadyClock::time_point next() const { return due_ > earliest_ ? due_ : earliest_; }
   // The last report came back at `at`.
-  void sent(SteadyClock::time_point at) { earliest_ = at + MIN_STEP_DELAY; }
+  void sent(SteadyClock::time_point at) { earliest_ = at + kMinStepDelay; }
   // The next report is due `wait` after the current one.
   void advance(SteadyClock::duration wait) { due_ += wait; }
   // Drops what was still due (shutdown): the next report only keeps the floor.
@@ -56,12 +56,12 @@ class MacroPlayer {
 
   // One step: a keyboard code (below 240) goes into or out of heldKeys and the key report is
   // sent; a mouse-button code (240..242 left, right, middle; 243.. no button) clears or sets its
-  // bit and the button report is sent. A type other than STEP_DOWN / STEP_UP changes nothing
+  // bit and the button report is sent. A type other than kStepDown / kStepUp changes nothing
   // but still sends. A seventh key is not added.
   void sendStep(KeyCode code, std::uint8_t type);
   // Takes the first occurrence of the code out of heldKeys; later keys move forward.
   void removeHeldKey(KeyCode code);
-  // Waits RELEASE_WAIT, sends all buttons up, waits RELEASE_WAIT, sends no keys held.
+  // Waits kReleaseWait, sends all buttons up, waits kReleaseWait, sends no keys held.
   void releaseAll();
 
   // Plays `passes` passes of `record`, which lives in `store` (its mutex is held for each read
@@ -84,7 +84,7 @@ class MacroPlayer {
   CommandChannel& channel_;
   PlaybackSignals& signals_;
   HeldKeys heldKeys_{};
-  std::uint8_t mouseButtonState_ = MOUSE_BUTTONS_RELEASED;
+  std::uint8_t mouseButtonState_ = kMouseButtonsReleased;
 };
 
 }  // namespace kov

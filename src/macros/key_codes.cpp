@@ -103,9 +103,9 @@ consteval KeyTable buildKeyTable() {
   key(229, "RSHIFT", 0xA1);
   key(230, "RMENU", 0xA5);
   key(231, "RWIN", 0x5C);
-  key(KEY_MOUSE_LEFT, "L-KEY", kNoVirtualKey);
-  key(KEY_MOUSE_RIGHT, "R-KEY", kNoVirtualKey);
-  key(KEY_MOUSE_MIDDLE, "M-KEY", kNoVirtualKey);
+  key(kKeyMouseLeft, "L-KEY", kNoVirtualKey);
+  key(kKeyMouseRight, "R-KEY", kNoVirtualKey);
+  key(kKeyMouseMiddle, "M-KEY", kNoVirtualKey);
   return t;
 }
 

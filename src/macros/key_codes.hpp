@@ -14,9 +14,9 @@ namespace kov {
 
 using KeyCode = std::uint8_t;
 
-constexpr KeyCode KEY_MOUSE_LEFT = 240;
-constexpr KeyCode KEY_MOUSE_RIGHT = 241;
-constexpr KeyCode KEY_MOUSE_MIDDLE = 242;
+constexpr KeyCode kKeyMouseLeft = 240;
+constexpr KeyCode kKeyMouseRight = 241;
+constexpr KeyCode kKeyMouseMiddle = 242;
 
 // The display name of a code ("A", "F12", "LSHIFT", "L-KEY"); "NON-AVAILABLE" for every code
 // without a name. UTF-8 (all names are ASCII).

@@ -13,7 +13,7 @@ namespace kov {
 
 namespace {
 
-constexpr std::size_t kStepFieldsStart = STEPS_OFFSET;  // fields 44 + 4k onwards are step slots
+constexpr std::size_t kStepFieldsStart = kStepsOffset;  // fields 44 + 4k onwards are step slots
 
 // Record offset of the byte that file field f holds (f = 0..1063), and whether it is a step
 // code (stored as a virtual key in the file).
@@ -26,17 +26,17 @@ constexpr FieldTarget fieldTarget(std::size_t f) {
   if (f < kStepFieldsStart) return {f, false};
   const std::size_t k = (f - kStepFieldsStart) / 4;
   switch ((f - kStepFieldsStart) % 4) {
-    case 0: return {STEPS_OFFSET + 2 * k, true};
-    case 1: return {STEPS_OFFSET + 2 * k + 1, false};
-    case 2: return {DELAYS_OFFSET + 2 * k, false};
-    default: return {DELAYS_OFFSET + 2 * k + 1, false};
+    case 0: return {kStepsOffset + 2 * k, true};
+    case 1: return {kStepsOffset + 2 * k + 1, false};
+    case 2: return {kDelaysOffset + 2 * k, false};
+    default: return {kDelaysOffset + 2 * k + 1, false};
   }
 }
 
 // Every record byte is the target of exactly one field.
 consteval bool fieldsCoverTheRecord() {
-  std::array<int, MACRO_RECORD_SIZE> hits{};
-  for (std::size_t f = 0; f < MACRO_RECORD_SIZE; ++f) ++hits[fieldTarget(f).offset];
+  std::array<int, kMacroRecordSize> hits{};
+  for (std::size_t f = 0; f < kMacroRecordSize; ++f) ++hits[fieldTarget(f).offset];
   return std::all_of(hits.begin(), hits.end(), [](int h) { return h == 1; });
 }
 static_assert(fieldsCoverTheRecord());
@@ -50,12 +50,12 @@ void appendField(std::string& out, std::uint8_t value) {
 std::string macroKey(int i) { return std::to_string(i); }
 
 // A record that cannot be read: its key is missing, or its value is shorter than a record's
-// MACRO_VALUE_CHARS characters (a file cut short) or is not text (binary data). Odd fields in a
+// kMacroValueChars characters (a file cut short) or is not text (binary data). Odd fields in a
 // whole, textual value are no damage: decodeMacroValue reads them leniently.
 bool readableValue(std::optional<std::string_view> value) {
   if (!value || !isValidUtf8(*value)) return false;
   if (std::any_of(value->begin(), value->end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; })) return false;
-  return utf8ToUtf16(*value).size() >= MACRO_VALUE_CHARS;
+  return utf8ToUtf16(*value).size() >= kMacroValueChars;
 }
 
 struct ParsedFile {
@@ -77,12 +77,12 @@ MacroRecord damagedPlaceholder() {
 // are left out; one that readable records follow keeps its slot as an empty, named macro.
 ParsedFile parseMacroDocument(const IniDocument& doc, int slots) {
   ParsedFile parsed;
-  const std::int32_t macroNum = parseDecimal(doc.get(MACRO_SECTION, MACRO_COUNT_KEY, MACRO_COUNT_BUFFER_CHARS));
+  const std::int32_t macroNum = parseDecimal(doc.get(kMacroSection, kMacroCountKey, kMacroCountBufferChars));
   const int count = std::clamp<std::int32_t>(macroNum, 0, slots);
   parsed.records.reserve(static_cast<std::size_t>(count));
   int pendingGaps = 0;
   for (int i = 0; i < count; ++i) {
-    const auto value = doc.find(MACRO_SECTION, macroKey(i));
+    const auto value = doc.find(kMacroSection, macroKey(i));
     if (readableValue(value)) {
       parsed.records.insert(parsed.records.end(), static_cast<std::size_t>(pendingGaps), damagedPlaceholder());
       pendingGaps = 0;
@@ -119,8 +119,8 @@ void setUserMacros(MacroStore& store, const std::vector<MacroRecord>& records) {
 
 std::string encodeMacroValue(const MacroRecord& record) {
   std::string out;
-  out.reserve(MACRO_VALUE_CHARS);
-  for (std::size_t f = 0; f < MACRO_RECORD_SIZE; ++f) {
+  out.reserve(kMacroValueChars);
+  for (std::size_t f = 0; f < kMacroRecordSize; ++f) {
     const auto target = fieldTarget(f);
     const std::uint8_t byte = record.bytes[target.offset];
     appendField(out, target.isCode ? keyCodeToVirtualKey(byte) : byte);
@@ -132,14 +132,14 @@ MacroRecord decodeMacroValue(std::string_view value) {
   // Field positions count characters (UTF-16 units, the unit the format was defined in), not
   // bytes: a stray non-ASCII character takes one position, as it does in the file's text.
   std::u16string units = utf8ToUtf16(value);
-  if (units.size() > MACRO_VALUE_CHARS) units.resize(MACRO_VALUE_CHARS);
+  if (units.size() > kMacroValueChars) units.resize(kMacroValueChars);
 
   MacroRecord record;
-  for (std::size_t f = 0; f < MACRO_RECORD_SIZE; ++f) {
-    const std::size_t start = f * MACRO_FIELD_DIGITS;
-    std::array<char, MACRO_FIELD_DIGITS> field{};
+  for (std::size_t f = 0; f < kMacroRecordSize; ++f) {
+    const std::size_t start = f * kMacroFieldDigits;
+    std::array<char, kMacroFieldDigits> field{};
     std::size_t length = 0;
-    for (; length < MACRO_FIELD_DIGITS && start + length < units.size(); ++length) {
+    for (; length < kMacroFieldDigits && start + length < units.size(); ++length) {
       const char16_t unit = units[start + length];
       field[length] = unit < 0x80 ? static_cast<char>(unit) : '?';  // not a digit, not a blank
     }
@@ -152,13 +152,13 @@ MacroRecord decodeMacroValue(std::string_view value) {
 }
 
 MacroFileRead readUserMacroFile(const IniFiles& ini, const std::string& path, MacroStore& store) {
-  const ParsedFile parsed = parseMacroFile(ini, path, MAX_USER_MACROS);
+  const ParsedFile parsed = parseMacroFile(ini, path, kMaxUserMacros);
   setUserMacros(store, parsed.records);
   return parsed.read;
 }
 
 MacroFileRead readConstMacroFile(const IniFiles& ini, const std::string& path, MacroStore& store) {
-  const ParsedFile parsed = parseMacroFile(ini, path, MAX_CONST_MACROS);
+  const ParsedFile parsed = parseMacroFile(ini, path, kMaxConstMacros);
   std::lock_guard lock(store.mutex);
   for (std::size_t i = 0; i < parsed.records.size(); ++i) store.constMacros[i] = parsed.records[i];
   store.constMacroCount = static_cast<int>(parsed.records.size());
@@ -168,8 +168,8 @@ MacroFileRead readConstMacroFile(const IniFiles& ini, const std::string& path, M
 ImportResult importMacroFile(const IniFiles& ini, const std::string& path, MacroStore& store) {
   const ImportedFile imported = readImportedFile(ini, path);
   if (imported.result != ImportResult::Loaded) return imported.result;
-  if (!imported.doc.find(MACRO_SECTION, MACRO_COUNT_KEY)) return ImportResult::NoContent;
-  const ParsedFile parsed = parseMacroDocument(imported.doc, MAX_USER_MACROS);
+  if (!imported.doc.find(kMacroSection, kMacroCountKey)) return ImportResult::NoContent;
+  const ParsedFile parsed = parseMacroDocument(imported.doc, kMaxUserMacros);
   if (parsed.read.status != MacroFileStatus::Read) return ImportResult::Incomplete;
   setUserMacros(store, parsed.records);
   return ImportResult::Loaded;
@@ -179,13 +179,13 @@ bool writeUserMacroFile(IniFiles& ini, const std::string& path, const MacroStore
   std::vector<std::pair<std::string, std::string>> entries;
   {
     std::lock_guard lock(store.mutex);
-    const int count = std::clamp<int>(store.userMacroCount, 0, MAX_USER_MACROS);
+    const int count = std::clamp<int>(store.userMacroCount, 0, kMaxUserMacros);
     entries.reserve(static_cast<std::size_t>(count) + 1);
-    entries.emplace_back(MACRO_COUNT_KEY, std::to_string(count));
+    entries.emplace_back(kMacroCountKey, std::to_string(count));
     for (int i = 0; i < count; ++i)
       entries.emplace_back(macroKey(i), encodeMacroValue(store.userMacros[static_cast<std::size_t>(i)]));
   }
-  return ini.setStrings(path, MACRO_SECTION, entries);
+  return ini.setStrings(path, kMacroSection, entries);
 }
 
 }  // namespace kov

@@ -27,20 +27,20 @@
 
 namespace kov {
 
-constexpr std::string_view MACRO_SECTION = "Macros";
-constexpr std::string_view MACRO_COUNT_KEY = "macroNum";
-constexpr std::size_t MACRO_FIELD_DIGITS = 3;
-constexpr std::size_t MACRO_VALUE_CHARS = MACRO_RECORD_SIZE * MACRO_FIELD_DIGITS;  // 3192
+constexpr std::string_view kMacroSection = "Macros";
+constexpr std::string_view kMacroCountKey = "macroNum";
+constexpr std::size_t kMacroFieldDigits = 3;
+constexpr std::size_t kMacroValueChars = kMacroRecordSize * kMacroFieldDigits;  // 3192
 // The count is read through a 3-character buffer: two characters at most ("123" reads as 12).
-constexpr std::size_t MACRO_COUNT_BUFFER_CHARS = 3;
+constexpr std::size_t kMacroCountBufferChars = 3;
 
-// The value of one macro key: always MACRO_VALUE_CHARS ASCII digits.
+// The value of one macro key: always kMacroValueChars ASCII digits.
 [[nodiscard]] std::string encodeMacroValue(const MacroRecord& record);
 
 // Parses a value leniently, never failing: field f is the three characters at 3f, read as a
 // decimal number (leading blanks and a sign accepted, stopping at the first non-digit, no
 // digit gives 0) and cut to its low 8 bits, so "-01" gives 0xFF. Fields past the end of a short
-// value are 0; characters past MACRO_VALUE_CHARS are ignored; a character that is not ASCII is
+// value are 0; characters past kMacroValueChars are ignored; a character that is not ASCII is
 // not a digit. Step codes pass through virtualKeyToKeyCode.
 [[nodiscard]] MacroRecord decodeMacroValue(std::string_view value);
 
@@ -57,13 +57,13 @@ struct MacroFileRead {
 // Replaces the user macros from a file: the macros it holds become slots 0.., userMacroCount
 // their number, currentMacroIndex the last one (0 when none). Slots from the count up keep
 // their content. macroNum says how many records to read: below 0 it reads as 0, above
-// MAX_USER_MACROS as MAX_USER_MACROS (the table has no room for more). A record whose key is
+// kMaxUserMacros as kMaxUserMacros (the table has no room for more). A record whose key is
 // missing, or whose value is cut short or is not text, is Damaged: left out at the end of the
 // file, else kept as an empty macro named "(damaged)" so that the macros after it keep their
 // slots (buttons name macros by slot); a file too large or unreadable as a whole gives no macro.
 [[nodiscard]] MacroFileRead readUserMacroFile(const IniFiles& ini, const std::string& path, MacroStore& store);
 
-// Fills the constant macros and constMacroCount the same way, capped at MAX_CONST_MACROS.
+// Fills the constant macros and constMacroCount the same way, capped at kMaxConstMacros.
 [[nodiscard]] MacroFileRead readConstMacroFile(const IniFiles& ini, const std::string& path, MacroStore& store);
 
 // The import of a file the user picked: all or nothing. A file that readUserMacroFile would

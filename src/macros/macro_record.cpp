@@ -8,10 +8,10 @@ namespace kov {
 
 namespace {
 
-bool validSlot(int k) noexcept { return k >= 0 && k < MACRO_STEP_SLOTS; }
+bool validSlot(int k) noexcept { return k >= 0 && k < kMacroStepSlots; }
 
-std::size_t codeOffset(int k) noexcept { return STEPS_OFFSET + 2 * static_cast<std::size_t>(k); }
-std::size_t delayOffset(int k) noexcept { return DELAYS_OFFSET + 2 * static_cast<std::size_t>(k); }
+std::size_t codeOffset(int k) noexcept { return kStepsOffset + 2 * static_cast<std::size_t>(k); }
+std::size_t delayOffset(int k) noexcept { return kDelaysOffset + 2 * static_cast<std::size_t>(k); }
 
 bool isHighSurrogate(char16_t unit) noexcept { return unit >= 0xD800 && unit <= 0xDBFF; }
 
@@ -25,7 +25,7 @@ void moveSlot(MacroRecord& record, int from, int to) noexcept {
 
 std::u16string MacroRecord::name() const {
   std::u16string out;
-  for (std::size_t i = NAME_OFFSET; i + 1 < NAME_OFFSET + NAME_BYTES; i += 2) {
+  for (std::size_t i = kNameOffset; i + 1 < kNameOffset + kNameBytes; i += 2) {
     const auto unit = static_cast<char16_t>(bytes[i] | (bytes[i + 1] << 8));
     if (unit == 0) break;
     out += unit;
@@ -39,26 +39,26 @@ void MacroRecord::setName(std::u16string_view name) {
   // The name box does not limit its text, and the field holds 19 units and the NUL: a longer
   // name would run into the repeat fields.
   std::size_t length = name.size();
-  if (length > MAX_NAME_UNITS) {
-    length = MAX_NAME_UNITS;
+  if (length > kMaxNameUnits) {
+    length = kMaxNameUnits;
     if (isHighSurrogate(name[length - 1])) --length;
   }
-  for (std::size_t i = 0; i < NAME_BYTES; ++i) bytes[NAME_OFFSET + i] = 0;
+  for (std::size_t i = 0; i < kNameBytes; ++i) bytes[kNameOffset + i] = 0;
   for (std::size_t i = 0; i < length; ++i) {
-    bytes[NAME_OFFSET + 2 * i] = static_cast<std::uint8_t>(name[i] & 0xFF);
-    bytes[NAME_OFFSET + 2 * i + 1] = static_cast<std::uint8_t>(name[i] >> 8);
+    bytes[kNameOffset + 2 * i] = static_cast<std::uint8_t>(name[i] & 0xFF);
+    bytes[kNameOffset + 2 * i + 1] = static_cast<std::uint8_t>(name[i] >> 8);
   }
 }
 
 void MacroRecord::setNameUtf8(std::string_view name) { setName(utf8ToUtf16(name)); }
 
 std::uint16_t MacroRecord::repeatCount() const noexcept {
-  return static_cast<std::uint16_t>(bytes[REPEAT_COUNT_OFFSET] | (bytes[REPEAT_COUNT_OFFSET + 1] << 8));
+  return static_cast<std::uint16_t>(bytes[kRepeatCountOffset] | (bytes[kRepeatCountOffset + 1] << 8));
 }
 
 void MacroRecord::setRepeatCount(std::uint16_t count) noexcept {
-  bytes[REPEAT_COUNT_OFFSET] = static_cast<std::uint8_t>(count & 0xFF);
-  bytes[REPEAT_COUNT_OFFSET + 1] = static_cast<std::uint8_t>(count >> 8);
+  bytes[kRepeatCountOffset] = static_cast<std::uint8_t>(count & 0xFF);
+  bytes[kRepeatCountOffset + 1] = static_cast<std::uint8_t>(count >> 8);
 }
 
 KeyCode MacroRecord::stepCode(int k) const noexcept { return validSlot(k) ? bytes[codeOffset(k)] : 0; }
@@ -85,19 +85,19 @@ bool MacroRecord::setDelay(int k, std::uint16_t milliseconds) noexcept {
 }
 
 MacroRecord* MacroStore::userMacro(int i) noexcept {
-  return i >= 0 && i < MAX_USER_MACROS ? &userMacros[static_cast<std::size_t>(i)] : nullptr;
+  return i >= 0 && i < kMaxUserMacros ? &userMacros[static_cast<std::size_t>(i)] : nullptr;
 }
 
 const MacroRecord* MacroStore::userMacro(int i) const noexcept {
-  return i >= 0 && i < MAX_USER_MACROS ? &userMacros[static_cast<std::size_t>(i)] : nullptr;
+  return i >= 0 && i < kMaxUserMacros ? &userMacros[static_cast<std::size_t>(i)] : nullptr;
 }
 
 MacroRecord* MacroStore::constMacro(int i) noexcept {
-  return i >= 0 && i < MAX_CONST_MACROS ? &constMacros[static_cast<std::size_t>(i)] : nullptr;
+  return i >= 0 && i < kMaxConstMacros ? &constMacros[static_cast<std::size_t>(i)] : nullptr;
 }
 
 const MacroRecord* MacroStore::constMacro(int i) const noexcept {
-  return i >= 0 && i < MAX_CONST_MACROS ? &constMacros[static_cast<std::size_t>(i)] : nullptr;
+  return i >= 0 && i < kMaxConstMacros ? &constMacros[static_cast<std::size_t>(i)] : nullptr;
 }
 
 MacroRecord* MacroStore::macroForFunctionCode(int functionCode) noexcept {
@@ -105,10 +105,10 @@ MacroRecord* MacroStore::macroForFunctionCode(int functionCode) noexcept {
 }
 
 const MacroRecord* MacroStore::macroForFunctionCode(int functionCode) const noexcept {
-  if (functionCode >= FIRST_USER_MACRO_FUNCTION && functionCode < FIRST_USER_MACRO_FUNCTION + MAX_USER_MACROS)
-    return userMacro(functionCode - FIRST_USER_MACRO_FUNCTION);
-  if (functionCode >= FIRST_CONST_MACRO_FUNCTION && functionCode < FIRST_CONST_MACRO_FUNCTION + MAX_CONST_MACROS)
-    return constMacro(functionCode - FIRST_CONST_MACRO_FUNCTION);
+  if (functionCode >= kFirstUserMacroFunction && functionCode < kFirstUserMacroFunction + kMaxUserMacros)
+    return userMacro(functionCode - kFirstUserMacroFunction);
+  if (functionCode >= kFirstConstMacroFunction && functionCode < kFirstConstMacroFunction + kMaxConstMacros)
+    return constMacro(functionCode - kFirstConstMacroFunction);
   return nullptr;
 }
 
@@ -117,13 +117,13 @@ InsertStepResult insertStep(MacroStore& store, int macroIndex, int position, Key
   MacroRecord* record = store.userMacro(macroIndex);
   if (record == nullptr) return InsertStepResult::Refused;
   const int n = record->stepCount();
-  if (n + 1 > MAX_MACRO_STEPS) return InsertStepResult::Overflow;
+  if (n + 1 > kMaxMacroSteps) return InsertStepResult::Overflow;
   if (position < 0 || position > n) return InsertStepResult::Refused;
 
   record->setStepCount(static_cast<std::uint8_t>(n + 1));
   for (int j = n - 1; j >= position; --j) moveSlot(*record, j, j + 1);  // last first
   record->setStep(position, code, type);
-  record->setDelay(position, DEFAULT_STEP_DELAY);
+  record->setDelay(position, kDefaultStepDelay);
   return InsertStepResult::Inserted;
 }
 

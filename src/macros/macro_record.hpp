@@ -9,7 +9,7 @@
 //   40         repeatMode: 0 = play once, nonzero = play repeatCount times
 //   41..42     repeatCount (uint16)
 //   43         stepCount: steps used from slot 0
-//   44 + 2k    code of step k (a KeyCode), 45 + 2k its type (STEP_DOWN / STEP_UP), k = 0..254
+//   44 + 2k    code of step k (a KeyCode), 45 + 2k its type (kStepDown / kStepUp), k = 0..254
 //   554 + 2k   delay after step k in ms (uint16)
 // Slots at or above stepCount are ignored and may hold values from earlier edits.
 //
@@ -26,35 +26,35 @@
 
 namespace kov {
 
-constexpr std::size_t MACRO_RECORD_SIZE = 1064;
-constexpr int MACRO_STEP_SLOTS = 255;
+constexpr std::size_t kMacroRecordSize = 1064;
+constexpr int kMacroStepSlots = 255;
 // The editor never takes a macro beyond this many steps (one slot below the record's room).
-constexpr int MAX_MACRO_STEPS = 254;
-constexpr std::uint16_t DEFAULT_STEP_DELAY = 30;
+constexpr int kMaxMacroSteps = 254;
+constexpr std::uint16_t kDefaultStepDelay = 30;
 
-constexpr std::uint8_t STEP_DOWN = 1;
-constexpr std::uint8_t STEP_UP = 2;
+constexpr std::uint8_t kStepDown = 1;
+constexpr std::uint8_t kStepUp = 2;
 
-constexpr std::size_t NAME_OFFSET = 0;
-constexpr std::size_t NAME_BYTES = 40;
-constexpr std::size_t MAX_NAME_UNITS = 19;  // UTF-16 units; the 20th unit is the NUL
-constexpr std::size_t REPEAT_MODE_OFFSET = 40;
-constexpr std::size_t REPEAT_COUNT_OFFSET = 41;
-constexpr std::size_t STEP_COUNT_OFFSET = 43;
-constexpr std::size_t STEPS_OFFSET = 44;
-constexpr std::size_t DELAYS_OFFSET = 554;
-static_assert(STEPS_OFFSET + 2 * MACRO_STEP_SLOTS == DELAYS_OFFSET);
-static_assert(DELAYS_OFFSET + 2 * MACRO_STEP_SLOTS == MACRO_RECORD_SIZE);
+constexpr std::size_t kNameOffset = 0;
+constexpr std::size_t kNameBytes = 40;
+constexpr std::size_t kMaxNameUnits = 19;  // UTF-16 units; the 20th unit is the NUL
+constexpr std::size_t kRepeatModeOffset = 40;
+constexpr std::size_t kRepeatCountOffset = 41;
+constexpr std::size_t kStepCountOffset = 43;
+constexpr std::size_t kStepsOffset = 44;
+constexpr std::size_t kDelaysOffset = 554;
+static_assert(kStepsOffset + 2 * kMacroStepSlots == kDelaysOffset);
+static_assert(kDelaysOffset + 2 * kMacroStepSlots == kMacroRecordSize);
 
-constexpr int MAX_USER_MACROS = 12;
-constexpr int MAX_CONST_MACROS = 8;
+constexpr int kMaxUserMacros = 12;
+constexpr int kMaxConstMacros = 8;
 
 // Function codes of the mouse buttons that play a macro.
-constexpr int FIRST_CONST_MACRO_FUNCTION = 31;  // 31..38: constMacros[code - 31]
-constexpr int FIRST_USER_MACRO_FUNCTION = 41;   // 41..52: userMacros[code - 41]
+constexpr int kFirstConstMacroFunction = 31;  // 31..38: constMacros[code - 31]
+constexpr int kFirstUserMacroFunction = 41;   // 41..52: userMacros[code - 41]
 
 struct MacroRecord {
-  std::array<std::uint8_t, MACRO_RECORD_SIZE> bytes{};
+  std::array<std::uint8_t, kMacroRecordSize> bytes{};
 
   // The name up to its NUL; a record without a NUL (from a file) gives all 20 units.
   [[nodiscard]] std::u16string name() const;
@@ -64,12 +64,12 @@ struct MacroRecord {
   void setName(std::u16string_view name);
   void setNameUtf8(std::string_view name);
 
-  [[nodiscard]] std::uint8_t repeatMode() const noexcept { return bytes[REPEAT_MODE_OFFSET]; }
-  void setRepeatMode(std::uint8_t mode) noexcept { bytes[REPEAT_MODE_OFFSET] = mode; }
+  [[nodiscard]] std::uint8_t repeatMode() const noexcept { return bytes[kRepeatModeOffset]; }
+  void setRepeatMode(std::uint8_t mode) noexcept { bytes[kRepeatModeOffset] = mode; }
   [[nodiscard]] std::uint16_t repeatCount() const noexcept;
   void setRepeatCount(std::uint16_t count) noexcept;
-  [[nodiscard]] std::uint8_t stepCount() const noexcept { return bytes[STEP_COUNT_OFFSET]; }
-  void setStepCount(std::uint8_t count) noexcept { bytes[STEP_COUNT_OFFSET] = count; }
+  [[nodiscard]] std::uint8_t stepCount() const noexcept { return bytes[kStepCountOffset]; }
+  void setStepCount(std::uint8_t count) noexcept { bytes[kStepCountOffset] = count; }
 
   [[nodiscard]] KeyCode stepCode(int k) const noexcept;
   [[nodiscard]] std::uint8_t stepType(int k) const noexcept;
@@ -80,7 +80,7 @@ struct MacroRecord {
 
   friend bool operator==(const MacroRecord&, const MacroRecord&) = default;
 };
-static_assert(sizeof(MacroRecord) == MACRO_RECORD_SIZE);
+static_assert(sizeof(MacroRecord) == kMacroRecordSize);
 
 // Every macro of the program: twelve user macros, the blank record that a recording copies
 // over its slot, and eight constant macros. All zero at start.
@@ -91,9 +91,9 @@ static_assert(sizeof(MacroRecord) == MACRO_RECORD_SIZE);
 // must hold `mutex` too. The mutex is not recursive: do not call the step edits below while
 // holding it.
 struct MacroStore {
-  std::array<MacroRecord, MAX_USER_MACROS> userMacros{};
+  std::array<MacroRecord, kMaxUserMacros> userMacros{};
   MacroRecord blankMacro{};  // never written
-  std::array<MacroRecord, MAX_CONST_MACROS> constMacros{};
+  std::array<MacroRecord, kMaxConstMacros> constMacros{};
   std::int16_t userMacroCount = 0;  // slots 0 .. count - 1 are in use
   int constMacroCount = 0;
   int currentMacroIndex = 0;  // the user macro the macro list shows as selected
@@ -112,13 +112,13 @@ struct MacroStore {
 
 enum class InsertStepResult {
   Inserted,
-  Overflow,  // the macro already has MAX_MACRO_STEPS steps; the caller tells the user
+  Overflow,  // the macro already has kMaxMacroSteps steps; the caller tells the user
   Refused,   // no such user macro, or position beyond the end; nothing changed
 };
 
 // Inserts (code, type) at `position` (0..stepCount) of user macro `macroIndex`; the steps from
 // there on move up one slot together with their delays, and the new step gets
-// DEFAULT_STEP_DELAY.
+// kDefaultStepDelay.
 [[nodiscard]] InsertStepResult insertStep(MacroStore& store, int macroIndex, int position, KeyCode code,
                                           std::uint8_t type);
 

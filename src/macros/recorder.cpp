@@ -76,19 +76,19 @@ RecordOutcome MacroRecorder::record(const RecorderKeyEvent& event, MacroStore& s
   };
   if (haveLastEvent_ && event.action == lastAction_ && event.virtualKey == lastKey_) return RecordOutcome::Skipped;
   const int s = stepCount_;
-  if (s >= MAX_RECORDED_STEPS) {
+  if (s >= kMaxRecordedSteps) {
     noteEvent();
     return RecordOutcome::Skipped;
   }
 
   const auto key = static_cast<std::uint8_t>(event.virtualKey & 0xFF);
-  std::uint8_t type = STEP_DOWN;
+  std::uint8_t type = kStepDown;
   if (event.action == KeyAction::Down) {
-    if (counters.down >= MAX_RECORDED_DOWNS || heldKeyCount_ >= RECORD_HELD_KEYS) return RecordOutcome::Refused;
+    if (counters.down >= kMaxRecordedDowns || heldKeyCount_ >= kRecordHeldKeys) return RecordOutcome::Refused;
     heldKeys_[static_cast<std::size_t>(heldKeyCount_++)] = key;
   } else {
     if (!releaseHeldKey(key)) return RecordOutcome::Refused;  // pressed before the recording started
-    type = STEP_UP;
+    type = kStepUp;
   }
 
   const std::uint16_t pause = millisecondsSinceLastKeyEvent();
@@ -98,7 +98,7 @@ RecordOutcome MacroRecorder::record(const RecorderKeyEvent& event, MacroStore& s
     record->setStep(s, virtualKeyToKeyCode(key), type);
     if (s > 0) {
       record->setDelay(s - 1, pause);
-      record->setDelay(s, DEFAULT_STEP_DELAY);
+      record->setDelay(s, kDefaultStepDelay);
     }
     appendStepLines(*record, s, lines, counters, label);
   }

@@ -11,15 +11,15 @@
 //    down repeating and is skipped. Events the window system marks as auto-repeat never make a
 //    step: a repeated press is no new press (also for a key held since before the recording
 //    started), and the auto-repeat releases that some systems send between them are no release.
-//  - A recording takes at most MAX_RECORDED_STEPS steps, of which at most MAX_RECORDED_DOWNS
+//  - A recording takes at most kMaxRecordedSteps steps, of which at most kMaxRecordedDowns
 //    presses (counted by the step list's down counter). Later events are dropped.
 //  - A release counts only for a key pressed during this recording; a key held when the
-//    recording started leaves no step. Up to RECORD_HELD_KEYS keys are tracked as held: a
+//    recording started leaves no step. Up to kRecordHeldKeys keys are tracked as held: a
 //    further press while that many are held is dropped, so every recorded press can be
 //    released.
 //  - A dropped press or release (limits, unknown key) does not count as "the previous event".
 //  - Each recorded event sets the delay of the step before it to the time since the previous
-//    recorded event, and its own delay to DEFAULT_STEP_DELAY until the next event replaces it.
+//    recorded event, and its own delay to kDefaultStepDelay until the next event replaces it.
 //    Times are milliseconds since midnight UTC: a pause across midnight counts 24 hours more,
 //    and a delay is held at 65535.
 //  - Each recording starts with no previous event: a key held while Stop was clicked and
@@ -40,9 +40,9 @@
 
 namespace kov {
 
-inline constexpr int MAX_RECORDED_STEPS = 216;
-inline constexpr int MAX_RECORDED_DOWNS = 108;
-inline constexpr int RECORD_HELD_KEYS = 9;
+inline constexpr int kMaxRecordedSteps = 216;
+inline constexpr int kMaxRecordedDowns = 108;
+inline constexpr int kRecordHeldKeys = 9;
 inline constexpr std::int64_t kMillisecondsPerDay = 86'400'000;
 inline constexpr std::uint16_t kMaxRecordedDelay = 65535;
 
@@ -93,7 +93,7 @@ class MacroRecorder {
   bool recording_ = false;
   int macroIndex_ = 0;
   int stepCount_ = 0;
-  std::array<std::uint8_t, RECORD_HELD_KEYS> heldKeys_{};
+  std::array<std::uint8_t, kRecordHeldKeys> heldKeys_{};
   int heldKeyCount_ = 0;
   std::int64_t lastEventTime_ = 0;  // ms since midnight UTC
   bool haveLastEvent_ = false;

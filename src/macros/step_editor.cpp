@@ -28,8 +28,8 @@ long long leadingNumber(std::string_view text) noexcept {
 
 std::string keyLineText(KeyCode code, std::uint8_t type, const KeyLabeler& label) {
   const std::string name = label(code);
-  if (type == STEP_DOWN) return std::string(kStepDownMark) + name;
-  if (type == STEP_UP) return std::string(kStepUpMark) + name;
+  if (type == kStepDown) return std::string(kStepDownMark) + name;
+  if (type == kStepUp) return std::string(kStepUpMark) + name;
   return name;
 }
 
@@ -40,8 +40,8 @@ void appendStepLines(const MacroRecord& record, int step, std::vector<std::strin
   if (step > 0) lines.push_back(delayLineText(record.delay(step - 1)));
   const std::uint8_t type = record.stepType(step);
   lines.push_back(keyLineText(record.stepCode(step), type, label));
-  if (type == STEP_DOWN) ++counters.down;
-  if (type == STEP_UP) ++counters.up;
+  if (type == kStepDown) ++counters.down;
+  if (type == kStepUp) ++counters.up;
 }
 
 std::vector<std::string> stepListLines(const MacroRecord& record, StepCounters& counters, const KeyLabeler& label) {
@@ -60,13 +60,13 @@ int stepLineAt(int itemHeight, int firstShownLine, int y) noexcept {
 bool noteStepListRightClick(StepMenuTarget& target, int line, int selectedLine, int lineCount, int selectedMacro) {
   target.selectedStepLine = line;
   target.lineCount = lineCount;
-  target.macroIndex = std::min(selectedMacro, MAX_USER_MACROS - 1);
+  target.macroIndex = std::min(selectedMacro, kMaxUserMacros - 1);
   target.stepIndex = stepOfLine(selectedLine);
   return line < lineCount || lineCount == 0;
 }
 
 bool userMacroInUse(const MacroStore& store, int macroIndex) noexcept {
-  return macroIndex >= 0 && macroIndex < store.userMacroCount && macroIndex < MAX_USER_MACROS;
+  return macroIndex >= 0 && macroIndex < store.userMacroCount && macroIndex < kMaxUserMacros;
 }
 
 namespace {
@@ -126,7 +126,7 @@ StepCommandResult commitTypedDelay(MacroStore& store, int macroIndex, int line, 
 }
 
 AddMacroResult addMacro(MacroStore& store, std::u16string_view name) {
-  if (store.userMacroCount >= MAX_USER_MACROS || name.empty()) return {};
+  if (store.userMacroCount >= kMaxUserMacros || name.empty()) return {};
   // Compare as the record would hold the name.
   MacroRecord fresh;
   fresh.setName(name);

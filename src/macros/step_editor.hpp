@@ -28,7 +28,7 @@ namespace kov {
 
 inline constexpr std::string_view kStepDownMark = "[↓]";
 inline constexpr std::string_view kStepUpMark = "[↑]";
-// Shown when an insert would take a macro past MAX_MACRO_STEPS.
+// Shown when an insert would take a macro past kMaxMacroSteps.
 inline constexpr std::string_view kOverflowMessage = "Overflow!!!";
 
 // Key lines added to the step list since it was last emptied, by type; the advanced page shows
@@ -114,7 +114,7 @@ struct AddMacroResult {
   AddMacroOutcome outcome = AddMacroOutcome::Ignored;
   int index = -1;  // the macro to select (Existing, Added)
 };
-// Names are compared exactly, after cutting the new name to the record's MAX_NAME_UNITS.
+// Names are compared exactly, after cutting the new name to the record's kMaxNameUnits.
 [[nodiscard]] AddMacroResult addMacro(MacroStore& store, std::u16string_view name);
 
 // Deletes user macro `selected`: the later ones move down a slot, the slot that was the last in

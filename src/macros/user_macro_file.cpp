@@ -11,7 +11,7 @@ namespace {
 
 std::vector<MacroRecord> macrosInUse(const MacroStore& store) {
   std::lock_guard lock(store.mutex);
-  const auto count = static_cast<std::size_t>(std::clamp<int>(store.userMacroCount, 0, MAX_USER_MACROS));
+  const auto count = static_cast<std::size_t>(std::clamp<int>(store.userMacroCount, 0, kMaxUserMacros));
   return {store.userMacros.begin(), store.userMacros.begin() + static_cast<std::ptrdiff_t>(count)};
 }
 

@@ -11,7 +11,7 @@ bool validLevel(int level) { return level >= 0 && level < kDpiLevels; }
 
 bool anySlotHoldsLeftClick(const MouseSettings& s) {
   return std::any_of(s.buttonFunction.begin(), s.buttonFunction.end(),
-                     [](const auto& code) { return code.load() == LEFT_CLICK_FUNCTION; });
+                     [](const auto& code) { return code.load() == kLeftClickFunction; });
 }
 
 }  // namespace
@@ -79,12 +79,12 @@ void setButtonFunction(MouseSettings& s, int slot, std::int32_t code) noexcept {
   if (!validSlot(slot)) return;
   s.buttonFunction[slot] = code;
   if (anySlotHoldsLeftClick(s)) return;
-  s.buttonFunction[slot == kButtonSlots - 1 ? slot : slot + 1] = LEFT_CLICK_FUNCTION;
+  s.buttonFunction[slot == kButtonSlots - 1 ? slot : slot + 1] = kLeftClickFunction;
 }
 
 bool ensureLeftClickSlot(MouseSettings& s) noexcept {
   if (anySlotHoldsLeftClick(s)) return false;
-  s.buttonFunction[0] = LEFT_CLICK_FUNCTION;
+  s.buttonFunction[0] = kLeftClickFunction;
   return true;
 }
 
@@ -127,11 +127,11 @@ void setWheelSpeed(MouseSettings& s, std::uint8_t step) noexcept { s.wheelSpeed 
 void setFireTimeFromSlider(MouseSettings& s, std::int32_t x, std::int32_t boxX, std::int32_t width) noexcept {
   if (width <= 0) return;
   const std::int64_t offset = std::clamp<std::int64_t>(std::int64_t{x} - boxX, 0, width - 1);
-  s.fireTime = static_cast<std::int32_t>(offset * MAX_FIRE_TIME / width);
+  s.fireTime = static_cast<std::int32_t>(offset * kMaxFireTime / width);
 }
 
 void stepFireTime(MouseSettings& s, int direction) noexcept {
-  if (direction > 0) s.fireTime = std::min(s.fireTime + 1, MAX_FIRE_TIME);
+  if (direction > 0) s.fireTime = std::min(s.fireTime + 1, kMaxFireTime);
   if (direction < 0) s.fireTime = std::max(s.fireTime - 1, 0);
 }
 
@@ -146,7 +146,7 @@ void restoreBuiltInDefaults(MouseSettings& s) noexcept {
   s.ledMode = 0;
   s.pointerSpeed = 4;
   s.wheelSpeed = 2;
-  s.fireTime = DEFAULT_FIRE_TIME;
+  s.fireTime = kDefaultFireTime;
   s.usbSpeed = 2;
 }
 

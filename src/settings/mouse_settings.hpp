@@ -14,11 +14,11 @@ namespace kov {
 
 constexpr int kButtonSlots = 6;
 constexpr int kDpiLevels = 4;
-constexpr std::int32_t LEFT_CLICK_FUNCTION = 1;
-constexpr std::int32_t DEFAULT_FIRE_TIME = 50;
-constexpr std::int32_t MAX_FIRE_TIME = 300;
-constexpr std::int32_t APPLIED_CONFIG = 6;   // section holding what was last sent to the mouse
-constexpr std::int32_t TRANSFER_CONFIG = 7;  // section of exported and imported settings files
+constexpr std::int32_t kLeftClickFunction = 1;
+constexpr std::int32_t kDefaultFireTime = 50;
+constexpr std::int32_t kMaxFireTime = 300;
+constexpr std::int32_t kAppliedConfig = 6;   // section holding what was last sent to the mouse
+constexpr std::int32_t kTransferConfig = 7;  // section of exported and imported settings files
 
 // Device button number of each slot; the mouse reports device button b as event code 240 + b.
 // Slots 3 and 4 carry device buttons 5 and 4.

@@ -109,7 +109,7 @@ bool saveDpiLevel(IniFiles& ini, const std::string& file, std::int32_t n, const 
 ImportResult importSettings(const IniFiles& ini, const std::string& file, MouseSettings& s) {
   const ImportedFile imported = readImportedFile(ini, file);
   if (imported.result != ImportResult::Loaded) return imported.result;
-  const std::string section = configSectionName(TRANSFER_CONFIG, false, 0);
+  const std::string section = configSectionName(kTransferConfig, false, 0);
   MouseSettings probe;
   std::size_t found = 0;
   const auto entries = settingsEntries(probe);
@@ -145,7 +145,7 @@ SettingsFileCheck checkSettingsFile(const IniFiles& ini, const std::string& file
 }
 
 bool exportSettings(IniFiles& ini, const std::string& file, const MouseSettings& s) {
-  return saveSettings(ini, file, TRANSFER_CONFIG, s);
+  return saveSettings(ini, file, kTransferConfig, s);
 }
 
 bool restoreDefaultSettings(IniFiles& ini, const std::string& configFile, std::int32_t currentConfig,

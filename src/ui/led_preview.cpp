@@ -11,11 +11,11 @@ PreviewState beginPreview(std::int32_t dpiLevel, bool previewDark) noexcept {
 
 bool advancePreview(PreviewState& state, std::uint8_t appliedLedMode, std::int32_t dpiLevel) noexcept {
   switch (appliedLedMode) {
-    case LED_MODE_OFF:
+    case kLedModeOff:
       state.previewDark = true;
       state.previewLevel = dpiLevel;
       return false;
-    case LED_MODE_STEADY:
+    case kLedModeSteady:
       state.previewDark = false;
       state.previewLevel = dpiLevel;
       return false;

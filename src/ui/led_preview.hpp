@@ -24,21 +24,21 @@
 
 namespace kov {
 
-inline constexpr std::chrono::milliseconds PREVIEW_FAST_FRAME{800};   // lighting mode 1
-inline constexpr std::chrono::milliseconds PREVIEW_SLOW_FRAME{1200};  // every other mode
-inline constexpr std::chrono::milliseconds PREVIEW_HOLD{2000};        // after a DPI level change
+inline constexpr std::chrono::milliseconds kPreviewFastFrame{800};   // lighting mode 1
+inline constexpr std::chrono::milliseconds kPreviewSlowFrame{1200};  // every other mode
+inline constexpr std::chrono::milliseconds kPreviewHold{2000};        // after a DPI level change
 
-inline constexpr std::uint8_t LED_MODE_FAST_CYCLE = 1;
-inline constexpr std::uint8_t LED_MODE_STEADY = 2;
-inline constexpr std::uint8_t LED_MODE_OFF = 3;
+inline constexpr std::uint8_t kLedModeFastCycle = 1;
+inline constexpr std::uint8_t kLedModeSteady = 2;
+inline constexpr std::uint8_t kLedModeOff = 3;
 
 struct PreviewTiming {
-  std::chrono::milliseconds fastFrame = PREVIEW_FAST_FRAME;
-  std::chrono::milliseconds slowFrame = PREVIEW_SLOW_FRAME;
-  std::chrono::milliseconds hold = PREVIEW_HOLD;
+  std::chrono::milliseconds fastFrame = kPreviewFastFrame;
+  std::chrono::milliseconds slowFrame = kPreviewSlowFrame;
+  std::chrono::milliseconds hold = kPreviewHold;
 
   [[nodiscard]] std::chrono::milliseconds frame(std::uint8_t appliedLedMode) const noexcept {
-    return appliedLedMode == LED_MODE_FAST_CYCLE ? fastFrame : slowFrame;
+    return appliedLedMode == kLedModeFastCycle ? fastFrame : slowFrame;
   }
 };
 

@@ -1,6 +1,6 @@
 #pragma once
 // Window outlines from mask images. A mask pixel whose red, green and blue are all above
-// MASK_THRESHOLD is outside the window; every other pixel (black, dark, or bright in only one or
+// kMaskThreshold is outside the window; every other pixel (black, dark, or bright in only one or
 // two components) belongs to it.
 //
 // The outline is kept as runs: one run per stretch of window pixels in a row, rows top to bottom,
@@ -18,10 +18,10 @@
 
 namespace kov {
 
-inline constexpr int MASK_THRESHOLD = 100;
+inline constexpr int kMaskThreshold = 100;
 
 [[nodiscard]] constexpr bool isOutsideWindow(std::uint8_t red, std::uint8_t green, std::uint8_t blue) noexcept {
-  return red > MASK_THRESHOLD && green > MASK_THRESHOLD && blue > MASK_THRESHOLD;
+  return red > kMaskThreshold && green > kMaskThreshold && blue > kMaskThreshold;
 }
 
 // A view of decoded mask pixels: `height` rows of `bytesPerLine` bytes, each row starting with

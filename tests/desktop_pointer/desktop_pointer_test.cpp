@@ -95,7 +95,7 @@ TEST_F(X11Desktop, TheServersDevicesDecideBetweenLibinputAndTheCorePointer) {
 }
 
 TEST_F(X11Desktop, ApplySetsTheMousesOwnDeviceOnlyAndExitPutsItsSpeedBack) {
-  devices->makeLibinputMouse(devices->first(), VENDOR_ID, PRODUCT_ID, -0.125f);
+  devices->makeLibinputMouse(devices->first(), kVendorId, kProductId, -0.125f);
   devices->makeLibinputMouse(devices->second(), test::kOtherVendor, test::kOtherProduct, 0.5f);
   const auto desktop = desktopOf("");
   ASSERT_EQ(desktop->name(), "x11-libinput");

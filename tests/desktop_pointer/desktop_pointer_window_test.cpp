@@ -43,7 +43,7 @@ TEST(DesktopPointerWindow, ASpeedClickedOnTheAdvancedPageAndAppliedReachesTheMou
   if (!server.started()) GTEST_SKIP() << "Xvfb is not installed";
   test::XInputDevices devices(server.display());
   ASSERT_TRUE(devices.ready());
-  devices.makeLibinputMouse(devices.first(), VENDOR_ID, PRODUCT_ID, -0.5f);
+  devices.makeLibinputMouse(devices.first(), kVendorId, kProductId, -0.5f);
   devices.makeLibinputMouse(devices.second(), test::kOtherVendor, test::kOtherProduct, 0.5f);
   X11LibinputPointer desktop(openX11Display(server.display()));
 

@@ -70,7 +70,7 @@ TEST(CommandChannel, SendsTheFeatureLengthCappedAtTheBufferAndSkipsWithoutAColle
   const auto sent = device.reportBytes();
   ASSERT_EQ(sent.size(), 2u);
   EXPECT_EQ(sent[0].size(), 64u);
-  EXPECT_EQ(sent[1].size(), MAX_REPORT_BYTES);
+  EXPECT_EQ(sent[1].size(), kMaxReportBytes);
 }
 
 TEST(CommandChannel, ReportsFromTwoThreadsNeverMix) {
@@ -334,7 +334,7 @@ TEST_F(ApplyTest, AConfigurationWithoutLeftClickIsRepairedBeforeAnythingIsSentOr
   s.buttonFunction[3] = 41;
   const ApplyOutcome outcome = apply();
   EXPECT_TRUE(outcome.repairedLeftClick);
-  EXPECT_EQ(s.buttonFunction[0], LEFT_CLICK_FUNCTION);
+  EXPECT_EQ(s.buttonFunction[0], kLeftClickFunction);
   const auto sent = device.reportBytes();
   ASSERT_FALSE(sent.empty());
   EXPECT_EQ(hex(sent[0]), "07 10 01 01 00 00 00 00");

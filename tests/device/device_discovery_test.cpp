@@ -13,7 +13,7 @@ using test::mouseWriteCollection;
 using OpenError = HidBackend::OpenError;
 
 HidCollectionInfo otherDevice(const std::string& path, std::uint16_t usagePage) {
-  return {path, 0x046D, 0xC077, usagePage, COLLECTION_USAGE, 8, 8};
+  return {path, 0x046D, 0xC077, usagePage, kCollectionUsage, 8, 8};
 }
 
 TEST(DeviceDiscovery, OpensTheTwoVendorCollectionsByUsageAmongOtherDevices) {
@@ -21,7 +21,7 @@ TEST(DeviceDiscovery, OpensTheTwoVendorCollectionsByUsageAmongOtherDevices) {
   HidCollectionInfo bootMouse = mouseReadCollection();
   bootMouse.usagePage = 0x0001;  // the mouse's own pointer collection: not ours
   bootMouse.usage = 0x0002;
-  backend.entries = {otherDevice("/dev/hidraw0", READ_USAGE_PAGE), otherDevice("/dev/hidraw1", WRITE_USAGE_PAGE),
+  backend.entries = {otherDevice("/dev/hidraw0", kReadUsagePage), otherDevice("/dev/hidraw1", kWriteUsagePage),
                      bootMouse, mouseWriteCollection(), mouseReadCollection()};
   backend.entries[3].featureReportLength = 64;
 
@@ -35,9 +35,9 @@ TEST(DeviceDiscovery, OpensTheTwoVendorCollectionsByUsageAmongOtherDevices) {
   EXPECT_EQ(session.featureReportLength, 64u);
   // One path opened twice: for sending on the 0xFF01 entry, for reading on the 0xFF00 entry.
   ASSERT_EQ(backend.opened.size(), 2u);
-  EXPECT_EQ(backend.opened[0].info.usagePage, WRITE_USAGE_PAGE);
+  EXPECT_EQ(backend.opened[0].info.usagePage, kWriteUsagePage);
   EXPECT_FALSE(backend.opened[0].forReading);
-  EXPECT_EQ(backend.opened[1].info.usagePage, READ_USAGE_PAGE);
+  EXPECT_EQ(backend.opened[1].info.usagePage, kReadUsagePage);
   EXPECT_TRUE(backend.opened[1].forReading);
   EXPECT_EQ(session.readHandle.get(), backend.opened[1].collection);
   EXPECT_EQ(session.writeHandle.get(), backend.opened[0].collection);
@@ -45,7 +45,7 @@ TEST(DeviceDiscovery, OpensTheTwoVendorCollectionsByUsageAmongOtherDevices) {
 
 TEST(DeviceDiscovery, WithoutTheMouseNothingIsOpened) {
   FakeBackend backend;
-  backend.entries = {otherDevice("/dev/hidraw0", READ_USAGE_PAGE), otherDevice("/dev/hidraw0", WRITE_USAGE_PAGE)};
+  backend.entries = {otherDevice("/dev/hidraw0", kReadUsagePage), otherDevice("/dev/hidraw0", kWriteUsagePage)};
   const DeviceSession session = scanForDevice(backend);
   EXPECT_FALSE(session.devicePresent);
   EXPECT_FALSE(session.usable());
@@ -86,7 +86,7 @@ TEST(DeviceDiscovery, ReportsLongerThanTheBuffersRefuseTheDevice) {
     SCOPED_TRACE(longInput ? "input" : "feature");
     FakeBackend backend;
     backend.entries = {mouseReadCollection(), mouseWriteCollection()};
-    (longInput ? backend.entries[0].inputReportLength : backend.entries[1].featureReportLength) = MAX_REPORT_BYTES + 1;
+    (longInput ? backend.entries[0].inputReportLength : backend.entries[1].featureReportLength) = kMaxReportBytes + 1;
     const DeviceSession session = scanForDevice(backend);
     EXPECT_TRUE(session.devicePresent);
     EXPECT_EQ(session.problem, DeviceProblem::ReportTooLong);
@@ -96,8 +96,8 @@ TEST(DeviceDiscovery, ReportsLongerThanTheBuffersRefuseTheDevice) {
   // Exactly the buffer size still fits.
   FakeBackend backend;
   backend.entries = {mouseReadCollection(), mouseWriteCollection()};
-  backend.entries[0].inputReportLength = MAX_REPORT_BYTES;
-  backend.entries[1].featureReportLength = MAX_REPORT_BYTES;
+  backend.entries[0].inputReportLength = kMaxReportBytes;
+  backend.entries[1].featureReportLength = kMaxReportBytes;
   EXPECT_TRUE(scanForDevice(backend).usable());
 }
 

@@ -44,9 +44,9 @@ class DeviceWorkersTest : public ::testing::Test {
     channel.attach(&device, 8);
     MacroRecord& tap = store.userMacros[0];
     tap.setStepCount(2);
-    tap.setStep(0, 4, STEP_DOWN);
+    tap.setStep(0, 4, kStepDown);
     tap.setDelay(0, 10);
-    tap.setStep(1, 4, STEP_UP);
+    tap.setStep(1, 4, kStepUp);
     tap.setDelay(1, 10);
     store.constMacros[0] = tap;
     workers.start(&reader, 8);
@@ -195,12 +195,12 @@ TEST_F(DeviceWorkersTest, MacrosReplacedMidPassStillEndWithEverythingReleased) {
   // keys the old steps pressed are let go by the end of the pass, whatever the new steps say.
   settings.buttonFunction[1] = 41;
   MacroRecord& record = store.userMacros[0];
-  record.setStep(0, 0xE0, STEP_DOWN);  // left Ctrl down, never up in the new content
+  record.setStep(0, 0xE0, kStepDown);  // left Ctrl down, never up in the new content
   device.onSend([this](std::size_t index) {
     if (index != 0) return;
     MacroRecord replacement;
     replacement.setStepCount(1);
-    replacement.setStep(0, 5, STEP_DOWN);
+    replacement.setStep(0, 5, kStepDown);
     replacement.setDelay(0, 10);
     std::lock_guard lock(store.mutex);
     store.userMacros[0] = replacement;

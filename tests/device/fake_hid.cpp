@@ -160,11 +160,11 @@ HidBackend::OpenResult FakeBackend::open(const HidCollectionInfo& info, bool for
 }
 
 HidCollectionInfo mouseReadCollection(const std::string& path) {
-  return {path, VENDOR_ID, PRODUCT_ID, READ_USAGE_PAGE, COLLECTION_USAGE, 8, 0};
+  return {path, kVendorId, kProductId, kReadUsagePage, kCollectionUsage, 8, 0};
 }
 
 HidCollectionInfo mouseWriteCollection(const std::string& path) {
-  return {path, VENDOR_ID, PRODUCT_ID, WRITE_USAGE_PAGE, COLLECTION_USAGE, 0, 8};
+  return {path, kVendorId, kProductId, kWriteUsagePage, kCollectionUsage, 0, 8};
 }
 
 }  // namespace kov::test

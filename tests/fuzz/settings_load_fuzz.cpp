@@ -21,9 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     kov::MouseSettings loaded;
     kov::loadSettings(ini, path, current, factory, language, loaded);
     // Configuration 6 is what the apply step writes: save there and read it back.
-    if (!kov::saveSettings(ini, path, kov::APPLIED_CONFIG, loaded)) continue;
+    if (!kov::saveSettings(ini, path, kov::kAppliedConfig, loaded)) continue;
     kov::MouseSettings again;
-    kov::loadSettings(ini, path, kov::APPLIED_CONFIG, false, language, again);
+    kov::loadSettings(ini, path, kov::kAppliedConfig, false, language, again);
     kov::fuzz::check(kov::fuzz::storedFields(loaded) == kov::fuzz::storedFields(again),
                      "saved settings load back differently");
   }

@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   while (start < input.size()) {
     std::size_t end = input.find('\n', start);
     if (end == std::string_view::npos) end = input.size();
-    const std::string_view line = input.substr(start, std::min<std::size_t>(end - start, kov::vmouse::MAX_COMMAND_LINE));
+    const std::string_view line = input.substr(start, std::min<std::size_t>(end - start, kov::vmouse::kMaxCommandLine));
     const std::string reply = kov::vmouse::encodeReply(kov::vmouse::runControlCommand(mouse, line));
     kov::fuzz::check(!reply.empty() && reply.back() == '\n', "a reply does not end its last line");
     std::size_t lineStart = 0;

@@ -88,7 +88,7 @@ TEST_F(HidrawOpen, NodeTheUserMayNotOpenGivesNoPermission) {
 TEST(HidrawReportLengths, EntriesTakeTheirCollectionsInDescriptorOrder) {
   // The mouse's node, a node repeating one usage with different lengths, and a node whose
   // descriptor cannot be read.
-  const std::vector<std::uint8_t> mouse(MOUSE_REPORT_DESCRIPTOR.begin(), MOUSE_REPORT_DESCRIPTOR.end());
+  const std::vector<std::uint8_t> mouse(kMouseReportDescriptor.begin(), kMouseReportDescriptor.end());
   const std::vector<std::uint8_t> repeated{
       0x06, 0x00, 0xFF, 0x09, 0x01, 0xA1, 0x01, 0x75, 0x08, 0x95, 0x03, 0x81, 0x02, 0xC0,
       0x09, 0x01, 0xA1, 0x01, 0x95, 0x05, 0x81, 0x02, 0xC0};
@@ -108,9 +108,9 @@ TEST(HidrawReportLengths, EntriesTakeTheirCollectionsInDescriptorOrder) {
     info.usage = 1;
     return info;
   };
-  std::vector<HidCollectionInfo> entries{entry("/dev/hidraw0", WRITE_USAGE_PAGE), entry("/dev/hidraw1", 0xFF00),
-                                         entry("/dev/hidraw0", READ_USAGE_PAGE), entry("/dev/hidraw1", 0xFF00),
-                                         entry("/dev/hidraw1", 0xFF00), entry("/dev/hidraw2", READ_USAGE_PAGE)};
+  std::vector<HidCollectionInfo> entries{entry("/dev/hidraw0", kWriteUsagePage), entry("/dev/hidraw1", 0xFF00),
+                                         entry("/dev/hidraw0", kReadUsagePage), entry("/dev/hidraw1", 0xFF00),
+                                         entry("/dev/hidraw1", 0xFF00), entry("/dev/hidraw2", kReadUsagePage)};
   fillReportLengths(entries, source);
 
   const std::vector<std::pair<std::size_t, std::size_t>> expected{{0, 8}, {4, 0}, {8, 0}, {6, 0}, {0, 0}, {0, 0}};

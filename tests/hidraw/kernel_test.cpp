@@ -38,7 +38,7 @@ namespace {
 
 using namespace std::chrono_literals;
 // Generous: the VM may run without hardware virtualisation.
-constexpr auto TIMEOUT = 10s;
+constexpr auto kTimeout = 10s;
 
 // The uhid stand-in as a child process: commands go to its stdin, its lines are collected.
 class FakeMouseProcess {
@@ -74,7 +74,7 @@ class FakeMouseProcess {
   // Waits until `done` holds for the lines so far (or the process ended); returns its verdict.
   bool waitFor(const std::function<bool(const std::vector<std::string>&)>& done) {
     std::unique_lock lock(mutex_);
-    changed_.wait_for(lock, TIMEOUT, [&] { return done(lines_) || ended_; });
+    changed_.wait_for(lock, kTimeout, [&] { return done(lines_) || ended_; });
     return done(lines_);
   }
   bool waitForLine(const std::string& line) {
@@ -131,7 +131,7 @@ class FakeMouseProcess {
 };
 
 std::optional<DeviceEvent> waitForEvent(UdevMonitor& monitor, DeviceEvent::Action action) {
-  const auto deadline = std::chrono::steady_clock::now() + TIMEOUT;
+  const auto deadline = std::chrono::steady_clock::now() + kTimeout;
   while (std::chrono::steady_clock::now() < deadline) {
     while (auto event = monitor.receive()) {
       if (event->action == action) return event;
@@ -199,17 +199,17 @@ TEST_F(KernelHid, DiscoveryFindsBothCollectionsOnOneNodeWithTheirReportLengths) 
   ASSERT_EQ(entries.size(), 2u);
   for (const auto& e : entries) {
     EXPECT_EQ(e.path, devnode_);
-    EXPECT_EQ(e.vendorId, VENDOR_ID);
-    EXPECT_EQ(e.productId, PRODUCT_ID);
-    EXPECT_EQ(e.usage, COLLECTION_USAGE);
+    EXPECT_EQ(e.vendorId, kVendorId);
+    EXPECT_EQ(e.productId, kProductId);
+    EXPECT_EQ(e.usage, kCollectionUsage);
   }
   auto byPage = [&](std::uint16_t page) {
     return std::find_if(entries.begin(), entries.end(), [&](const auto& e) { return e.usagePage == page; });
   };
-  ASSERT_NE(byPage(READ_USAGE_PAGE), entries.end());
-  ASSERT_NE(byPage(WRITE_USAGE_PAGE), entries.end());
-  EXPECT_EQ(byPage(READ_USAGE_PAGE)->inputReportLength, 8u);
-  EXPECT_EQ(byPage(WRITE_USAGE_PAGE)->featureReportLength, 8u);
+  ASSERT_NE(byPage(kReadUsagePage), entries.end());
+  ASSERT_NE(byPage(kWriteUsagePage), entries.end());
+  EXPECT_EQ(byPage(kReadUsagePage)->inputReportLength, 8u);
+  EXPECT_EQ(byPage(kWriteUsagePage)->featureReportLength, 8u);
 
   const DeviceSession session = scanForDevice(backend_);
   EXPECT_TRUE(session.devicePresent);
@@ -235,7 +235,7 @@ TEST_F(KernelHid, ApplyStepReachesTheDeviceByteForByte) {
   EXPECT_EQ(fake_->featureReports(), expected);
 
   // The device's verdict comes back through the kernel: a report of the wrong length fails.
-  const std::uint8_t tooLong[9] = {FEATURE_REPORT_ID, CMD_DRIVER_EXIT};
+  const std::uint8_t tooLong[9] = {kFeatureReportId, kCmdDriverExit};
   EXPECT_FALSE(session.writeHandle->sendFeatureReport(tooLong));
   ASSERT_TRUE(fake_->waitForFeatureReports(expected.size() + 1));
   EXPECT_EQ(fake_->featureReports().back(), "refused 07 20 00 00 00 00 00 00 00");
@@ -244,15 +244,15 @@ TEST_F(KernelHid, ApplyStepReachesTheDeviceByteForByte) {
 TEST_F(KernelHid, ButtonPressPlaysTheMacroOfItsSlot) {
   const DeviceSession session = openSession();
   // Slot 5 (device button 6, event code 246) plays user macro 0: key A down, key A up.
-  constexpr KeyCode KEY_A = 0x04;
+  constexpr KeyCode kKeyA = 0x04;
   MacroRecord& macro = macros_.userMacros[0];
   macro.setStepCount(2);
-  (void)macro.setStep(0, KEY_A, STEP_DOWN);
+  (void)macro.setStep(0, kKeyA, kStepDown);
   (void)macro.setDelay(0, 10);
-  (void)macro.setStep(1, KEY_A, STEP_UP);
+  (void)macro.setStep(1, kKeyA, kStepUp);
   (void)macro.setDelay(1, 10);
   macros_.userMacroCount = 1;
-  settings_.buttonFunction[5] = FIRST_USER_MACRO_FUNCTION;
+  settings_.buttonFunction[5] = kFirstUserMacroFunction;
 
   DeviceWorkers workers({settings_, runtime_, macros_, ini_, channel_, programs_}, {});
   workers.start(session.readHandle.get(), session.inputReportLength);
@@ -279,7 +279,7 @@ TEST_F(KernelHid, RemovalEndsTheSession) {
 
   fake_->command("destroy");
   ASSERT_TRUE(fake_->waitForLine("destroyed"));
-  EXPECT_EQ(gone.get_future().wait_for(TIMEOUT), std::future_status::ready)
+  EXPECT_EQ(gone.get_future().wait_for(kTimeout), std::future_status::ready)
       << "the blocked read did not end with Gone";
 
   const auto removed = waitForEvent(*monitor_, DeviceEvent::Action::Remove);

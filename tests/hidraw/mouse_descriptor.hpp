@@ -8,7 +8,7 @@
 
 namespace kov {
 
-inline constexpr std::array<std::uint8_t, 37> MOUSE_REPORT_DESCRIPTOR{
+inline constexpr std::array<std::uint8_t, 37> kMouseReportDescriptor{
     0x06, 0x00, 0xFF,  // Usage Page (0xFF00)
     0x09, 0x01,        // Usage (1)
     0xA1, 0x01,        // Collection (Application)

@@ -58,8 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
         // The mouse: input without a report id (7 data bytes), feature report 7 (7 data bytes);
         // both count 8 with the id byte.
         DescriptorCase{"mouse",
-                       Bytes(MOUSE_REPORT_DESCRIPTOR.begin(), MOUSE_REPORT_DESCRIPTOR.end()),
-                       {{READ_USAGE_PAGE, 1, 8, 0, 0}, {WRITE_USAGE_PAGE, 1, 0, 0, 8}},
+                       Bytes(kMouseReportDescriptor.begin(), kMouseReportDescriptor.end()),
+                       {{kReadUsagePage, 1, 8, 0, 0}, {kWriteUsagePage, 1, 0, 0, 8}},
                        false},
         // A boot keyboard, no report ids at all: 8 input bytes and a 5-bit LED field padded to
         // a byte of output still count the (absent) id byte.
@@ -147,7 +147,7 @@ TEST(ReportDescriptor, HugeReportSizesSaturateInsteadOfWrapping) {
 TEST(ReportDescriptor, EveryPrefixOfTheMouseDescriptorAndRandomBytesParseWithinBounds) {
   // Run under AddressSanitizer this shows any read past the end; everywhere it shows that
   // garbage gives bounded results and never more collections than bytes.
-  const Bytes mouse(MOUSE_REPORT_DESCRIPTOR.begin(), MOUSE_REPORT_DESCRIPTOR.end());
+  const Bytes mouse(kMouseReportDescriptor.begin(), kMouseReportDescriptor.end());
   for (std::size_t n = 0; n <= mouse.size(); ++n) {
     const Bytes prefix(mouse.begin(), mouse.begin() + static_cast<std::ptrdiff_t>(n));
     const ReportDescriptorInfo info = parseReportDescriptor(prefix);

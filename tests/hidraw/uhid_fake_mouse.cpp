@@ -30,8 +30,8 @@
 
 namespace {
 
-constexpr std::size_t FEATURE_LENGTH = 8;
-constexpr std::uint16_t BUS_USB_ID = 0x03;
+constexpr std::size_t kFeatureLength = 8;
+constexpr std::uint16_t kBusUsbId = 0x03;
 
 void say(const std::string& line) {
   std::cout << line << std::endl;  // flushed: the test waits for each line
@@ -59,11 +59,11 @@ class FakeMouse {
     uhid_event e{};
     e.type = UHID_CREATE2;
     std::snprintf(reinterpret_cast<char*>(e.u.create2.name), sizeof e.u.create2.name, "KOV test mouse");
-    e.u.create2.rd_size = kov::MOUSE_REPORT_DESCRIPTOR.size();
-    std::memcpy(e.u.create2.rd_data, kov::MOUSE_REPORT_DESCRIPTOR.data(), kov::MOUSE_REPORT_DESCRIPTOR.size());
-    e.u.create2.bus = BUS_USB_ID;
-    e.u.create2.vendor = kov::VENDOR_ID;
-    e.u.create2.product = kov::PRODUCT_ID;
+    e.u.create2.rd_size = kov::kMouseReportDescriptor.size();
+    std::memcpy(e.u.create2.rd_data, kov::kMouseReportDescriptor.data(), kov::kMouseReportDescriptor.size());
+    e.u.create2.bus = kBusUsbId;
+    e.u.create2.vendor = kov::kVendorId;
+    e.u.create2.product = kov::kProductId;
     return sendEvent(fd_, e);
   }
 
@@ -111,8 +111,8 @@ class FakeMouse {
   void answerSetReport(const uhid_set_report_req& request) {
     // The kernel checks neither id nor length; the mouse has to.
     const std::size_t size = std::min<std::size_t>(request.size, UHID_DATA_MAX);
-    const bool ok = request.rtype == UHID_FEATURE_REPORT && request.rnum == kov::FEATURE_REPORT_ID &&
-                    size == FEATURE_LENGTH && request.data[0] == kov::FEATURE_REPORT_ID;
+    const bool ok = request.rtype == UHID_FEATURE_REPORT && request.rnum == kov::kFeatureReportId &&
+                    size == kFeatureLength && request.data[0] == kov::kFeatureReportId;
     say(std::string("feature ") + (ok ? "ok " : "refused ") + hex(request.data, size));
     uhid_event reply{};
     reply.type = UHID_SET_REPORT_REPLY;

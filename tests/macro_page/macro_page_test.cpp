@@ -40,8 +40,8 @@ class MacroPageTest : public ::testing::Test {
     EXPECT_FALSE(loadAdvancedLayout(ini_, KOV_RES_DIR "/skins", true, layouts_).fileMissing);
     runtime_.languageEnglish = 1;
     runtime_.paths.userFolder = dir_.path().string();
-    setMacro(0, u"M1", {{A, STEP_DOWN, 100}, {A, STEP_UP, 30}});
-    setMacro(1, u"M2", {{A, STEP_DOWN, 10}, {B, STEP_DOWN, 20}, {B, STEP_UP, 40}, {A, STEP_UP, 30}});
+    setMacro(0, u"M1", {{A, kStepDown, 100}, {A, kStepUp, 30}});
+    setMacro(1, u"M2", {{A, kStepDown, 10}, {B, kStepDown, 20}, {B, kStepUp, 40}, {A, kStepUp, 30}});
     setMacro(2, u"M3", {});
     macros_.userMacroCount = 3;
     window_.resize(800, 640);
@@ -84,7 +84,7 @@ class MacroPageTest : public ::testing::Test {
   // Right-clicks a line of the step list (or the empty list's top) and chooses a command from
   // the menu that opens; returns whether a menu opened.
   bool chooseFromMenu(int line, int commandId) {
-    CEditableListBox* list = page_.stepList();
+    EditableList* list = page_.stepList();
     const QPoint at = line < list->count() ? list->visualItemRect(list->item(line)).center() : QPoint(20, 5);
     bool opened = false;
     QTimer chooser;
@@ -174,7 +174,7 @@ TEST_F(MacroPageTest, ModifyDelayRetypesADelayLineOnly) {
 
   // Line 3 is the delay after step 1.
   EXPECT_TRUE(chooseFromMenu(3, kModifyDelay));
-  CEditHelper* edit = page_.stepList()->editor();
+  InlineEditor* edit = page_.stepList()->editor();
   ASSERT_NE(edit, nullptr);
   EXPECT_EQ(edit->text(), "    20ms");
   EXPECT_EQ(edit->selectedText(), edit->text());
@@ -195,8 +195,8 @@ TEST_F(MacroPageTest, AClickOnTheMacroListShowsThatMacroAndTheStepCommandsActOnI
     EXPECT_EQ(lines().size(), line == 0 ? 3 : 7);
   }
   EXPECT_TRUE(chooseFromMenu(0, kDeleteStep));
-  EXPECT_EQ(steps(1), (Steps{{B, STEP_DOWN, 20}, {B, STEP_UP, 40}, {A, STEP_UP, 30}}));
-  EXPECT_EQ(steps(0), (Steps{{A, STEP_DOWN, 100}, {A, STEP_UP, 30}}));
+  EXPECT_EQ(steps(1), (Steps{{B, kStepDown, 20}, {B, kStepUp, 40}, {A, kStepUp, 30}}));
+  EXPECT_EQ(steps(0), (Steps{{A, kStepDown, 100}, {A, kStepUp, 30}}));
 
   // Adding an existing name selects it without showing it: the step list's commands still act
   // on the macro shown, and a click on the selected line shows it.
@@ -205,7 +205,7 @@ TEST_F(MacroPageTest, AClickOnTheMacroListShowsThatMacroAndTheStepCommandsActOnI
   page_.command(MacroCommand::Add);
   ASSERT_EQ(page_.macroList()->currentRow(), 1);
   EXPECT_TRUE(chooseFromMenu(2, kDeleteStep));
-  EXPECT_EQ(steps(0), (Steps{{A, STEP_DOWN, 100}}));
+  EXPECT_EQ(steps(0), (Steps{{A, kStepDown, 100}}));
   EXPECT_EQ(steps(1).size(), 3u);
   showMacro(1);
   EXPECT_EQ(lines().size(), 5);
@@ -214,18 +214,18 @@ TEST_F(MacroPageTest, AClickOnTheMacroListShowsThatMacroAndTheStepCommandsActOnI
 TEST_F(MacroPageTest, ADelayEditOpenedByTypingCtrlAStoresIntoTheLineEdited) {
   showMacro(0);
   EXPECT_TRUE(chooseFromMenu(2, kDeleteStep));  // a right-click on macro 0 earlier on
-  setMacro(0, u"M1", {{A, STEP_DOWN, 100}, {A, STEP_UP, 30}});
+  setMacro(0, u"M1", {{A, kStepDown, 100}, {A, kStepUp, 30}});
   showMacro(1);
   clickLine(page_.stepList(), 3);  // the delay after step 1
   // Ctrl+A types the character code 1, as on a desktop keyboard.
   QTest::sendKeyEvent(QTest::Press, page_.stepList(), Qt::Key_A, QString(QChar(1)), Qt::ControlModifier);
   QTest::sendKeyEvent(QTest::Release, page_.stepList(), Qt::Key_A, QString(QChar(1)), Qt::ControlModifier);
-  CEditHelper* edit = page_.stepList()->editor();
+  InlineEditor* edit = page_.stepList()->editor();
   ASSERT_NE(edit, nullptr);
   EXPECT_EQ(edit->text(), "    20ms");
   type(edit, "250", Qt::Key_Return);
-  EXPECT_EQ(steps(1), (Steps{{A, STEP_DOWN, 10}, {B, STEP_DOWN, 250}, {B, STEP_UP, 40}, {A, STEP_UP, 30}}));
-  EXPECT_EQ(steps(0), (Steps{{A, STEP_DOWN, 100}, {A, STEP_UP, 30}})) << "another macro changed";
+  EXPECT_EQ(steps(1), (Steps{{A, kStepDown, 10}, {B, kStepDown, 250}, {B, kStepUp, 40}, {A, kStepUp, 30}}));
+  EXPECT_EQ(steps(0), (Steps{{A, kStepDown, 100}, {A, kStepUp, 30}})) << "another macro changed";
   EXPECT_EQ(lines()[3], "    250ms");
   EXPECT_EQ(selectedStepLine(), 3);
 
@@ -234,7 +234,7 @@ TEST_F(MacroPageTest, ADelayEditOpenedByTypingCtrlAStoresIntoTheLineEdited) {
   QTest::sendKeyEvent(QTest::Click, page_.stepList(), Qt::Key_A, QString(QChar(1)), Qt::ControlModifier);
   ASSERT_NE(page_.stepList()->editor(), nullptr);
   type(page_.stepList()->editor(), "5", Qt::Key_Return);
-  EXPECT_EQ(steps(1)[1], std::make_tuple(B, std::uint8_t{STEP_DOWN}, std::uint16_t{250}));
+  EXPECT_EQ(steps(1)[1], std::make_tuple(B, std::uint8_t{kStepDown}, std::uint16_t{250}));
   EXPECT_EQ(lines()[2], "[↓]B");
 }
 
@@ -248,11 +248,11 @@ TEST_F(MacroPageTest, TheDelayEditKeepsOnEnterAndFocusLossAndDiscardsOnEscape) {
       {"99999", 65535, "enter"},
   };
   for (const auto& c : cases) {
-    setMacro(0, u"M1", {{A, STEP_DOWN, 100}, {A, STEP_UP, 30}});
+    setMacro(0, u"M1", {{A, kStepDown, 100}, {A, kStepUp, 30}});
     showMacro(2);
     showMacro(0);
     ASSERT_TRUE(chooseFromMenu(1, kModifyDelay)) << c.how;
-    CEditHelper* edit = page_.stepList()->editor();
+    InlineEditor* edit = page_.stepList()->editor();
     ASSERT_NE(edit, nullptr) << c.how;
     QTest::keyClicks(edit, c.typed);
     if (std::string_view(c.how) == "escape") {
@@ -272,7 +272,7 @@ TEST_F(MacroPageTest, AddBackwardOnAnEmptyListAddsTheStepAndSelectsIt) {
   showMacro(2);
   ASSERT_TRUE(lines().isEmpty());
   EXPECT_TRUE(chooseFromMenu(0, kAddBackwardLeftDown));
-  EXPECT_EQ(steps(2), (Steps{{KEY_MOUSE_LEFT, STEP_DOWN, 30}}));
+  EXPECT_EQ(steps(2), (Steps{{kKeyMouseLeft, kStepDown, 30}}));
   EXPECT_EQ(lines(), (QStringList{"[↓]L-KEY"}));
   EXPECT_EQ(selectedStepLine(), 0);
 }
@@ -280,14 +280,14 @@ TEST_F(MacroPageTest, AddBackwardOnAnEmptyListAddsTheStepAndSelectsIt) {
 TEST_F(MacroPageTest, AddForwardInsertsBeforeAndKeepsTheSelectedStepSelected) {
   showMacro(1);
   EXPECT_TRUE(chooseFromMenu(4, kAddForwardLeftDown));  // the key line of step 2 (B up)
-  EXPECT_EQ(steps(1), (Steps{{A, STEP_DOWN, 10}, {B, STEP_DOWN, 20}, {KEY_MOUSE_LEFT, STEP_DOWN, 30},
-                             {B, STEP_UP, 40}, {A, STEP_UP, 30}}));
+  EXPECT_EQ(steps(1), (Steps{{A, kStepDown, 10}, {B, kStepDown, 20}, {kKeyMouseLeft, kStepDown, 30},
+                             {B, kStepUp, 40}, {A, kStepUp, 30}}));
   EXPECT_EQ(selectedStepLine(), 6);
   EXPECT_EQ(lines()[6], "[↑]B");
 }
 
 TEST_F(MacroPageTest, DeleteOnTheOnlyLineEmptiesTheMacro) {
-  setMacro(2, u"M3", {{C, STEP_DOWN, 0}});
+  setMacro(2, u"M3", {{C, kStepDown, 0}});
   showMacro(2);
   ASSERT_EQ(lines(), (QStringList{"[↓]C"}));
   EXPECT_TRUE(chooseFromMenu(0, kDeleteStep));
@@ -297,22 +297,22 @@ TEST_F(MacroPageTest, DeleteOnTheOnlyLineEmptiesTheMacro) {
   // On a delay line the step before the delay goes, with its delay.
   showMacro(1);
   EXPECT_TRUE(chooseFromMenu(3, kDeleteStep));
-  EXPECT_EQ(steps(1), (Steps{{A, STEP_DOWN, 10}, {B, STEP_UP, 40}, {A, STEP_UP, 30}}));
+  EXPECT_EQ(steps(1), (Steps{{A, kStepDown, 10}, {B, kStepUp, 40}, {A, kStepUp, 30}}));
   EXPECT_EQ(selectedStepLine(), 1);
 }
 
 TEST_F(MacroPageTest, AFullMacroRefusesAnInsertWithOverflow) {
-  Steps full(MAX_MACRO_STEPS, {A, STEP_DOWN, 5});
+  Steps full(kMaxMacroSteps, {A, kStepDown, 5});
   setMacro(2, u"M3", full);
   showMacro(2);
   EXPECT_TRUE(chooseFromMenu(0, kAddForwardLeftDown));
   EXPECT_EQ(messages_, QStringList{"Overflow!!!"});
   EXPECT_EQ(steps(2), full);
-  EXPECT_EQ(page_.stepList()->count(), 2 * MAX_MACRO_STEPS - 1);
+  EXPECT_EQ(page_.stepList()->count(), 2 * kMaxMacroSteps - 1);
 }
 
 TEST_F(MacroPageTest, BelowTheLastLineNoMenuOpens) {
-  CEditableListBox* list = page_.stepList();
+  EditableList* list = page_.stepList();
   bool opened = true;
   QTimer::singleShot(0, [&] { opened = QApplication::activePopupWidget() != nullptr; });
   QTest::mouseClick(list->viewport(), Qt::RightButton, {}, QPoint(20, list->viewport()->height() - 2));
@@ -450,8 +450,8 @@ TEST_F(RecordingTest, KeysBecomeStepsWithTheirPausesAndStopWritesTheCount) {
   page_.command(MacroCommand::Record);
   EXPECT_FALSE(page_.recording());
   EXPECT_FALSE(key(QEvent::KeyPress, kA, t + 400));
-  EXPECT_EQ(steps(1), (Steps{{229, STEP_DOWN, 50}, {30, STEP_DOWN, 70}, {30, STEP_UP, 80}, {229, STEP_UP, 100},
-                             {40, STEP_DOWN, 10}, {40, STEP_UP, 30}}));
+  EXPECT_EQ(steps(1), (Steps{{229, kStepDown, 50}, {30, kStepDown, 70}, {30, kStepUp, 80}, {229, kStepUp, 100},
+                             {40, kStepDown, 10}, {40, kStepUp, 30}}));
   const MacroRecord& r = macros_.userMacros[1];
   EXPECT_EQ(r.name(), u"M2");
   EXPECT_EQ(r.repeatMode(), 0);

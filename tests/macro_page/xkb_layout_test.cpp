@@ -29,7 +29,7 @@ TEST(XkbLayout, KeysAreNamedAsTheLayoutPrintsThem) {
     const char* name;
   } cases[] = {
       {kYPosition, "Z"}, {kZPosition, "Y"}, {4, "A"},        {kSemicolon, "Ö"}, {kIsoKey, "<"},
-      {30, "1"},         {44, "SPACE"},     {225, "LSHIFT"}, {89, "NUMPAD1"},   {KEY_MOUSE_LEFT, "L-KEY"},
+      {30, "1"},         {44, "SPACE"},     {225, "LSHIFT"}, {89, "NUMPAD1"},   {kKeyMouseLeft, "L-KEY"},
   };
   for (const auto& c : cases) EXPECT_EQ(label(c.code), c.name) << int(c.code);
 }

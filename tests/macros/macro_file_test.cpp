@@ -27,9 +27,9 @@ MacroRecord m1() {
   r.setName(u"M1");
   r.setRepeatCount(1);
   r.setStepCount(2);
-  r.setStep(0, 4, STEP_DOWN);
+  r.setStep(0, 4, kStepDown);
   r.setDelay(0, 30);
-  r.setStep(1, 4, STEP_UP);
+  r.setStep(1, 4, kStepUp);
   r.setDelay(1, 30);
   return r;
 }
@@ -38,7 +38,7 @@ const std::string kM1Value = "077000049000" + repeatField("000", 36) + "00000100
                              "065001030000" "065002030000" + repeatField("000", 253 * 4);
 
 TEST(MacroValue, EncodesFieldsInterleavedWithVirtualKeys) {
-  ASSERT_EQ(kM1Value.size(), MACRO_VALUE_CHARS);
+  ASSERT_EQ(kM1Value.size(), kMacroValueChars);
   EXPECT_EQ(encodeMacroValue(m1()), kM1Value);
   EXPECT_EQ(decodeMacroValue(kM1Value), m1());
 }
@@ -122,7 +122,7 @@ TEST_F(MacroFileTest, UnreadableRecordsNeverShiftTheMacrosAfterThemAndSlotsBeyon
     return std::pair{at, text.find("\r\n", at) - at};
   };
   auto [at3, length3] = line(3);
-  text.replace(at3 + 2, length3 - 2, std::string(MACRO_VALUE_CHARS, '\x01'));
+  text.replace(at3 + 2, length3 - 2, std::string(kMacroValueChars, '\x01'));
   auto [at2, length2] = line(2);
   text.replace(at2, length2, "2=" + encodeMacroValue(m1()).substr(0, 600));
   auto [at1, length1] = line(1);
@@ -200,9 +200,9 @@ TEST_F(MacroFileTest, EveryKeyWithAVirtualKeyAndEveryMouseButtonSurvivesARoundTr
   for (int code = 0; code < 256; ++code) {
     const auto c = static_cast<KeyCode>(code);
     const bool hasVirtualKey = keyCodeToVirtualKey(c) != c;
-    const bool mouseButton = code >= KEY_MOUSE_LEFT && code <= KEY_MOUSE_MIDDLE;
+    const bool mouseButton = code >= kKeyMouseLeft && code <= kKeyMouseMiddle;
     if (!hasVirtualKey && !mouseButton) continue;
-    r.setStep(k, c, k % 2 == 0 ? STEP_DOWN : STEP_UP);
+    r.setStep(k, c, k % 2 == 0 ? kStepDown : kStepUp);
     r.setDelay(k, static_cast<std::uint16_t>(k * 257));  // both delay bytes vary
     ++k;
   }
@@ -217,7 +217,7 @@ TEST_F(MacroFileTest, EveryKeyWithAVirtualKeyAndEveryMouseButtonSurvivesARoundTr
 }
 
 TEST_F(MacroFileTest, MenuKeyHasNoVirtualKeyAndComesBackAsF7) {
-  store.userMacros[0].setStep(0, 118, STEP_DOWN);
+  store.userMacros[0].setStep(0, 118, kStepDown);
   store.userMacros[0].setStepCount(1);
   store.userMacroCount = 1;
   ASSERT_TRUE(writeUserMacroFile(ini, path, store));

@@ -14,8 +14,8 @@ TEST(MacroRecord, FieldsSitAtTheirByteOffsetsLittleEndian) {
   r.setRepeatMode(1);
   r.setRepeatCount(0x1234);
   r.setStepCount(3);
-  ASSERT_TRUE(r.setStep(0, 4, STEP_DOWN));
-  ASSERT_TRUE(r.setStep(254, KEY_MOUSE_MIDDLE, STEP_UP));
+  ASSERT_TRUE(r.setStep(0, 4, kStepDown));
+  ASSERT_TRUE(r.setStep(254, kKeyMouseMiddle, kStepUp));
   ASSERT_TRUE(r.setDelay(0, 0xABCD));
   ASSERT_TRUE(r.setDelay(254, 0x0102));
 
@@ -27,9 +27,9 @@ TEST(MacroRecord, FieldsSitAtTheirByteOffsetsLittleEndian) {
   expected.bytes[42] = 0x12;
   expected.bytes[43] = 3;
   expected.bytes[44] = 4;
-  expected.bytes[45] = STEP_DOWN;
-  expected.bytes[552] = KEY_MOUSE_MIDDLE;
-  expected.bytes[553] = STEP_UP;
+  expected.bytes[45] = kStepDown;
+  expected.bytes[552] = kKeyMouseMiddle;
+  expected.bytes[553] = kStepUp;
   expected.bytes[554] = 0xCD;
   expected.bytes[555] = 0xAB;
   expected.bytes[1062] = 0x02;
@@ -37,7 +37,7 @@ TEST(MacroRecord, FieldsSitAtTheirByteOffsetsLittleEndian) {
   EXPECT_EQ(r.bytes, expected.bytes);
   EXPECT_EQ(r.repeatCount(), 0x1234);
   EXPECT_EQ(r.delay(0), 0xABCD);
-  EXPECT_EQ(r.stepCode(254), KEY_MOUSE_MIDDLE);
+  EXPECT_EQ(r.stepCode(254), kKeyMouseMiddle);
 }
 
 TEST(MacroRecord, StepAccessOutsideTheSlotsReadsZeroAndWritesNothing) {
@@ -48,7 +48,7 @@ TEST(MacroRecord, StepAccessOutsideTheSlotsReadsZeroAndWritesNothing) {
     EXPECT_EQ(r.stepCode(k), 0) << k;
     EXPECT_EQ(r.stepType(k), 0) << k;
     EXPECT_EQ(r.delay(k), 0) << k;
-    EXPECT_FALSE(r.setStep(k, 4, STEP_DOWN)) << k;
+    EXPECT_FALSE(r.setStep(k, 4, kStepDown)) << k;
     EXPECT_FALSE(r.setDelay(k, 1)) << k;
   }
   EXPECT_EQ(r, before);
@@ -89,12 +89,12 @@ TEST(MacroRecordName, ConvertsUtf8AndStopsAtTheFieldEndWithoutANul) {
   EXPECT_EQ(r.bytes[1], 0x5B);
 
   // A name field from a file may hold no NUL at all.
-  for (std::size_t i = 0; i < NAME_BYTES; ++i) r.bytes[i] = 'x';
+  for (std::size_t i = 0; i < kNameBytes; ++i) r.bytes[i] = 'x';
   r.setRepeatMode(1);  // the byte after the field is not a NUL either
   EXPECT_EQ(r.name().size(), 20u);
 }
 
-// A user macro whose step k is (code 10 + k, STEP_DOWN) with delay 100 + k.
+// A user macro whose step k is (code 10 + k, kStepDown) with delay 100 + k.
 class StepEditTest : public ::testing::Test {
  protected:
   MacroStore store;
@@ -103,7 +103,7 @@ class StepEditTest : public ::testing::Test {
     MacroRecord& r = store.userMacros.at(static_cast<std::size_t>(macro));
     r.setStepCount(static_cast<std::uint8_t>(steps));
     for (int k = 0; k < steps; ++k) {
-      r.setStep(k, static_cast<KeyCode>(10 + k), STEP_DOWN);
+      r.setStep(k, static_cast<KeyCode>(10 + k), kStepDown);
       r.setDelay(k, static_cast<std::uint16_t>(100 + k));
     }
   }
@@ -121,35 +121,35 @@ class StepEditTest : public ::testing::Test {
 
 TEST_F(StepEditTest, InsertMovesLaterStepsWithTheirDelays) {
   fill(2, 3);
-  EXPECT_EQ(insertStep(store, 2, 0, KEY_MOUSE_LEFT, STEP_DOWN), InsertStepResult::Inserted);
+  EXPECT_EQ(insertStep(store, 2, 0, kKeyMouseLeft, kStepDown), InsertStepResult::Inserted);
   EXPECT_EQ(steps(2), (std::vector<Step>{{240, 1, 30}, {10, 1, 100}, {11, 1, 101}, {12, 1, 102}}));
-  EXPECT_EQ(insertStep(store, 2, 2, 4, STEP_UP), InsertStepResult::Inserted);
-  EXPECT_EQ(insertStep(store, 2, 5, 5, STEP_UP), InsertStepResult::Inserted);  // at the end
+  EXPECT_EQ(insertStep(store, 2, 2, 4, kStepUp), InsertStepResult::Inserted);
+  EXPECT_EQ(insertStep(store, 2, 5, 5, kStepUp), InsertStepResult::Inserted);  // at the end
   EXPECT_EQ(steps(2), (std::vector<Step>{{240, 1, 30}, {10, 1, 100}, {4, 2, 30}, {11, 1, 101}, {12, 1, 102},
                                          {5, 2, 30}}));
 }
 
 TEST_F(StepEditTest, InsertStopsAtTheStepLimit) {
-  fill(0, MAX_MACRO_STEPS - 1);
-  EXPECT_EQ(insertStep(store, 0, 0, 4, STEP_DOWN), InsertStepResult::Inserted);
+  fill(0, kMaxMacroSteps - 1);
+  EXPECT_EQ(insertStep(store, 0, 0, 4, kStepDown), InsertStepResult::Inserted);
   EXPECT_EQ(store.userMacros[0].stepCount(), 254);
 
   const MacroRecord full = store.userMacros[0];
-  EXPECT_EQ(insertStep(store, 0, 0, 4, STEP_DOWN), InsertStepResult::Overflow);
+  EXPECT_EQ(insertStep(store, 0, 0, 4, kStepDown), InsertStepResult::Overflow);
   EXPECT_EQ(store.userMacros[0], full);
 
   store.userMacros[0].setStepCount(255);  // possible from a file
-  EXPECT_EQ(insertStep(store, 0, 255, 4, STEP_DOWN), InsertStepResult::Overflow);
+  EXPECT_EQ(insertStep(store, 0, 255, 4, kStepDown), InsertStepResult::Overflow);
 }
 
 TEST_F(StepEditTest, InsertRefusesAnUnknownMacroOrAPositionPastTheEnd) {
   fill(0, 2);
   const MacroRecord before = store.userMacros[0];
-  EXPECT_EQ(insertStep(store, 0, 3, 4, STEP_DOWN), InsertStepResult::Refused);
-  EXPECT_EQ(insertStep(store, 0, -1, 4, STEP_DOWN), InsertStepResult::Refused);
+  EXPECT_EQ(insertStep(store, 0, 3, 4, kStepDown), InsertStepResult::Refused);
+  EXPECT_EQ(insertStep(store, 0, -1, 4, kStepDown), InsertStepResult::Refused);
   EXPECT_EQ(store.userMacros[0], before);
-  for (int macro : {-1, MAX_USER_MACROS, MAX_USER_MACROS + 1})
-    EXPECT_EQ(insertStep(store, macro, 0, 4, STEP_DOWN), InsertStepResult::Refused) << macro;
+  for (int macro : {-1, kMaxUserMacros, kMaxUserMacros + 1})
+    EXPECT_EQ(insertStep(store, macro, 0, 4, kStepDown), InsertStepResult::Refused) << macro;
   EXPECT_EQ(store.blankMacro, MacroRecord{});
   EXPECT_EQ(store.constMacros[0], MacroRecord{});
 }

@@ -13,12 +13,12 @@
 namespace kov {
 namespace {
 
-constexpr std::uint32_t VK_A = 0x41;
-constexpr std::uint32_t VK_B = 0x42;
-constexpr std::uint32_t VK_RETURN = 0x0D;
-constexpr std::uint32_t VK_C = 0x43;
-constexpr std::uint32_t VK_LSHIFT = 0xA0;
-constexpr std::uint32_t VK_LCONTROL = 0xA2;
+constexpr std::uint32_t kVkA = 0x41;
+constexpr std::uint32_t kVkB = 0x42;
+constexpr std::uint32_t kVkReturn = 0x0D;
+constexpr std::uint32_t kVkC = 0x43;
+constexpr std::uint32_t kVkLshift = 0xA0;
+constexpr std::uint32_t kVkLcontrol = 0xA2;
 
 // Midnight UTC of some day, as the clock counts.
 constexpr std::int64_t kDay = 20'000 * kMillisecondsPerDay;
@@ -41,7 +41,7 @@ class RecorderTest : public ::testing::Test {
     store_.userMacros[1].setRepeatMode(1);
     store_.userMacros[1].setRepeatCount(7);
     store_.userMacros[1].setStepCount(3);
-    store_.userMacros[1].setStep(0, 4, STEP_DOWN);
+    store_.userMacros[1].setStep(0, 4, kStepDown);
   }
 
   void start(int slot = 1) { ASSERT_TRUE(recorder_.start(store_, slot, u"Old", counters_)); }
@@ -76,23 +76,23 @@ TEST_F(RecorderTest, StartingReplacesTheMacroButKeepsItsNameAndWritesTheCountOnl
   EXPECT_EQ(r.stepCode(0), 0);
   EXPECT_EQ(store_.currentMacroIndex, 1);
 
-  down(VK_A, now_);
-  up(VK_A, now_ + 40);
+  down(kVkA, now_);
+  up(kVkA, now_ + 40);
   EXPECT_EQ(r.stepCount(), 0) << "playback must not see a macro being recorded";
   recorder_.stop(store_);
   EXPECT_EQ(r.stepCount(), 2);
-  EXPECT_EQ(up(VK_A, now_ + 10), RecordOutcome::NotRecording);
+  EXPECT_EQ(up(kVkA, now_ + 10), RecordOutcome::NotRecording);
 }
 
 TEST_F(RecorderTest, OverlappingKeysGiveMeasuredPausesAndThirtyAfterTheLast) {
   start();
   const std::int64_t t = now_;
-  EXPECT_EQ(down(VK_A, t), RecordOutcome::Recorded);
-  EXPECT_EQ(down(VK_B, t + 120), RecordOutcome::Recorded);
-  EXPECT_EQ(up(VK_A, t + 125), RecordOutcome::Recorded);
-  EXPECT_EQ(up(VK_B, t + 1125), RecordOutcome::Recorded);
+  EXPECT_EQ(down(kVkA, t), RecordOutcome::Recorded);
+  EXPECT_EQ(down(kVkB, t + 120), RecordOutcome::Recorded);
+  EXPECT_EQ(up(kVkA, t + 125), RecordOutcome::Recorded);
+  EXPECT_EQ(up(kVkB, t + 1125), RecordOutcome::Recorded);
   recorder_.stop(store_);
-  EXPECT_EQ(steps(), (std::vector<Step>{{4, STEP_DOWN, 120}, {5, STEP_DOWN, 5}, {4, STEP_UP, 1000}, {5, STEP_UP, 30}}));
+  EXPECT_EQ(steps(), (std::vector<Step>{{4, kStepDown, 120}, {5, kStepDown, 5}, {4, kStepUp, 1000}, {5, kStepUp, 30}}));
   EXPECT_EQ(lines_, (std::vector<std::string>{"[↓]A", "    120ms", "[↓]B", "    5ms", "[↑]A", "    1000ms", "[↑]B"}));
   EXPECT_EQ(counters_.down, 2);
   EXPECT_EQ(counters_.up, 2);
@@ -101,50 +101,50 @@ TEST_F(RecorderTest, OverlappingKeysGiveMeasuredPausesAndThirtyAfterTheLast) {
 TEST_F(RecorderTest, HoldingAKeyGivesOneDownWhateverTheRepeatsLookLike) {
   start();
   const std::int64_t t = now_;
-  down(VK_LSHIFT, t);
+  down(kVkLshift, t);
   // Windows repeats the press; X also sends a release before each repeated press.
-  EXPECT_EQ(down(VK_LSHIFT, t + 500), RecordOutcome::Skipped);
-  EXPECT_EQ(key(KeyAction::Up, VK_LSHIFT, t + 530, true), RecordOutcome::Skipped);
-  EXPECT_EQ(key(KeyAction::Down, VK_LSHIFT, t + 530, true), RecordOutcome::Skipped);
-  up(VK_LSHIFT, t + 700);
+  EXPECT_EQ(down(kVkLshift, t + 500), RecordOutcome::Skipped);
+  EXPECT_EQ(key(KeyAction::Up, kVkLshift, t + 530, true), RecordOutcome::Skipped);
+  EXPECT_EQ(key(KeyAction::Down, kVkLshift, t + 530, true), RecordOutcome::Skipped);
+  up(kVkLshift, t + 700);
   recorder_.stop(store_);
-  EXPECT_EQ(steps(), (std::vector<Step>{{225, STEP_DOWN, 700}, {225, STEP_UP, 30}}));
+  EXPECT_EQ(steps(), (std::vector<Step>{{225, kStepDown, 700}, {225, kStepUp, 30}}));
 }
 
 TEST_F(RecorderTest, AKeyHeldBeforeTheStartLeavesNoStep) {
   start();
-  EXPECT_EQ(up(VK_RETURN, now_), RecordOutcome::Refused);
-  down(VK_A, now_ + 10);
+  EXPECT_EQ(up(kVkReturn, now_), RecordOutcome::Refused);
+  down(kVkA, now_ + 10);
   recorder_.stop(store_);
-  EXPECT_EQ(steps(), (std::vector<Step>{{4, STEP_DOWN, 0}})) << "a single step keeps delay 0";
+  EXPECT_EQ(steps(), (std::vector<Step>{{4, kStepDown, 0}})) << "a single step keeps delay 0";
 }
 
 TEST_F(RecorderTest, PausesWrapAtMidnightAndAreHeldAt65535) {
   start();
   now_ = kDay - 100;  // 23:59:59.900
-  down(VK_A, now_);
-  up(VK_A, kDay + 150);  // 00:00:00.150 the next day
-  down(VK_B, kDay + 150 + 70'000);
-  up(VK_B, kDay + 150 + 70'000 + 65'535);
+  down(kVkA, now_);
+  up(kVkA, kDay + 150);  // 00:00:00.150 the next day
+  down(kVkB, kDay + 150 + 70'000);
+  up(kVkB, kDay + 150 + 70'000 + 65'535);
   recorder_.stop(store_);
-  EXPECT_EQ(steps(), (std::vector<Step>{{4, STEP_DOWN, 250}, {4, STEP_UP, 65535}, {5, STEP_DOWN, 65535}, {5, STEP_UP, 30}}));
+  EXPECT_EQ(steps(), (std::vector<Step>{{4, kStepDown, 250}, {4, kStepUp, 65535}, {5, kStepDown, 65535}, {5, kStepUp, 30}}));
 }
 
 TEST_F(RecorderTest, AfterThe108thPressOnlyReleasesOfHeldKeysAreRecorded) {
   start();
   std::int64_t t = now_;
   for (int i = 0; i < 54; ++i) {  // 108 presses: every second one of B, released each time
-    down(VK_A, t += 10);
-    up(VK_A, t += 10);
-    down(VK_B, t += 10);
-    if (i < 53) up(VK_B, t += 10);
+    down(kVkA, t += 10);
+    up(kVkA, t += 10);
+    down(kVkB, t += 10);
+    if (i < 53) up(kVkB, t += 10);
   }
-  ASSERT_EQ(counters_.down, MAX_RECORDED_DOWNS);
-  EXPECT_EQ(down(VK_A, t += 10), RecordOutcome::Refused);
-  EXPECT_EQ(up(VK_A, t += 10), RecordOutcome::Refused) << "A was refused, so it is not held";
-  EXPECT_EQ(up(VK_B, t += 10), RecordOutcome::Recorded);
+  ASSERT_EQ(counters_.down, kMaxRecordedDowns);
+  EXPECT_EQ(down(kVkA, t += 10), RecordOutcome::Refused);
+  EXPECT_EQ(up(kVkA, t += 10), RecordOutcome::Refused) << "A was refused, so it is not held";
+  EXPECT_EQ(up(kVkB, t += 10), RecordOutcome::Recorded);
   recorder_.stop(store_);
-  EXPECT_EQ(store_.userMacros[1].stepCount(), 2 * MAX_RECORDED_DOWNS);
+  EXPECT_EQ(store_.userMacros[1].stepCount(), 2 * kMaxRecordedDowns);
 }
 
 TEST_F(RecorderTest, ARecordingNeverExceeds216Steps) {
@@ -154,37 +154,37 @@ TEST_F(RecorderTest, ARecordingNeverExceeds216Steps) {
   std::int64_t t = now_;
   for (int i = 0; i < 120; ++i) {
     if (counters_.down >= 100) counters_.down = 0;
-    down(VK_A, t += 10);
-    up(VK_A, t += 10);
+    down(kVkA, t += 10);
+    up(kVkA, t += 10);
   }
-  EXPECT_EQ(recorder_.stepCount(), MAX_RECORDED_STEPS);
-  EXPECT_EQ(down(VK_B, t += 10), RecordOutcome::Skipped);
+  EXPECT_EQ(recorder_.stepCount(), kMaxRecordedSteps);
+  EXPECT_EQ(down(kVkB, t += 10), RecordOutcome::Skipped);
   recorder_.stop(store_);
-  EXPECT_EQ(store_.userMacros[1].stepCount(), MAX_RECORDED_STEPS);
+  EXPECT_EQ(store_.userMacros[1].stepCount(), kMaxRecordedSteps);
 }
 
 TEST_F(RecorderTest, NineHeldKeysAreTheMostAndEveryOneCanBeReleased) {
   start();
   std::int64_t t = now_;
-  for (std::uint32_t k = 0; k < RECORD_HELD_KEYS; ++k) EXPECT_EQ(down(VK_A + k, t += 10), RecordOutcome::Recorded);
-  EXPECT_EQ(down(VK_A + RECORD_HELD_KEYS, t += 10), RecordOutcome::Refused);
+  for (std::uint32_t k = 0; k < kRecordHeldKeys; ++k) EXPECT_EQ(down(kVkA + k, t += 10), RecordOutcome::Recorded);
+  EXPECT_EQ(down(kVkA + kRecordHeldKeys, t += 10), RecordOutcome::Refused);
   // Released out of order: the rest stay tracked.
-  EXPECT_EQ(up(VK_A + 4, t += 10), RecordOutcome::Recorded);
-  EXPECT_EQ(up(VK_A + RECORD_HELD_KEYS, t += 10), RecordOutcome::Refused);
-  for (std::uint32_t k = 0; k < RECORD_HELD_KEYS; ++k) {
+  EXPECT_EQ(up(kVkA + 4, t += 10), RecordOutcome::Recorded);
+  EXPECT_EQ(up(kVkA + kRecordHeldKeys, t += 10), RecordOutcome::Refused);
+  for (std::uint32_t k = 0; k < kRecordHeldKeys; ++k) {
     if (k == 4) continue;
-    EXPECT_EQ(up(VK_A + k, t += 10), RecordOutcome::Recorded) << k;
+    EXPECT_EQ(up(kVkA + k, t += 10), RecordOutcome::Recorded) << k;
   }
   EXPECT_EQ(recorder_.heldKeyCount(), 0);
 }
 
 TEST_F(RecorderTest, ARefusedEventIsNotThePreviousEventButASkippedOneIs) {
   start();
-  down(VK_A, now_);
-  EXPECT_EQ(up(VK_B, now_ + 5), RecordOutcome::Refused);
+  down(kVkA, now_);
+  EXPECT_EQ(up(kVkB, now_ + 5), RecordOutcome::Refused);
   // The previous event is still A's press, so this press of A is a repeat.
-  EXPECT_EQ(down(VK_A, now_ + 10), RecordOutcome::Skipped);
-  up(VK_A, now_ + 20);
+  EXPECT_EQ(down(kVkA, now_ + 10), RecordOutcome::Skipped);
+  up(kVkA, now_ + 20);
   recorder_.stop(store_);
 
 }
@@ -193,24 +193,24 @@ TEST_F(RecorderTest, ANewRecordingRemembersNoPreviousEvent) {
   // Ctrl held when Stop is clicked, then pressed again as the first key of the next recording.
   const std::int64_t t = now_;
   start();
-  down(VK_LCONTROL, t);
+  down(kVkLcontrol, t);
   recorder_.stop(store_);
   start();
-  EXPECT_EQ(down(VK_LCONTROL, t + 500), RecordOutcome::Recorded);
-  down(VK_C, t + 600);
-  up(VK_C, t + 650);
-  up(VK_LCONTROL, t + 700);
+  EXPECT_EQ(down(kVkLcontrol, t + 500), RecordOutcome::Recorded);
+  down(kVkC, t + 600);
+  up(kVkC, t + 650);
+  up(kVkLcontrol, t + 700);
   recorder_.stop(store_);
-  EXPECT_EQ(steps(), (std::vector<Step>{{224, STEP_DOWN, 100}, {6, STEP_DOWN, 50}, {6, STEP_UP, 50}, {224, STEP_UP, 30}}));
+  EXPECT_EQ(steps(), (std::vector<Step>{{224, kStepDown, 100}, {6, kStepDown, 50}, {6, kStepUp, 50}, {224, kStepUp, 30}}));
 }
 
 TEST_F(RecorderTest, AutoRepeatedPressesOfAKeyHeldBeforeTheStartLeaveNoStep) {
   const std::int64_t t = now_;
   start();
-  EXPECT_EQ(key(KeyAction::Down, VK_A, t, true), RecordOutcome::Skipped);
-  EXPECT_EQ(key(KeyAction::Up, VK_A, t + 30, true), RecordOutcome::Skipped);
-  EXPECT_EQ(key(KeyAction::Down, VK_A, t + 30, true), RecordOutcome::Skipped);
-  EXPECT_EQ(up(VK_A, t + 60), RecordOutcome::Refused);
+  EXPECT_EQ(key(KeyAction::Down, kVkA, t, true), RecordOutcome::Skipped);
+  EXPECT_EQ(key(KeyAction::Up, kVkA, t + 30, true), RecordOutcome::Skipped);
+  EXPECT_EQ(key(KeyAction::Down, kVkA, t + 30, true), RecordOutcome::Skipped);
+  EXPECT_EQ(up(kVkA, t + 60), RecordOutcome::Refused);
   recorder_.stop(store_);
   EXPECT_TRUE(steps().empty());
 }

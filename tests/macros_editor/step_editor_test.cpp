@@ -54,15 +54,15 @@ TEST(StepEditor, RepeatCountsAreHeldTo1Through65535) {
 }
 
 TEST(StepEditor, KeyLinesMarkPressesAndReleasesOnly) {
-  EXPECT_EQ(keyLineText(4, STEP_DOWN), "[↓]A");
-  EXPECT_EQ(keyLineText(KEY_MOUSE_LEFT, STEP_UP), "[↑]L-KEY");
+  EXPECT_EQ(keyLineText(4, kStepDown), "[↓]A");
+  EXPECT_EQ(keyLineText(kKeyMouseLeft, kStepUp), "[↑]L-KEY");
   EXPECT_EQ(keyLineText(41, 0), "ESCAPE");
   EXPECT_EQ(delayLineText(0), "    0ms");
 
   MacroRecord r;
   r.setStepCount(2);
   r.setStep(0, 4, 7);  // a type from a foreign file: shown bare, not counted
-  r.setStep(1, 4, STEP_UP);
+  r.setStep(1, 4, kStepUp);
   r.setDelay(0, 65535);
   StepCounters counters{5, 5};
   EXPECT_EQ(stepListLines(r, counters), (std::vector<std::string>{"A", "    65535ms", "[↑]A"}));
@@ -83,7 +83,7 @@ TEST(StepEditor, RightClickTarget) {
   // means the last slot.
   EXPECT_FALSE(noteStepListRightClick(t, 6, -1, 6, 15));
   EXPECT_EQ(t.stepIndex, 0);
-  EXPECT_EQ(t.macroIndex, MAX_USER_MACROS - 1);
+  EXPECT_EQ(t.macroIndex, kMaxUserMacros - 1);
 
   // Anywhere on an empty list the menu is offered, but Modify Delay has nothing to edit.
   EXPECT_TRUE(noteStepListRightClick(t, 3, -1, 0, 0));
@@ -101,8 +101,8 @@ TEST(StepEditor, CommandsAimedAtNoMacroInUseChangeNothing) {
 
   for (int macro : {-1, 1}) {
     StepMenuTarget t{3, macro, 1, 4};
-    EXPECT_EQ(insertStepBefore(store, t, KEY_MOUSE_LEFT, STEP_DOWN), StepCommandResult::Ignored);
-    EXPECT_EQ(insertStepAfter(store, t, 4, KEY_MOUSE_LEFT, STEP_DOWN), StepCommandResult::Ignored);
+    EXPECT_EQ(insertStepBefore(store, t, kKeyMouseLeft, kStepDown), StepCommandResult::Ignored);
+    EXPECT_EQ(insertStepAfter(store, t, 4, kKeyMouseLeft, kStepDown), StepCommandResult::Ignored);
     EXPECT_EQ(deleteStepCommand(store, t), StepCommandResult::Ignored);
     EXPECT_EQ(commitTypedDelay(store, macro, 1, "    5ms"), StepCommandResult::Ignored);
     EXPECT_EQ(t.selectedStepLine, 3);
@@ -118,13 +118,13 @@ TEST(StepEditor, AddMacroComparesTheNameAsTheRecordHoldsIt) {
   MacroStore store;
   const std::u16string longName = u"abcdefghijklmnopqrstuvwxyz";  // 26 units, kept as 19
   EXPECT_EQ(addMacro(store, longName).outcome, AddMacroOutcome::Added);
-  EXPECT_EQ(store.userMacros[0].name(), longName.substr(0, MAX_NAME_UNITS));
+  EXPECT_EQ(store.userMacros[0].name(), longName.substr(0, kMaxNameUnits));
   EXPECT_EQ(store.userMacros[0].repeatCount(), 1);
   EXPECT_EQ(addMacro(store, longName).outcome, AddMacroOutcome::Existing);
   EXPECT_EQ(addMacro(store, u"ABCDEFGHIJKLMNOPQRS").outcome, AddMacroOutcome::Added) << "case-sensitive";
   EXPECT_EQ(addMacro(store, u"").outcome, AddMacroOutcome::Ignored);
-  for (int i = 2; i < MAX_USER_MACROS; ++i) (void)addMacro(store, std::u16string(1, static_cast<char16_t>(u'a' + i)));
-  EXPECT_EQ(store.userMacroCount, MAX_USER_MACROS);
+  for (int i = 2; i < kMaxUserMacros; ++i) (void)addMacro(store, std::u16string(1, static_cast<char16_t>(u'a' + i)));
+  EXPECT_EQ(store.userMacroCount, kMaxUserMacros);
   EXPECT_EQ(addMacro(store, u"one more").outcome, AddMacroOutcome::Ignored);
 }
 

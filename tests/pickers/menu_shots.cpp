@@ -13,7 +13,7 @@
 namespace {
 
 // The menu and the submenus of its first entries, each shown beside its parent's selected row.
-QImage renderPath(kov::CKovMenu& top) {
+QImage renderPath(kov::SkinnedMenu& top) {
   struct Level {
     QImage image;
     QPoint at;

@@ -72,12 +72,12 @@ TEST(KovMenuTest, BothIdsOfARowMeanTheSameCommandAndReachTheTopMenu) {
     ASSERT_TRUE(a.has_value());
     EXPECT_EQ(a, b) << enItems[i]->text().toStdString();
   }
-  EXPECT_EQ(stepMenuCommand(32829), (StepMenuCommand{StepMenuAction::InsertAfter, KEY_MOUSE_LEFT, STEP_DOWN}));
-  EXPECT_EQ(stepMenuCommand(32807), (StepMenuCommand{StepMenuAction::InsertBefore, KEY_MOUSE_MIDDLE, STEP_UP}));
+  EXPECT_EQ(stepMenuCommand(32829), (StepMenuCommand{StepMenuAction::InsertAfter, kKeyMouseLeft, kStepDown}));
+  EXPECT_EQ(stepMenuCommand(32807), (StepMenuCommand{StepMenuAction::InsertBefore, kKeyMouseMiddle, kStepUp}));
   EXPECT_FALSE(stepMenuCommand(32808).has_value());
 
   // A command two submenus deep arrives at the top menu with its id.
-  QSignalSpy commands(cn.get(), &CKovMenu::command);
+  QSignalSpy commands(cn.get(), &SkinnedMenu::command);
   cnItems[8]->trigger();
   ASSERT_EQ(commands.count(), 1);
   EXPECT_EQ(commands.at(0).at(0).toInt(), 32831);
@@ -90,16 +90,16 @@ TEST(KovMenuTest, TrayMenusOfBothLanguages) {
   EXPECT_EQ(flattened(*cn), (QStringList{"显示窗口   |32837", "关闭驱动|32838"}));
   EXPECT_EQ(en->title(), "Menu_Tray");
   EXPECT_EQ(cn->title(), "托盘菜单");
-  QSignalSpy commands(cn.get(), &CKovMenu::command);
+  QSignalSpy commands(cn.get(), &SkinnedMenu::command);
   cn->actions().at(1)->trigger();
   ASSERT_EQ(commands.count(), 1);
   EXPECT_TRUE(isExitDriverCommand(commands.at(0).at(0).toInt()));
 }
 
 TEST(KovMenuTest, ItemsMeasureEightPixelsACharacterByTwentyAndSeparatorsOne) {
-  EXPECT_EQ(CKovMenu::measureItem("Delete", false), QSize(48, 20));
-  EXPECT_EQ(CKovMenu::measureItem("显示窗口   ", false), QSize(56, 20));
-  EXPECT_EQ(CKovMenu::measureItem({}, true), QSize(0, 1));
+  EXPECT_EQ(SkinnedMenu::measureItem("Delete", false), QSize(48, 20));
+  EXPECT_EQ(SkinnedMenu::measureItem("显示窗口   ", false), QSize(56, 20));
+  EXPECT_EQ(SkinnedMenu::measureItem({}, true), QSize(0, 1));
 
   // The menu lays its items out at those heights, all as wide as the widest measure plus the
   // room for a check mark.
@@ -108,12 +108,12 @@ TEST(KovMenuTest, ItemsMeasureEightPixelsACharacterByTwentyAndSeparatorsOne) {
     menu->insertSeparator(menu->actions().last());  // a trailing one would be collapsed
     menu->popup(QPoint(10, 10));
     int widest = 0;
-    for (QAction* a : menu->actions()) widest = std::max(widest, CKovMenu::measureItem(a->text(), false).width());
+    for (QAction* a : menu->actions()) widest = std::max(widest, SkinnedMenu::measureItem(a->text(), false).width());
     for (QAction* a : menu->actions()) {
       SCOPED_TRACE(a->text().toStdString());
       const QRect r = menu->actionGeometry(a);
       EXPECT_EQ(r.height(), a->isSeparator() ? 1 : 20);
-      EXPECT_EQ(r.width(), widest + CKovMenu::kCheckMarkRoom);
+      EXPECT_EQ(r.width(), widest + SkinnedMenu::kCheckMarkRoom);
     }
     menu->hide();
   }

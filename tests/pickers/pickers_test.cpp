@@ -69,11 +69,11 @@ class PickerTest : public ::testing::Test {
   static QPoint centre(const ElementRect& r) { return {r.x + r.width / 2, r.y + r.height / 2}; }
 
   // Opens the pickers for slot s; answers the warning with `answer` when it comes.
-  void open(int slot, int answer = WarningDlg::Confirm) {
+  void open(int slot, int answer = WarningDialog::Confirm) {
     controller_.openForSlot(slot, kAnchor);
-    if (WarningDlg* warning = controller_.warning()) {
+    if (WarningDialog* warning = controller_.warning()) {
       ASSERT_TRUE(warning->isVisible());
-      click(warning, centre(elementRect(layouts_, answer == WarningDlg::Confirm ? WarningElement::Confirm : WarningElement::Cancel)));
+      click(warning, centre(elementRect(layouts_, answer == WarningDialog::Confirm ? WarningElement::Confirm : WarningElement::Cancel)));
     }
   }
 
@@ -109,7 +109,7 @@ TEST_F(PickerTest, DirectRowsWriteTheirCodeAndKeepOneLeftClick) {
     controller_.openForSlot(c.slot, kAnchor);
     EXPECT_EQ(controller_.warning() != nullptr, c.warned);
     if (controller_.warning()) click(controller_.warning(), centre(elementRect(layouts_, WarningElement::Confirm)));
-    CMenuDlg* picker = controller_.picker();
+    FunctionPicker* picker = controller_.picker();
     ASSERT_NE(picker, nullptr);
     EXPECT_TRUE(picker->isVisible());
     EXPECT_EQ(picker->pos(), kAnchor);
@@ -133,10 +133,10 @@ TEST_F(PickerTest, CategoryRowsWriteTheirCategorysCodes) {
     setFunctions({1, 2, 3, 5, 4, 6});
     assigned_.clear();
     open(3);
-    CMenuDlg* picker = controller_.picker();
+    FunctionPicker* picker = controller_.picker();
     ASSERT_NE(picker, nullptr);
     hover(picker, c.pickerRow);
-    CSubMenuDlg* category = picker->categoryPicker();
+    CategoryPicker* category = picker->categoryPicker();
     ASSERT_NE(category, nullptr);
     ASSERT_TRUE(category->isVisible());
     // The pointer leaves the main picker for the category: the category stays.
@@ -153,7 +153,7 @@ TEST_F(PickerTest, ACategoryGivenTheLeftClickOfItsOnlySlotPassesItOn) {
   open(3);
   ASSERT_TRUE(controller_.isOpen());
   hover(controller_.picker(), 8);
-  CSubMenuDlg* category = controller_.picker()->categoryPicker();
+  CategoryPicker* category = controller_.picker()->categoryPicker();
   ASSERT_NE(category, nullptr);
   click(category, rowPoint(category, 1));
   EXPECT_EQ(functions(), (Functions{2, 2, 3, 21, 1, 6}));
@@ -162,7 +162,7 @@ TEST_F(PickerTest, ACategoryGivenTheLeftClickOfItsOnlySlotPassesItOn) {
 TEST_F(PickerTest, CategoryPickerSitsBesideTheMainPickerEndingLevelWithItsRow) {
   addUserMacros(12);
   open(3);
-  CMenuDlg* picker = controller_.picker();
+  FunctionPicker* picker = controller_.picker();
   const int h = picker->rowHeight();
   ASSERT_EQ(h, 28);
   struct Case {
@@ -173,7 +173,7 @@ TEST_F(PickerTest, CategoryPickerSitsBesideTheMainPickerEndingLevelWithItsRow) {
   for (const Case c : {Case{7, 6, h}, Case{8, 10, -2 * h}, Case{9, 12, (9 - 12) * h}, Case{10, 8, 2 * h}}) {
     SCOPED_TRACE(c.pickerRow);
     hover(picker, c.pickerRow);
-    const CSubMenuDlg* category = picker->categoryPicker();
+    const CategoryPicker* category = picker->categoryPicker();
     ASSERT_NE(category, nullptr);
     EXPECT_EQ(category->pickerRow(), c.pickerRow);
     EXPECT_EQ(category->geometry(), QRect(kAnchor + QPoint(picker->pickerWidth(), c.dy), QSize(224, c.rows * h + 1)));
@@ -193,7 +193,7 @@ TEST_F(PickerTest, MacroCategoryWithoutMacrosShowsNothing) {
 TEST_F(PickerTest, ReleasesThatChooseNothingLeaveThePickersOpen) {
   addUserMacros(2);
   open(3);
-  CMenuDlg* picker = controller_.picker();
+  FunctionPicker* picker = controller_.picker();
   for (int row : {7, 8, 9, 10, 11}) {
     SCOPED_TRACE(row);
     click(picker, rowPoint(picker, row));
@@ -201,7 +201,7 @@ TEST_F(PickerTest, ReleasesThatChooseNothingLeaveThePickersOpen) {
   }
   // The closing line below the category's last row.
   hover(picker, 9);
-  CSubMenuDlg* category = picker->categoryPicker();
+  CategoryPicker* category = picker->categoryPicker();
   ASSERT_NE(category, nullptr);
   click(category, QPoint(10, category->height() - 1));
   EXPECT_TRUE(controller_.isOpen());
@@ -227,7 +227,7 @@ TEST_F(PickerTest, EscapeCloseAndAHiddenWindowEndThePickerWithoutAChoice) {
 }
 
 TEST_F(PickerTest, CancellingTheWarningOpensNoPicker) {
-  open(0, WarningDlg::Cancel);
+  open(0, WarningDialog::Cancel);
   EXPECT_EQ(controller_.warning(), nullptr);
   EXPECT_FALSE(controller_.isOpen());
 
@@ -245,7 +245,7 @@ TEST_F(PickerTest, CancellingTheWarningOpensNoPicker) {
 
 TEST_F(PickerTest, WarningEndsOnlyOnAReleaseOverConfirmOrCancel) {
   controller_.openForSlot(0, kAnchor);
-  WarningDlg* warning = controller_.warning();
+  WarningDialog* warning = controller_.warning();
   ASSERT_NE(warning, nullptr);
   EXPECT_EQ(warning->pos(), kAnchor);
   QSignalSpy finished(warning, &QDialog::finished);
@@ -255,22 +255,22 @@ TEST_F(PickerTest, WarningEndsOnlyOnAReleaseOverConfirmOrCancel) {
   EXPECT_EQ(finished.count(), 0);
 
   move(warning, centre(elementRect(layouts_, WarningElement::Cancel)));
-  EXPECT_EQ(warning->hover(), WarningDlg::HoverCancel);
+  EXPECT_EQ(warning->hover(), WarningDialog::HoverCancel);
   // Pressed on confirm, released on cancel: the release decides.
   QTest::mousePress(warning, Qt::LeftButton, {}, centre(elementRect(layouts_, WarningElement::Confirm)));
   QTest::mouseRelease(warning, Qt::LeftButton, {}, centre(elementRect(layouts_, WarningElement::Cancel)));
   ASSERT_EQ(finished.count(), 1);
-  EXPECT_EQ(finished.at(0).at(0).toInt(), WarningDlg::Cancel);
+  EXPECT_EQ(finished.at(0).at(0).toInt(), WarningDialog::Cancel);
   EXPECT_FALSE(controller_.isOpen());
 }
 
 TEST_F(PickerTest, WarningShapeAndOverlappingAreas) {
   layouts_.warningElementRects[elementIndex(WarningElement::Cancel)] = {100, 140, 150, 36};  // overlaps confirm (40, 136, 150, 36)
-  WarningDlg warning(WarningLook{images_, fonts_, layouts_, 1}, WarningDlg::leftButtonTexts(layouts_), kAnchor,
+  WarningDialog warning(WarningLook{images_, fonts_, layouts_, 1}, WarningDialog::leftButtonTexts(layouts_), kAnchor,
                      &window_);
-  EXPECT_EQ(warning.hoverAt(QPoint(120, 150)), WarningDlg::HoverConfirm);
-  EXPECT_EQ(warning.hoverAt(QPoint(220, 150)), WarningDlg::HoverCancel);
-  EXPECT_EQ(warning.hoverAt(QPoint(5, 5)), WarningDlg::HoverNone);
+  EXPECT_EQ(warning.hoverAt(QPoint(120, 150)), WarningDialog::HoverConfirm);
+  EXPECT_EQ(warning.hoverAt(QPoint(220, 150)), WarningDialog::HoverCancel);
+  EXPECT_EQ(warning.hoverAt(QPoint(5, 5)), WarningDialog::HoverNone);
 
   // The outline follows the mask: white pixels are outside.
   const QImage mask(QString::fromUtf8(KOV_RES_DIR "/skins/warning_mask.bmp"));

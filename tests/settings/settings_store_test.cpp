@@ -215,11 +215,11 @@ TEST_F(SettingsStoreTest, TheWholeFileIsCheckedBeforeItIsUsed) {
 
 TEST_F(SettingsStoreTest, HideReloadsTheAppliedConfigurationWithTheCurrentDpiLevel) {
   restoreBuiltInDefaults(s);
-  ASSERT_TRUE(saveSettings(ini, config, APPLIED_CONFIG, s));
+  ASSERT_TRUE(saveSettings(ini, config, kAppliedConfig, s));
   s.buttonFunction[1] = 30;  // an edit that was never applied
   s.dpiLevel = 3;
-  ASSERT_TRUE(saveDpiLevel(ini, config, APPLIED_CONFIG, s));
-  loadSettings(ini, config, APPLIED_CONFIG, false, 0, s);
+  ASSERT_TRUE(saveDpiLevel(ini, config, kAppliedConfig, s));
+  loadSettings(ini, config, kAppliedConfig, false, 0, s);
   EXPECT_EQ(s.buttonFunction[1], 2);
   EXPECT_EQ(s.dpiLevel, 3);
   EXPECT_EQ(ini.getString(config, "Config6", "DPI_LEVEL", 5), "3");

@@ -34,7 +34,7 @@ HidCollectionInfo collectionWith(std::uint16_t usagePage) {
 }
 
 std::unique_ptr<HidCollection> openCollection(VirtualMouse& mouse, std::uint16_t usagePage) {
-  auto result = mouse.open(collectionWith(usagePage), usagePage == READ_USAGE_PAGE);
+  auto result = mouse.open(collectionWith(usagePage), usagePage == kReadUsagePage);
   EXPECT_EQ(result.error, HidBackend::OpenError::None);
   return std::move(result.collection);
 }
@@ -44,15 +44,15 @@ TEST(VirtualMouseCollections, EnumeratesBothCollectionsOfTheMouseOnOnePath) {
   const auto infos = mouse.enumerate();
   ASSERT_EQ(infos.size(), 2U);
   for (const HidCollectionInfo& info : infos) {
-    EXPECT_EQ(info.path, VirtualMouse::PATH);
-    EXPECT_EQ(info.vendorId, VENDOR_ID);
-    EXPECT_EQ(info.productId, PRODUCT_ID);
-    EXPECT_EQ(info.usage, COLLECTION_USAGE);
+    EXPECT_EQ(info.path, VirtualMouse::kPath);
+    EXPECT_EQ(info.vendorId, kVendorId);
+    EXPECT_EQ(info.productId, kProductId);
+    EXPECT_EQ(info.usage, kCollectionUsage);
     EXPECT_EQ(info.inputReportLength, 8U);
     EXPECT_EQ(info.featureReportLength, 8U);
   }
-  EXPECT_EQ(infos[0].usagePage, READ_USAGE_PAGE);
-  EXPECT_EQ(infos[1].usagePage, WRITE_USAGE_PAGE);
+  EXPECT_EQ(infos[0].usagePage, kReadUsagePage);
+  EXPECT_EQ(infos[1].usagePage, kWriteUsagePage);
 
   HidCollectionInfo foreign = infos[1];
   foreign.usage = 2;
@@ -63,7 +63,7 @@ TEST(VirtualMouseCollections, EnumeratesBothCollectionsOfTheMouseOnOnePath) {
 }
 
 // The thirteen reports the tool sends for its built-in defaults, in sending order.
-const char* const DEFAULTS_APPLY[] = {
+const char* const kDefaultsApply[] = {
     "07 10 01 01 00 00 00 00", "07 10 02 02 00 00 00 00", "07 10 03 03 00 00 00 00",
     "07 10 05 05 00 00 00 00", "07 10 04 04 00 00 00 00", "07 10 06 06 00 00 00 00",
     "07 11 00 00 00 00 00 00", "07 09 40 48 0F 00 00 00", "07 09 40 69 0F 00 00 00",
@@ -73,8 +73,8 @@ const char* const DEFAULTS_APPLY[] = {
 
 TEST(VirtualMouseFeatureReports, DefaultsApplyGivesTheFactoryStateFromAZeroedMouse) {
   VirtualMouse mouse(vmouse::zeroedState());
-  const auto out = openCollection(mouse, WRITE_USAGE_PAGE);
-  for (const char* hex : DEFAULTS_APPLY) EXPECT_TRUE(out->sendFeatureReport(bytesOf(hex))) << hex;
+  const auto out = openCollection(mouse, kWriteUsagePage);
+  for (const char* hex : kDefaultsApply) EXPECT_TRUE(out->sendFeatureReport(bytesOf(hex))) << hex;
 
   EXPECT_EQ(formatState(mouse.state()),
             "button1=1\nbutton2=2\nbutton3=3\nbutton4=4\nbutton5=5\nbutton6=6\n"
@@ -83,9 +83,9 @@ TEST(VirtualMouseFeatureReports, DefaultsApplyGivesTheFactoryStateFromAZeroedMou
   EXPECT_EQ(formatState(mouse.state()), formatState(DeviceState{}));
 
   const ReportLog log = mouse.reports();
-  ASSERT_EQ(log.entries.size(), std::size(DEFAULTS_APPLY));
+  ASSERT_EQ(log.entries.size(), std::size(kDefaultsApply));
   for (std::size_t i = 0; i < log.entries.size(); ++i) {
-    EXPECT_EQ(log.entries[i].bytes, bytesOf(DEFAULTS_APPLY[i]));
+    EXPECT_EQ(log.entries[i].bytes, bytesOf(kDefaultsApply[i]));
     EXPECT_FALSE(log.entries[i].refused);
     if (i > 0) {
       EXPECT_GE(log.entries[i].micros, log.entries[i - 1].micros);
@@ -125,7 +125,7 @@ TEST(VirtualMouseFeatureReports, EachCommandSetsItsPartOfTheState) {
   for (const FeatureCase& c : cases) {
     SCOPED_TRACE(c.name);
     VirtualMouse mouse;
-    const auto out = openCollection(mouse, WRITE_USAGE_PAGE);
+    const auto out = openCollection(mouse, kWriteUsagePage);
     DeviceState expected;
     c.change(expected);
     EXPECT_TRUE(out->sendFeatureReport(bytesOf(c.report)));
@@ -142,7 +142,7 @@ TEST(VirtualMouseFeatureReports, WrongIdOrLengthIsRefusedLoggedAndChangesNothing
       "",                            // nothing
   };
   VirtualMouse mouse;
-  const auto out = openCollection(mouse, WRITE_USAGE_PAGE);
+  const auto out = openCollection(mouse, kWriteUsagePage);
   for (const char* hex : cases) EXPECT_FALSE(out->sendFeatureReport(bytesOf(hex))) << hex;
 
   EXPECT_EQ(formatState(mouse.state()), formatState(DeviceState{}));
@@ -162,7 +162,7 @@ TEST(VirtualMouseStateFile, KeepsTheStateAcrossRunsAsTheMouseKeepsItWithoutTheTo
   {
     VirtualMouse mouse(vmouse::zeroedState());
     mouse.keepStateIn(path);
-    const auto out = openCollection(mouse, WRITE_USAGE_PAGE);
+    const auto out = openCollection(mouse, kWriteUsagePage);
     EXPECT_TRUE(out->sendFeatureReport(bytesOf("07 15 E0 E1 E2 04 00 00")));
     mouse.unplug();
   }
@@ -235,16 +235,16 @@ class VirtualMouseReads : public ::testing::Test {
 
   // A read that returns within this time was not blocked. (Only a wrong result can fail here,
   // never a slow machine: a blocked read stays blocked however long one waits.)
-  static constexpr auto BLOCKED = std::chrono::milliseconds(50);
+  static constexpr auto kBlocked = std::chrono::milliseconds(50);
 
   VirtualMouse mouse_;
-  std::unique_ptr<HidCollection> in_ = openCollection(mouse_, READ_USAGE_PAGE);
-  std::unique_ptr<HidCollection> out_ = openCollection(mouse_, WRITE_USAGE_PAGE);
+  std::unique_ptr<HidCollection> in_ = openCollection(mouse_, kReadUsagePage);
+  std::unique_ptr<HidCollection> out_ = openCollection(mouse_, kWriteUsagePage);
 };
 
 TEST_F(VirtualMouseReads, ABlockedReadReturnsThePressedButton) {
   auto pending = readAsync(*in_);
-  ASSERT_EQ(pending.wait_for(BLOCKED), std::future_status::timeout);
+  ASSERT_EQ(pending.wait_for(kBlocked), std::future_status::timeout);
   (void)mouse_.press(5);
   const auto [read, report] = pending.get();
   EXPECT_EQ(read.status, InputRead::Status::Report);
@@ -254,7 +254,7 @@ TEST_F(VirtualMouseReads, ABlockedReadReturnsThePressedButton) {
 
 TEST_F(VirtualMouseReads, EveryOpenCollectionGetsReportsThatArriveWhileItIsOpen) {
   (void)mouse_.press(1);
-  const auto late = openCollection(mouse_, READ_USAGE_PAGE);  // the press came before it opened
+  const auto late = openCollection(mouse_, kReadUsagePage);  // the press came before it opened
   (void)mouse_.release(1);
 
   vmouse::Report buffer{};
@@ -275,23 +275,23 @@ TEST_F(VirtualMouseReads, EveryOpenCollectionGetsReportsThatArriveWhileItIsOpen)
 
 TEST_F(VirtualMouseReads, UnplugEndsABlockedReadAsGoneAndFailsEverythingAfter) {
   auto pending = readAsync(*in_);
-  ASSERT_EQ(pending.wait_for(BLOCKED), std::future_status::timeout);
+  ASSERT_EQ(pending.wait_for(kBlocked), std::future_status::timeout);
   mouse_.unplug();
   EXPECT_EQ(pending.get().first.status, InputRead::Status::Gone);
 
   vmouse::Report buffer{};
   EXPECT_EQ(in_->readInputReport(buffer).status, InputRead::Status::Gone);
-  EXPECT_FALSE(out_->sendFeatureReport(bytesOf(DEFAULTS_APPLY[0])));
+  EXPECT_FALSE(out_->sendFeatureReport(bytesOf(kDefaultsApply[0])));
   EXPECT_TRUE(mouse_.reports().entries.empty());  // a gone mouse receives nothing
   EXPECT_EQ(mouse_.press(1).status, ButtonEventResult::Status::Unplugged);
   EXPECT_TRUE(mouse_.enumerate().empty());
-  EXPECT_EQ(mouse_.open(collectionWith(READ_USAGE_PAGE), true).error, HidBackend::OpenError::Gone);
+  EXPECT_EQ(mouse_.open(collectionWith(kReadUsagePage), true).error, HidBackend::OpenError::Gone);
   EXPECT_FALSE(mouse_.state().plugged);
 }
 
 TEST_F(VirtualMouseReads, CancelEndsThisCollectionsReadsOnly) {
   auto pending = readAsync(*in_);
-  ASSERT_EQ(pending.wait_for(BLOCKED), std::future_status::timeout);
+  ASSERT_EQ(pending.wait_for(kBlocked), std::future_status::timeout);
   in_->cancelRead();
   EXPECT_EQ(pending.get().first.status, InputRead::Status::Cancelled);
 
@@ -304,41 +304,41 @@ TEST_F(VirtualMouseReads, CancelEndsThisCollectionsReadsOnly) {
 
 TEST_F(VirtualMouseReads, CollectionsOutliveTheMouseObject) {
   auto mouse = std::make_unique<VirtualMouse>();
-  auto collection = openCollection(*mouse, WRITE_USAGE_PAGE);
+  auto collection = openCollection(*mouse, kWriteUsagePage);
   mouse.reset();
-  EXPECT_TRUE(collection->sendFeatureReport(bytesOf(DEFAULTS_APPLY[0])));
+  EXPECT_TRUE(collection->sendFeatureReport(bytesOf(kDefaultsApply[0])));
 }
 
 TEST_F(VirtualMouseReads, SendersReaderAndControlRunAtOnce) {
-  constexpr int SENDERS = 3;
-  constexpr int SENDS = 300;
-  constexpr std::size_t EVENTS = 60;  // within the reader's queue, whatever its pace
+  constexpr int kSenders = 3;
+  constexpr int kSends = 300;
+  constexpr std::size_t kEvents = 60;  // within the reader's queue, whatever its pace
 
   auto reader = std::async(std::launch::async, [this] {
     std::vector<std::uint8_t> values;
     vmouse::Report buffer{};
-    while (values.size() < EVENTS && in_->readInputReport(buffer).status == InputRead::Status::Report) {
+    while (values.size() < kEvents && in_->readInputReport(buffer).status == InputRead::Status::Report) {
       values.push_back(buffer[2]);
     }
     return values;
   });
   std::vector<std::thread> senders;
-  for (int t = 0; t < SENDERS; ++t) {
+  for (int t = 0; t < kSenders; ++t) {
     senders.emplace_back([this] {
-      for (int i = 0; i < SENDS; ++i) EXPECT_TRUE(out_->sendFeatureReport(bytesOf("07 16 00 FE 00 00 00 00")));
+      for (int i = 0; i < kSends; ++i) EXPECT_TRUE(out_->sendFeatureReport(bytesOf("07 16 00 FE 00 00 00 00")));
     });
   }
-  for (std::size_t i = 0; i < EVENTS / 2; ++i) {
+  for (std::size_t i = 0; i < kEvents / 2; ++i) {
     (void)mouse_.press(1);
     (void)mouse_.release(1);
   }
   for (std::thread& t : senders) t.join();
-  EXPECT_EQ(mouse_.reports().entries.size(), static_cast<std::size_t>(SENDERS * SENDS));
+  EXPECT_EQ(mouse_.reports().entries.size(), static_cast<std::size_t>(kSenders * kSends));
 
   // A lost event would leave the reader waiting: end it rather than hang the test.
   if (reader.wait_for(std::chrono::seconds(10)) != std::future_status::ready) in_->cancelRead();
   const std::vector<std::uint8_t> values = reader.get();
-  ASSERT_EQ(values.size(), EVENTS);
+  ASSERT_EQ(values.size(), kEvents);
   for (std::size_t i = 0; i < values.size(); ++i) EXPECT_EQ(values[i], i % 2 == 0 ? 0x00 : 0x80) << i;
 }
 

@@ -96,7 +96,7 @@ TEST(WindowDeviceFaults, AnUnplugInTheMiddleOfAnApplyEndsTheToolWithEveryFileWho
   EXPECT_EQ(rig.configValue("Init", "CurConfig"), "3");
   MouseSettings applied;
   MouseSettings third;
-  loadSettings(rig.model().ini, rig.configFile(), APPLIED_CONFIG, false, 1, applied);
+  loadSettings(rig.model().ini, rig.configFile(), kAppliedConfig, false, 1, applied);
   loadSettings(rig.model().ini, rig.configFile(), 3, false, 1, third);
   EXPECT_EQ(applied.buttonFunction[3].load(), third.buttonFunction[3].load());
   EXPECT_EQ(applied.fireTime, third.fireTime);

@@ -14,11 +14,11 @@
 #include <filesystem>
 #include <functional>
 
-#include "app/about_dlg.hpp"
+#include "app/about_dialog.hpp"
 #include "app/status_toast.hpp"
 #include "app/version.hpp"
 #include "settings/mouse_settings.hpp"
-#include "ui/menu/kov_menu.hpp"
+#include "ui/menu/skinned_menu.hpp"
 #include "window_rig.hpp"
 
 namespace kov::wintest {
@@ -67,7 +67,7 @@ TEST(WindowFeedback, TheWindowMenuSpeaksBothLanguagesAndOpensTheAboutBoxWithTheB
               [&] {
                 auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
                 ASSERT_NE(menu, nullptr);
-                skinned = qobject_cast<CKovMenu*>(menu) != nullptr;
+                skinned = qobject_cast<SkinnedMenu*>(menu) != nullptr;
                 texts = menuTexts(menu);
                 menu->close();
               });
@@ -83,7 +83,7 @@ TEST(WindowFeedback, TheWindowMenuSpeaksBothLanguagesAndOpensTheAboutBoxWithTheB
   bool closed = false;
   whileOpen([&] { rig.window().showAbout(); },
             [&] {
-              auto* about = qobject_cast<CAboutDlg*>(QApplication::activeModalWidget());
+              auto* about = qobject_cast<AboutDialog*>(QApplication::activeModalWidget());
               ASSERT_NE(about, nullptr);
               version = about->versionLine();
               EXPECT_TRUE(about->windowFlags() & Qt::FramelessWindowHint);

@@ -21,7 +21,7 @@
 #include "common/data_paths.hpp"
 #include "macros/macro_file.hpp"
 #include "test_support.hpp"
-#include "ui/pickers/warning_dlg.hpp"
+#include "ui/pickers/warning_dialog.hpp"
 #include "ui/skin_elements.hpp"
 #include "window_rig.hpp"
 
@@ -57,9 +57,9 @@ void addMacro(WindowRig& rig, const QString& name) {
   rig.clickElement(AdvancedElement::AddMacro);
 }
 
-void answer(WarningDlg* question, int code, const SkinLayouts& layouts) {
+void answer(WarningDialog* question, int code, const SkinLayouts& layouts) {
   ASSERT_NE(question, nullptr);
-  const ElementRect& r = elementRect(layouts, code == WarningDlg::Confirm ? WarningElement::Confirm : WarningElement::Cancel);
+  const ElementRect& r = elementRect(layouts, code == WarningDialog::Confirm ? WarningElement::Confirm : WarningElement::Cancel);
   QTest::mouseClick(question, Qt::LeftButton, {}, QPoint(r.x + r.width / 2, r.y + r.height / 2));
 }
 
@@ -84,12 +84,12 @@ TEST(WindowFiles, RestoreDefaultsAsksFirstAndKeepsOneBackupOfEachFile) {
 
   // Cancel: nothing changes, nothing is kept, nothing is sent.
   rig.clickElement(MainElement::Restore);
-  WarningDlg* question = rig.window().restoreQuestion();
+  WarningDialog* question = rig.window().restoreQuestion();
   ASSERT_NE(question, nullptr);
   EXPECT_TRUE(question->isVisible());
   EXPECT_EQ(question->texts().message, "All five profiles and your macros\ngo back to the factory set. Go on?");
   EXPECT_EQ(question->size(), QSize(400, 200)) << "the warning's mask gives the size";
-  answer(question, WarningDlg::Cancel, rig.model().layouts);
+  answer(question, WarningDialog::Cancel, rig.model().layouts);
   QTRY_VERIFY(rig.window().restoreQuestion() == nullptr);
   EXPECT_TRUE(readFile(rig.configFile()) == config);
   EXPECT_TRUE(readFile(macroFile(rig)) == macros);
@@ -105,7 +105,7 @@ TEST(WindowFiles, RestoreDefaultsAsksFirstAndKeepsOneBackupOfEachFile) {
 
   // Confirm: the factory set, applied, with the files as they were kept beside them.
   rig.clickElement(MainElement::Restore);
-  answer(rig.window().restoreQuestion(), WarningDlg::Confirm, rig.model().layouts);
+  answer(rig.window().restoreQuestion(), WarningDialog::Confirm, rig.model().layouts);
   EXPECT_EQ(rig.configValue("Config1", "WHEEL_STATUS"), "0");
   EXPECT_TRUE(readFile(rig.configFile() + ".before-restore") == config);
   EXPECT_TRUE(readFile(macroFile(rig) + ".before-restore") == macros);
@@ -121,7 +121,7 @@ TEST(WindowFiles, RestoreDefaultsAsksFirstAndKeepsOneBackupOfEachFile) {
   rig.clickElement(MainElement::Restore);
   ASSERT_NE(rig.window().restoreQuestion(), nullptr);
   EXPECT_EQ(rig.window().restoreQuestion()->texts().confirm, QStringLiteral("恢复"));
-  answer(rig.window().restoreQuestion(), WarningDlg::Cancel, rig.model().layouts);
+  answer(rig.window().restoreQuestion(), WarningDialog::Cancel, rig.model().layouts);
 }
 
 TEST(WindowFiles, EveryFailedSaveIsToldAndLeavesTheFilesWhole) {
@@ -161,7 +161,7 @@ TEST(WindowFiles, EveryFailedSaveIsToldAndLeavesTheFilesWhole) {
       {"macro added", [&] { addMacro(rig, QStringLiteral("Lost?")); }, "Your macro changes were not saved"},
       {"restore defaults", [&] {
          rig.clickElement(MainElement::Restore);
-         answer(rig.window().restoreQuestion(), WarningDlg::Confirm, rig.model().layouts);
+         answer(rig.window().restoreQuestion(), WarningDialog::Confirm, rig.model().layouts);
        },
        "Nothing was restored: the backup of"},
   };

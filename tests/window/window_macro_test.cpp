@@ -72,7 +72,7 @@ TEST_F(WindowMacroTest, AKeyHeldAtStopIsRecordedWhenPressedAgainAndRepeatsOfAKey
   release(kC);
   release(kCtrlL);
   clickRecord();
-  EXPECT_EQ(steps(1), (Steps{{224, STEP_DOWN}, {6, STEP_DOWN}, {6, STEP_UP}, {224, STEP_UP}})) << "Ctrl+C";
+  EXPECT_EQ(steps(1), (Steps{{224, kStepDown}, {6, kStepDown}, {6, kStepUp}, {224, kStepUp}})) << "Ctrl+C";
 
   // A held since before Record: its repeats are no presses, its release no release.
   press(kA);
@@ -84,7 +84,7 @@ TEST_F(WindowMacroTest, AKeyHeldAtStopIsRecordedWhenPressedAgainAndRepeatsOfAKey
   press(kC);
   release(kC);
   clickRecord();
-  EXPECT_EQ(steps(1), (Steps{{6, STEP_DOWN}, {6, STEP_UP}}));
+  EXPECT_EQ(steps(1), (Steps{{6, kStepDown}, {6, kStepUp}}));
 }
 
 TEST_F(WindowMacroTest, ALanguageSwitchStopsTheRecordingFirst) {

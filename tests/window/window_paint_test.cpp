@@ -197,7 +197,7 @@ TEST(WindowPaint, ColourPreviewShowsWhatThePreviewValuesName) {
   WindowRig rig;
   ASSERT_TRUE(rig.started());
   auto& settings = rig.model().settings;
-  settings.appliedLedMode = LED_MODE_STEADY;
+  settings.appliedLedMode = kLedModeSteady;
   settings.dpiLevel = 0;
   rig.showPage(ColourPage);
   rig.move(WindowRig::emptySkin());
@@ -214,7 +214,7 @@ TEST(WindowPaint, ColourPreviewShowsWhatThePreviewValuesName) {
       {"level 1, blue", [] {}, 0, false, skinImage(QStringLiteral("color_over_blue.jpg"))},
       {"level 3, red", [&] { settings.dpiLevel = 2; }, 2, false, images.of(State::Over)},
       {"level 4, purple", [&] { settings.dpiLevel = 3; }, 3, false, images.of(State::Down)},
-      {"off, unlit", [&] { settings.appliedLedMode = LED_MODE_OFF; }, 3, true,
+      {"off, unlit", [&] { settings.appliedLedMode = kLedModeOff; }, 3, true,
        skinImage(QStringLiteral("color_normal_gray.jpg"))},
   };
   for (const PreviewCase& c : cases) {

@@ -151,7 +151,7 @@ TEST(WindowPointer, HideReloadsTheLastAppliedSettings) {
   WindowRig rig;
   ASSERT_TRUE(rig.started());
   MouseSettings applied;
-  loadSettings(rig.model().ini, rig.configFile(), APPLIED_CONFIG, false, 1, applied);
+  loadSettings(rig.model().ini, rig.configFile(), kAppliedConfig, false, 1, applied);
   rig.clickElement(profileElement(4));  // configuration 4
   ASSERT_NE(describe(rig.model().settings), describe(applied));
   rig.clickElement(MainElement::Hide);

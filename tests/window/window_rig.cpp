@@ -17,7 +17,7 @@ WindowRig::WindowRig(DesktopPointer* desktop, const std::function<void(const std
   if (prepare) prepare(model_.runtime.paths.userFolder);
   device_ = std::make_unique<DeviceLink>(model_, mouse_, desktop ? *desktop : pointer_, programs_,
                                          std::string(KOV_RES_DIR "/linux/70-kov-glide.rules"));
-  window_ = std::make_unique<CKOV_GlideDlg>(model_, *device_, QIcon());
+  window_ = std::make_unique<MainWindow>(model_, *device_, QIcon());
   window_->setMessagesToStderr(true);
   started_ = window_->initDialog();
   if (started_) settle();  // the start-up apply over before a test begins

@@ -14,7 +14,7 @@
 
 #include "app/app_model.hpp"
 #include "app/device_link.hpp"
-#include "app/kov_glide_dlg.hpp"
+#include "app/main_window.hpp"
 #include "device/system_services.hpp"
 #include "platform/posix/posix_file_store.hpp"
 #include "platform/virtual_mouse/virtual_mouse.hpp"
@@ -83,7 +83,7 @@ class WindowRig {
   WindowRig& operator=(const WindowRig&) = delete;
 
   [[nodiscard]] bool started() const { return started_; }
-  CKOV_GlideDlg& window() { return *window_; }
+  MainWindow& window() { return *window_; }
   AppModel& model() { return model_; }
   // The mouse once every report queued so far has reached it.
   VirtualMouse& mouse() {
@@ -125,7 +125,7 @@ class WindowRig {
   RecordingPointer pointer_;
   NoPrograms programs_;
   std::unique_ptr<DeviceLink> device_;
-  std::unique_ptr<CKOV_GlideDlg> window_;
+  std::unique_ptr<MainWindow> window_;
   bool started_ = false;
 };
 

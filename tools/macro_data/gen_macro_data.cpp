@@ -21,8 +21,8 @@ namespace {
 using kov::MacroRecord;
 
 // Windows virtual-key codes, the form the macro files carry.
-constexpr std::uint8_t VK_TAB = 0x09, VK_RETURN = 0x0D, VK_SNAPSHOT = 0x2C, VK_LCONTROL = 0xA2,
-                       VK_LSHIFT = 0xA0, VK_LMENU = 0xA4, MOUSE_LEFT = 240;
+constexpr std::uint8_t kVkTab = 0x09, kVkReturn = 0x0D, VK_SNAPSHOT = 0x2C, kVkLcontrol = 0xA2,
+                       kVkLshift = 0xA0, VK_LMENU = 0xA4, MOUSE_LEFT = 240;
 constexpr std::uint16_t kKeyDelay = 30;
 
 struct MacroBuilder {
@@ -41,12 +41,12 @@ struct MacroBuilder {
     return *this;
   }
   MacroBuilder& tap(std::uint8_t virtualKey, std::uint16_t holdMs = kKeyDelay, std::uint16_t afterMs = kKeyDelay) {
-    return step(virtualKey, kov::STEP_DOWN, holdMs).step(virtualKey, kov::STEP_UP, afterMs);
+    return step(virtualKey, kov::kStepDown, holdMs).step(virtualKey, kov::kStepUp, afterMs);
   }
   // Presses the keys in order and releases them in reverse, like a person typing a shortcut.
   MacroBuilder& chord(std::initializer_list<std::uint8_t> keys) {
-    for (auto key : keys) step(key, kov::STEP_DOWN);
-    for (auto it = std::rbegin(keys); it != std::rend(keys); ++it) step(*it, kov::STEP_UP);
+    for (auto key : keys) step(key, kov::kStepDown);
+    for (auto it = std::rbegin(keys); it != std::rend(keys); ++it) step(*it, kov::kStepUp);
     return *this;
   }
 };
@@ -56,14 +56,14 @@ std::vector<MacroRecord> constantMacros() {
   const auto shortcut = [&](const char* name, std::initializer_list<std::uint8_t> keys) {
     macros.push_back(MacroBuilder(name).chord(keys).record);
   };
-  shortcut("Copy", {VK_LCONTROL, 'C'});
-  shortcut("Paste", {VK_LCONTROL, 'V'});
-  shortcut("Cut", {VK_LCONTROL, 'X'});
-  shortcut("Undo", {VK_LCONTROL, 'Z'});
-  shortcut("Redo", {VK_LCONTROL, 'Y'});
-  shortcut("Select all", {VK_LCONTROL, 'A'});
-  shortcut("Save", {VK_LCONTROL, 'S'});
-  shortcut("Switch window", {VK_LMENU, VK_TAB});
+  shortcut("Copy", {kVkLcontrol, 'C'});
+  shortcut("Paste", {kVkLcontrol, 'V'});
+  shortcut("Cut", {kVkLcontrol, 'X'});
+  shortcut("Undo", {kVkLcontrol, 'Z'});
+  shortcut("Redo", {kVkLcontrol, 'Y'});
+  shortcut("Select all", {kVkLcontrol, 'A'});
+  shortcut("Save", {kVkLcontrol, 'S'});
+  shortcut("Switch window", {VK_LMENU, kVkTab});
   return macros;
 }
 
@@ -71,9 +71,9 @@ std::vector<MacroRecord> constantMacros() {
 std::vector<MacroRecord> defaultUserMacros(bool english) {
   const auto name = [english](const char* en, const char* cn) { return std::string(english ? en : cn); };
   std::vector<MacroRecord> macros;
-  macros.push_back(MacroBuilder(name("New tab", "新建标签页")).chord({VK_LCONTROL, 'T'}).record);
-  macros.push_back(MacroBuilder(name("Close tab", "关闭标签页")).chord({VK_LCONTROL, 'W'}).record);
-  macros.push_back(MacroBuilder(name("Reopen tab", "恢复标签页")).chord({VK_LCONTROL, VK_LSHIFT, 'T'}).record);
+  macros.push_back(MacroBuilder(name("New tab", "新建标签页")).chord({kVkLcontrol, 'T'}).record);
+  macros.push_back(MacroBuilder(name("Close tab", "关闭标签页")).chord({kVkLcontrol, 'W'}).record);
+  macros.push_back(MacroBuilder(name("Reopen tab", "恢复标签页")).chord({kVkLcontrol, kVkLshift, 'T'}).record);
   macros.push_back(MacroBuilder(name("Screenshot", "截图")).tap(VK_SNAPSHOT).record);
   // Three quick left clicks.
   MacroBuilder burst(name("Triple shot", "三连发"));
@@ -81,7 +81,7 @@ std::vector<MacroRecord> defaultUserMacros(bool english) {
   macros.push_back(burst.record);
   // Opens the chat, types gg and sends it.
   macros.push_back(
-      MacroBuilder(name("Chat: gg", "聊天：gg")).tap(VK_RETURN, 30, 80).tap('G').tap('G').tap(VK_RETURN).record);
+      MacroBuilder(name("Chat: gg", "聊天：gg")).tap(kVkReturn, 30, 80).tap('G').tap('G').tap(kVkReturn).record);
   return macros;
 }
 

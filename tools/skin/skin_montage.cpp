@@ -207,7 +207,7 @@ QImage Composer::advancedPage() const {
   if (const MacroRecord* m = macros_.userMacro(0)) {
     centred(p, m->nameUtf8(), box(layouts_.childControlRects[1]), kWhite);
     for (int k = 0; k < m->stepCount() && (k + 1) * line < steps.height; ++k) {
-      const std::string step = keyCodeName(m->stepCode(k)) + (m->stepType(k) == STEP_DOWN ? " ↓ " : " ↑ ") +
+      const std::string step = keyCodeName(m->stepCode(k)) + (m->stepType(k) == kStepDown ? " ↓ " : " ↑ ") +
                                std::to_string(m->delay(k)) + "ms";
       leftAligned(p, step, {steps.x, steps.y + 2 + k * line, steps.width, line}, kWhite);
     }

@@ -168,7 +168,7 @@ HidrawBackend::~HidrawBackend() {
 
 std::vector<HidCollectionInfo> HidrawBackend::enumerate() {
   std::vector<HidCollectionInfo> entries;
-  const std::unique_ptr<hid_device_info, EnumerationFreer> list(hid_enumerate(VENDOR_ID, PRODUCT_ID));
+  const std::unique_ptr<hid_device_info, EnumerationFreer> list(hid_enumerate(kVendorId, kProductId));
   for (const hid_device_info* d = list.get(); d != nullptr; d = d->next) {
     HidCollectionInfo info;
     info.path = d->path != nullptr ? d->path : "";

@@ -23,12 +23,12 @@ UniqueFd& UniqueFd::operator=(UniqueFd&& other) noexcept {
 
 namespace {
 
-constexpr short HANG_UP = POLLHUP | POLLERR;
+constexpr short kHangUp = POLLHUP | POLLERR;
 
 // A read can fail just after the device went, before poll() saw it: ask again without waiting.
 bool hungUp(int fd) {
   pollfd p{fd, POLLIN, 0};
-  return ::poll(&p, 1, 0) > 0 && (p.revents & HANG_UP) != 0;
+  return ::poll(&p, 1, 0) > 0 && (p.revents & kHangUp) != 0;
 }
 
 }  // namespace
@@ -63,10 +63,10 @@ InputRead InputReader::read(std::span<std::uint8_t> buffer) {
       if (n == 0) return {Status::Gone, 0};  // end of file: the writer side is gone
       if (errno == EINTR || errno == EAGAIN) continue;
       // hidraw answers a read on a removed device with EIO or ENODEV, and flags the hang-up.
-      if (errno == ENODEV || (events & HANG_UP) != 0 || hungUp(fd_.get())) return {Status::Gone, 0};
+      if (errno == ENODEV || (events & kHangUp) != 0 || hungUp(fd_.get())) return {Status::Gone, 0};
       return {Status::Failed, 0};
     }
-    if ((events & HANG_UP) != 0) return {Status::Gone, 0};
+    if ((events & kHangUp) != 0) return {Status::Gone, 0};
   }
 }
 

@@ -10,29 +10,29 @@ namespace {
 
 // Item encoding of the HID 1.11 report descriptor: a one-byte prefix (size in bits 0-1, type in
 // bits 2-3, tag in bits 4-7) followed by 0, 1, 2 or 4 data bytes; 0xFE starts a long item.
-constexpr std::uint8_t LONG_ITEM_PREFIX = 0xFE;
-constexpr std::size_t LONG_ITEM_HEADER = 3;
+constexpr std::uint8_t kLongItemPrefix = 0xFE;
+constexpr std::size_t kLongItemHeader = 3;
 
 enum class ItemType : std::uint8_t { Main = 0, Global = 1, Local = 2, Reserved = 3 };
 
-constexpr std::uint8_t TAG_INPUT = 0x8;
-constexpr std::uint8_t TAG_OUTPUT = 0x9;
-constexpr std::uint8_t TAG_COLLECTION = 0xA;
-constexpr std::uint8_t TAG_FEATURE = 0xB;
-constexpr std::uint8_t TAG_END_COLLECTION = 0xC;
+constexpr std::uint8_t kTagInput = 0x8;
+constexpr std::uint8_t kTagOutput = 0x9;
+constexpr std::uint8_t kTagCollection = 0xA;
+constexpr std::uint8_t kTagFeature = 0xB;
+constexpr std::uint8_t kTagEndCollection = 0xC;
 
-constexpr std::uint8_t TAG_USAGE_PAGE = 0x0;
-constexpr std::uint8_t TAG_REPORT_SIZE = 0x7;
-constexpr std::uint8_t TAG_REPORT_ID = 0x8;
-constexpr std::uint8_t TAG_REPORT_COUNT = 0x9;
-constexpr std::uint8_t TAG_PUSH = 0xA;
-constexpr std::uint8_t TAG_POP = 0xB;
+constexpr std::uint8_t kTagUsagePage = 0x0;
+constexpr std::uint8_t kTagReportSize = 0x7;
+constexpr std::uint8_t kTagReportId = 0x8;
+constexpr std::uint8_t kTagReportCount = 0x9;
+constexpr std::uint8_t kTagPush = 0xA;
+constexpr std::uint8_t kTagPop = 0xB;
 
-constexpr std::uint8_t TAG_USAGE = 0x0;
+constexpr std::uint8_t kTagUsage = 0x0;
 
 // Real descriptors push a level or two; the bound only keeps garbage from growing the stack.
-constexpr std::size_t GLOBAL_STACK_LIMIT = 16;
-constexpr std::uint32_t MAX_REPORT_ID = 255;
+constexpr std::size_t kGlobalStackLimit = 16;
+constexpr std::uint32_t kMaxReportId = 255;
 
 enum Kind : std::size_t { INPUT = 0, OUTPUT = 1, FEATURE = 2, KIND_COUNT = 3 };
 
@@ -62,13 +62,13 @@ class Parser {
     while (pos < d.size()) {
       const std::uint8_t prefix = d[pos];
       const std::size_t left = d.size() - pos - 1;  // bytes after the prefix
-      if (prefix == LONG_ITEM_PREFIX) {
+      if (prefix == kLongItemPrefix) {
         // Long items carry vendor data the device link has no use for: skip them whole.
-        if (left < LONG_ITEM_HEADER - 1 || left - (LONG_ITEM_HEADER - 1) < d[pos + 1]) {
+        if (left < kLongItemHeader - 1 || left - (kLongItemHeader - 1) < d[pos + 1]) {
           info_.wellFormed = false;
           break;
         }
-        pos += LONG_ITEM_HEADER + d[pos + 1];
+        pos += kLongItemHeader + d[pos + 1];
         continue;
       }
       const std::size_t size = (prefix & 3) == 3 ? 4 : (prefix & 3);
@@ -98,7 +98,7 @@ class Parser {
       case ItemType::Main: mainItem(tag); break;
       case ItemType::Global: globalItem(tag, value); break;
       case ItemType::Local:
-        if (tag == TAG_USAGE && !haveUsage_) {
+        if (tag == kTagUsage && !haveUsage_) {
           haveUsage_ = true;
           usage_ = value;
           usageSize_ = size;
@@ -110,14 +110,14 @@ class Parser {
 
   void mainItem(std::uint8_t tag) {
     switch (tag) {
-      case TAG_INPUT: addReport(INPUT); break;
-      case TAG_OUTPUT: addReport(OUTPUT); break;
-      case TAG_FEATURE: addReport(FEATURE); break;
-      case TAG_COLLECTION:
+      case kTagInput: addReport(INPUT); break;
+      case kTagOutput: addReport(OUTPUT); break;
+      case kTagFeature: addReport(FEATURE); break;
+      case kTagCollection:
         if (depth_ == 0) startCollection();
         ++depth_;
         break;
-      case TAG_END_COLLECTION:
+      case kTagEndCollection:
         if (depth_ == 0) {
           info_.wellFormed = false;
         } else if (--depth_ == 0) {
@@ -132,21 +132,21 @@ class Parser {
 
   void globalItem(std::uint8_t tag, std::uint32_t value) {
     switch (tag) {
-      case TAG_USAGE_PAGE: global_.usagePage = value; break;
-      case TAG_REPORT_SIZE: global_.reportSize = value; break;
-      case TAG_REPORT_COUNT: global_.reportCount = value; break;
-      case TAG_REPORT_ID:
-        if (value == 0 || value > MAX_REPORT_ID) info_.wellFormed = false;
+      case kTagUsagePage: global_.usagePage = value; break;
+      case kTagReportSize: global_.reportSize = value; break;
+      case kTagReportCount: global_.reportCount = value; break;
+      case kTagReportId:
+        if (value == 0 || value > kMaxReportId) info_.wellFormed = false;
         global_.reportId = value;
         break;
-      case TAG_PUSH:
-        if (stack_.size() < GLOBAL_STACK_LIMIT) {
+      case kTagPush:
+        if (stack_.size() < kGlobalStackLimit) {
           stack_.push_back(global_);
         } else {
           info_.wellFormed = false;
         }
         break;
-      case TAG_POP:
+      case kTagPop:
         if (stack_.empty()) {
           info_.wellFormed = false;
         } else {

@@ -10,17 +10,17 @@ namespace kov::vmouse {
 
 namespace {
 
-constexpr std::string_view BLANKS = " \t\r";
+constexpr std::string_view kBlanks = " \t\r";
 // An unknown command is quoted back only this far, so a reply line stays short.
-constexpr std::size_t QUOTED_COMMAND_LIMIT = 32;
+constexpr std::size_t kQuotedCommandLimit = 32;
 
 std::vector<std::string_view> splitWords(std::string_view line) {
   std::vector<std::string_view> words;
   std::size_t pos = 0;
   while (true) {
-    pos = line.find_first_not_of(BLANKS, pos);
+    pos = line.find_first_not_of(kBlanks, pos);
     if (pos == std::string_view::npos) break;
-    const std::size_t end = std::min(line.find_first_of(BLANKS, pos), line.size());
+    const std::size_t end = std::min(line.find_first_of(kBlanks, pos), line.size());
     words.push_back(line.substr(pos, end - pos));
     pos = end;
   }
@@ -32,7 +32,7 @@ ControlReply failure(std::string why) { return {{}, false, std::move(why)}; }
 // The whole word must be the number: "+1" or "1x" are not buttons.
 bool parseButton(std::string_view word, int& button) {
   const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), button);
-  return ec == std::errc{} && end == word.data() + word.size() && button >= 1 && button <= DEVICE_BUTTONS;
+  return ec == std::errc{} && end == word.data() + word.size() && button >= 1 && button <= kDeviceButtons;
 }
 
 ControlReply buttonCommand(VirtualMouse& mouse, const std::vector<std::string_view>& words, bool press) {
@@ -55,21 +55,21 @@ bool parseAmount(std::string_view word, int& value, int limit) {
   return ec == std::errc{} && end == word.data() + word.size() && value >= 0 && value <= limit;
 }
 
-constexpr int MAX_FAULT_COUNT = 1000000;
+constexpr int kMaxFaultCount = 1000000;
 // Longer than the kernel's 5 s, short enough that a mistyped command does not hang a test.
-constexpr int MAX_STALL_MS = 60000;
+constexpr int kMaxStallMs = 60000;
 
 ControlReply faultCommand(VirtualMouse& mouse, const std::vector<std::string_view>& words) {
   int count = 0;
   int stall = 0;
   if (words[0] == "fail-sends") {
-    if (words.size() != 2 || !parseAmount(words[1], count, MAX_FAULT_COUNT))
-      return failure("fail-sends takes a count 0.." + std::to_string(MAX_FAULT_COUNT));
+    if (words.size() != 2 || !parseAmount(words[1], count, kMaxFaultCount))
+      return failure("fail-sends takes a count 0.." + std::to_string(kMaxFaultCount));
     mouse.failSends(count);
     return {};
   }
-  if (words.size() != 3 || !parseAmount(words[1], count, MAX_FAULT_COUNT) || !parseAmount(words[2], stall, MAX_STALL_MS))
-    return failure("stall-sends takes a count and milliseconds 0.." + std::to_string(MAX_STALL_MS));
+  if (words.size() != 3 || !parseAmount(words[1], count, kMaxFaultCount) || !parseAmount(words[2], stall, kMaxStallMs))
+    return failure("stall-sends takes a count and milliseconds 0.." + std::to_string(kMaxStallMs));
   mouse.stallSends(count, std::chrono::milliseconds(stall));
   return {};
 }
@@ -125,7 +125,7 @@ ControlReply runControlCommand(VirtualMouse& mouse, std::string_view line) {
       command == "unplug-during-apply") {
     return failure(std::string(command) + " takes no arguments");
   }
-  std::string quoted(command.substr(0, QUOTED_COMMAND_LIMIT));
+  std::string quoted(command.substr(0, kQuotedCommandLimit));
   return failure("unknown command '" + quoted + "' (commands: press B, release B, unplug, reports, clear, state, "
                  "fail-sends N, stall-sends N MS, unplug-during-apply)");
 }
@@ -137,9 +137,9 @@ std::string encodeReply(const ControlReply& reply) {
     out += '\n';
   }
   if (reply.ok) {
-    out += REPLY_OK;
+    out += kReplyOk;
   } else {
-    out += REPLY_ERROR_PREFIX;
+    out += kReplyErrorPrefix;
     out += reply.error;
   }
   out += '\n';
@@ -147,7 +147,7 @@ std::string encodeReply(const ControlReply& reply) {
 }
 
 bool isFinalReplyLine(std::string_view line) noexcept {
-  return line == REPLY_OK || line.starts_with(REPLY_ERROR_PREFIX);
+  return line == kReplyOk || line.starts_with(kReplyErrorPrefix);
 }
 
 std::string formatReportLine(const ReceivedReport& report) {

@@ -31,9 +31,9 @@
 namespace kov::vmouse {
 
 // Longest command line the server takes, newline excluded.
-constexpr std::size_t MAX_COMMAND_LINE = 256;
-constexpr std::string_view REPLY_OK = "ok";
-constexpr std::string_view REPLY_ERROR_PREFIX = "error: ";
+constexpr std::size_t kMaxCommandLine = 256;
+constexpr std::string_view kReplyOk = "ok";
+constexpr std::string_view kReplyErrorPrefix = "error: ";
 
 struct ControlReply {
   std::vector<std::string> lines;  // data lines, without newlines

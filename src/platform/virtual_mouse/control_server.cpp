@@ -25,9 +25,9 @@ namespace {
 using vmouse::UniqueFd;
 
 // Clients served at once; more wait in the listen backlog until one leaves.
-constexpr std::size_t MAX_CLIENTS = 16;
-constexpr int LISTEN_BACKLOG = 16;
-constexpr std::size_t READ_CHUNK = 4096;
+constexpr std::size_t kMaxClients = 16;
+constexpr int kListenBacklog = 16;
+constexpr std::size_t kReadChunk = 4096;
 
 std::string systemError(const std::string& what) { return what + ": " + std::strerror(errno); }
 
@@ -89,7 +89,7 @@ void VirtualMouseControl::Server::serve() {
     fds.clear();
     fds.push_back({stopRead_.get(), POLLIN, 0});
     // A negative descriptor is skipped by poll(): the listener rests while the server is full.
-    fds.push_back({clients_.size() < MAX_CLIENTS ? listenFd_.get() : -1, POLLIN, 0});
+    fds.push_back({clients_.size() < kMaxClients ? listenFd_.get() : -1, POLLIN, 0});
     for (const Connection& c : clients_) {
       const short events = c.wantsInput() ? POLLIN : c.out.empty() ? 0 : POLLOUT;
       fds.push_back({c.fd.get(), events, 0});
@@ -145,7 +145,7 @@ void VirtualMouseControl::Server::acceptClient() {
 }
 
 void VirtualMouseControl::Server::readFrom(Connection& c) {
-  char chunk[READ_CHUNK];
+  char chunk[kReadChunk];
   const ssize_t got = ::recv(c.fd.get(), chunk, sizeof chunk, 0);
   if (got < 0) {
     if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) c.broken = true;
@@ -161,13 +161,13 @@ void VirtualMouseControl::Server::advance(Connection& c) {
   if (c.broken || c.closing || !c.out.empty()) return;
   std::size_t end = c.in.find('\n');
   if (end == std::string::npos) {
-    if (c.in.size() <= vmouse::MAX_COMMAND_LINE && !c.eof) return;  // wait for the rest
+    if (c.in.size() <= vmouse::kMaxCommandLine && !c.eof) return;  // wait for the rest
     end = c.in.size();  // an overlong line, or a last line without its newline
   }
-  if (end > vmouse::MAX_COMMAND_LINE) {
+  if (end > vmouse::kMaxCommandLine) {
     // The rest of an overlong line cannot be told from the next command: say so and close.
     c.out = vmouse::encodeReply(
-        {{}, false, "command line longer than " + std::to_string(vmouse::MAX_COMMAND_LINE) + " characters"});
+        {{}, false, "command line longer than " + std::to_string(vmouse::kMaxCommandLine) + " characters"});
     c.in.clear();
     c.closing = true;
     return;
@@ -228,7 +228,7 @@ VirtualMouseControl::StartResult VirtualMouseControl::start() {
   // Only the user may connect; nobody can connect before listen(), so the mode is set first.
   struct stat bound {};
   if (::chmod(path_.c_str(), 0600) != 0 || ::lstat(path_.c_str(), &bound) != 0 ||
-      ::listen(listenFd.get(), LISTEN_BACKLOG) != 0) {
+      ::listen(listenFd.get(), kListenBacklog) != 0) {
     const std::string error = systemError("cannot prepare " + path_);
     (void)::unlink(path_.c_str());
     return {false, error};

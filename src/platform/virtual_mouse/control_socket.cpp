@@ -42,11 +42,11 @@ bool sendAll(int fd, std::string_view data) {
 std::string controlSocketPathFor(std::string_view runtimeDir, unsigned uid) {
   std::string folder;
   if (!runtimeDir.empty()) {
-    folder = std::string(runtimeDir) + '/' + std::string(SOCKET_FOLDER_NAME);
+    folder = std::string(runtimeDir) + '/' + std::string(kSocketFolderName);
   } else {
-    folder = "/tmp/" + std::string(SOCKET_FOLDER_NAME) + '-' + std::to_string(uid);
+    folder = "/tmp/" + std::string(kSocketFolderName) + '-' + std::to_string(uid);
   }
-  return folder + '/' + std::string(SOCKET_FILE_NAME);
+  return folder + '/' + std::string(kSocketFileName);
 }
 
 std::string defaultControlSocketPath() {
@@ -97,13 +97,13 @@ ControlResult sendControlCommand(const std::string& socketPath, std::string_view
     while ((newline = pending.find('\n')) != std::string::npos) {
       std::string line = pending.substr(0, newline);
       pending.erase(0, newline + 1);
-      if (line == REPLY_OK) {
+      if (line == kReplyOk) {
         result.status = ControlResult::Status::Ok;
         return result;
       }
-      if (line.starts_with(REPLY_ERROR_PREFIX)) {
+      if (line.starts_with(kReplyErrorPrefix)) {
         result.status = ControlResult::Status::ErrorReply;
-        result.message = line.substr(REPLY_ERROR_PREFIX.size());
+        result.message = line.substr(kReplyErrorPrefix.size());
         return result;
       }
       result.lines.push_back(std::move(line));

@@ -8,8 +8,8 @@
 
 namespace kov::vmouse {
 
-constexpr std::string_view SOCKET_FOLDER_NAME = "kov-glide";
-constexpr std::string_view SOCKET_FILE_NAME = "virtual-mouse.sock";
+constexpr std::string_view kSocketFolderName = "kov-glide";
+constexpr std::string_view kSocketFileName = "virtual-mouse.sock";
 
 // `<runtimeDir>/kov-glide/virtual-mouse.sock`, or `/tmp/kov-glide-<uid>/virtual-mouse.sock`
 // when the runtime folder is unknown (empty). /tmp rather than $TMPDIR so that a client and a

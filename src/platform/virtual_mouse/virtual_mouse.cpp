@@ -14,8 +14,8 @@ namespace {
 
 // The apply step begins with the button-function report of device button 1 and sends one per
 // device button: after these the mouse is in the middle of the apply.
-constexpr std::uint8_t APPLY_FIRST_COMMAND = 0x10;
-constexpr int APPLY_BUTTON_REPORTS = 6;
+constexpr std::uint8_t kApplyFirstCommand = 0x10;
+constexpr int kApplyButtonReports = 6;
 
 // Written whole: a reader never sees half a state.
 void writeStateFile(const std::string& path, const vmouse::DeviceState& state) {
@@ -63,7 +63,7 @@ struct VirtualMouse::Device {
   std::string stateFile;
 
   void record(std::span<const std::uint8_t> report, bool refused, std::string fault = {}) {
-    if (log.size() >= REPORT_LOG_LIMIT) {
+    if (log.size() >= kReportLogLimit) {
       log.pop_front();
       ++dropped;
     }
@@ -78,8 +78,8 @@ struct VirtualMouse::Device {
   // Counts the reports of an apply when an unplug in its middle was asked for.
   void countApplyReport(std::span<const std::uint8_t> report) {
     if (!unplugDuringApply) return;
-    if (report[1] == APPLY_FIRST_COMMAND && report[2] == 1) applyReportsTaken = 0;
-    if (applyReportsTaken < 0 || ++applyReportsTaken < APPLY_BUTTON_REPORTS) return;
+    if (report[1] == kApplyFirstCommand && report[2] == 1) applyReportsTaken = 0;
+    if (applyReportsTaken < 0 || ++applyReportsTaken < kApplyButtonReports) return;
     unplugDuringApply = false;
     applyReportsTaken = -1;
     unplugLocked();
@@ -163,15 +163,15 @@ std::vector<HidCollectionInfo> VirtualMouse::enumerate() {
     if (!device_->state.plugged) return {};
   }
   const auto collection = [](std::uint16_t usagePage) {
-    return HidCollectionInfo{PATH, VENDOR_ID, PRODUCT_ID, usagePage, COLLECTION_USAGE,
-                             vmouse::REPORT_BYTES, vmouse::REPORT_BYTES};
+    return HidCollectionInfo{kPath, kVendorId, kProductId, usagePage, kCollectionUsage,
+                             vmouse::kReportBytes, vmouse::kReportBytes};
   };
-  return {collection(READ_USAGE_PAGE), collection(WRITE_USAGE_PAGE)};
+  return {collection(kReadUsagePage), collection(kWriteUsagePage)};
 }
 
 HidBackend::OpenResult VirtualMouse::open(const HidCollectionInfo& info, bool /*forReading*/) {
-  const bool ours = info.path == PATH && info.usage == COLLECTION_USAGE &&
-                    (info.usagePage == READ_USAGE_PAGE || info.usagePage == WRITE_USAGE_PAGE);
+  const bool ours = info.path == kPath && info.usage == kCollectionUsage &&
+                    (info.usagePage == kReadUsagePage || info.usagePage == kWriteUsagePage);
   if (!ours) return {nullptr, OpenError::Failed};
   {
     const std::lock_guard lock(device_->mutex);
@@ -185,13 +185,13 @@ ButtonEventResult VirtualMouse::press(int deviceButton) { return buttonEvent(dev
 ButtonEventResult VirtualMouse::release(int deviceButton) { return buttonEvent(deviceButton, false); }
 
 ButtonEventResult VirtualMouse::buttonEvent(int deviceButton, bool pressed) {
-  if (deviceButton < 1 || deviceButton > vmouse::DEVICE_BUTTONS) return {ButtonEventResult::Status::NoSuchButton, {}};
+  if (deviceButton < 1 || deviceButton > vmouse::kDeviceButtons) return {ButtonEventResult::Status::NoSuchButton, {}};
   ButtonEventResult result{ButtonEventResult::Status::Sent, {}};
   {
     const std::lock_guard lock(device_->mutex);
     Device& d = *device_;
     if (!d.state.plugged) return {ButtonEventResult::Status::Unplugged, {}};
-    std::uint8_t value = vmouse::RELEASE_VALUE;
+    std::uint8_t value = vmouse::kReleaseValue;
     if (pressed) {
       value = 0;
       const std::uint8_t function = d.state.buttonFunction[deviceButton - 1];
@@ -200,9 +200,9 @@ ButtonEventResult VirtualMouse::buttonEvent(int deviceButton, bool pressed) {
         value = *level;
       }
     }
-    result.report = {0, static_cast<std::uint8_t>(vmouse::BUTTON_EVENT_BASE + deviceButton), value, 0, 0, 0, 0, 0};
+    result.report = {0, static_cast<std::uint8_t>(vmouse::kButtonEventBase + deviceButton), value, 0, 0, 0, 0, 0};
     for (InputQueue* queue : d.openQueues) {
-      if (queue->reports.size() < INPUT_QUEUE_LIMIT) queue->reports.push_back(result.report);
+      if (queue->reports.size() < kInputQueueLimit) queue->reports.push_back(result.report);
     }
   }
   device_->inputChanged.notify_all();

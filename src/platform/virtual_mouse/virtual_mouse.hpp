@@ -50,19 +50,19 @@ struct ButtonEventResult {
 class VirtualMouse : public HidBackend {
  public:
   // The one path both collections share.
-  static constexpr const char* PATH = "virtual:kov-glide-mouse";
+  static constexpr const char* kPath = "virtual:kov-glide-mouse";
   // Reports each open collection keeps for its reader; later ones are dropped while it is full,
   // as hidraw does.
-  static constexpr std::size_t INPUT_QUEUE_LIMIT = 64;
+  static constexpr std::size_t kInputQueueLimit = 64;
   // Entries the report log keeps; past it the oldest go and are counted as dropped.
-  static constexpr std::size_t REPORT_LOG_LIMIT = 100000;
+  static constexpr std::size_t kReportLogLimit = 100000;
 
   explicit VirtualMouse(const vmouse::DeviceState& initial = {});
   ~VirtualMouse() override;
   VirtualMouse(const VirtualMouse&) = delete;
   VirtualMouse& operator=(const VirtualMouse&) = delete;
 
-  // The two collections, 0xFF00/1 (input) and 0xFF01/1 (feature), both on PATH with 8-byte
+  // The two collections, 0xFF00/1 (input) and 0xFF01/1 (feature), both on kPath with 8-byte
   // input and feature reports; nothing once unplugged.
   [[nodiscard]] std::vector<HidCollectionInfo> enumerate() override;
   // Opens either collection by path, usage page and usage (other entries give Failed; Gone

@@ -65,7 +65,7 @@ DeviceState parseState(std::string_view text, const DeviceState& base) {
     } else if (name == "dpi_enable_mask") {
       (void)parseNumber(value, state.dpiEnableMask, 255);
     } else if (name == "dpi_level") {
-      (void)parseNumber(value, state.dpiLevel, DPI_LEVELS - 1);
+      (void)parseNumber(value, state.dpiLevel, kDpiLevels - 1);
     } else if (name == "led") {
       (void)parseNumber(value, state.led, 255);
     } else if (name == "wheel") {
@@ -97,20 +97,20 @@ DeviceState zeroedState() noexcept {
 }
 
 FeatureVerdict applyFeatureReport(DeviceState& state, std::span<const std::uint8_t> report) noexcept {
-  if (report.size() != REPORT_BYTES || report[0] != FEATURE_REPORT_ID) return FeatureVerdict::Refused;
+  if (report.size() != kReportBytes || report[0] != kFeatureReportId) return FeatureVerdict::Refused;
 
   switch (static_cast<Command>(report[1])) {
     case Command::DpiLevel: {
       // Each report carries the current level, one level's code, and the enable mask.
-      const int current = report[2] - DPI_CURRENT_BASE;
-      if (current >= 0 && current < DPI_LEVELS) state.dpiLevel = static_cast<std::uint8_t>(current);
-      const int level = (report[3] & 0x0F) - DPI_LEVEL_BASE;
-      if (level >= 0 && level < DPI_LEVELS) state.dpiCode[level] = static_cast<std::uint8_t>(report[3] >> 4);
+      const int current = report[2] - kDpiCurrentBase;
+      if (current >= 0 && current < kDpiLevels) state.dpiLevel = static_cast<std::uint8_t>(current);
+      const int level = (report[3] & 0x0F) - kDpiLevelBase;
+      if (level >= 0 && level < kDpiLevels) state.dpiCode[level] = static_cast<std::uint8_t>(report[3] >> 4);
       state.dpiEnableMask = report[4];
       break;
     }
     case Command::ButtonFunction:
-      if (report[2] >= 1 && report[2] <= DEVICE_BUTTONS) state.buttonFunction[report[2] - 1] = report[3];
+      if (report[2] >= 1 && report[2] <= kDeviceButtons) state.buttonFunction[report[2] - 1] = report[3];
       break;
     case Command::WheelStatus:
       state.wheel = report[2];
@@ -119,7 +119,7 @@ FeatureVerdict applyFeatureReport(DeviceState& state, std::span<const std::uint8
       state.fire = bigEndian(report[2], report[3]);
       break;
     case Command::LedStatus:
-      if (report[3] >= LED_CODE_BASE) state.led = static_cast<std::uint8_t>(report[3] - LED_CODE_BASE);
+      if (report[3] >= kLedCodeBase) state.led = static_cast<std::uint8_t>(report[3] - kLedCodeBase);
       break;
     case Command::KeyState:
       for (std::size_t i = 0; i < state.heldKeys.size(); ++i) state.heldKeys[i] = report[2 + i];
@@ -142,16 +142,16 @@ std::optional<std::uint8_t> dpiLevelAfterPress(const DeviceState& state, std::ui
   int direction = 0;
   bool wraps = false;
   switch (deviceFunction) {
-    case DPI_CYCLE_FUNCTION: direction = 1; wraps = true; break;
-    case DPI_UP_FUNCTION: direction = 1; break;
-    case DPI_DOWN_FUNCTION: direction = -1; break;
+    case kDpiCycleFunction: direction = 1; wraps = true; break;
+    case kDpiUpFunction: direction = 1; break;
+    case kDpiDownFunction: direction = -1; break;
     default: return std::nullopt;
   }
-  for (int distance = 1; distance <= DPI_LEVELS; ++distance) {
+  for (int distance = 1; distance <= kDpiLevels; ++distance) {
     int level = current + direction * distance;
     if (wraps) {
-      level %= DPI_LEVELS;
-    } else if (level < 0 || level >= DPI_LEVELS) {
+      level %= kDpiLevels;
+    } else if (level < 0 || level >= kDpiLevels) {
       break;
     }
     if (levelEnabled(state, level)) return static_cast<std::uint8_t>(level);
@@ -161,7 +161,7 @@ std::optional<std::uint8_t> dpiLevelAfterPress(const DeviceState& state, std::ui
 
 std::string formatState(const DeviceState& state) {
   std::string out;
-  for (int b = 0; b < DEVICE_BUTTONS; ++b) {
+  for (int b = 0; b < kDeviceButtons; ++b) {
     out += "button" + std::to_string(b + 1) + '=' + std::to_string(state.buttonFunction[b]) + '\n';
   }
   out += "dpi_codes=";

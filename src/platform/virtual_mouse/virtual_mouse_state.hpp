@@ -12,9 +12,9 @@
 
 namespace kov::vmouse {
 
-constexpr std::size_t REPORT_BYTES = 8;  // input and feature reports, report-id byte included
-constexpr int DEVICE_BUTTONS = 6;
-constexpr int DPI_LEVELS = 4;
+constexpr std::size_t kReportBytes = 8;  // input and feature reports, report-id byte included
+constexpr int kDeviceButtons = 6;
+constexpr int kDpiLevels = 4;
 
 // Command byte (byte 1) of the feature reports the mouse understands.
 enum class Command : std::uint8_t {
@@ -30,25 +30,25 @@ enum class Command : std::uint8_t {
 };
 
 // Device function codes after which a button press switches the DPI level.
-constexpr std::uint8_t DPI_CYCLE_FUNCTION = 6;
-constexpr std::uint8_t DPI_UP_FUNCTION = 11;
-constexpr std::uint8_t DPI_DOWN_FUNCTION = 12;
+constexpr std::uint8_t kDpiCycleFunction = 6;
+constexpr std::uint8_t kDpiUpFunction = 11;
+constexpr std::uint8_t kDpiDownFunction = 12;
 
-// Input reports: byte 1 = BUTTON_EVENT_BASE + device button, byte 2 = RELEASE_VALUE on release.
-constexpr std::uint8_t BUTTON_EVENT_BASE = 240;
-constexpr std::uint8_t RELEASE_VALUE = 0x80;
-// CMD_DPI_LEVEL offsets: byte 2 = base + current level; byte 3 = code·16 + base + level.
-constexpr std::uint8_t DPI_CURRENT_BASE = 0x40;
-constexpr std::uint8_t DPI_LEVEL_BASE = 8;
-constexpr std::uint8_t LED_CODE_BASE = 0x10;
+// Input reports: byte 1 = kButtonEventBase + device button, byte 2 = kReleaseValue on release.
+constexpr std::uint8_t kButtonEventBase = 240;
+constexpr std::uint8_t kReleaseValue = 0x80;
+// kCmdDpiLevel offsets: byte 2 = base + current level; byte 3 = code·16 + base + level.
+constexpr std::uint8_t kDpiCurrentBase = 0x40;
+constexpr std::uint8_t kDpiLevelBase = 8;
+constexpr std::uint8_t kLedCodeBase = 0x10;
 
-using Report = std::array<std::uint8_t, REPORT_BYTES>;
+using Report = std::array<std::uint8_t, kReportBytes>;
 
 // The mouse's state. A fresh mouse holds its factory values, which are also what the tool's
 // built-in defaults send.
 struct DeviceState {
-  std::array<std::uint8_t, DEVICE_BUTTONS> buttonFunction{1, 2, 3, 4, 5, 6};  // [button − 1]
-  std::array<std::uint8_t, DPI_LEVELS> dpiCode{4, 6, 7, 13};
+  std::array<std::uint8_t, kDeviceButtons> buttonFunction{1, 2, 3, 4, 5, 6};  // [button − 1]
+  std::array<std::uint8_t, kDpiLevels> dpiCode{4, 6, 7, 13};
   std::uint8_t dpiEnableMask = 0x0F;  // bit L: level L enabled
   std::uint8_t dpiLevel = 0;
   std::uint8_t led = 0;

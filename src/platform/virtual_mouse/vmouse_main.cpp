@@ -1,4 +1,4 @@
-// kov-glide-vmouse [--socket PATH] COMMAND...
+// kov-glide-vmouse [--socket kPath] COMMAND...
 // Sends one command to the virtual mouse of a running kov-glide and prints the reply.
 // Exit status: 0 when the reply ends in "ok", 1 when it is an error, 2 when no reply could be
 // had (no server, broken connection) or the command line is wrong.
@@ -11,13 +11,13 @@
 
 namespace {
 
-constexpr int EXIT_OK = 0;
-constexpr int EXIT_ERROR_REPLY = 1;
-constexpr int EXIT_NO_REPLY = 2;
+constexpr int kExitOk = 0;
+constexpr int kExitErrorReply = 1;
+constexpr int kExitNoReply = 2;
 
 void printUsage(std::FILE* to) {
   std::fputs(
-      "usage: kov-glide-vmouse [--socket PATH] COMMAND...\n"
+      "usage: kov-glide-vmouse [--socket kPath] COMMAND...\n"
       "commands: press B | release B (B = device button 1..6) | unplug | reports | clear | state\n"
       "          fail-sends N | stall-sends N MS | unplug-during-apply\n"
       "the default socket is $XDG_RUNTIME_DIR/kov-glide/virtual-mouse.sock\n",
@@ -34,12 +34,12 @@ int main(int argc, char** argv) {
     const std::string_view arg = argv[i];
     if (arg == "--help" || arg == "-h") {
       printUsage(stdout);
-      return EXIT_OK;
+      return kExitOk;
     }
     if (arg == "--socket") {
       if (i + 1 >= argc) {
         std::fputs("kov-glide-vmouse: --socket needs a path\n", stderr);
-        return EXIT_NO_REPLY;
+        return kExitNoReply;
       }
       socketPath = argv[++i];
     } else if (arg.starts_with("--socket=")) {
@@ -55,14 +55,14 @@ int main(int argc, char** argv) {
     const std::string_view word = argv[i];
     if (word.find_first_of("\r\n") != std::string_view::npos) {
       std::fputs("kov-glide-vmouse: a command is a single line\n", stderr);
-      return EXIT_NO_REPLY;
+      return kExitNoReply;
     }
     if (!command.empty()) command += ' ';
     command += word;
   }
   if (command.empty()) {
     printUsage(stderr);
-    return EXIT_NO_REPLY;
+    return kExitNoReply;
   }
   if (socketPath.empty()) socketPath = kov::vmouse::defaultControlSocketPath();
 
@@ -71,14 +71,14 @@ int main(int argc, char** argv) {
   std::fflush(stdout);
   switch (result.status) {
     case kov::vmouse::ControlResult::Status::Ok:
-      return EXIT_OK;
+      return kExitOk;
     case kov::vmouse::ControlResult::Status::ErrorReply:
       std::fprintf(stderr, "kov-glide-vmouse: %s\n", result.message.c_str());
-      return EXIT_ERROR_REPLY;
+      return kExitErrorReply;
     case kov::vmouse::ControlResult::Status::NoConnection:
       break;
   }
   std::fprintf(stderr, "kov-glide-vmouse: %s\n", result.message.c_str());
   if (result.lines.empty()) std::fputs("kov-glide-vmouse: is kov-glide running with --virtual-mouse?\n", stderr);
-  return EXIT_NO_REPLY;
+  return kExitNoReply;
 }

@@ -98,11 +98,11 @@ void MacroPage::createControls() {
   nameBox_ = new QLineEdit(&window_);
   nameBox_->setObjectName(QStringLiteral("nameBox"));
   nameBox_->setGeometry(rect(ChildControl::NameEdit));
-  nameBox_->setMaxLength(static_cast<int>(MAX_NAME_UNITS));  // the room the record has
+  nameBox_->setMaxLength(static_cast<int>(kMaxNameUnits));  // the room the record has
   macroList_ = new QListWidget(&window_);
   macroList_->setObjectName(QStringLiteral("macroList"));
   macroList_->setGeometry(rect(ChildControl::MacroList));
-  stepList_ = new CEditableListBox(&window_);
+  stepList_ = new EditableList(&window_);
   stepList_->setObjectName(QStringLiteral("stepList"));
   stepList_->setGeometry(rect(ChildControl::StepList));
 
@@ -131,8 +131,8 @@ void MacroPage::createControls() {
   connect(macroList_, &QListWidget::itemClicked, this, [this] {
     if (selectedLine(*macroList_) != shownMacro_) selectMacro();
   });
-  connect(stepList_, &CEditableListBox::rightButtonReleased, this, &MacroPage::stepListRightClick);
-  connect(stepList_, &CEditableListBox::editDone, this, &MacroPage::onStepEditDone);
+  connect(stepList_, &EditableList::rightButtonReleased, this, &MacroPage::stepListRightClick);
+  connect(stepList_, &EditableList::editDone, this, &MacroPage::onStepEditDone);
 
   for (QWidget* w : {static_cast<QWidget*>(repeatBox_), static_cast<QWidget*>(nameBox_),
                      static_cast<QWidget*>(macroList_), static_cast<QWidget*>(stepList_)})

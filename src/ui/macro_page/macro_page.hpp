@@ -24,7 +24,7 @@
 #include "macros/recorder.hpp"
 #include "macros/step_editor.hpp"
 #include "settings/runtime_state.hpp"
-#include "ui/macro_page/editable_list_box.hpp"
+#include "ui/macro_page/editable_list.hpp"
 #include "ui/macro_page/x11_key_labels.hpp"
 #include "ui/pointer/main_pointer.hpp"
 #include "ui/skin_layout.hpp"
@@ -88,7 +88,7 @@ class MacroPage : public QObject {
   [[nodiscard]] QLineEdit* repeatCountBox() const { return repeatBox_; }
   [[nodiscard]] QLineEdit* nameBox() const { return nameBox_; }
   [[nodiscard]] QListWidget* macroList() const { return macroList_; }
-  [[nodiscard]] CEditableListBox* stepList() const { return stepList_; }
+  [[nodiscard]] EditableList* stepList() const { return stepList_; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -137,7 +137,7 @@ class MacroPage : public QObject {
   QPointer<QLineEdit> repeatBox_;
   QPointer<QLineEdit> nameBox_;
   QPointer<QListWidget> macroList_;
-  QPointer<CEditableListBox> stepList_;
+  QPointer<EditableList> stepList_;
 };
 
 }  // namespace kov

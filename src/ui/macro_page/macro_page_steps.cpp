@@ -54,7 +54,7 @@ void MacroPage::stepListRightClick(const QPoint& position) {
   // The command runs once the menu has closed, as a command chosen from a menu does.
   const auto menu = makeStepListMenu(context_.runtime.languageEnglish, &window_);
   int chosen = 0;
-  connect(menu.get(), &CKovMenu::command, this, [&chosen](int id) { chosen = id; });
+  connect(menu.get(), &SkinnedMenu::command, this, [&chosen](int id) { chosen = id; });
   menu->exec(stepList_->viewport()->mapToGlobal(position));
   if (chosen != 0) stepMenuCommand(chosen);
 }

@@ -10,13 +10,13 @@ namespace {
 
 // Windows virtual keys used below.
 enum : std::uint8_t {
-  VK_BACK = 0x08, VK_TAB = 0x09, VK_CLEAR = 0x0C, VK_RETURN = 0x0D, VK_PAUSE = 0x13, VK_CAPITAL = 0x14,
+  VK_BACK = 0x08, kVkTab = 0x09, VK_CLEAR = 0x0C, kVkReturn = 0x0D, VK_PAUSE = 0x13, VK_CAPITAL = 0x14,
   VK_ESCAPE = 0x1B, VK_SPACE = 0x20, VK_PRIOR = 0x21, VK_NEXT = 0x22, VK_END = 0x23, VK_HOME = 0x24,
   VK_LEFT = 0x25, VK_UP = 0x26, VK_RIGHT = 0x27, VK_DOWN = 0x28, VK_SELECT = 0x29, VK_EXECUTE = 0x2B,
   VK_SNAPSHOT = 0x2C, VK_INSERT = 0x2D, VK_DELETE = 0x2E, VK_HELP = 0x2F, VK_LWIN = 0x5B, VK_RWIN = 0x5C,
   VK_APPS = 0x5D, VK_NUMPAD0 = 0x60, VK_MULTIPLY = 0x6A, VK_ADD = 0x6B, VK_SEPARATOR = 0x6C,
   VK_SUBTRACT = 0x6D, VK_DECIMAL = 0x6E, VK_DIVIDE = 0x6F, VK_F1 = 0x70, VK_NUMLOCK = 0x90, VK_SCROLL = 0x91,
-  VK_LSHIFT = 0xA0, VK_RSHIFT = 0xA1, VK_LCONTROL = 0xA2, VK_RCONTROL = 0xA3, VK_LMENU = 0xA4,
+  kVkLshift = 0xA0, VK_RSHIFT = 0xA1, kVkLcontrol = 0xA2, VK_RCONTROL = 0xA3, VK_LMENU = 0xA4,
   VK_RMENU = 0xA5, VK_OEM_1 = 0xBA, VK_OEM_PLUS = 0xBB, VK_OEM_COMMA = 0xBC, VK_OEM_MINUS = 0xBD,
   VK_OEM_PERIOD = 0xBE, VK_OEM_2 = 0xBF, VK_OEM_3 = 0xC0, VK_OEM_4 = 0xDB, VK_OEM_5 = 0xDC, VK_OEM_6 = 0xDD,
   VK_OEM_7 = 0xDE, VK_OEM_102 = 0xE2,
@@ -24,8 +24,8 @@ enum : std::uint8_t {
 
 // Named keysyms (X11/keysymdef.h) and their virtual keys.
 constexpr std::pair<std::uint32_t, std::uint8_t> kNamedKeysyms[] = {
-    {0x0020, VK_SPACE},     {0xff08, VK_BACK},      {0xff09, VK_TAB},       {0xfe20, VK_TAB},  // ISO_Left_Tab: Shift+Tab
-    {0xff0b, VK_CLEAR},     {0xff0d, VK_RETURN},    {0xff13, VK_PAUSE},     {0xff6b, VK_PAUSE},  // Break: Ctrl+Pause
+    {0x0020, VK_SPACE},     {0xff08, VK_BACK},      {0xff09, kVkTab},       {0xfe20, kVkTab},  // ISO_Left_Tab: Shift+Tab
+    {0xff0b, VK_CLEAR},     {0xff0d, kVkReturn},    {0xff13, VK_PAUSE},     {0xff6b, VK_PAUSE},  // Break: Ctrl+Pause
     {0xff14, VK_SCROLL},    {0xff15, VK_SNAPSHOT},  {0xff61, VK_SNAPSHOT},  {0xff1b, VK_ESCAPE},  // Sys_Req: Alt+Print
     {0xff50, VK_HOME},      {0xff51, VK_LEFT},      {0xff52, VK_UP},        {0xff53, VK_RIGHT},
     {0xff54, VK_DOWN},      {0xff55, VK_PRIOR},     {0xff56, VK_NEXT},      {0xff57, VK_END},
@@ -34,12 +34,12 @@ constexpr std::pair<std::uint32_t, std::uint8_t> kNamedKeysyms[] = {
     // Keypad with Num Lock off: the navigation keys, and keypad 5 as Clear.
     {0xff95, VK_HOME},      {0xff96, VK_LEFT},      {0xff97, VK_UP},        {0xff98, VK_RIGHT},
     {0xff99, VK_DOWN},      {0xff9a, VK_PRIOR},     {0xff9b, VK_NEXT},      {0xff9c, VK_END},
-    {0xff9d, VK_CLEAR},     {0xff9e, VK_INSERT},    {0xff9f, VK_DELETE},    {0xff8d, VK_RETURN},  // KP_Enter
-    {0xff89, VK_TAB},       {0xffaa, VK_MULTIPLY},  {0xffab, VK_ADD},       {0xffac, VK_SEPARATOR},
+    {0xff9d, VK_CLEAR},     {0xff9e, VK_INSERT},    {0xff9f, VK_DELETE},    {0xff8d, kVkReturn},  // KP_Enter
+    {0xff89, kVkTab},       {0xffaa, VK_MULTIPLY},  {0xffab, VK_ADD},       {0xffac, VK_SEPARATOR},
     {0xffad, VK_SUBTRACT},  {0xffae, VK_DECIMAL},   {0xffaf, VK_DIVIDE},
     // Modifiers, left and right apart. Meta is what Alt gives with Shift on many keymaps;
     // AltGr (ISO_Level3_Shift) is the right Alt on Windows.
-    {0xffe1, VK_LSHIFT},    {0xffe2, VK_RSHIFT},    {0xffe3, VK_LCONTROL},  {0xffe4, VK_RCONTROL},
+    {0xffe1, kVkLshift},    {0xffe2, VK_RSHIFT},    {0xffe3, kVkLcontrol},  {0xffe4, VK_RCONTROL},
     {0xffe9, VK_LMENU},     {0xffea, VK_RMENU},     {0xffe7, VK_LMENU},     {0xffe8, VK_RMENU},
     {0xfe03, VK_RMENU},     {0xffeb, VK_LWIN},      {0xffec, VK_RWIN},
 };
@@ -63,15 +63,15 @@ consteval std::array<std::uint8_t, kEvdevCodes> buildPositions() {
   t[12] = VK_OEM_MINUS;
   t[13] = VK_OEM_PLUS;
   t[14] = VK_BACK;
-  t[15] = VK_TAB;
+  t[15] = kVkTab;
   t[26] = VK_OEM_4;
   t[27] = VK_OEM_6;
-  t[28] = VK_RETURN;
-  t[29] = VK_LCONTROL;
+  t[28] = kVkReturn;
+  t[29] = kVkLcontrol;
   t[39] = VK_OEM_1;
   t[40] = VK_OEM_7;
   t[41] = VK_OEM_3;
-  t[42] = VK_LSHIFT;
+  t[42] = kVkLshift;
   t[43] = VK_OEM_5;
   t[51] = VK_OEM_COMMA;
   t[52] = VK_OEM_PERIOD;
@@ -91,7 +91,7 @@ consteval std::array<std::uint8_t, kEvdevCodes> buildPositions() {
   t[86] = VK_OEM_102;  // the extra key beside the left Shift of ISO keyboards
   t[87] = VK_F1 + 10;
   t[88] = VK_F1 + 11;
-  t[96] = VK_RETURN;  // keypad Enter: Windows gives it the Enter key's virtual key
+  t[96] = kVkReturn;  // keypad Enter: Windows gives it the Enter key's virtual key
   t[97] = VK_RCONTROL;
   t[98] = VK_DIVIDE;
   t[99] = VK_SNAPSHOT;

@@ -9,22 +9,22 @@
 
 namespace kov {
 
-std::unique_ptr<CKovMenu> makeTrayMenu(int languageEnglish, QWidget* parent) {
-  auto menu = std::make_unique<CKovMenu>(toQString(trayMenuTitle(languageEnglish)), parent);
+std::unique_ptr<SkinnedMenu> makeTrayMenu(int languageEnglish, QWidget* parent) {
+  auto menu = std::make_unique<SkinnedMenu>(toQString(trayMenuTitle(languageEnglish)), parent);
   for (const auto& item : trayMenuItems(languageEnglish)) menu->addCommand(toQString(item.text), item.commandId);
   return menu;
 }
 
-std::unique_ptr<CKovMenu> makeStepListMenu(int languageEnglish, QWidget* parent) {
-  auto menu = std::make_unique<CKovMenu>(QString(), parent);
+std::unique_ptr<SkinnedMenu> makeStepListMenu(int languageEnglish, QWidget* parent) {
+  auto menu = std::make_unique<SkinnedMenu>(QString(), parent);
   // Rows sharing the texts of their first levels share those submenus: walk the rows keeping
   // the submenu open at each level.
   std::array<std::string_view, 2> openPath{};
-  std::array<CKovMenu*, 2> openMenu{};
+  std::array<SkinnedMenu*, 2> openMenu{};
   for (const auto& row : kStepMenuRows) {
     const auto& path = languageEnglish != 0 ? row.english : row.chinese;
     const int id = languageEnglish != 0 ? row.englishId : row.chineseId;
-    CKovMenu* target = menu.get();
+    SkinnedMenu* target = menu.get();
     std::size_t level = 0;
     for (; level < openPath.size() && !path[level + 1].empty(); ++level) {
       if (openMenu[level] == nullptr || openPath[level] != path[level]) {

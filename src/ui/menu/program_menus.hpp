@@ -6,13 +6,13 @@
 
 #include <memory>
 
-#include "ui/menu/kov_menu.hpp"
+#include "ui/menu/skinned_menu.hpp"
 
 class QWidget;
 
 namespace kov {
 
-[[nodiscard]] std::unique_ptr<CKovMenu> makeTrayMenu(int languageEnglish, QWidget* parent = nullptr);
-[[nodiscard]] std::unique_ptr<CKovMenu> makeStepListMenu(int languageEnglish, QWidget* parent = nullptr);
+[[nodiscard]] std::unique_ptr<SkinnedMenu> makeTrayMenu(int languageEnglish, QWidget* parent = nullptr);
+[[nodiscard]] std::unique_ptr<SkinnedMenu> makeStepListMenu(int languageEnglish, QWidget* parent = nullptr);
 
 }  // namespace kov

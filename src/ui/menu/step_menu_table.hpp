@@ -22,7 +22,7 @@ enum class StepMenuAction { InsertBefore, InsertAfter, ModifyDelay, Delete };
 struct StepMenuCommand {
   StepMenuAction action = StepMenuAction::Delete;
   KeyCode key = 0;           // insert commands only
-  std::uint8_t stepType = 0;  // STEP_DOWN or STEP_UP; insert commands only
+  std::uint8_t stepType = 0;  // kStepDown or kStepUp; insert commands only
 
   friend constexpr bool operator==(const StepMenuCommand&, const StepMenuCommand&) = default;
 };
@@ -47,29 +47,29 @@ inline constexpr StepMenuCommand insertAfter(KeyCode key, std::uint8_t type) {
 // In menu order: two insert submenus with three button submenus each, then two commands.
 inline constexpr std::array<StepMenuRow, 14> kStepMenuRows{{
     {{"Add Forward", "Left Button", "Down "}, {"项前插入    ", "左键    ", "向下    "}, 32802, 32817,
-     insertBefore(KEY_MOUSE_LEFT, STEP_DOWN)},
+     insertBefore(kKeyMouseLeft, kStepDown)},
     {{"Add Forward", "Left Button", "Up"}, {"项前插入    ", "左键    ", "向上"}, 32803, 32818,
-     insertBefore(KEY_MOUSE_LEFT, STEP_UP)},
+     insertBefore(kKeyMouseLeft, kStepUp)},
     {{"Add Forward", "Right Button", "Down"}, {"项前插入    ", "右键", "向下    "}, 32804, 32820,
-     insertBefore(KEY_MOUSE_RIGHT, STEP_DOWN)},
+     insertBefore(kKeyMouseRight, kStepDown)},
     {{"Add Forward", "Right Button", "Up"}, {"项前插入    ", "右键", "向上"}, 32805, 32821,
-     insertBefore(KEY_MOUSE_RIGHT, STEP_UP)},
+     insertBefore(kKeyMouseRight, kStepUp)},
     {{"Add Forward", "Mid Button", "Down"}, {"项前插入    ", "中键", "向下    "}, 32806, 32823,
-     insertBefore(KEY_MOUSE_MIDDLE, STEP_DOWN)},
+     insertBefore(kKeyMouseMiddle, kStepDown)},
     {{"Add Forward", "Mid Button", "Up"}, {"项前插入    ", "中键", "向上"}, 32807, 32824,
-     insertBefore(KEY_MOUSE_MIDDLE, STEP_UP)},
+     insertBefore(kKeyMouseMiddle, kStepUp)},
     {{"Add Backward", "Left Button", "Down "}, {"项后插入", "左键   ", "向下  "}, 32809, 32829,
-     insertAfter(KEY_MOUSE_LEFT, STEP_DOWN)},
+     insertAfter(kKeyMouseLeft, kStepDown)},
     {{"Add Backward", "Left Button", "Up"}, {"项后插入", "左键   ", "向上"}, 32810, 32830,
-     insertAfter(KEY_MOUSE_LEFT, STEP_UP)},
+     insertAfter(kKeyMouseLeft, kStepUp)},
     {{"Add Backward", "Right Button", "Down"}, {"项后插入", "右键   ", "向下   "}, 32811, 32831,
-     insertAfter(KEY_MOUSE_RIGHT, STEP_DOWN)},
+     insertAfter(kKeyMouseRight, kStepDown)},
     {{"Add Backward", "Right Button", "Up"}, {"项后插入", "右键   ", "向上"}, 32812, 32832,
-     insertAfter(KEY_MOUSE_RIGHT, STEP_UP)},
+     insertAfter(kKeyMouseRight, kStepUp)},
     {{"Add Backward", "Mid Button", "Down"}, {"项后插入", "中键   ", "向下   "}, 32813, 32833,
-     insertAfter(KEY_MOUSE_MIDDLE, STEP_DOWN)},
+     insertAfter(kKeyMouseMiddle, kStepDown)},
     {{"Add Backward", "Mid Button", "Up"}, {"项后插入", "中键   ", "向上"}, 32814, 32834,
-     insertAfter(KEY_MOUSE_MIDDLE, STEP_UP)},
+     insertAfter(kKeyMouseMiddle, kStepUp)},
     {{"Modify Delay", "", ""}, {"修改延迟", "", ""}, 32780, 32835, {StepMenuAction::ModifyDelay, 0, 0}},
     {{"Delete", "", ""}, {"删除", "", ""}, 32781, 32836, {StepMenuAction::Delete, 0, 0}},
 }};

@@ -21,8 +21,8 @@ void PickerController::openForSlot(int slot, QPoint anchorGlobal) {
   }
   // Asked without a nested event loop: the window's press handler returns at once, and the
   // answer arrives as finished().
-  auto* warning = new WarningDlg(WarningLook{ctx_.images, ctx_.fonts, ctx_.layouts, ctx_.languageEnglish()},
-                                 WarningDlg::leftButtonTexts(ctx_.layouts), anchor_, mainWindow_);
+  auto* warning = new WarningDialog(WarningLook{ctx_.images, ctx_.fonts, ctx_.layouts, ctx_.languageEnglish()},
+                                 WarningDialog::leftButtonTexts(ctx_.layouts), anchor_, mainWindow_);
   warning->setAttribute(Qt::WA_DeleteOnClose);
   connect(warning, &QDialog::finished, this, &PickerController::onWarningFinished);
   warning_ = warning;
@@ -32,16 +32,16 @@ void PickerController::openForSlot(int slot, QPoint anchorGlobal) {
 void PickerController::onWarningFinished(int result) {
   warning_ = nullptr;
   // Only an explicit cancel stops; any other end goes on, as a confirm does.
-  if (result != WarningDlg::Cancel) showPicker();
+  if (result != WarningDialog::Cancel) showPicker();
 }
 
 void PickerController::showPicker() {
-  auto* picker = new CMenuDlg(ctx_, slot_, mainWindow_);
+  auto* picker = new FunctionPicker(ctx_, slot_, mainWindow_);
   if (picker->drawnSize().isEmpty()) {  // no picker images: nothing to choose from
     delete picker;
     return;
   }
-  connect(picker, &CMenuDlg::chosen, this, &PickerController::onChosen);
+  connect(picker, &FunctionPicker::chosen, this, &PickerController::onChosen);
   picker->move(anchor_);
   picker->show();
   picker_ = picker;
@@ -65,7 +65,7 @@ void PickerController::endPicker() {
 void PickerController::close() {
   endPicker();
   if (warning_ != nullptr) {
-    WarningDlg* warning = warning_;
+    WarningDialog* warning = warning_;
     warning_ = nullptr;
     disconnect(warning, &QDialog::finished, this, &PickerController::onWarningFinished);
     warning->close();

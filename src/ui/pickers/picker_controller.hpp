@@ -12,9 +12,9 @@
 #include <QPoint>
 #include <QPointer>
 
-#include "ui/pickers/menu_dlg.hpp"
+#include "ui/pickers/function_picker.hpp"
 #include "ui/pickers/picker_context.hpp"
-#include "ui/pickers/warning_dlg.hpp"
+#include "ui/pickers/warning_dialog.hpp"
 
 namespace kov {
 
@@ -32,8 +32,8 @@ class PickerController : public QObject {
   [[nodiscard]] bool isOpen() const { return picker_ != nullptr; }
 
   // The open windows, or nullptr (for tests).
-  [[nodiscard]] CMenuDlg* picker() const { return picker_; }
-  [[nodiscard]] WarningDlg* warning() const { return warning_; }
+  [[nodiscard]] FunctionPicker* picker() const { return picker_; }
+  [[nodiscard]] WarningDialog* warning() const { return warning_; }
 
  Q_SIGNALS:
   void assigned();
@@ -51,8 +51,8 @@ class PickerController : public QObject {
   PickerContext ctx_;
   int slot_ = 0;
   QPoint anchor_;
-  QPointer<CMenuDlg> picker_;
-  QPointer<WarningDlg> warning_;
+  QPointer<FunctionPicker> picker_;
+  QPointer<WarningDialog> warning_;
 };
 
 }  // namespace kov

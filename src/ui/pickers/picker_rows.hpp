@@ -34,7 +34,7 @@ inline constexpr int kLastCategoryRow = 10;
 }
 
 [[nodiscard]] constexpr int clampedUserMacroCount(const MacroStore& macros) {
-  return std::clamp<int>(macros.userMacroCount, 0, MAX_USER_MACROS);
+  return std::clamp<int>(macros.userMacroCount, 0, kMaxUserMacros);
 }
 
 // Rows of the category opened by a main picker row: 7 the further mouse functions (6), 8 the
@@ -72,7 +72,7 @@ inline constexpr int kLastCategoryRow = 10;
 // click: the user is about to give away the mouse's only left button.
 [[nodiscard]] inline bool leftClickOnOtherSlot(const MouseSettings& settings, int slot) {
   for (int c = 0; c < kButtonSlots; ++c)
-    if (c != slot && settings.buttonFunction[static_cast<std::size_t>(c)].load() == LEFT_CLICK_FUNCTION) return true;
+    if (c != slot && settings.buttonFunction[static_cast<std::size_t>(c)].load() == kLeftClickFunction) return true;
   return false;
 }
 

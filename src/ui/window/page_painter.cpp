@@ -156,7 +156,7 @@ void PagePainter::advancedOverlay(QPainter& p, const PaintInputs& in, const Imag
   images_.copyElement(p, rectAt(rects, runIndex(AdvancedElement::FirstPointerSpeed, s.pointerSpeed)), down);
   images_.copyElement(p, rectAt(rects, runIndex(AdvancedElement::FirstWheelLines, s.wheelSpeed)), down);
   const QRect bar = rectOf(layouts, AdvancedElement::FireBar);
-  const auto fire = static_cast<std::uint32_t>(std::clamp(s.fireTime, 0, MAX_FIRE_TIME));
+  const auto fire = static_cast<std::uint32_t>(std::clamp(s.fireTime, 0, kMaxFireTime));
   const auto lit = static_cast<int>(fire * static_cast<std::uint32_t>(std::max(bar.width(), 0)) / 300u);
   images_.copyElement(p, QRect(bar.x(), bar.y(), lit, bar.height()), down);
   if (s.macroLoopMode.load() != 0) images_.copyElement(p, rectOf(layouts, AdvancedElement::LoopMode), down);

@@ -64,7 +64,7 @@ void PlasmaPointer::findMouseDevices() {
   for (const QString& sysName : sysNames) {
     const QString path = kManagerPath + QLatin1Char('/') + sysName;
     const auto get = [&](const char* name) { return property(bus_, path, kDeviceInterface, QString::fromLatin1(name)); };
-    if (get("vendor").toUInt() != VENDOR_ID || get("product").toUInt() != PRODUCT_ID || !get("pointer").toBool())
+    if (get("vendor").toUInt() != kVendorId || get("product").toUInt() != kProductId || !get("pointer").toBool())
       continue;
     devices_.push_back({path, get("name").toString()});
   }
@@ -93,7 +93,7 @@ bool PlasmaPointer::write(PointerSetting setting, double value) {
 
 void PlasmaPointer::writeConfigFile(const Device& device, PointerSetting setting, double value) const {
   if (kcminputrc_.isEmpty()) return;
-  const auto header = kconfigGroupHeader({"Libinput", std::to_string(VENDOR_ID), std::to_string(PRODUCT_ID),
+  const auto header = kconfigGroupHeader({"Libinput", std::to_string(kVendorId), std::to_string(kProductId),
                                           device.name.toStdString()});
   if (!header) return;  // a name that needs escapes: KWin keeps its own entry for it
   // Plasma writes the speed with three decimals.

@@ -17,7 +17,7 @@ namespace kov {
 namespace {
 
 constexpr const char* kAccelSpeed = "libinput Accel Speed";
-constexpr const char* kProductId = "Device Product ID";
+constexpr const char* kProductIdProperty = "Device Product ID";
 
 // One XInput2 property's value: XI2 hands format-32 items over packed as 32 bits each (unlike
 // the long-per-item of the older calls).
@@ -88,7 +88,7 @@ void X11LibinputPointer::findMouseDevices() {
   devices_.clear();
   Display* display = display_.get();
   const Atom accel = XInternAtom(display, kAccelSpeed, True);
-  const Atom productId = XInternAtom(display, kProductId, True);
+  const Atom productId = XInternAtom(display, kProductIdProperty, True);
   if (accel == None || productId == None) return;
   const Atom floatType = XInternAtom(display, "FLOAT", False);
   const IgnoreX11Errors guard(display);
@@ -98,7 +98,7 @@ void X11LibinputPointer::findMouseDevices() {
     const XIDeviceInfo& device = devices[i];
     if (device.use != XISlavePointer && device.use != XIFloatingSlave) continue;
     const auto ids = getProperty(display, device.deviceid, productId);
-    if (!ids || ids->items.size() != 2 || ids->items[0] != VENDOR_ID || ids->items[1] != PRODUCT_ID)
+    if (!ids || ids->items.size() != 2 || ids->items[0] != kVendorId || ids->items[1] != kProductId)
       continue;
     if (accelSpeed(display, device.deviceid, accel, floatType)) devices_.push_back(device.deviceid);
   }

@@ -1,7 +1,7 @@
 #pragma once
 // The main window: a frameless, shaped window drawn entirely from the skin. This file holds its
 // lifecycle (start-up sequence, tray, exit sequence) and its painting and input; the commands
-// behind the skin's elements are in kov_glide_dlg_commands.cpp.
+// behind the skin's elements are in main_window_commands.cpp.
 
 #include <QIcon>
 #include <QImage>
@@ -31,13 +31,13 @@ class DeviceLink;
 class LedPreview;
 class PickerController;
 class StatusToast;
-class WarningDlg;
+class WarningDialog;
 
-class CKOV_GlideDlg : public QWidget, private PointerActions {
+class MainWindow : public QWidget, private PointerActions {
   Q_OBJECT
  public:
-  CKOV_GlideDlg(AppModel& model, DeviceLink& device, const QIcon& icon, QWidget* parent = nullptr);
-  ~CKOV_GlideDlg() override;
+  MainWindow(AppModel& model, DeviceLink& device, const QIcon& icon, QWidget* parent = nullptr);
+  ~MainWindow() override;
 
   // The start-up sequence, with the window not yet shown. Returns false when it ended in the
   // exit sequence (a data folder that takes no write, no sound settings file, no mouse, a
@@ -88,7 +88,7 @@ class CKOV_GlideDlg : public QWidget, private PointerActions {
   [[nodiscard]] int previewLevel() const;
   [[nodiscard]] bool previewDark() const;
   // The question restore defaults asks, while it is open.
-  [[nodiscard]] WarningDlg* restoreQuestion() const;
+  [[nodiscard]] WarningDialog* restoreQuestion() const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -108,7 +108,7 @@ class CKOV_GlideDlg : public QWidget, private PointerActions {
   void keyReleaseEvent(QKeyEvent* event) override;
 
  private:
-  // PointerActions (kov_glide_dlg_commands.cpp)
+  // PointerActions (main_window_commands.cpp)
   void switchPage(std::uint8_t page) override;
   void saveConfiguration() override;
   void importSettings() override;
@@ -127,7 +127,7 @@ class CKOV_GlideDlg : public QWidget, private PointerActions {
 
   bool loadLayouts();
 
-  // kov_glide_dlg_files.cpp: the user's files.
+  // main_window_files.cpp: the user's files.
   bool prepareFiles();
   void loadMacros();
   void loadUserMacros();  // the user macro file of the language in force
@@ -160,7 +160,7 @@ class CKOV_GlideDlg : public QWidget, private PointerActions {
   UserMacroFile macroFile_;
   PickerController* pickers_ = nullptr;  // made at the first picker; a child of the window
   StatusToast* toast_ = nullptr;         // a child of the window
-  QPointer<WarningDlg> restoreQuestion_;
+  QPointer<WarningDialog> restoreQuestion_;
   QStringList openMessages_;                          // texts of the message boxes now open
   std::filesystem::file_time_type createdAt_;         // temporaries older than this are stale
   QRegion windowShape_;

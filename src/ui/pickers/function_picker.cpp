@@ -1,4 +1,4 @@
-#include "ui/pickers/menu_dlg.hpp"
+#include "ui/pickers/function_picker.hpp"
 
 namespace kov {
 
@@ -16,15 +16,15 @@ QString functionName(const SkinLayouts& layouts, std::int32_t code) {
 
 }  // namespace
 
-// ---- CSubMenuDlg ------------------------------------------------------------------------
+// ---- CategoryPicker ------------------------------------------------------------------------
 
-CSubMenuDlg::CSubMenuDlg(const PickerContext& ctx, int slot, int pickerRow, QWidget* owner)
+CategoryPicker::CategoryPicker(const PickerContext& ctx, int slot, int pickerRow, QWidget* owner)
     : PickerList(ctx, kCategoryImages, categoryItemCount(pickerRow, clampedUserMacroCount(ctx.macros)),
                  categoryItemCount(pickerRow, clampedUserMacroCount(ctx.macros)), owner),
       slot_(slot),
       pickerRow_(pickerRow) {}
 
-QString CSubMenuDlg::rowText(int row) const {
+QString CategoryPicker::rowText(int row) const {
   if (pickerRow_ == 9) {
     const MacroRecord* macro = context().macros.userMacro(row - 1);
     return macro ? QString::fromStdString(macro->nameUtf8()) : QString();
@@ -32,23 +32,23 @@ QString CSubMenuDlg::rowText(int row) const {
   return functionName(context().layouts, categoryCode(pickerRow_, row));
 }
 
-void CSubMenuDlg::released() {
+void CategoryPicker::released() {
   // The closing line below the last row is no row: nothing happens there.
   if (row() == kNoRow) return;
   setButtonFunction(context().settings, slot_, categoryCode(pickerRow_, row()));
   Q_EMIT chosen();
 }
 
-// ---- CMenuDlg ---------------------------------------------------------------------------
+// ---- FunctionPicker ---------------------------------------------------------------------------
 
-CMenuDlg::CMenuDlg(const PickerContext& ctx, int slot, QWidget* owner)
+FunctionPicker::FunctionPicker(const PickerContext& ctx, int slot, QWidget* owner)
     : PickerList(ctx, kMainPickerImages, kPickerRows, kPickerHitRows, owner), slot_(slot) {}
 
-CMenuDlg::~CMenuDlg() = default;
+FunctionPicker::~FunctionPicker() = default;
 
-QString CMenuDlg::rowText(int row) const { return functionName(context().layouts, row); }
+QString FunctionPicker::rowText(int row) const { return functionName(context().layouts, row); }
 
-void CMenuDlg::rowChanged() {
+void FunctionPicker::rowChanged() {
   if (!isCategoryRow(row())) {
     category_.reset();
     return;
@@ -56,10 +56,10 @@ void CMenuDlg::rowChanged() {
   if (category_ == nullptr || category_->pickerRow() != row()) openCategory(row());
 }
 
-void CMenuDlg::openCategory(int pickerRow) {
+void FunctionPicker::openCategory(int pickerRow) {
   category_.reset();
-  auto category = std::make_unique<CSubMenuDlg>(context(), slot_, pickerRow, this);
-  connect(category.get(), &CSubMenuDlg::chosen, this, &CMenuDlg::chosen);
+  auto category = std::make_unique<CategoryPicker>(context(), slot_, pickerRow, this);
+  connect(category.get(), &CategoryPicker::chosen, this, &FunctionPicker::chosen);
   const int dy = categoryOffset(pickerRow, rowHeight(), category->drawnRows());
   category->move(geometry().topLeft() + QPoint(pickerWidth(), dy));
   // A category without rows (no user macros yet) is an empty window: nothing to show.
@@ -67,14 +67,14 @@ void CMenuDlg::openCategory(int pickerRow) {
   category_ = std::move(category);
 }
 
-void CMenuDlg::released() {
+void FunctionPicker::released() {
   // Category rows, the closing line and no row assign nothing; the picker stays open.
   if (row() == kNoRow || row() >= kFirstCategoryRow) return;
   setButtonFunction(context().settings, slot_, row());
   Q_EMIT chosen();
 }
 
-void CMenuDlg::hideEvent(QHideEvent* event) {
+void FunctionPicker::hideEvent(QHideEvent* event) {
   // Hidden, not deleted: this may run inside the category picker's own release handler.
   if (category_) category_->hide();
   PickerList::hideEvent(event);

@@ -1,4 +1,4 @@
-#include "ui/macro_page/editable_list_box.hpp"
+#include "ui/macro_page/editable_list.hpp"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -14,9 +14,9 @@ constexpr int kEditOverhang = 2;
 constexpr int kEditCharacter = 1;
 }  // namespace
 
-CEditHelper::CEditHelper(QWidget* parent) : QLineEdit(parent) {}
+InlineEditor::InlineEditor(QWidget* parent) : QLineEdit(parent) {}
 
-void CEditHelper::keyPressEvent(QKeyEvent* event) {
+void InlineEditor::keyPressEvent(QKeyEvent* event) {
   switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -25,7 +25,7 @@ void CEditHelper::keyPressEvent(QKeyEvent* event) {
   }
 }
 
-void CEditHelper::keyReleaseEvent(QKeyEvent* event) {
+void InlineEditor::keyReleaseEvent(QKeyEvent* event) {
   switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter: Q_EMIT endRequested(true); break;
@@ -35,18 +35,18 @@ void CEditHelper::keyReleaseEvent(QKeyEvent* event) {
   QLineEdit::keyReleaseEvent(event);
 }
 
-void CEditHelper::focusOutEvent(QFocusEvent* event) {
+void InlineEditor::focusOutEvent(QFocusEvent* event) {
   Q_EMIT endRequested(true);  // clicking elsewhere keeps what was typed
   QLineEdit::focusOutEvent(event);
 }
 
-CEditableListBox::CEditableListBox(QWidget* parent) : QListWidget(parent) {
+EditableList::EditableList(QWidget* parent) : QListWidget(parent) {
   setSelectionMode(QAbstractItemView::SingleSelection);
   setUniformItemSizes(true);
   setVerticalScrollMode(QAbstractItemView::ScrollPerItem);  // the scroll position counts lines
 }
 
-CEditableListBox::~CEditableListBox() {
+EditableList::~EditableList() {
   // Gone before the list, so that its focus loss does not reach a list being destroyed.
   delete std::exchange(editor_, nullptr);
 }
@@ -56,9 +56,9 @@ int selectedLine(const QListWidget& list) {
   return row >= 0 && list.item(row) != nullptr && list.item(row)->isSelected() ? row : -1;
 }
 
-int CEditableListBox::selectedLine() const { return kov::selectedLine(*this); }
+int EditableList::selectedLine() const { return kov::selectedLine(*this); }
 
-void CEditableListBox::selectLine(int line) {
+void EditableList::selectLine(int line) {
   if (line >= 0 && line < count()) {
     setCurrentRow(line);
   } else {
@@ -67,17 +67,17 @@ void CEditableListBox::selectLine(int line) {
   }
 }
 
-int CEditableListBox::lineHeight() const {
+int EditableList::lineHeight() const {
   const int h = count() > 0 ? sizeHintForRow(0) : -1;
   return h > 0 ? h : fontMetrics().height();
 }
 
-void CEditableListBox::typeCharacter(int code) {
+void EditableList::typeCharacter(int code) {
   pendingChar_ = code;
   beginEdit();
 }
 
-void CEditableListBox::beginEdit() {
+void EditableList::beginEdit() {
   if (pendingChar_ != kEditCharacter) return;
   pendingChar_ = 0;
   const int line = selectedLine();
@@ -85,8 +85,8 @@ void CEditableListBox::beginEdit() {
   rect.adjust(0, -kEditOverhang, 0, kEditOverhang);
 
   endEdit(true);  // at most one edit at a time
-  editor_ = new CEditHelper(viewport());
-  connect(editor_, &CEditHelper::endRequested, this, [this](bool keep) { endEdit(keep); });
+  editor_ = new InlineEditor(viewport());
+  connect(editor_, &InlineEditor::endRequested, this, [this](bool keep) { endEdit(keep); });
   editor_->setGeometry(rect);
   editor_->setFont(font());
   editor_->setText(line >= 0 ? item(line)->text() : QString());
@@ -96,8 +96,8 @@ void CEditableListBox::beginEdit() {
   editIndex_ = line;
 }
 
-void CEditableListBox::endEdit(bool keep) {
-  CEditHelper* edit = std::exchange(editor_, nullptr);
+void EditableList::endEdit(bool keep) {
+  InlineEditor* edit = std::exchange(editor_, nullptr);
   if (edit == nullptr) return;
   if (keep && editIndex_ >= 0 && editIndex_ < count()) {
     const QString oldText = item(editIndex_)->text();
@@ -118,21 +118,21 @@ void CEditableListBox::endEdit(bool keep) {
   Q_EMIT editDone(line);
 }
 
-void CEditableListBox::keyPressEvent(QKeyEvent* event) {
+void EditableList::keyPressEvent(QKeyEvent* event) {
   const QString text = event->text();
   if (!text.isEmpty()) typeCharacter(text.at(0).unicode());
   QListWidget::keyPressEvent(event);
 }
 
-void CEditableListBox::keyReleaseEvent(QKeyEvent* event) {
+void EditableList::keyReleaseEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Insert) beginEdit();
   QListWidget::keyReleaseEvent(event);
 }
 
-void CEditableListBox::mouseReleaseEvent(QMouseEvent* event) {
+void EditableList::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() == Qt::RightButton) {
     const QPoint pos = event->position().toPoint();
-    const QPointer<CEditableListBox> self(this);
+    const QPointer<EditableList> self(this);
     Q_EMIT rightButtonReleased(pos);  // may run a menu and the command chosen from it
     if (self.isNull()) return;
     const int line = selectedLine();
@@ -141,12 +141,12 @@ void CEditableListBox::mouseReleaseEvent(QMouseEvent* event) {
   QListWidget::mouseReleaseEvent(event);
 }
 
-void CEditableListBox::resizeEvent(QResizeEvent* event) {
+void EditableList::resizeEvent(QResizeEvent* event) {
   QListWidget::resizeEvent(event);
   endEdit(true);
 }
 
-void CEditableListBox::scrollContentsBy(int dx, int dy) {
+void EditableList::scrollContentsBy(int dx, int dy) {
   endEdit(true);
   QListWidget::scrollContentsBy(dx, dy);
 }

@@ -1,4 +1,4 @@
-#include "ui/menu/kov_menu.hpp"
+#include "ui/menu/skinned_menu.hpp"
 
 #include <QPainter>
 #include <QPolygon>
@@ -81,8 +81,8 @@ QSize KovMenuStyle::sizeFromContents(ContentsType type, const QStyleOption* opti
   if (type != CT_MenuItem || item == nullptr)
     return QProxyStyle::sizeFromContents(type, option, contentsSize, widget);
   const bool separator = item->menuItemType == QStyleOptionMenuItem::Separator;
-  QSize size = CKovMenu::measureItem(item->text, separator);
-  if (!separator) size.rwidth() += CKovMenu::kCheckMarkRoom;
+  QSize size = SkinnedMenu::measureItem(item->text, separator);
+  if (!separator) size.rwidth() += SkinnedMenu::kCheckMarkRoom;
   // The menu leaves out items of no width; a separator still takes its line.
   if (size.width() < 1) size.setWidth(1);
   return size;
@@ -115,7 +115,7 @@ void KovMenuStyle::drawControl(ControlElement element, const QStyleOption* optio
   }
   painter->save();
   painter->setFont(item->font);
-  CKovMenu::drawItem(*painter, item->rect, item->text, item->menuItemType == QStyleOptionMenuItem::Separator,
+  SkinnedMenu::drawItem(*painter, item->rect, item->text, item->menuItemType == QStyleOptionMenuItem::Separator,
                      (item->state & State_Selected) && (item->state & State_Enabled),
                      item->menuItemType == QStyleOptionMenuItem::SubMenu);
   painter->restore();
@@ -139,9 +139,9 @@ void KovMenuStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* o
   }
 }
 
-// ---- CKovMenu --------------------------------------------------------------------------
+// ---- SkinnedMenu --------------------------------------------------------------------------
 
-CKovMenu::CKovMenu(const QString& title, QWidget* parent)
+SkinnedMenu::SkinnedMenu(const QString& title, QWidget* parent)
     : QMenu(title, parent), top_(this), style_(new KovMenuStyle) {
   // The menus hold their style through a guarded pointer, so the order in which the top menu
   // deletes the style and its submenus does not matter.
@@ -149,30 +149,30 @@ CKovMenu::CKovMenu(const QString& title, QWidget* parent)
   setStyle(style_);
 }
 
-CKovMenu::CKovMenu(const QString& title, CKovMenu* parent, CKovMenu* topMenu, KovMenuStyle* style)
+SkinnedMenu::SkinnedMenu(const QString& title, SkinnedMenu* parent, SkinnedMenu* topMenu, KovMenuStyle* style)
     : QMenu(title, parent), top_(topMenu), style_(style) {
   setStyle(style_);
 }
 
-CKovMenu* CKovMenu::addSubMenu(const QString& title) {
-  auto* sub = new CKovMenu(title, this, top_, style_);
+SkinnedMenu* SkinnedMenu::addSubMenu(const QString& title) {
+  auto* sub = new SkinnedMenu(title, this, top_, style_);
   addMenu(sub);
   return sub;
 }
 
-QAction* CKovMenu::addCommand(const QString& text, int commandId) {
+QAction* SkinnedMenu::addCommand(const QString& text, int commandId) {
   QAction* action = addAction(text);
   action->setData(commandId);
-  CKovMenu* top = top_;
+  SkinnedMenu* top = top_;
   connect(action, &QAction::triggered, top, [top, commandId] { Q_EMIT top->command(commandId); });
   return action;
 }
 
-QSize CKovMenu::measureItem(const QString& text, bool separator) {
+QSize SkinnedMenu::measureItem(const QString& text, bool separator) {
   return {kPixelsPerCharacter * static_cast<int>(text.size()), separator ? kSeparatorHeight : kItemHeight};
 }
 
-void CKovMenu::drawItem(QPainter& painter, const QRect& r, const QString& text, bool separator, bool selected,
+void SkinnedMenu::drawItem(QPainter& painter, const QRect& r, const QString& text, bool separator, bool selected,
                         bool submenu) {
   if (separator) {
     draw3dFrame(painter, r.adjusted(kMenuSeparatorIndent, 0, 0, 0), kMenuSeparatorTopLeft, kMenuSeparatorBottomRight);

@@ -6,7 +6,7 @@
 
 namespace kov {
 
-class CKOV_GlideApp {
+class Application {
  public:
   // Returns the process exit status: 0 after the exit sequence, nonzero when the tool could not
   // start (no mouse, a missing file, bad options).

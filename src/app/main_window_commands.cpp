@@ -6,7 +6,7 @@
 #include <QWindow>
 
 #include "app/device_link.hpp"
-#include "app/kov_glide_dlg.hpp"
+#include "app/main_window.hpp"
 #include "settings/language_texts.hpp"
 #include "settings/settings_store.hpp"
 #include "ui/led_preview.hpp"
@@ -26,14 +26,14 @@ const QString kSettingsFilter = QStringLiteral("All Files (*.ini)");
 
 }  // namespace
 
-void CKOV_GlideDlg::repaint(bool aroundChildControls) {
+void MainWindow::repaint(bool aroundChildControls) {
   if (aroundChildControls && !repaintRegion_.isEmpty())
     update(repaintRegion_);
   else
     update();
 }
 
-void CKOV_GlideDlg::switchPage(std::uint8_t page) {
+void MainWindow::switchPage(std::uint8_t page) {
   if (macroPage_ && pointerState_.currentPage == AdvancedPage && page != AdvancedPage) macroPage_->leave();
   pointerState_.currentPage = page;
   shownPage_ = page;
@@ -45,7 +45,7 @@ void CKOV_GlideDlg::switchPage(std::uint8_t page) {
   update();
 }
 
-void CKOV_GlideDlg::startPreview() {
+void MainWindow::startPreview() {
   if (!preview_) {
     preview_ = std::make_unique<LedPreview>(model_.settings, [this] { return shownPage_.load() == ColourPage; },
                                             [this] { QMetaObject::invokeMethod(this, [this] { update(); }, Qt::QueuedConnection); });
@@ -53,7 +53,7 @@ void CKOV_GlideDlg::startPreview() {
   preview_->start();
 }
 
-void CKOV_GlideDlg::saveConfiguration() {
+void MainWindow::saveConfiguration() {
   const auto& runtime = model_.runtime;
   const int config = runtime.currentConfig;
   if (saveSettings(model_.ini, runtime.configFilePath(), config, model_.settings))
@@ -62,18 +62,18 @@ void CKOV_GlideDlg::saveConfiguration() {
     reportSaveFailure(UnsavedWork::Profile, runtime.configFilePath(), config);
 }
 
-void CKOV_GlideDlg::selectConfiguration(int n) {
+void MainWindow::selectConfiguration(int n) {
   model_.runtime.currentConfig = n;
   loadSettings(model_.ini, model_.runtime.configFilePath(), n, false, model_.runtime.languageEnglish, model_.settings);
   update();
 }
 
-void CKOV_GlideDlg::applyProfile(int n) {
+void MainWindow::applyProfile(int n) {
   selectConfiguration(n);
   applySettings();
 }
 
-void CKOV_GlideDlg::importSettings() {
+void MainWindow::importSettings() {
   pointerState_.pressed = false;  // the dialog takes the release
   const QString file = QFileDialog::getOpenFileName(this, QString(), QString::fromStdString(model_.runtime.paths.userFolder),
                                                     kSettingsFilter);
@@ -86,7 +86,7 @@ void CKOV_GlideDlg::importSettings() {
   update();
 }
 
-void CKOV_GlideDlg::exportSettings() {
+void MainWindow::exportSettings() {
   pointerState_.pressed = false;
   QFileDialog dialog(this, QString(), QString::fromStdString(model_.runtime.paths.userFolder), kSettingsFilter);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -100,7 +100,7 @@ void CKOV_GlideDlg::exportSettings() {
   update();
 }
 
-void CKOV_GlideDlg::openPicker(int slot) {
+void MainWindow::openPicker(int slot) {
   pointerState_.pressed = false;  // the warning may take the release
   if (!images_ || slot < 0 || slot >= kButtonSlots) return;
   if (pickers_ == nullptr) {
@@ -113,33 +113,33 @@ void CKOV_GlideDlg::openPicker(int slot) {
   pickers_->openForSlot(slot, mapToGlobal(QPoint(label.x, label.y + label.height)));
 }
 
-void CKOV_GlideDlg::closePicker() {
+void MainWindow::closePicker() {
   if (pickers_ != nullptr) pickers_->close();
 }
 
-void CKOV_GlideDlg::startWindowMove() {
+void MainWindow::startWindowMove() {
   // The window manager moves the window with the pointer; where it cannot, follow the pointer.
   if (windowHandle() && windowHandle()->startSystemMove()) return;
   dragging_ = true;
 }
 
-void CKOV_GlideDlg::macroCommand(MacroCommand command) {
+void MainWindow::macroCommand(MacroCommand command) {
   pointerState_.pressed = false;  // a dialog may take the release
   if (macroPage_) macroPage_->command(command);
 }
 
-void CKOV_GlideDlg::hideToTray() {
+void MainWindow::hideToTray() {
   const std::string config = model_.runtime.configFilePath();
-  const bool saved = saveDpiLevel(model_.ini, config, APPLIED_CONFIG, model_.settings);
-  loadSettings(model_.ini, config, APPLIED_CONFIG, false, model_.runtime.languageEnglish, model_.settings);
+  const bool saved = saveDpiLevel(model_.ini, config, kAppliedConfig, model_.settings);
+  loadSettings(model_.ini, config, kAppliedConfig, false, model_.runtime.languageEnglish, model_.settings);
   closeToTray();
   if (!saved) reportSaveFailure(UnsavedWork::HiddenDpiLevel, config);  // said by the tray icon now
   update();
 }
 
-void CKOV_GlideDlg::minimise() { showMinimized(); }
+void MainWindow::minimise() { showMinimized(); }
 
-void CKOV_GlideDlg::switchLanguage(int languageEnglish) {
+void MainWindow::switchLanguage(int languageEnglish) {
   // A recording writes into the macros in memory, which the switch replaces: it ends first,
   // keeping what it recorded, as leaving the page does.
   if (macroPage_) macroPage_->stopRecording();
@@ -167,6 +167,6 @@ void CKOV_GlideDlg::switchLanguage(int languageEnglish) {
   update();
 }
 
-void CKOV_GlideDlg::openWebPage() { QDesktopServices::openUrl(QUrl(QString::fromLatin1(kProjectUrl))); }
+void MainWindow::openWebPage() { QDesktopServices::openUrl(QUrl(QString::fromLatin1(kProjectUrl))); }
 
 }  // namespace kov

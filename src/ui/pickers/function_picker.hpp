@@ -1,9 +1,9 @@
 #pragma once
 // The function pickers of a button slot.
 //
-// CMenuDlg, the main picker, opens just below the slot. Rows 1..6 assign their function
+// FunctionPicker, the main picker, opens just below the slot. Rows 1..6 assign their function
 // directly; rows 7..10 are categories, and hovering one opens the category's picker
-// (CSubMenuDlg) beside the main picker, placed so that its last row ends level with the
+// (CategoryPicker) beside the main picker, placed so that its last row ends level with the
 // hovered category row. Moving to another category replaces it; moving onto a direct row closes
 // it; leaving the main picker keeps it, so the pointer can travel into it.
 //
@@ -16,11 +16,11 @@
 
 namespace kov {
 
-class CSubMenuDlg : public PickerList {
+class CategoryPicker : public PickerList {
   Q_OBJECT
  public:
   // pickerRow: the main picker's category row (7..10) this picker shows.
-  CSubMenuDlg(const PickerContext& ctx, int slot, int pickerRow, QWidget* owner);
+  CategoryPicker(const PickerContext& ctx, int slot, int pickerRow, QWidget* owner);
 
   [[nodiscard]] int pickerRow() const { return pickerRow_; }
 
@@ -36,16 +36,16 @@ class CSubMenuDlg : public PickerList {
   int pickerRow_;
 };
 
-class CMenuDlg : public PickerList {
+class FunctionPicker : public PickerList {
   Q_OBJECT
  public:
   // slot: 0..5, the slot whose function the picker edits.
-  CMenuDlg(const PickerContext& ctx, int slot, QWidget* owner);
-  ~CMenuDlg() override;
+  FunctionPicker(const PickerContext& ctx, int slot, QWidget* owner);
+  ~FunctionPicker() override;
 
   [[nodiscard]] int slot() const { return slot_; }
   // The open category picker, or nullptr.
-  [[nodiscard]] CSubMenuDlg* categoryPicker() const { return category_.get(); }
+  [[nodiscard]] CategoryPicker* categoryPicker() const { return category_.get(); }
 
  Q_SIGNALS:
   void chosen();
@@ -60,7 +60,7 @@ class CMenuDlg : public PickerList {
   void openCategory(int pickerRow);
 
   int slot_;
-  std::unique_ptr<CSubMenuDlg> category_;
+  std::unique_ptr<CategoryPicker> category_;
 };
 
 }  // namespace kov

@@ -15,11 +15,11 @@
 
 namespace kov {
 
-class CAboutDlg : public QDialog {
+class AboutDialog : public QDialog {
   Q_OBJECT
  public:
   // buttonLook: the rectangle of the main images whose pixels draw the OK button.
-  CAboutDlg(SkinImages& images, const SkinFonts& fonts, const ElementRect& buttonLook, int languageEnglish,
+  AboutDialog(SkinImages& images, const SkinFonts& fonts, const ElementRect& buttonLook, int languageEnglish,
             QWidget* parent = nullptr);
 
   [[nodiscard]] QString versionLine() const { return version_; }

@@ -1,4 +1,4 @@
-#include "ui/pickers/warning_dlg.hpp"
+#include "ui/pickers/warning_dialog.hpp"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -23,7 +23,7 @@ QRect qRectOf(const SkinLayouts& layouts, WarningElement k) {
 
 }  // namespace
 
-WarningDlg::WarningDlg(const WarningLook& look, WarningTexts texts, QPoint anchor, QWidget* parent)
+WarningDialog::WarningDialog(const WarningLook& look, WarningTexts texts, QPoint anchor, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), look_(look), texts_(std::move(texts)) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setAttribute(Qt::WA_NoSystemBackground);
@@ -38,18 +38,18 @@ WarningDlg::WarningDlg(const WarningLook& look, WarningTexts texts, QPoint ancho
   move(anchor);
 }
 
-WarningTexts WarningDlg::leftButtonTexts(const SkinLayouts& layouts) {
+WarningTexts WarningDialog::leftButtonTexts(const SkinLayouts& layouts) {
   return {toQString(elementText(layouts, WarningElement::Confirm)), toQString(elementText(layouts, WarningElement::Cancel)),
           toQString(elementText(layouts, WarningElement::Message))};
 }
 
-int WarningDlg::hoverAt(const QPoint& pos) const {
+int WarningDialog::hoverAt(const QPoint& pos) const {
   if (elementRect(look_.layouts, WarningElement::Confirm).contains(pos.x(), pos.y())) return HoverConfirm;
   if (elementRect(look_.layouts, WarningElement::Cancel).contains(pos.x(), pos.y())) return HoverCancel;
   return HoverNone;
 }
 
-QImage WarningDlg::compose() const {
+QImage WarningDialog::compose() const {
   if (size_.isEmpty()) return {};
   QImage canvas = pickerCanvas(size_, look_.images.scale());
   QPainter p(&canvas);
@@ -66,14 +66,14 @@ QImage WarningDlg::compose() const {
   return canvas;
 }
 
-void WarningDlg::paintEvent(QPaintEvent*) {
+void WarningDialog::paintEvent(QPaintEvent*) {
   const QImage canvas = compose();
   if (canvas.isNull()) return;
   QPainter p(this);
   p.drawImage(QPoint(0, 0), canvas);
 }
 
-void WarningDlg::mouseMoveEvent(QMouseEvent* event) {
+void WarningDialog::mouseMoveEvent(QMouseEvent* event) {
   const int hover = hoverAt(event->position().toPoint());
   if (hover != hover_) {
     hover_ = hover;
@@ -82,7 +82,7 @@ void WarningDlg::mouseMoveEvent(QMouseEvent* event) {
   QDialog::mouseMoveEvent(event);
 }
 
-void WarningDlg::mouseReleaseEvent(QMouseEvent* event) {
+void WarningDialog::mouseReleaseEvent(QMouseEvent* event) {
   QDialog::mouseReleaseEvent(event);
   if (event->button() != Qt::LeftButton) return;
   hover_ = hoverAt(event->position().toPoint());
@@ -90,6 +90,6 @@ void WarningDlg::mouseReleaseEvent(QMouseEvent* event) {
   if (hover_ == HoverCancel) done(Cancel);
 }
 
-void WarningDlg::reject() { done(Cancel); }
+void WarningDialog::reject() { done(Cancel); }
 
 }  // namespace kov

@@ -14,10 +14,10 @@
 namespace kov {
 
 // The edit over a line. It only reports how it wants to end; the list ends it.
-class CEditHelper : public QLineEdit {
+class InlineEditor : public QLineEdit {
   Q_OBJECT
  public:
-  explicit CEditHelper(QWidget* parent);
+  explicit InlineEditor(QWidget* parent);
 
  Q_SIGNALS:
   void endRequested(bool keep);
@@ -28,11 +28,11 @@ class CEditHelper : public QLineEdit {
   void focusOutEvent(QFocusEvent* event) override;
 };
 
-class CEditableListBox : public QListWidget {
+class EditableList : public QListWidget {
   Q_OBJECT
  public:
-  explicit CEditableListBox(QWidget* parent = nullptr);
-  ~CEditableListBox() override;
+  explicit EditableList(QWidget* parent = nullptr);
+  ~EditableList() override;
 
   // A character typed on the list: code 1 opens the edit on the selected line.
   void typeCharacter(int code);
@@ -42,7 +42,7 @@ class CEditableListBox : public QListWidget {
   // with editDone for the line the edit was on, once per edit, however it was opened.
   void endEdit(bool keep);
 
-  [[nodiscard]] CEditHelper* editor() const { return editor_; }
+  [[nodiscard]] InlineEditor* editor() const { return editor_; }
   [[nodiscard]] int editIndex() const { return editIndex_; }
   // The selected line, -1 for none.
   [[nodiscard]] int selectedLine() const;
@@ -65,7 +65,7 @@ class CEditableListBox : public QListWidget {
   void scrollContentsBy(int dx, int dy) override;
 
  private:
-  CEditHelper* editor_ = nullptr;
+  InlineEditor* editor_ = nullptr;
   int editIndex_ = -1;
   int pendingChar_ = 0;
 };

@@ -1,4 +1,4 @@
-#include "app/about_dlg.hpp"
+#include "app/about_dialog.hpp"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -18,7 +18,7 @@ constexpr qreal kPoints = 10;
 
 }  // namespace
 
-CAboutDlg::CAboutDlg(SkinImages& images, const SkinFonts& fonts, const ElementRect& buttonLook, int languageEnglish,
+AboutDialog::AboutDialog(SkinImages& images, const SkinFonts& fonts, const ElementRect& buttonLook, int languageEnglish,
                      QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint),
       images_(images),
@@ -37,11 +37,11 @@ CAboutDlg::CAboutDlg(SkinImages& images, const SkinFonts& fonts, const ElementRe
   if (parent != nullptr) move(parent->geometry().center() - rect().center());
 }
 
-QRect CAboutDlg::okRect() const {
+QRect AboutDialog::okRect() const {
   return {(kSize.width() - buttonLook_.width()) / 2, kButtonTop, buttonLook_.width(), buttonLook_.height()};
 }
 
-QImage CAboutDlg::compose() {
+QImage AboutDialog::compose() {
   namespace pal = skin_palette;
   const int scale = images_.scale();
   QImage canvas(kSize * scale, QImage::Format_RGB32);
@@ -72,13 +72,13 @@ QImage CAboutDlg::compose() {
   return canvas;
 }
 
-void CAboutDlg::paintEvent(QPaintEvent*) {
+void AboutDialog::paintEvent(QPaintEvent*) {
   const QImage canvas = compose();
   QPainter p(this);
   p.drawImage(QPoint(0, 0), canvas);
 }
 
-void CAboutDlg::mouseMoveEvent(QMouseEvent* event) {
+void AboutDialog::mouseMoveEvent(QMouseEvent* event) {
   const bool hover = okRect().contains(event->position().toPoint());
   if (hover != hover_) {
     hover_ = hover;
@@ -86,21 +86,21 @@ void CAboutDlg::mouseMoveEvent(QMouseEvent* event) {
   }
 }
 
-void CAboutDlg::mousePressEvent(QMouseEvent* event) {
+void AboutDialog::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
   hover_ = okRect().contains(event->position().toPoint());
   pressed_ = true;
   update();
 }
 
-void CAboutDlg::mouseReleaseEvent(QMouseEvent* event) {
+void AboutDialog::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
   pressed_ = false;
   update();
   if (okRect().contains(event->position().toPoint())) accept();
 }
 
-void CAboutDlg::keyPressEvent(QKeyEvent* event) {
+void AboutDialog::keyPressEvent(QKeyEvent* event) {
   switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:

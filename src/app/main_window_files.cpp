@@ -4,22 +4,22 @@
 #include <QDateTime>
 #include <cstdio>
 
-#include "app/kov_glide_dlg.hpp"
+#include "app/main_window.hpp"
 #include "common/data_paths.hpp"
 #include "macros/macro_file.hpp"
 #include "settings/language_texts.hpp"
 #include "settings/settings_store.hpp"
 #include "settings/startup_files.hpp"
-#include "ui/pickers/warning_dlg.hpp"
+#include "ui/pickers/warning_dialog.hpp"
 #include "ui/window/skin_fonts.hpp"
 
 namespace kov {
 
-std::string CKOV_GlideDlg::timeStamp() const {
+std::string MainWindow::timeStamp() const {
   return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-HHmmss")).toStdString();
 }
 
-bool CKOV_GlideDlg::prepareFiles() {
+bool MainWindow::prepareFiles() {
   const DataPaths& paths = model_.runtime.paths;
   const StartupFiles files = prepareStartupFiles(paths, model_.files, model_.ini, timeStamp(), createdAt_);
   const int language = files.messageLanguage;
@@ -40,7 +40,7 @@ bool CKOV_GlideDlg::prepareFiles() {
   return false;
 }
 
-void CKOV_GlideDlg::loadUserMacros() {
+void MainWindow::loadUserMacros() {
   const int language = model_.runtime.languageEnglish;
   const std::string path = model_.runtime.macroFilePath();
   const UserMacroFile::Loaded loaded = macroFile_.load(model_.ini, path, model_.macros, timeStamp());
@@ -49,7 +49,7 @@ void CKOV_GlideDlg::loadUserMacros() {
     showMessage(toQString(macroFileDamagedMessage(language, path, loaded.read.skipped, loaded.keptAs, loaded.rewritten)));
 }
 
-void CKOV_GlideDlg::loadMacros() {
+void MainWindow::loadMacros() {
   loadUserMacros();
   const std::string path = model_.runtime.paths.constMacroFilePath();
   const MacroFileRead read = readConstMacroFile(model_.ini, path, model_.macros);
@@ -58,7 +58,7 @@ void CKOV_GlideDlg::loadMacros() {
     showMessage(toQString(macroFileDamagedMessage(model_.runtime.languageEnglish, path, read.skipped, std::nullopt, false)));
 }
 
-bool CKOV_GlideDlg::saveMacros(MacroSave why) {
+bool MainWindow::saveMacros(MacroSave why) {
   const int english = model_.runtime.languageEnglish;
   if (why != MacroSave::Set && !macroFile_.unsaved(model_.macros)) return true;
   if (macroFile_.save(model_.ini, model_.macros)) {
@@ -74,31 +74,31 @@ bool CKOV_GlideDlg::saveMacros(MacroSave why) {
   return false;
 }
 
-void CKOV_GlideDlg::reportSaveFailure(UnsavedWork what, const std::string& file, int profile) {
+void MainWindow::reportSaveFailure(UnsavedWork what, const std::string& file, int profile) {
   const WriteCheck why = checkFolderWritable(folderOf(file));
   reportFailure(toQString(saveFailedMessage(model_.runtime.languageEnglish, what, profile, why)));
 }
 
-void CKOV_GlideDlg::restoreDefaults() {
+void MainWindow::restoreDefaults() {
   if (!images_ || restoreQuestion_) return;
   const int language = model_.runtime.languageEnglish;
   const ConfirmTexts texts = restoreDefaultsQuestion(language);
-  auto* question = new WarningDlg(WarningLook{*images_, fonts_, model_.layouts, language},
+  auto* question = new WarningDialog(WarningLook{*images_, fonts_, model_.layouts, language},
                                   WarningTexts{toQString(texts.confirm), toQString(texts.cancel), toQString(texts.message)},
                                   QPoint(), this);
   question->move(mapToGlobal(rect().center() - question->rect().center()));
   question->setAttribute(Qt::WA_DeleteOnClose);
   // Asked without a nested event loop, like the left-button warning; only an explicit yes goes on.
   connect(question, &QDialog::finished, this, [this](int result) {
-    if (result == WarningDlg::Confirm) restoreDefaultsConfirmed();
+    if (result == WarningDialog::Confirm) restoreDefaultsConfirmed();
   });
   restoreQuestion_ = question;
   question->open();
 }
 
-WarningDlg* CKOV_GlideDlg::restoreQuestion() const { return restoreQuestion_; }
+WarningDialog* MainWindow::restoreQuestion() const { return restoreQuestion_; }
 
-void CKOV_GlideDlg::restoreDefaultsConfirmed() {
+void MainWindow::restoreDefaultsConfirmed() {
   auto& runtime = model_.runtime;
   const int language = runtime.languageEnglish;
   const std::string config = runtime.configFilePath();

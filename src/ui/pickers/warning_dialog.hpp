@@ -31,7 +31,7 @@ struct WarningTexts {
   QString message;  // a '\n' makes two lines
 };
 
-class WarningDlg : public QDialog {
+class WarningDialog : public QDialog {
   Q_OBJECT
  public:
   // End codes.
@@ -43,7 +43,7 @@ class WarningDlg : public QDialog {
   static constexpr int HoverNone = 255;
 
   // anchor: the dialog's top-left corner on the screen.
-  WarningDlg(const WarningLook& look, WarningTexts texts, QPoint anchor, QWidget* parent);
+  WarningDialog(const WarningLook& look, WarningTexts texts, QPoint anchor, QWidget* parent);
 
   // The left-button warning's texts: the captions of the warning layout.
   [[nodiscard]] static WarningTexts leftButtonTexts(const SkinLayouts& layouts);

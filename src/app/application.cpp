@@ -1,4 +1,4 @@
-#include "app/kov_glide_app.hpp"
+#include "app/application.hpp"
 
 #include <QApplication>
 #include <QDir>
@@ -19,7 +19,7 @@
 #include "app/device_link.hpp"
 #include "app/device_watcher.hpp"
 #include "app/exit_signals.hpp"
-#include "app/kov_glide_dlg.hpp"
+#include "app/main_window.hpp"
 #include "app/logging.hpp"
 #include "app/tray.hpp"
 #include "common/data_paths.hpp"
@@ -88,7 +88,7 @@ QIcon applicationIcon(const DataPaths& paths) {
 
 }  // namespace
 
-int CKOV_GlideApp::run(int argc, char** argv) {
+int Application::run(int argc, char** argv) {
   const CommandLineResult parsed = parseCommandLine(std::vector<std::string>(argv, argv + argc));
   switch (parsed.action) {
     case CommandLineAction::ShowHelp:
@@ -161,15 +161,15 @@ int CKOV_GlideApp::run(int argc, char** argv) {
   device.setThreadPriority(&devicePriority);
   const QIcon icon = applicationIcon(model.runtime.paths);
   QApplication::setWindowIcon(icon);
-  CKOV_GlideDlg window(model, device, icon);
+  MainWindow window(model, device, icon);
   window.setMessagesToStderr(options.noMessageBoxes);
-  QObject::connect(&instance, &SingleInstance::showRequested, &window, &CKOV_GlideDlg::showFromTray);
-  QObject::connect(&instance, &SingleInstance::profileRequested, &window, &CKOV_GlideDlg::applyProfile);
+  QObject::connect(&instance, &SingleInstance::showRequested, &window, &MainWindow::showFromTray);
+  QObject::connect(&instance, &SingleInstance::profileRequested, &window, &MainWindow::applyProfile);
 
   DeviceWatcher watcher;
   if (!virtualMouse) QObject::connect(&watcher, &DeviceWatcher::nodeRemoved, &device, &DeviceLink::onDeviceNodeRemoved);
   PowerEvents power;
-  QObject::connect(&power, &PowerEvents::resumed, &window, &CKOV_GlideDlg::applySettings);
+  QObject::connect(&power, &PowerEvents::resumed, &window, &MainWindow::applySettings);
 
   // From here on a termination request runs the exit sequence. One that arrives during the
   // start-up is handled once the start-up is over.

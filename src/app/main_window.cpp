@@ -1,4 +1,4 @@
-#include "app/kov_glide_dlg.hpp"
+#include "app/main_window.hpp"
 
 #include <QApplication>
 #include <QWindow>
@@ -13,7 +13,7 @@
 #include <QToolTip>
 #include <cstdio>
 
-#include "app/about_dlg.hpp"
+#include "app/about_dialog.hpp"
 #include "app/device_link.hpp"
 #include "app/status_toast.hpp"
 #include "device/system_services.hpp"
@@ -23,8 +23,8 @@
 #include "settings/settings_store.hpp"
 #include "ui/led_preview.hpp"
 #include "ui/macro_page/macro_page.hpp"
-#include "ui/menu/kov_menu.hpp"
-#include "ui/pickers/warning_dlg.hpp"
+#include "ui/menu/skinned_menu.hpp"
+#include "ui/pickers/warning_dialog.hpp"
 #include "ui/window/window_shape.hpp"
 #include "ui/window/skin_fonts.hpp"
 
@@ -42,7 +42,7 @@ constexpr int kMenuAbout = 0x10;
 
 }  // namespace
 
-CKOV_GlideDlg::CKOV_GlideDlg(AppModel& model, DeviceLink& device, const QIcon& icon, QWidget* parent)
+MainWindow::MainWindow(AppModel& model, DeviceLink& device, const QIcon& icon, QWidget* parent)
     : QWidget(parent, Qt::FramelessWindowHint | Qt::Window),
       model_(model),
       device_(device),
@@ -55,19 +55,19 @@ CKOV_GlideDlg::CKOV_GlideDlg(AppModel& model, DeviceLink& device, const QIcon& i
   resize(kFallbackSize);
   toast_ = new StatusToast(fonts_, *this);
 
-  connect(&tray_, &Tray::showWindowRequested, this, &CKOV_GlideDlg::showFromTray);
+  connect(&tray_, &Tray::showWindowRequested, this, &MainWindow::showFromTray);
   connect(&tray_, &Tray::exitRequested, this, [this] { exitDriver(0); });
   connect(&device_, &DeviceLink::removed, this, [this] { exitDriver(0); });
   connect(&device_, &DeviceLink::dpiChanged, this, [this](bool saved) {
     update();
     if (!saved) reportSaveFailure(UnsavedWork::DeviceDpiLevel, model_.runtime.configFilePath());
   });
-  connect(&device_, &DeviceLink::applyFinished, this, &CKOV_GlideDlg::applyFinished);
+  connect(&device_, &DeviceLink::applyFinished, this, &MainWindow::applyFinished);
 }
 
-CKOV_GlideDlg::~CKOV_GlideDlg() = default;
+MainWindow::~MainWindow() = default;
 
-bool CKOV_GlideDlg::initDialog() {
+bool MainWindow::initDialog() {
   if (!prepareFiles()) return false;
   auto& runtime = model_.runtime;
   const std::string config = runtime.configFilePath();
@@ -106,7 +106,7 @@ bool CKOV_GlideDlg::initDialog() {
   return true;
 }
 
-bool CKOV_GlideDlg::loadLayouts() {
+bool MainWindow::loadLayouts() {
   const auto result = loadAllLayouts(model_.ini, model_.runtime.skinsFolder(), model_.runtime.languageEnglish != 0,
                                      model_.layouts);
   for (std::size_t i = 0; i < result.malformedValues; ++i) showMessage(toQString(kLayoutErrorMessage));
@@ -118,9 +118,9 @@ bool CKOV_GlideDlg::loadLayouts() {
   return false;
 }
 
-void CKOV_GlideDlg::updateTitle() { setWindowTitle(toQString(kov::windowTitle(model_.runtime.languageEnglish))); }
+void MainWindow::updateTitle() { setWindowTitle(toQString(kov::windowTitle(model_.runtime.languageEnglish))); }
 
-void CKOV_GlideDlg::prepareSkinImages() {
+void MainWindow::prepareSkinImages() {
   const QString skins = QString::fromStdString(model_.runtime.skinsFolder());
   const int scale = devicePixelRatioF() > 1.0 ? 2 : 1;
   images_ = std::make_unique<SkinImages>(skins, scale);
@@ -134,7 +134,7 @@ void CKOV_GlideDlg::prepareSkinImages() {
                         QString::fromLatin1(first.down), QStringLiteral("dpi_slider.jpg")});
 }
 
-void CKOV_GlideDlg::shapeWindow() {
+void MainWindow::shapeWindow() {
   const QImage mask = images_->logicalImage(QStringLiteral("main_mask.jpg"));
   if (mask.isNull()) return;  // keep the full rectangle
   setFixedSize(mask.size());
@@ -144,14 +144,14 @@ void CKOV_GlideDlg::shapeWindow() {
   setMask(windowShape_);
 }
 
-PaintInputs CKOV_GlideDlg::paintInputs() const {
+PaintInputs MainWindow::paintInputs() const {
   return {model_.settings, model_.runtime, model_.layouts, model_.macros, pointerState_,
           previewLevel(),  previewDark(),  macroPage_ ? macroPage_->recorderView() : RecorderView{},
           DesktopPointerView{device_.desktopOffers(PointerSetting::Speed),
                              device_.desktopOffers(PointerSetting::WheelLines)}};
 }
 
-QImage CKOV_GlideDlg::composePage() {
+QImage MainWindow::composePage() {
   const int scale = images_ ? images_->scale() : 1;
   QImage canvas(size() * scale, QImage::Format_RGB32);
   canvas.setDevicePixelRatio(scale);
@@ -162,10 +162,10 @@ QImage CKOV_GlideDlg::composePage() {
   return canvas;
 }
 
-int CKOV_GlideDlg::previewLevel() const { return preview_ ? preview_->previewLevel() : 0; }
-bool CKOV_GlideDlg::previewDark() const { return preview_ ? preview_->previewDark() : false; }
+int MainWindow::previewLevel() const { return preview_ ? preview_->previewLevel() : 0; }
+bool MainWindow::previewDark() const { return preview_ ? preview_->previewDark() : false; }
 
-void CKOV_GlideDlg::paintEvent(QPaintEvent*) {
+void MainWindow::paintEvent(QPaintEvent*) {
   // Straight into the backing store, which Qt shows only once the paint is over: the window
   // never flickers through intermediate states, and no second copy of the page is kept.
   QPainter p(this);
@@ -175,7 +175,7 @@ void CKOV_GlideDlg::paintEvent(QPaintEvent*) {
     p.fillRect(rect(), Qt::black);
 }
 
-void CKOV_GlideDlg::mouseMoveEvent(QMouseEvent* event) {
+void MainWindow::mouseMoveEvent(QMouseEvent* event) {
   if (dragging_) {
     move(event->globalPosition().toPoint() - dragOffset_);
     return;
@@ -184,23 +184,23 @@ void CKOV_GlideDlg::mouseMoveEvent(QMouseEvent* event) {
   mainPointer_.move(pos.x(), pos.y());
 }
 
-void CKOV_GlideDlg::mousePressEvent(QMouseEvent* event) {
+void MainWindow::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
   const QPoint pos = event->position().toPoint();
   dragOffset_ = event->globalPosition().toPoint() - frameGeometry().topLeft();
   mainPointer_.press(pos.x(), pos.y());
 }
 
-void CKOV_GlideDlg::mouseReleaseEvent(QMouseEvent* event) {
+void MainWindow::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return QWidget::mouseReleaseEvent(event);
   dragging_ = false;
   const QPoint pos = event->position().toPoint();
   mainPointer_.release(pos.x(), pos.y());
 }
 
-void CKOV_GlideDlg::leaveEvent(QEvent*) { mainPointer_.move(-1, -1); }
+void MainWindow::leaveEvent(QEvent*) { mainPointer_.move(-1, -1); }
 
-void CKOV_GlideDlg::closeToTray() {
+void MainWindow::closeToTray() {
   if (!Tray::available()) {
     showMinimized();
     return;
@@ -210,7 +210,7 @@ void CKOV_GlideDlg::closeToTray() {
   tray_.show(windowTitle());
 }
 
-void CKOV_GlideDlg::showFromTray() {
+void MainWindow::showFromTray() {
   if (!started_ || exited_) return;  // a second start during the plug-in prompt, say
   show();
   setWindowState(windowState() & ~Qt::WindowMinimized);
@@ -218,7 +218,7 @@ void CKOV_GlideDlg::showFromTray() {
   activateWindow();
 }
 
-void CKOV_GlideDlg::exitDriver(int exitCode) {
+void MainWindow::exitDriver(int exitCode) {
   if (exited_) return;
   exited_ = true;
   exitCode_ = exitCode;
@@ -233,15 +233,15 @@ void CKOV_GlideDlg::exitDriver(int exitCode) {
 }
 
 // Nothing to confirm at start-up, the window not yet shown; what went wrong is said all the same.
-void CKOV_GlideDlg::applySettings() { applyToMouse(started_); }
+void MainWindow::applySettings() { applyToMouse(started_); }
 
-void CKOV_GlideDlg::applyToMouse(bool announce) {
+void MainWindow::applyToMouse(bool announce) {
   const ApplyOutcome outcome = device_.apply(announce);
   if (outcome.repairedLeftClick) showMessage(toQString(leftClickRepairedMessage(model_.runtime.languageEnglish)));
   update();
 }
 
-void CKOV_GlideDlg::applyFinished(const ApplyOutcome& outcome, bool announce) {
+void MainWindow::applyFinished(const ApplyOutcome& outcome, bool announce) {
   // Once per apply, when the mouse has had its reports; an apply cut short by the exit or an
   // unplug has nobody left to tell.
   if (exited_) return;
@@ -254,16 +254,16 @@ void CKOV_GlideDlg::applyFinished(const ApplyOutcome& outcome, bool announce) {
     confirm(toQString(appliedConfirmation(english)));
 }
 
-void CKOV_GlideDlg::confirm(const QString& text) { toast_->showText(text, model_.runtime.languageEnglish, false); }
+void MainWindow::confirm(const QString& text) { toast_->showText(text, model_.runtime.languageEnglish, false); }
 
-void CKOV_GlideDlg::reportFailure(const QString& text) {
+void MainWindow::reportFailure(const QString& text) {
   std::fprintf(stderr, "kov-glide: %s\n", text.toUtf8().constData());
   toast_->showText(text, model_.runtime.languageEnglish, true);
   // A window in the tray shows no line: the icon says it (a DPI change on the mouse, a resume).
   if (isHidden() || isMinimized()) tray_.notify(windowTitle(), text);
 }
 
-void CKOV_GlideDlg::showMessage(const QString& text) {
+void MainWindow::showMessage(const QString& text) {
   std::fprintf(stderr, "kov-glide: %s\n", text.toUtf8().constData());
   // The same failure can recur while its box is open (DPI changes on the mouse, say).
   if (messagesToStderr_ || openMessages_.contains(text)) return;
@@ -273,7 +273,7 @@ void CKOV_GlideDlg::showMessage(const QString& text) {
   openMessages_.removeOne(text);
 }
 
-void CKOV_GlideDlg::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
   if (exited_) {
     event->accept();
     return;
@@ -282,26 +282,26 @@ void CKOV_GlideDlg::closeEvent(QCloseEvent* event) {
   closeToTray();
 }
 
-void CKOV_GlideDlg::showEvent(QShowEvent* event) {
+void MainWindow::showEvent(QShowEvent* event) {
   // The window system says when the window stops being on screen at all (a window manager
   // iconifies it some time after the minimise request): the expose events of its QWindow.
   if (QWindow* window = windowHandle()) window->installEventFilter(this);
   QWidget::showEvent(event);
 }
 
-void CKOV_GlideDlg::hideEvent(QHideEvent* event) {
+void MainWindow::hideEvent(QHideEvent* event) {
   releaseSkin();
   QWidget::hideEvent(event);
 }
 
-void CKOV_GlideDlg::changeEvent(QEvent* event) {
+void MainWindow::changeEvent(QEvent* event) {
   // Also where minimising leaves the window exposed (no window manager; offscreen): it may paint
   // again, decoding what it draws.
   if (event->type() == QEvent::WindowStateChange && isMinimized()) releaseSkin();
   QWidget::changeEvent(event);
 }
 
-void CKOV_GlideDlg::releaseSkin() {
+void MainWindow::releaseSkin() {
   if (images_) images_->clear();
   SkinFonts::releaseLoadedFaces();
   // The window's backing store (on X11 an image shared with the server, the window's size)
@@ -315,14 +315,14 @@ void CKOV_GlideDlg::releaseSkin() {
   returnFreedMemory();
 }
 
-void CKOV_GlideDlg::childEvent(QChildEvent* event) {
+void MainWindow::childEvent(QChildEvent* event) {
   // The macro page's controls are child windows: the pointer entering one leaves the skin
   // without a leave event of this window.
   if (event->added() && event->child()->isWidgetType()) event->child()->installEventFilter(this);
   QWidget::childEvent(event);
 }
 
-bool CKOV_GlideDlg::eventFilter(QObject* watched, QEvent* event) {
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   if (watched == windowHandle()) {
     if (event->type() == QEvent::Expose && !windowHandle()->isExposed()) releaseSkin();
   } else if (watched != this && event->type() == QEvent::Enter) {
@@ -331,7 +331,7 @@ bool CKOV_GlideDlg::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-void CKOV_GlideDlg::contextMenuEvent(QContextMenuEvent* event) {
+void MainWindow::contextMenuEvent(QContextMenuEvent* event) {
   // A frameless window has no system menu: the same commands on a right-click on empty skin.
   if (event->reason() == QContextMenuEvent::Mouse) {
     mainPointer_.move(event->pos().x(), event->pos().y());
@@ -341,15 +341,15 @@ void CKOV_GlideDlg::contextMenuEvent(QContextMenuEvent* event) {
   showWindowMenu(event->globalPos());
 }
 
-void CKOV_GlideDlg::showWindowMenu(const QPoint& globalPos) {
+void MainWindow::showWindowMenu(const QPoint& globalPos) {
   const WindowMenuTexts texts = windowMenuTexts(model_.runtime.languageEnglish);
-  CKovMenu menu(QString(), this);
+  SkinnedMenu menu(QString(), this);
   menu.addCommand(toQString(texts.minimise), kMenuMinimise);
   menu.addCommand(toQString(texts.close), kMenuClose);
   menu.addSeparator();
   menu.addCommand(toQString(texts.about), kMenuAbout);
   int chosen = 0;
-  connect(&menu, &CKovMenu::command, this, [&chosen](int id) { chosen = id; });
+  connect(&menu, &SkinnedMenu::command, this, [&chosen](int id) { chosen = id; });
   menu.exec(globalPos);
   switch (chosen) {
     case kMenuMinimise: showMinimized(); break;
@@ -359,13 +359,13 @@ void CKOV_GlideDlg::showWindowMenu(const QPoint& globalPos) {
   }
 }
 
-void CKOV_GlideDlg::showAbout() {
+void MainWindow::showAbout() {
   if (!images_) return;
-  CAboutDlg about(*images_, fonts_, elementRect(model_.layouts, MainElement::Apply), model_.runtime.languageEnglish, this);
+  AboutDialog about(*images_, fonts_, elementRect(model_.layouts, MainElement::Apply), model_.runtime.languageEnglish, this);
   about.exec();
 }
 
-bool CKOV_GlideDlg::event(QEvent* event) {
+bool MainWindow::event(QEvent* event) {
   if (event->type() != QEvent::ToolTip) return QWidget::event(event);
   // The skin's elements are no widgets: their tips come from here.
   const auto* help = static_cast<QHelpEvent*>(event);
@@ -394,12 +394,12 @@ bool CKOV_GlideDlg::event(QEvent* event) {
   return true;
 }
 
-void CKOV_GlideDlg::keyReleaseEvent(QKeyEvent* event) {
+void MainWindow::keyReleaseEvent(QKeyEvent* event) {
   if (macroPage_ && macroPage_->recordKey(event)) return;
   QWidget::keyReleaseEvent(event);
 }
 
-void CKOV_GlideDlg::keyPressEvent(QKeyEvent* event) {
+void MainWindow::keyPressEvent(QKeyEvent* event) {
   if (macroPage_ && macroPage_->recordKey(event)) return;
   switch (event->key()) {
     case Qt::Key_Return:

@@ -36,13 +36,13 @@ class KovMenuStyle : public QProxyStyle {
                      const QWidget* widget) const override;
 };
 
-class CKovMenu : public QMenu {
+class SkinnedMenu : public QMenu {
   Q_OBJECT
  public:
-  explicit CKovMenu(const QString& title = {}, QWidget* parent = nullptr);
+  explicit SkinnedMenu(const QString& title = {}, QWidget* parent = nullptr);
 
   // A submenu drawn the same way, owned by this menu.
-  CKovMenu* addSubMenu(const QString& title);
+  SkinnedMenu* addSubMenu(const QString& title);
   // An item carrying commandId (also as the action's data); choosing it emits command(commandId)
   // on the top menu.
   QAction* addCommand(const QString& text, int commandId);
@@ -63,9 +63,9 @@ class CKovMenu : public QMenu {
   void command(int commandId);
 
  private:
-  CKovMenu(const QString& title, CKovMenu* parent, CKovMenu* topMenu, KovMenuStyle* style);
+  SkinnedMenu(const QString& title, SkinnedMenu* parent, SkinnedMenu* topMenu, KovMenuStyle* style);
 
-  CKovMenu* top_;
+  SkinnedMenu* top_;
   KovMenuStyle* style_;  // owned by the top menu
 };
 
