@@ -64,10 +64,12 @@ void answer(WarningDialog* question, int code, const SkinLayouts& layouts) {
 }
 
 // What the window said (to stderr, as --no-message-boxes does) while `action` ran.
-std::string messagesOf(const std::function<void()>& action) {
+// What the window said during `action`, once every report it queued is out and the outcome
+// (said when the mouse has had an apply's reports) is handled.
+std::string messagesOf(WindowRig& rig, const std::function<void()>& action) {
   testing::internal::CaptureStderr();
   action();
-  QCoreApplication::processEvents();
+  rig.settle();
   return testing::internal::GetCapturedStderr();
 }
 
@@ -167,7 +169,7 @@ TEST(WindowFiles, EveryFailedSaveIsToldAndLeavesTheFilesWhole) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string told = messagesOf(c.action);
+    const std::string told = messagesOf(rig, c.action);
     EXPECT_NE(told.find(c.told), std::string::npos) << told;
     EXPECT_EQ(told.find(": the disk is full"), std::string::npos) << "the folder itself takes writes";
     EXPECT_TRUE(readFile(rig.configFile()) == config);
@@ -197,7 +199,7 @@ TEST(WindowFiles, MacroWorkReachesTheFileAsItChangesAndALanguageSwitchNeverDrops
     ASSERT_NE(list, nullptr);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
     rig.clickElement(AdvancedElement::DeleteMacro);
-    const std::string told = messagesOf([&] { rig.clickElement(MainElement::LanguageChinese); });
+    const std::string told = messagesOf(rig, [&] { rig.clickElement(MainElement::LanguageChinese); });
     EXPECT_NE(told.find("so the language was not switched"), std::string::npos) << told;
     EXPECT_EQ(rig.model().runtime.languageEnglish, 1);
     EXPECT_EQ(listedMacros(rig).size(), 6);
@@ -240,7 +242,7 @@ TEST(WindowFiles, AnImportThatIsNotAWholeFileIsRefusedAndChangesNothing) {
   const std::string profile = picked.file("profile.ini");
   test::writeFile(profile, std::string("[Config7]\r\nK0=1\r\nK1=\0\xFF\xFE", 23));
   const int before = rig.model().settings.buttonFunction[1];
-  const std::string told = messagesOf([&] {
+  const std::string told = messagesOf(rig, [&] {
     chooseFileWhenAsked(profile);
     rig.clickElement(MainElement::Import);
   });
@@ -253,7 +255,7 @@ TEST(WindowFiles, AnImportThatIsNotAWholeFileIsRefusedAndChangesNothing) {
   const std::string userFile = readFile(macroFile(rig));
   rig.showPage(AdvancedPage);
   const QStringList listed = listedMacros(rig);
-  const std::string toldMacros = messagesOf([&] {
+  const std::string toldMacros = messagesOf(rig, [&] {
     chooseFileWhenAsked(macros);
     rig.clickElement(AdvancedElement::ImportMacros);
   });
