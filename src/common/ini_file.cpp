@@ -42,6 +42,23 @@ bool readsAsOtherLine(std::string_view key) {
 
 }  // namespace
 
+void IniDocument::Line::classify() {
+  const std::string_view line = text_;
+  std::string_view name;
+  if (const auto section = sectionName(line)) {
+    kind_ = Kind::SectionHeader;
+    name = *section;
+  } else if (const auto eq = line.find('='); eq != std::string_view::npos && !isComment(line)) {
+    kind_ = Kind::Entry;
+    name = trimBlanks(line.substr(0, eq));
+  } else {
+    kind_ = Kind::Other;
+    name = line.substr(0, 0);
+  }
+  nameStart_ = static_cast<std::size_t>(name.data() - line.data());
+  nameLength_ = name.size();
+}
+
 IniDocument IniDocument::fromBytes(std::string_view bytes) {
   IniDocument doc;
   std::string decoded;
@@ -66,8 +83,8 @@ IniDocument IniDocument::fromBytes(std::string_view bytes) {
     // without LF but ending in CR is taken as ended by CR LF.
     const bool crlf = !line.empty() && line.back() == '\r';
     if (crlf) line.remove_suffix(1);
-    if (sectionName(line)) doc.headers_.push_back(doc.lines_.size());
-    doc.lines_.push_back({std::string(line), crlf || (!terminated && doc.crlf_)});
+    doc.lines_.emplace_back(std::string(line), crlf || (!terminated && doc.crlf_));
+    if (doc.lines_.back().isSectionHeader()) doc.headers_.push_back(doc.lines_.size() - 1);
     start = end + 1;
   }
   return doc;
@@ -90,7 +107,7 @@ bool IniDocument::isText(std::string_view bytes) {
 std::optional<IniDocument::SectionSpan> IniDocument::findSection(std::string_view section) const {
   for (std::size_t h = 0; h < headers_.size(); ++h) {
     const std::size_t i = headers_[h];
-    if (!equalsIgnoreCase(*sectionName(lines_[i].text), section)) continue;
+    if (!equalsIgnoreCase(lines_[i].name(), section)) continue;
     return SectionSpan{i, h + 1 < headers_.size() ? headers_[h + 1] : lines_.size()};
   }
   return std::nullopt;
@@ -98,10 +115,7 @@ std::optional<IniDocument::SectionSpan> IniDocument::findSection(std::string_vie
 
 std::optional<std::size_t> IniDocument::findKeyLine(const SectionSpan& span, std::string_view key) const {
   for (std::size_t i = span.header + 1; i < span.end; ++i) {
-    const std::string_view line = lines_[i].text;
-    const auto eq = line.find('=');
-    if (eq == std::string_view::npos || isComment(line)) continue;
-    if (equalsIgnoreCase(trimBlanks(line.substr(0, eq)), key)) return i;
+    if (lines_[i].hasKey() && equalsIgnoreCase(lines_[i].name(), key)) return i;
   }
   return std::nullopt;
 }
@@ -113,7 +127,7 @@ std::optional<std::string_view> IniDocument::find(std::string_view section, std:
   if (!span) return std::nullopt;
   const auto line = findKeyLine(*span, key);
   if (!line) return std::nullopt;
-  const std::string_view text = lines_[*line].text;
+  const std::string_view text = lines_[*line].text();
   return trimBlanks(text.substr(text.find('=') + 1));
 }
 
@@ -134,7 +148,7 @@ bool IniDocument::set(std::string_view section, std::string_view key, std::strin
   const auto span = findSection(section);
   if (!span) {
     // Drop trailing empty lines so the new section gets exactly one blank line before it.
-    while (!lines_.empty() && trimBlanks(lines_.back().text).empty()) lines_.pop_back();
+    while (!lines_.empty() && trimBlanks(lines_.back().text()).empty()) lines_.pop_back();
     if (!lines_.empty()) lines_.push_back(newLine({}));
     headers_.push_back(lines_.size());
     lines_.push_back(newLine("[" + std::string(section) + "]"));
@@ -142,15 +156,14 @@ bool IniDocument::set(std::string_view section, std::string_view key, std::strin
     return true;
   }
   if (const auto line = findKeyLine(*span, key)) {
-    std::string& text = lines_[*line].text;
-    std::string replaced(trimBlanks(std::string_view(text).substr(0, text.find('='))));
-    text = replaced.append("=").append(value);
+    Line& found = lines_[*line];
+    found.setText(std::string(found.name()).append("=").append(value));
     return true;
   }
   // After the last non-blank line of the section, so blank separators stay in front of the
   // next section.
   std::size_t insertAt = span->end;
-  while (insertAt > span->header + 1 && trimBlanks(lines_[insertAt - 1].text).empty()) --insertAt;
+  while (insertAt > span->header + 1 && trimBlanks(lines_[insertAt - 1].text()).empty()) --insertAt;
   lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insertAt), newLine(std::move(entry)));
   for (auto& header : headers_)
     if (header >= insertAt) ++header;
@@ -161,9 +174,9 @@ std::string IniDocument::toBytes() const {
   std::string out;
   // Text that itself begins with U+FEFF (a UTF-16 file with a doubled BOM) gets a BOM in front,
   // or the next read would take its first character for one.
-  const bool textStartsWithBom = !lines_.empty() && lines_.front().text.starts_with(kUtf8Bom);
+  const bool textStartsWithBom = !lines_.empty() && lines_.front().text().starts_with(kUtf8Bom);
   if (utf8Bom_ || textStartsWithBom) out += kUtf8Bom;
-  for (const auto& line : lines_) out.append(line.text).append(line.crlf ? "\r\n" : "\n");
+  for (const auto& line : lines_) out.append(line.text()).append(line.crlf ? "\r\n" : "\n");
   return out;
 }
 

@@ -60,9 +60,32 @@ class IniDocument {
   [[nodiscard]] std::optional<SectionSpan> findSection(std::string_view section) const;
   [[nodiscard]] std::optional<std::size_t> findKeyLine(const SectionSpan& span, std::string_view key) const;
 
-  struct Line {
-    std::string text;  // without its line ending
+  // A line with what it names, worked out once when its text is set: every lookup scans the
+  // section headers and the lines of a section, and the skin and macro files are looked up
+  // hundreds of times.
+  class Line {
+   public:
+    Line(std::string text, bool crlf) : crlf(crlf), text_(std::move(text)) { classify(); }
+    [[nodiscard]] const std::string& text() const { return text_; }
+    void setText(std::string text) {
+      text_ = std::move(text);
+      classify();
+    }
+    // "[name]" (leading blanks allowed): the trimmed name.
+    [[nodiscard]] bool isSectionHeader() const { return kind_ == Kind::SectionHeader; }
+    // "key=value" that is neither a header nor a comment: the trimmed key.
+    [[nodiscard]] bool hasKey() const { return kind_ == Kind::Entry; }
+    [[nodiscard]] std::string_view name() const { return std::string_view(text_).substr(nameStart_, nameLength_); }
+
     bool crlf = true;  // ends in CR LF (else LF)
+
+   private:
+    enum class Kind : unsigned char { Other, SectionHeader, Entry };
+    void classify();
+    std::string text_;  // without its line ending
+    Kind kind_ = Kind::Other;
+    std::size_t nameStart_ = 0;
+    std::size_t nameLength_ = 0;
   };
   [[nodiscard]] Line newLine(std::string text) const { return {std::move(text), crlf_}; }
 

@@ -4,13 +4,15 @@
 # timeout) leaves its input in the output folder and makes the script exit 1: add that input to
 # tests/fuzz/corpus/<target>/ as regression-<what> and fix the cause.
 #
-# usage: run.sh BUILD_DIR OUT_DIR (--seconds N | --runs N) [--parallel P] [TARGET...]
+# usage: run.sh BUILD_DIR OUT_DIR (--seconds N | --runs N) [--parallel P] [--max-len BYTES] [TARGET...]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$1 out=$2 mode=$3 amount=$4
 shift 4
 parallel=1
 if [ "${1:-}" = --parallel ]; then parallel=$2; shift 2; fi
+extra=()
+if [ "${1:-}" = --max-len ]; then extra=(-max_len="$2"); shift 2; fi
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(ini_round_trip settings_load macro_file import skin_layout report_descriptor vmouse_control)
 case $mode in
@@ -26,7 +28,7 @@ run_one() {
   # New inputs go to the scratch folder; the committed corpus is only read. -timeout: a single
   # input running past 10 s counts as a finding (a hang).
   local status=0
-  "$build/tests/fuzz/kov_fuzz_$name" "${limit[@]}" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+  "$build/tests/fuzz/kov_fuzz_$name" "${limit[@]}" "${extra[@]}" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
     -artifact_prefix="$dir/" "$dir/new" "$here/corpus/$name" > "$dir/log" 2>&1 || status=$?
   echo "$status" > "$dir/status"
 }

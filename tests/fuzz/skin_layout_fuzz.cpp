@@ -1,5 +1,6 @@
-// The skin layout parser: the same bytes stand for every layout file of both languages; the
-// loaders never fail and never read outside their tables.
+// The skin layout parser: the same bytes stand for every layout file; the loaders never fail and
+// never read outside their tables. The language only chooses which file a loader opens, so one
+// language's files cover the parsing.
 
 #include <cstdint>
 #include <string>
@@ -11,16 +12,13 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   kov::fuzz::MemoryFileStore store;
   const std::string bytes(reinterpret_cast<const char*>(data), size);
-  for (const bool english : {true, false})
-    for (const auto file : {kov::SkinLayoutFile::Main, kov::SkinLayoutFile::Colour, kov::SkinLayoutFile::Advanced,
-                            kov::SkinLayoutFile::Warning})
-      store.files[kov::skinLayoutPath("skins", file, english)] = bytes;
+  for (const auto file : {kov::SkinLayoutFile::Main, kov::SkinLayoutFile::Colour, kov::SkinLayoutFile::Advanced,
+                          kov::SkinLayoutFile::Warning})
+    store.files[kov::skinLayoutPath("skins", file, true)] = bytes;
   kov::IniFiles ini(store);
 
   kov::SkinLayouts layouts;
-  for (const bool english : {true, false}) {
-    const kov::LayoutLoadResult result = kov::loadAllLayouts(ini, "skins", english, layouts);
-    kov::fuzz::check(!result.fileMissing, "a layout file that exists reads as missing");
-  }
+  const kov::LayoutLoadResult result = kov::loadAllLayouts(ini, "skins", true, layouts);
+  kov::fuzz::check(!result.fileMissing, "a layout file that exists reads as missing");
   return 0;
 }
