@@ -27,7 +27,7 @@ PreparedApply prepareApply(MouseSettings& s, const RuntimeState& runtime, IniFil
     r.deviceButton[slot] = static_cast<std::uint8_t>(slotDeviceButton[slot]);
     r.functionCode[slot] = function.code;
   }
-  r.wheelStatus = s.wheelStatus.load();
+  r.wheelStatus = s.wheelStatus;
   r.dpiLevel = s.dpiLevel.load();
   r.enableMask = dpiEnableMask(s);
   for (int level = 0; level < kDpiLevels; ++level) {

@@ -34,8 +34,8 @@ SendResult CommandChannel::send(std::uint8_t command, Fill&& fill) {
 SendResult CommandChannel::sendDpiLevel(std::int32_t dpiLevel, int level, std::uint8_t dpiCode,
                                         std::uint8_t enableMask) {
   return send(kCmdDpiLevel, [&](auto& b) {
-    b[2] = static_cast<std::uint8_t>(lowByte(dpiLevel) + 0x40);
-    b[3] = lowByte(dpiCode * 16 + 8 + level);
+    b[2] = static_cast<std::uint8_t>(lowByte(dpiLevel) + kDpiCurrentLevelBase);
+    b[3] = lowByte(dpiCode * 16 + kDpiLevelBase + level);
     b[4] = enableMask;
   });
 }
@@ -58,14 +58,14 @@ SendResult CommandChannel::sendFireTime(std::uint16_t fireValue) {
   return send(kCmdFireTime, [&](auto& b) {
     b[2] = highByte(fireValue);
     b[3] = lowByte(fireValue);
-    std::fill(b.begin() + 4, b.begin() + 8, std::uint8_t{0});
+    std::fill(b.begin() + 4, b.begin() + kFireTimeLastByte + 1, std::uint8_t{0});
   });
 }
 
 SendResult CommandChannel::sendLedStatus(std::uint8_t lightingCode) {
   return send(kCmdLedStatus, [&](auto& b) {
-    b[2] = 0x3F;
-    b[3] = static_cast<std::uint8_t>(0x10 + lightingCode);
+    b[2] = kLedParameter;
+    b[3] = static_cast<std::uint8_t>(kLedCodeBase + lightingCode);
   });
 }
 

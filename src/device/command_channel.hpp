@@ -17,21 +17,11 @@
 #include <cstdint>
 #include <mutex>
 
+#include "device/device_protocol.hpp"
 #include "device/hid_backend.hpp"
 
 namespace kov {
 
-constexpr std::uint8_t kCmdDpiLevel = 0x09;
-constexpr std::uint8_t kCmdButtonFunction = 0x10;
-constexpr std::uint8_t kCmdWheelStatus = 0x11;
-constexpr std::uint8_t kCmdFireTime = 0x12;
-constexpr std::uint8_t kCmdLedStatus = 0x13;
-constexpr std::uint8_t kCmdKeyState = 0x15;
-constexpr std::uint8_t kCmdMouseButtonState = 0x16;
-constexpr std::uint8_t kCmdConsumerKey = 0x17;
-constexpr std::uint8_t kCmdDriverExit = 0x20;
-
-constexpr std::size_t kHeldKeySlots = 6;
 using HeldKeys = std::array<std::uint8_t, kHeldKeySlots>;
 
 enum class SendResult {

@@ -95,7 +95,7 @@ void DeviceWorkers::runFunction(Trigger trigger) {
   const auto slot = std::find(slotDeviceButton.begin(), slotDeviceButton.end(), trigger.code - kEventCodeBase);
   if (slot == slotDeviceButton.end()) return;
   const auto index = static_cast<std::size_t>(slot - slotDeviceButton.begin());
-  MouseSettings& settings = state_.settings;
+  DeviceThreadSettings& settings = state_.settings;
 
   if (settings.slotReportsDpi[index].load() != 0) followDpiChange(trigger.value);
 

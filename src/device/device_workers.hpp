@@ -15,6 +15,7 @@
 #include "common/ini_file.hpp"
 #include "common/log_sink.hpp"
 #include "device/command_channel.hpp"
+#include "device/device_protocol.hpp"
 #include "device/hid_backend.hpp"
 #include "device/macro_player.hpp"
 #include "device/playback_signals.hpp"
@@ -26,24 +27,9 @@
 
 namespace kov {
 
-// Input reports: byte 1 = kEventCodeBase + device button (241..246) for a button event, any
-// value up to kEventCodeBase is no event; byte 2 = kEventReleased on release, else a press
-// (for a DPI button: the new DPI level 0..3).
-constexpr std::uint8_t kEventCodeBase = 240;
-constexpr std::uint8_t kEventReleased = 0x80;
-
-// HID Consumer page usages sent for the media-key functions 21..30 (entry = code - 21): AC Home,
-// AL Consumer Control Configuration, AL Email Reader, Volume Increment, Volume Decrement, Scan
-// Previous Track, Scan Next Track, Mute, Play/Pause, AL Calculator.
-constexpr int kFirstMediaKeyFunction = 21;
-constexpr std::array<std::uint16_t, 10> kConsumerUsages{0x0223, 0x0183, 0x018A, 0x00E9, 0x00EA,
-                                                        0x00B6, 0x00B5, 0x00E2, 0x00CD, 0x0192};
-constexpr std::int32_t kCalculatorFunction = 39;
-constexpr std::int32_t kTerminalFunction = 40;
-
 // What the workers read and write besides the device. Everything must outlive the workers.
 struct DeviceLinkState {
-  MouseSettings& settings;
+  DeviceThreadSettings& settings;  // the part of the working copy these threads may touch
   const RuntimeState& runtime;
   MacroStore& macros;
   IniFiles& ini;

@@ -22,8 +22,6 @@ constexpr std::chrono::milliseconds kMinStepDelay{10};
 constexpr std::chrono::milliseconds kReleaseWait{10};
 // Passes of a user macro while the loop mode is on: it plays while the button is held.
 constexpr int kLoopModePasses = 10000;
-// mouseButtonState is active low: bit 0 left, bit 1 right, bit 2 middle are 0 while held.
-constexpr std::uint8_t kMouseButtonsReleased = 0xFF;
 
 // Due times of the reports of one pass.
 class StepSchedule {

@@ -1,10 +1,30 @@
 #include "settings/mouse_settings.hpp"
 
 #include <algorithm>
+#include <type_traits>
 
 namespace kov {
 
 namespace {
+
+template <class T>
+constexpr bool kIsAtomic = false;
+template <class T>
+constexpr bool kIsAtomic<std::atomic<T>> = true;
+template <class T, std::size_t N>
+constexpr bool kIsAtomic<std::array<std::atomic<T>, N>> = true;
+
+// Binds every member of DeviceThreadSettings: a member added without being listed here breaks
+// the binding, and one that is not atomic breaks the assertion.
+[[maybe_unused]] void checkOnlyAtomics(DeviceThreadSettings& s) {
+  [[maybe_unused]] auto& [buttonFunction, macroLoopMode, dpiLevel, appliedLedMode, slotReportsDpi] = s;
+  static_assert(kIsAtomic<std::remove_cvref_t<decltype(buttonFunction)>> &&
+                    kIsAtomic<std::remove_cvref_t<decltype(macroLoopMode)>> &&
+                    kIsAtomic<std::remove_cvref_t<decltype(dpiLevel)>> &&
+                    kIsAtomic<std::remove_cvref_t<decltype(appliedLedMode)>> &&
+                    kIsAtomic<std::remove_cvref_t<decltype(slotReportsDpi)>>,
+                "the device threads may only share atomics with the window");
+}
 
 bool validSlot(int slot) { return slot >= 0 && slot < kButtonSlots; }
 bool validLevel(int level) { return level >= 0 && level < kDpiLevels; }
@@ -25,31 +45,9 @@ FunctionKind functionKind(std::int32_t code) noexcept {
   return FunctionKind::None;
 }
 
-DeviceFunction deviceFunction(std::int32_t code) noexcept {
-  if (code == 6) return {6, true};
-  if (code == 15) return {11, true};
-  if (code == 16) return {12, true};
-  // Negative codes (only from a hand-edited file) pass on their low byte like any code below 6.
-  if (code < 6) return {static_cast<std::uint8_t>(code & 0xFF), false};
-  if (code >= 11 && code <= 17) return {static_cast<std::uint8_t>(code - 4), false};
-  return {0, false};
-}
-
-std::uint8_t dpiDeviceCode(std::uint8_t step) noexcept {
-  constexpr std::uint8_t codes[] = {4, 6, 7, 11};
-  return step < 4 ? codes[step] : 13;
-}
-
 std::int32_t dpiValue(std::uint8_t step) noexcept {
   constexpr std::int32_t values[] = {800, 1200, 1600, 2400};
   return step < 4 ? values[step] : 3200;
-}
-
-std::uint8_t ledDeviceCode(std::uint8_t mode) noexcept {
-  // A mode outside 0..3 can only come from a hand-edited file; it is sent as "off" (0), one
-  // of the codes the mouse knows, rather than an undefined value.
-  constexpr std::uint8_t codes[] = {0, 3, 6, 7};
-  return mode < 4 ? codes[mode] : 0;
 }
 
 std::int32_t systemMouseSpeed(std::uint8_t step) noexcept {
@@ -65,8 +63,6 @@ std::uint8_t defaultPointerSpeedStep() noexcept {
 }
 
 std::int32_t wheelScrollLines(std::uint8_t step) noexcept { return step + 1; }
-
-std::uint16_t deviceFireValue(std::int32_t fireTime) noexcept { return static_cast<std::uint16_t>(fireTime / 8); }
 
 std::uint8_t dpiEnableMask(const MouseSettings& s) noexcept {
   unsigned mask = 0;
@@ -135,7 +131,7 @@ void stepFireTime(MouseSettings& s, int direction) noexcept {
   if (direction < 0) s.fireTime = std::max(s.fireTime - 1, 0);
 }
 
-void setDpiLevelFromDevice(MouseSettings& s, std::int32_t level) noexcept { s.dpiLevel = level; }
+void setDpiLevelFromDevice(DeviceThreadSettings& s, std::int32_t level) noexcept { s.dpiLevel = level; }
 
 void restoreBuiltInDefaults(MouseSettings& s) noexcept {
   for (int slot = 0; slot < kButtonSlots; ++slot) s.buttonFunction[slot] = defaultButtonFunction[slot];

@@ -3,8 +3,8 @@
 // edit the window makes to the copy. Nothing here touches a file or the device: Save and Apply
 // do that.
 //
-// The fields read by the device threads (button functions, DPI level, loop mode, the applied
-// DPI-report flags and lighting mode) are atomics; everything else is touched by the window only.
+// The device threads (listener, executor, lighting preview) see the working copy only as its
+// DeviceThreadSettings part, whose members are all atomics; everything else is the window's.
 
 #include <array>
 #include <atomic>
@@ -25,11 +25,21 @@ constexpr std::int32_t kTransferConfig = 7;  // section of exported and imported
 constexpr std::array<std::int32_t, kButtonSlots> slotDeviceButton{1, 2, 3, 5, 4, 6};
 constexpr std::array<std::int32_t, kButtonSlots> defaultButtonFunction{1, 2, 3, 5, 4, 6};
 
-struct MouseSettings {
+// The fields that threads other than the window's read or write. Only atomics (or arrays of
+// them) may be members: checkOnlyAtomics in mouse_settings.cpp fails to compile otherwise, and
+// the device threads are given this part alone, so reading any other field from them does not
+// compile either.
+struct DeviceThreadSettings {
   std::array<std::atomic<std::int32_t>, kButtonSlots> buttonFunction{};
-  std::atomic<std::int32_t> wheelStatus{0};
   std::atomic<std::int32_t> macroLoopMode{0};
-  std::atomic<std::int32_t> dpiLevel{0};
+  std::atomic<std::int32_t> dpiLevel{0};  // also written by the executor when the mouse reports a change
+  // Filled by the apply step; 0 until the first apply.
+  std::atomic<std::uint8_t> appliedLedMode{0};
+  std::array<std::atomic<std::int32_t>, kButtonSlots> slotReportsDpi{};
+};
+
+struct MouseSettings : DeviceThreadSettings {
+  std::int32_t wheelStatus = 0;
   std::array<std::uint8_t, kDpiLevels> dpiStep{};
   std::array<std::uint8_t, kDpiLevels> dpiLevelEnabled{};
   std::uint8_t ledMode = 0;
@@ -40,9 +50,7 @@ struct MouseSettings {
 
   // Filled by the apply step; 0 until the first apply.
   std::array<std::uint8_t, kDpiLevels> appliedDpiCode{};
-  std::atomic<std::uint8_t> appliedLedMode{0};
   std::uint8_t appliedMouseSpeed = 0;
-  std::array<std::atomic<std::int32_t>, kButtonSlots> slotReportsDpi{};
 };
 
 // ---- Function codes -------------------------------------------------------------------
@@ -56,30 +64,19 @@ enum class FunctionKind {
   UserMacro,   // 41..52
 };
 
-struct DeviceFunction {
-  std::uint8_t code;  // device function code sent for the slot
-  bool reportsDpi;    // the mouse reports the new DPI level with the slot's button event
-};
-
 [[nodiscard]] FunctionKind functionKind(std::int32_t code) noexcept;
-// The classification of the apply step: 6 → 6 (DPI), 15 → 11 (DPI), 16 → 12 (DPI),
-// below 6 → the code's low byte, 11..17 → code − 4, anything else (all tool-run codes) → 0.
-[[nodiscard]] DeviceFunction deviceFunction(std::int32_t code) noexcept;
 // Codes from 21 up are run by the tool when the mouse sends the slot's button event.
 [[nodiscard]] constexpr bool runsInTool(std::int32_t code) noexcept { return code >= 21; }
 
-// ---- Value mappings -------------------------------------------------------------------
+// ---- Value mappings (the device codes are in device/device_protocol.hpp) ----------------
 
-[[nodiscard]] std::uint8_t dpiDeviceCode(std::uint8_t step) noexcept;     // 0..3 → 4, 6, 7, 11; else 13
 [[nodiscard]] std::int32_t dpiValue(std::uint8_t step) noexcept;          // 800, 1200, 1600, 2400; else 3200
-[[nodiscard]] std::uint8_t ledDeviceCode(std::uint8_t mode) noexcept;     // 0..3 → 0, 3, 6, 7
 [[nodiscard]] std::int32_t systemMouseSpeed(std::uint8_t step) noexcept;  // 1, 2, 4 … 16; 9 and up → 18
 // The desktop's own pointer speed on that scale, and the step that sets it (the advanced page
 // marks that step).
 inline constexpr std::int32_t kDesktopDefaultMouseSpeed = 10;
 [[nodiscard]] std::uint8_t defaultPointerSpeedStep() noexcept;
 [[nodiscard]] std::int32_t wheelScrollLines(std::uint8_t step) noexcept;  // step + 1
-[[nodiscard]] std::uint16_t deviceFireValue(std::int32_t fireTime) noexcept;  // fireTime / 8
 [[nodiscard]] std::uint8_t dpiEnableMask(const MouseSettings& s) noexcept;     // bit L = level L enabled
 
 // ---- Edits by the window ---------------------------------------------------------------
@@ -106,8 +103,8 @@ void stepFireTime(MouseSettings& s, int direction) noexcept;
 
 // ---- Edits by other subsystems ---------------------------------------------------------
 
-// The level the mouse reported with a DPI button event (listener thread).
-void setDpiLevelFromDevice(MouseSettings& s, std::int32_t level) noexcept;
+// The level the mouse reported with a DPI button event (executor thread).
+void setDpiLevelFromDevice(DeviceThreadSettings& s, std::int32_t level) noexcept;
 // The built-in defaults; the loop mode keeps its value.
 void restoreBuiltInDefaults(MouseSettings& s) noexcept;
 

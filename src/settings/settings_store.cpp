@@ -28,45 +28,77 @@ std::int32_t readNumber(const IniDocument& doc, std::string_view section, std::s
 
 std::uint8_t lowByte(std::int32_t value) { return static_cast<std::uint8_t>(value & 0xFF); }
 
-std::string slotKey(int slot) { return "K" + std::to_string(slot); }
-std::string dpiStepKey(int level) { return "DPI_SET" + std::to_string(level); }
-std::string dpiEnabledKey(int level) { return "DPI_SET_EN" + std::to_string(level); }
+// One stored setting: its key, the read buffer, and how its value moves between the file's
+// number and the working copy. A byte field takes the number's low 8 bits, an enable flag 1 for
+// any nonzero; values are not range-checked (files written by other tools keep their values).
+struct SettingField {
+  std::string_view key;
+  std::size_t buffer;
+  std::int32_t (*get)(const MouseSettings&);
+  void (*set)(MouseSettings&, std::int32_t);
+};
 
-// The 22 keys in the order a section is written.
+template <int Slot>
+constexpr SettingField slotField(std::string_view key) {
+  return {key, kShortBuffer, [](const MouseSettings& s) -> std::int32_t { return s.buttonFunction[Slot]; },
+          [](MouseSettings& s, std::int32_t v) { s.buttonFunction[Slot] = v; }};
+}
+template <int Level>
+constexpr SettingField dpiStepField(std::string_view key) {
+  return {key, kDpiBuffer, [](const MouseSettings& s) -> std::int32_t { return s.dpiStep[Level]; },
+          [](MouseSettings& s, std::int32_t v) { s.dpiStep[Level] = lowByte(v); }};
+}
+template <int Level>
+constexpr SettingField dpiEnabledField(std::string_view key) {
+  return {key, kDpiBuffer, [](const MouseSettings& s) -> std::int32_t { return s.dpiLevelEnabled[Level] ? 1 : 0; },
+          [](MouseSettings& s, std::int32_t v) { s.dpiLevelEnabled[Level] = v != 0 ? 1 : 0; }};
+}
+
+// Every key of a configuration section, once, in the order a section is written. A new setting
+// is one line here (and its field in MouseSettings).
+constexpr std::array kSettingFields{
+    slotField<0>("K0"),
+    slotField<1>("K1"),
+    slotField<2>("K2"),
+    slotField<3>("K3"),
+    slotField<4>("K4"),
+    slotField<5>("K5"),
+    SettingField{kDpiLevelKey, kShortBuffer, [](const MouseSettings& s) -> std::int32_t { return s.dpiLevel; },
+                 [](MouseSettings& s, std::int32_t v) { s.dpiLevel = v; }},
+    SettingField{"WHEEL_STATUS", kShortBuffer, [](const MouseSettings& s) { return s.wheelStatus; },
+                 [](MouseSettings& s, std::int32_t v) { s.wheelStatus = v; }},
+    SettingField{"MACRO_MODE2", kShortBuffer, [](const MouseSettings& s) -> std::int32_t { return s.macroLoopMode; },
+                 [](MouseSettings& s, std::int32_t v) { s.macroLoopMode = v; }},
+    dpiStepField<0>("DPI_SET0"),
+    dpiEnabledField<0>("DPI_SET_EN0"),
+    dpiStepField<1>("DPI_SET1"),
+    dpiEnabledField<1>("DPI_SET_EN1"),
+    dpiStepField<2>("DPI_SET2"),
+    dpiEnabledField<2>("DPI_SET_EN2"),
+    dpiStepField<3>("DPI_SET3"),
+    dpiEnabledField<3>("DPI_SET_EN3"),
+    SettingField{"LED_STATUS", kShortBuffer, [](const MouseSettings& s) -> std::int32_t { return s.ledMode; },
+                 [](MouseSettings& s, std::int32_t v) { s.ledMode = lowByte(v); }},
+    SettingField{"DPI_SPEED", kShortBuffer, [](const MouseSettings& s) -> std::int32_t { return s.pointerSpeed; },
+                 [](MouseSettings& s, std::int32_t v) { s.pointerSpeed = lowByte(v); }},
+    SettingField{"WHEEL_SPEED", kShortBuffer, [](const MouseSettings& s) -> std::int32_t { return s.wheelSpeed; },
+                 [](MouseSettings& s, std::int32_t v) { s.wheelSpeed = lowByte(v); }},
+    SettingField{"USB_SPEED", kShortBuffer, [](const MouseSettings& s) -> std::int32_t { return s.usbSpeed; },
+                 [](MouseSettings& s, std::int32_t v) { s.usbSpeed = lowByte(v); }},
+    SettingField{"FIRE_TIME", kShortBuffer, [](const MouseSettings& s) { return s.fireTime; },
+                 [](MouseSettings& s, std::int32_t v) { s.fireTime = v; }},
+};
+static_assert(kSettingFields.size() == 6 + 3 + 2 * 4 + 5, "a configuration section stores 22 keys");
+
 std::vector<std::pair<std::string, std::string>> settingsEntries(const MouseSettings& s) {
   std::vector<std::pair<std::string, std::string>> entries;
-  entries.reserve(22);
-  const auto add = [&](std::string key, std::int32_t value) { entries.emplace_back(std::move(key), std::to_string(value)); };
-  for (int slot = 0; slot < kButtonSlots; ++slot) add(slotKey(slot), s.buttonFunction[slot]);
-  add(std::string(kDpiLevelKey), s.dpiLevel);
-  add("WHEEL_STATUS", s.wheelStatus);
-  add("MACRO_MODE2", s.macroLoopMode);
-  for (int level = 0; level < kDpiLevels; ++level) {
-    add(dpiStepKey(level), s.dpiStep[level]);
-    add(dpiEnabledKey(level), s.dpiLevelEnabled[level] ? 1 : 0);
-  }
-  add("LED_STATUS", s.ledMode);
-  add("DPI_SPEED", s.pointerSpeed);
-  add("WHEEL_SPEED", s.wheelSpeed);
-  add("USB_SPEED", s.usbSpeed);
-  add("FIRE_TIME", s.fireTime);
+  entries.reserve(kSettingFields.size());
+  for (const SettingField& field : kSettingFields) entries.emplace_back(field.key, std::to_string(field.get(s)));
   return entries;
 }
 
 void loadSection(const IniDocument& doc, const std::string& section, MouseSettings& s) {
-  for (int slot = 0; slot < kButtonSlots; ++slot) s.buttonFunction[slot] = readNumber(doc, section, slotKey(slot));
-  s.wheelStatus = readNumber(doc, section, "WHEEL_STATUS");
-  s.macroLoopMode = readNumber(doc, section, "MACRO_MODE2");
-  s.dpiLevel = readNumber(doc, section, kDpiLevelKey);
-  for (int level = 0; level < kDpiLevels; ++level) {
-    s.dpiStep[level] = lowByte(readNumber(doc, section, dpiStepKey(level), kDpiBuffer));
-    s.dpiLevelEnabled[level] = readNumber(doc, section, dpiEnabledKey(level), kDpiBuffer) != 0 ? 1 : 0;
-  }
-  s.ledMode = lowByte(readNumber(doc, section, "LED_STATUS"));
-  s.pointerSpeed = lowByte(readNumber(doc, section, "DPI_SPEED"));
-  s.wheelSpeed = lowByte(readNumber(doc, section, "WHEEL_SPEED"));
-  s.usbSpeed = lowByte(readNumber(doc, section, "USB_SPEED"));
-  s.fireTime = readNumber(doc, section, "FIRE_TIME");
+  for (const SettingField& field : kSettingFields) field.set(s, readNumber(doc, section, field.key, field.buffer));
 }
 
 }  // namespace
@@ -102,7 +134,7 @@ bool saveSettings(IniFiles& ini, const std::string& file, std::int32_t n, const 
   return ini.setStrings(file, configSectionName(n, false, 0), settingsEntries(s));
 }
 
-bool saveDpiLevel(IniFiles& ini, const std::string& file, std::int32_t n, const MouseSettings& s) {
+bool saveDpiLevel(IniFiles& ini, const std::string& file, std::int32_t n, const DeviceThreadSettings& s) {
   return ini.setString(file, configSectionName(n, false, 0), kDpiLevelKey, std::to_string(s.dpiLevel.load()));
 }
 
@@ -110,12 +142,10 @@ ImportResult importSettings(const IniFiles& ini, const std::string& file, MouseS
   const ImportedFile imported = readImportedFile(ini, file);
   if (imported.result != ImportResult::Loaded) return imported.result;
   const std::string section = configSectionName(kTransferConfig, false, 0);
-  MouseSettings probe;
   std::size_t found = 0;
-  const auto entries = settingsEntries(probe);
-  for (const auto& [key, value] : entries) found += imported.doc.find(section, key).has_value() ? 1 : 0;
+  for (const SettingField& field : kSettingFields) found += imported.doc.find(section, field.key).has_value() ? 1 : 0;
   if (found == 0) return ImportResult::NoContent;
-  if (found < entries.size()) return ImportResult::Incomplete;
+  if (found < kSettingFields.size()) return ImportResult::Incomplete;
   loadSection(imported.doc, section, s);
   return ImportResult::Loaded;
 }

@@ -34,7 +34,7 @@ void loadSettings(const IniFiles& ini, const std::string& file, std::int32_t n, 
                   std::int32_t languageEnglish, MouseSettings& s);
 // Writes the 22 keys into "Config" + n in their fixed order, as one replacement of the file.
 [[nodiscard]] bool saveSettings(IniFiles& ini, const std::string& file, std::int32_t n, const MouseSettings& s);
-[[nodiscard]] bool saveDpiLevel(IniFiles& ini, const std::string& file, std::int32_t n, const MouseSettings& s);
+[[nodiscard]] bool saveDpiLevel(IniFiles& ini, const std::string& file, std::int32_t n, const DeviceThreadSettings& s);
 
 // Loads section Config7 of a user's file into the working copy. Anything but Loaded changes
 // nothing: a file that is not a readable text file (readImportedFile), a file without that

@@ -39,7 +39,7 @@ bool advancePreview(PreviewState& state, std::uint8_t appliedLedMode, std::int32
   return false;
 }
 
-void runPreview(const MouseSettings& settings, PreviewValues& values, PreviewHost& host, const PreviewTiming& timing) {
+void runPreview(const DeviceThreadSettings& settings, PreviewValues& values, PreviewHost& host, const PreviewTiming& timing) {
   PreviewState state = beginPreview(settings.dpiLevel.load(), values.previewDark.load());
   values.previewLevel.store(state.previewLevel);
   if (!host.stillOnPage()) return;
@@ -58,7 +58,7 @@ void runPreview(const MouseSettings& settings, PreviewValues& values, PreviewHos
   }
 }
 
-LedPreview::LedPreview(const MouseSettings& settings, std::function<bool()> onColourPage,
+LedPreview::LedPreview(const DeviceThreadSettings& settings, std::function<bool()> onColourPage,
                        std::function<void()> repaint, PreviewTiming timing)
     : settings_(settings), onColourPage_(std::move(onColourPage)), repaint_(std::move(repaint)), timing_(timing) {}
 

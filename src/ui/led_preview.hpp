@@ -77,7 +77,7 @@ class PreviewHost {
 
 // One run of the animation, until the host ends it. Reads settings.appliedLedMode and
 // settings.dpiLevel afresh on every frame; writes only `values`.
-void runPreview(const MouseSettings& settings, PreviewValues& values, PreviewHost& host, const PreviewTiming& timing);
+void runPreview(const DeviceThreadSettings& settings, PreviewValues& values, PreviewHost& host, const PreviewTiming& timing);
 
 // The preview thread. start(), pageLeft(), stop() and the destructor belong to the window's
 // thread. The callbacks run on the preview thread:
@@ -87,7 +87,7 @@ void runPreview(const MouseSettings& settings, PreviewValues& values, PreviewHos
 //    stop() waits for the preview thread, so a repaint that waits for the window would deadlock.
 class LedPreview : private PreviewHost {
  public:
-  LedPreview(const MouseSettings& settings, std::function<bool()> onColourPage, std::function<void()> repaint,
+  LedPreview(const DeviceThreadSettings& settings, std::function<bool()> onColourPage, std::function<void()> repaint,
              PreviewTiming timing = {});
   ~LedPreview() override;  // stop()
   LedPreview(const LedPreview&) = delete;
@@ -112,7 +112,7 @@ class LedPreview : private PreviewHost {
   void repaint() override;
   bool endRun();  // with mutex_ held
 
-  const MouseSettings& settings_;
+  const DeviceThreadSettings& settings_;
   std::function<bool()> onColourPage_;
   std::function<void()> repaint_;
   PreviewTiming timing_;

@@ -41,7 +41,7 @@ inline std::string storedFields(const MouseSettings& s) {
   std::string out;
   const auto add = [&out](long long v) { out += std::to_string(v) + ','; };
   for (const auto& f : s.buttonFunction) add(f.load());
-  add(s.wheelStatus.load());
+  add(s.wheelStatus);
   add(s.macroLoopMode.load());
   add(s.dpiLevel.load());
   for (int i = 0; i < kDpiLevels; ++i) {

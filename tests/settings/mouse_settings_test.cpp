@@ -1,5 +1,7 @@
 #include "settings/mouse_settings.hpp"
 
+#include "device/device_protocol.hpp"
+
 #include <gtest/gtest.h>
 
 #include <array>

@@ -28,7 +28,7 @@ std::string describe(const MouseSettings& s) {
   out << "dpi " << s.dpiLevel.load() << ':';
   for (int k = 0; k < kDpiLevels; ++k)
     out << int(s.dpiStep[k]) << '/' << int(s.dpiLevelEnabled[k]) << ' ';
-  out << "wheel " << s.wheelStatus.load() << " loop " << s.macroLoopMode.load() << " led " << int(s.ledMode)
+  out << "wheel " << s.wheelStatus << " loop " << s.macroLoopMode.load() << " led " << int(s.ledMode)
       << " speed " << int(s.pointerSpeed) << " lines " << int(s.wheelSpeed) << " fire " << s.fireTime;
   return out.str();
 }

@@ -14,8 +14,8 @@ namespace {
 
 // The apply step begins with the button-function report of device button 1 and sends one per
 // device button: after these the mouse is in the middle of the apply.
-constexpr std::uint8_t kApplyFirstCommand = 0x10;
-constexpr int kApplyButtonReports = 6;
+constexpr std::uint8_t kApplyFirstCommand = kCmdButtonFunction;
+constexpr int kApplyButtonReports = kDeviceButtons;
 
 // Written whole: a reader never sees half a state.
 void writeStateFile(const std::string& path, const vmouse::DeviceState& state) {
@@ -185,13 +185,13 @@ ButtonEventResult VirtualMouse::press(int deviceButton) { return buttonEvent(dev
 ButtonEventResult VirtualMouse::release(int deviceButton) { return buttonEvent(deviceButton, false); }
 
 ButtonEventResult VirtualMouse::buttonEvent(int deviceButton, bool pressed) {
-  if (deviceButton < 1 || deviceButton > vmouse::kDeviceButtons) return {ButtonEventResult::Status::NoSuchButton, {}};
+  if (deviceButton < 1 || deviceButton > kDeviceButtons) return {ButtonEventResult::Status::NoSuchButton, {}};
   ButtonEventResult result{ButtonEventResult::Status::Sent, {}};
   {
     const std::lock_guard lock(device_->mutex);
     Device& d = *device_;
     if (!d.state.plugged) return {ButtonEventResult::Status::Unplugged, {}};
-    std::uint8_t value = vmouse::kReleaseValue;
+    std::uint8_t value = kEventReleased;
     if (pressed) {
       value = 0;
       const std::uint8_t function = d.state.buttonFunction[deviceButton - 1];
@@ -200,7 +200,7 @@ ButtonEventResult VirtualMouse::buttonEvent(int deviceButton, bool pressed) {
         value = *level;
       }
     }
-    result.report = {0, static_cast<std::uint8_t>(vmouse::kButtonEventBase + deviceButton), value, 0, 0, 0, 0, 0};
+    result.report = {0, static_cast<std::uint8_t>(kEventCodeBase + deviceButton), value, 0, 0, 0, 0, 0};
     for (InputQueue* queue : d.openQueues) {
       if (queue->reports.size() < kInputQueueLimit) queue->reports.push_back(result.report);
     }

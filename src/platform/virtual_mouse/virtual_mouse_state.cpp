@@ -99,40 +99,42 @@ DeviceState zeroedState() noexcept {
 FeatureVerdict applyFeatureReport(DeviceState& state, std::span<const std::uint8_t> report) noexcept {
   if (report.size() != kReportBytes || report[0] != kFeatureReportId) return FeatureVerdict::Refused;
 
-  switch (static_cast<Command>(report[1])) {
-    case Command::DpiLevel: {
+  switch (report[1]) {
+    case kCmdDpiLevel: {
       // Each report carries the current level, one level's code, and the enable mask.
-      const int current = report[2] - kDpiCurrentBase;
+      const int current = report[2] - kDpiCurrentLevelBase;
       if (current >= 0 && current < kDpiLevels) state.dpiLevel = static_cast<std::uint8_t>(current);
       const int level = (report[3] & 0x0F) - kDpiLevelBase;
       if (level >= 0 && level < kDpiLevels) state.dpiCode[level] = static_cast<std::uint8_t>(report[3] >> 4);
       state.dpiEnableMask = report[4];
       break;
     }
-    case Command::ButtonFunction:
+    case kCmdButtonFunction:
       if (report[2] >= 1 && report[2] <= kDeviceButtons) state.buttonFunction[report[2] - 1] = report[3];
       break;
-    case Command::WheelStatus:
+    case kCmdWheelStatus:
       state.wheel = report[2];
       break;
-    case Command::FireTime:
+    case kCmdFireTime:
       state.fire = bigEndian(report[2], report[3]);
       break;
-    case Command::LedStatus:
+    case kCmdLedStatus:
       if (report[3] >= kLedCodeBase) state.led = static_cast<std::uint8_t>(report[3] - kLedCodeBase);
       break;
-    case Command::KeyState:
+    case kCmdKeyState:
       for (std::size_t i = 0; i < state.heldKeys.size(); ++i) state.heldKeys[i] = report[2 + i];
       break;
-    case Command::MouseButtonState:
+    case kCmdMouseButtonState:
       state.buttons = report[3];
       break;
-    case Command::ConsumerKey:
+    case kCmdConsumerKey:
       state.consumer = bigEndian(report[2], report[3]);
       break;
-    case Command::DriverExit:
+    case kCmdDriverExit:
       state.driverExit = true;
       break;
+    default:
+      break;  // an unknown command is taken and changes nothing
   }
   return FeatureVerdict::Accepted;
 }

@@ -10,37 +10,13 @@
 #include <string>
 #include <string_view>
 
+#include "device/device_protocol.hpp"
+
 namespace kov::vmouse {
 
-constexpr std::size_t kReportBytes = 8;  // input and feature reports, report-id byte included
-constexpr int kDeviceButtons = 6;
-constexpr int kDpiLevels = 4;
-
-// Command byte (byte 1) of the feature reports the mouse understands.
-enum class Command : std::uint8_t {
-  DpiLevel = 0x09,
-  ButtonFunction = 0x10,
-  WheelStatus = 0x11,
-  FireTime = 0x12,
-  LedStatus = 0x13,
-  KeyState = 0x15,
-  MouseButtonState = 0x16,
-  ConsumerKey = 0x17,
-  DriverExit = 0x20,
-};
-
-// Device function codes after which a button press switches the DPI level.
-constexpr std::uint8_t kDpiCycleFunction = 6;
-constexpr std::uint8_t kDpiUpFunction = 11;
-constexpr std::uint8_t kDpiDownFunction = 12;
-
-// Input reports: byte 1 = kButtonEventBase + device button, byte 2 = kReleaseValue on release.
-constexpr std::uint8_t kButtonEventBase = 240;
-constexpr std::uint8_t kReleaseValue = 0x80;
-// kCmdDpiLevel offsets: byte 2 = base + current level; byte 3 = code·16 + base + level.
-constexpr std::uint8_t kDpiCurrentBase = 0x40;
-constexpr std::uint8_t kDpiLevelBase = 8;
-constexpr std::uint8_t kLedCodeBase = 0x10;
+// The mouse reads the reports the tool sends by the same protocol definitions.
+constexpr std::size_t kReportBytes = kProtocolReportBytes;
+constexpr int kDpiLevels = kDeviceDpiLevels;
 
 using Report = std::array<std::uint8_t, kReportBytes>;
 
@@ -54,8 +30,8 @@ struct DeviceState {
   std::uint8_t led = 0;
   std::uint8_t wheel = 0;
   std::uint16_t fire = 6;
-  std::array<std::uint8_t, 6> heldKeys{};
-  std::uint8_t buttons = 0xFF;  // bit 0 left, 1 right, 2 middle; 0 = held
+  std::array<std::uint8_t, kHeldKeySlots> heldKeys{};
+  std::uint8_t buttons = kMouseButtonsReleased;  // bit 0 left, 1 right, 2 middle; 0 = held
   std::uint16_t consumer = 0;   // last consumer-control usage
   bool driverExit = false;
   bool plugged = true;

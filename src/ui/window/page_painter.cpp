@@ -142,7 +142,7 @@ void PagePainter::mainOverlay(QPainter& p, const PaintInputs& in, const ImageCro
     images_.copyFromOrigin(p, rectAt(rects, dpiStopIndex(level, s.dpiStep[level])), knob);
     if (s.dpiLevelEnabled[level] == 1) images_.copyElement(p, rectOf(layouts, dpiEnableElement(level)), down);
   }
-  images_.copyElement(p, rectOf(layouts, wheelElement(s.wheelStatus.load())), down);
+  images_.copyElement(p, rectOf(layouts, wheelElement(s.wheelStatus)), down);
   // The hovered slot lights its button on the mouse drawing too.
   const int slot = positionInRun(in.pointer.mainHover, MainElement::FirstSlot, kButtonSlots);
   if (slot >= 0) images_.copyElement(p, rectOf(layouts, slotLightElement(slot)), over);
