@@ -17,15 +17,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const std::int32_t current = kov::readCurrentConfig(ini, path);
   const std::int32_t language = kov::readLanguage(ini, path);
-  for (const bool factory : {false, true}) {
-    kov::MouseSettings loaded;
-    kov::loadSettings(ini, path, current, factory, language, loaded);
-    // Configuration 6 is what the apply step writes: save there and read it back.
-    if (!kov::saveSettings(ini, path, kov::kAppliedConfig, loaded)) continue;
-    kov::MouseSettings again;
-    kov::loadSettings(ini, path, kov::kAppliedConfig, false, language, again);
-    kov::fuzz::check(kov::fuzz::storedFields(loaded) == kov::fuzz::storedFields(again),
-                     "saved settings load back differently");
-  }
+  // The user's configuration or its factory section, by the input's length: each run loads one,
+  // and the mutations that change the length reach both.
+  const bool factory = size % 2 == 1;
+  kov::MouseSettings loaded;
+  kov::loadSettings(ini, path, current, factory, language, loaded);
+  // Configuration 6 is what the apply step writes: save there and read it back.
+  if (!kov::saveSettings(ini, path, kov::kAppliedConfig, loaded)) return 0;
+  kov::MouseSettings again;
+  kov::loadSettings(ini, path, kov::kAppliedConfig, false, language, again);
+  kov::fuzz::check(kov::fuzz::storedFields(loaded) == kov::fuzz::storedFields(again),
+                   "saved settings load back differently");
   return 0;
 }
