@@ -174,4 +174,20 @@ std::string hexBytes(std::span<const std::uint8_t> bytes) {
   return out;
 }
 
+std::string fillIn(std::string_view pattern, std::initializer_list<std::string_view> values) {
+  std::string out;
+  out.reserve(pattern.size());
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    const char next = i + 1 < pattern.size() ? pattern[i + 1] : '\0';
+    const auto n = static_cast<std::size_t>(next - '0');
+    if (pattern[i] == '%' && next >= '1' && next <= '9' && n <= values.size()) {
+      out += *(values.begin() + (n - 1));
+      ++i;
+    } else {
+      out += pattern[i];
+    }
+  }
+  return out;
+}
+
 }  // namespace kov

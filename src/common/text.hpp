@@ -2,8 +2,10 @@
 // Small text helpers shared by every file reader: the decimal conversion that all stored
 // numbers go through, blank trimming, ASCII case folding for INI names, and UTF-8/UTF-16.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
@@ -36,5 +38,20 @@ namespace kov {
 
 // "07 10 01 02": upper-case hex bytes separated by spaces (reports in logs and replies).
 [[nodiscard]] std::string hexBytes(std::span<const std::uint8_t> bytes);
+
+// A text pattern with its values put in: "%1" … "%9" stand for the first … ninth value, so that
+// each language puts the values where its sentence needs them. A '%' not followed by the number
+// of a value given is kept as it is; the values themselves are not searched.
+[[nodiscard]] std::string fillIn(std::string_view pattern, std::initializer_list<std::string_view> values);
+
+// Whether a pattern takes exactly `count` values: each of %1 … %count appears, no higher number.
+[[nodiscard]] constexpr bool takesValues(std::string_view pattern, int count) {
+  std::array<bool, 10> seen{};
+  for (std::size_t i = 0; i + 1 < pattern.size(); ++i)
+    if (pattern[i] == '%' && pattern[i + 1] >= '1' && pattern[i + 1] <= '9') seen[pattern[i + 1] - '0'] = true;
+  for (int n = 1; n < 10; ++n)
+    if (seen[n] != (n <= count)) return false;
+  return true;
+}
 
 }  // namespace kov
