@@ -180,7 +180,7 @@ int run(int argc, char** argv) {
   StdFileStore store;
   IniFiles ini{store};
   SkinLayouts layouts;
-  if (loadAdvancedLayout(ini, skins, true, layouts).fileMissing)
+  if (loadAdvancedLayout(ini, skins, Language::English, layouts).fileMissing)
     std::fprintf(stderr, "no English advanced-page layout in %s: no child controls\n", skins.c_str());
 
   const bool real = measure(maskPath.c_str(), mask, layouts);

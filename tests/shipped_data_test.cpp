@@ -54,17 +54,18 @@ TEST_F(ShippedData, EveryConfigurationLoadsIntoTheRangesTheWindowProduces) {
   EXPECT_LE(current, 5);
 
   MacroStore macros;
-  ASSERT_EQ(readUserMacroFile(ini, paths.defaultMacroFilePath(1), macros).status, MacroFileStatus::Read);
+  ASSERT_EQ(readUserMacroFile(ini, paths.defaultMacroFilePath(Language::English), macros).status, MacroFileStatus::Read);
   const int userMacroCount = macros.userMacroCount;
 
   struct Section {
     std::int32_t n;
     bool factory;
-    std::int32_t language;
+    Language language;
   };
-  const Section sections[] = {{1, false, 0}, {2, false, 0}, {3, false, 0}, {4, false, 0}, {5, false, 0},
-                              {6, false, 0}, {2, true, 0},  {3, true, 0},  {4, true, 0},  {5, true, 0},
-                              {5, true, 1}};
+  constexpr Language cn = Language::Chinese;
+  const Section sections[] = {{1, false, cn}, {2, false, cn}, {3, false, cn}, {4, false, cn}, {5, false, cn},
+                              {6, false, cn}, {2, true, cn},  {3, true, cn},  {4, true, cn},  {5, true, cn},
+                              {5, true, Language::English}};
   const IniDocument doc = ini.read(config);
   for (const auto& sec : sections) {
     const std::string name = configSectionName(sec.n, sec.factory, sec.language);
@@ -97,7 +98,7 @@ TEST_F(ShippedData, FactoryProfilesAreDistinct) {
   std::map<std::string, std::string> seen;
   for (int n = 2; n <= 5; ++n) {
     MouseSettings s;
-    loadSettings(ini, paths.configFilePath(), n, true, 0, s);
+    loadSettings(ini, paths.configFilePath(), n, true, Language::Chinese, s);
     std::string key;
     for (const auto& code : s.buttonFunction) key += std::to_string(code) + ",";
     EXPECT_TRUE(seen.emplace(key, "CfgReset" + std::to_string(n)).second) << "CfgReset" << n << " repeats " << seen[key];
@@ -110,8 +111,8 @@ TEST_F(ShippedData, EveryShippedMacroDecodesToNamedKeys) {
   EXPECT_EQ(store.constMacroCount, kMaxConstMacros);
   for (int i = 0; i < store.constMacroCount; ++i) expectValidMacro(*store.constMacro(i), "constMacro " + std::to_string(i));
 
-  for (const std::string& file : {paths.userMacroFilePath(0), paths.userMacroFilePath(1), paths.defaultMacroFilePath(0),
-                                  paths.defaultMacroFilePath(1)}) {
+  for (const std::string& file : {paths.userMacroFilePath(Language::Chinese), paths.userMacroFilePath(Language::English), paths.defaultMacroFilePath(Language::Chinese),
+                                  paths.defaultMacroFilePath(Language::English)}) {
     ASSERT_EQ(readUserMacroFile(ini, file, store).status, MacroFileStatus::Read) << file;
     EXPECT_GT(store.userMacroCount, 0) << file;
     for (int i = 0; i < store.userMacroCount; ++i) expectValidMacro(*store.userMacro(i), file + " #" + std::to_string(i));

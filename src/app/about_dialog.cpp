@@ -18,16 +18,16 @@ constexpr qreal kPoints = 10;
 
 }  // namespace
 
-AboutDialog::AboutDialog(SkinImages& images, const SkinFonts& fonts, const ElementRect& buttonLook, int languageEnglish,
+AboutDialog::AboutDialog(SkinImages& images, const SkinFonts& fonts, const ElementRect& buttonLook, Language language,
                      QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint),
       images_(images),
       fonts_(fonts),
       buttonLook_(buttonLook.x, buttonLook.y, buttonLook.width, buttonLook.height),
-      languageEnglish_(languageEnglish),
-      title_(toQString(aboutTitle(languageEnglish))),
-      version_(toQString(aboutVersionLine(languageEnglish, kVersion))),
-      ok_(toQString(okText(languageEnglish))) {
+      language_(language),
+      title_(toQString(resources(language).texts.aboutTitle)),
+      version_(toQString(aboutVersionLine(language, kVersion))),
+      ok_(toQString(resources(language).texts.ok)) {
   setObjectName(QStringLiteral("aboutBox"));
   setWindowTitle(title_);
   setAttribute(Qt::WA_OpaquePaintEvent);
@@ -57,7 +57,7 @@ QImage AboutDialog::compose() {
   p.drawLine(QPointF(0.8, 20), QPointF(20, 0.8));
   p.drawLine(QPointF(kSize.width() - 0.8, kSize.height() - 20), QPointF(kSize.width() - 20, kSize.height() - 0.8));
 
-  p.setFont(fonts_.font(languageEnglish_, kPoints));
+  p.setFont(fonts_.font(language_, kPoints));
   drawCentredText(p, QRect(0, 8, kSize.width(), 30), title_, pal::kMuted);
   drawCentredText(p, QRect(12, 44, kSize.width() - 24, 68), version_, pal::kBright);
 

@@ -19,7 +19,7 @@ class AboutDialog : public QDialog {
   Q_OBJECT
  public:
   // buttonLook: the rectangle of the main images whose pixels draw the OK button.
-  AboutDialog(SkinImages& images, const SkinFonts& fonts, const ElementRect& buttonLook, int languageEnglish,
+  AboutDialog(SkinImages& images, const SkinFonts& fonts, const ElementRect& buttonLook, Language language,
             QWidget* parent = nullptr);
 
   [[nodiscard]] QString versionLine() const { return version_; }
@@ -38,7 +38,7 @@ class AboutDialog : public QDialog {
   SkinImages& images_;
   const SkinFonts& fonts_;
   QRect buttonLook_;
-  int languageEnglish_;
+  Language language_;
   QString title_;
   QString version_;
   QString ok_;

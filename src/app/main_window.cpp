@@ -72,8 +72,8 @@ bool MainWindow::initDialog() {
   auto& runtime = model_.runtime;
   const std::string config = runtime.configFilePath();
   runtime.currentConfig = readCurrentConfig(model_.ini, config);
-  runtime.languageEnglish = readLanguage(model_.ini, config);
-  loadSettings(model_.ini, config, runtime.currentConfig, false, runtime.languageEnglish, model_.settings);
+  runtime.language = readLanguage(model_.ini, config);
+  loadSettings(model_.ini, config, runtime.currentConfig, model_.settings);
   updateTitle();
   prepareSkinImages();
   if (!loadLayouts()) return false;
@@ -84,18 +84,18 @@ bool MainWindow::initDialog() {
   pageContext.confirm = [this](const QString& text) { confirm(text); };
   pageContext.saveMacros = [this](MacroSave why) { return saveMacros(why); };
   macroPage_ = std::make_unique<MacroPage>(*this, std::move(pageContext));
-  tray_.loadMenu(runtime.languageEnglish);
+  tray_.loadMenu(runtime.language);
 
   switch (device_.scan()) {
     case DeviceLink::ScanResult::Found:
       break;
     case DeviceLink::ScanResult::NoPermission:
-      showMessage(toQString(noPermissionMessage(runtime.languageEnglish, device_.udevRulePath())));
+      showMessage(toQString(noPermissionMessage(runtime.language, device_.udevRulePath())));
       exitDriver(1);
       return false;
     case DeviceLink::ScanResult::NotFound:
     case DeviceLink::ScanResult::Unusable:
-      showMessage(toQString(plugInPrompt(runtime.languageEnglish)));
+      showMessage(toQString(plugInPrompt(runtime.language)));
       exitDriver(1);
       return false;
   }
@@ -107,8 +107,7 @@ bool MainWindow::initDialog() {
 }
 
 bool MainWindow::loadLayouts() {
-  const auto result = loadAllLayouts(model_.ini, model_.runtime.skinsFolder(), model_.runtime.languageEnglish != 0,
-                                     model_.layouts);
+  const auto result = loadAllLayouts(model_.ini, model_.runtime.skinsFolder(), model_.runtime.language, model_.layouts);
   for (std::size_t i = 0; i < result.malformedValues; ++i) showMessage(toQString(kLayoutErrorMessage));
   if (!result.fileMissing && !result.fileUnreadable) return true;
   // A layout that could not be read would show a window without captions: said and ended like
@@ -118,7 +117,7 @@ bool MainWindow::loadLayouts() {
   return false;
 }
 
-void MainWindow::updateTitle() { setWindowTitle(toQString(kov::windowTitle(model_.runtime.languageEnglish))); }
+void MainWindow::updateTitle() { setWindowTitle(toQString(resources(model_.runtime.language).texts.windowTitle)); }
 
 void MainWindow::prepareSkinImages() {
   const QString skins = QString::fromStdString(model_.runtime.skinsFolder());
@@ -237,7 +236,7 @@ void MainWindow::applySettings() { applyToMouse(started_); }
 
 void MainWindow::applyToMouse(bool announce) {
   const ApplyOutcome outcome = device_.apply(announce);
-  if (outcome.repairedLeftClick) showMessage(toQString(leftClickRepairedMessage(model_.runtime.languageEnglish)));
+  if (outcome.repairedLeftClick) showMessage(toQString(resources(model_.runtime.language).texts.leftClickRepaired));
   update();
 }
 
@@ -245,20 +244,20 @@ void MainWindow::applyFinished(const ApplyOutcome& outcome, bool announce) {
   // Once per apply, when the mouse has had its reports; an apply cut short by the exit or an
   // unplug has nobody left to tell.
   if (exited_) return;
-  const int english = model_.runtime.languageEnglish;
+  const Language language = model_.runtime.language;
   if (outcome.failedGroups != 0)
-    reportFailure(toQString(settingsNotSentMessage(english, outcome.failedGroups)));
+    reportFailure(toQString(settingsNotSentMessage(language, outcome.failedGroups)));
   else if (!outcome.filesSaved)
     reportSaveFailure(UnsavedWork::AppliedSettings, model_.runtime.configFilePath());
   else if (announce)
-    confirm(toQString(appliedConfirmation(english)));
+    confirm(toQString(resources(language).texts.applied));
 }
 
-void MainWindow::confirm(const QString& text) { toast_->showText(text, model_.runtime.languageEnglish, false); }
+void MainWindow::confirm(const QString& text) { toast_->showText(text, model_.runtime.language, false); }
 
 void MainWindow::reportFailure(const QString& text) {
   std::fprintf(stderr, "kov-glide: %s\n", text.toUtf8().constData());
-  toast_->showText(text, model_.runtime.languageEnglish, true);
+  toast_->showText(text, model_.runtime.language, true);
   // A window in the tray shows no line: the icon says it (a DPI change on the mouse, a resume).
   if (isHidden() || isMinimized()) tray_.notify(windowTitle(), text);
 }
@@ -342,7 +341,7 @@ void MainWindow::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 void MainWindow::showWindowMenu(const QPoint& globalPos) {
-  const WindowMenuTexts texts = windowMenuTexts(model_.runtime.languageEnglish);
+  const WindowMenuTexts& texts = resources(model_.runtime.language).menus.windowMenu;
   SkinnedMenu menu(QString(), this);
   menu.addCommand(toQString(texts.minimise), kMenuMinimise);
   menu.addCommand(toQString(texts.close), kMenuClose);
@@ -361,7 +360,7 @@ void MainWindow::showWindowMenu(const QPoint& globalPos) {
 
 void MainWindow::showAbout() {
   if (!images_) return;
-  AboutDialog about(*images_, fonts_, elementRect(model_.layouts, MainElement::Apply), model_.runtime.languageEnglish, this);
+  AboutDialog about(*images_, fonts_, elementRect(model_.layouts, MainElement::Apply), model_.runtime.language, this);
   about.exec();
 }
 
@@ -369,7 +368,7 @@ bool MainWindow::event(QEvent* event) {
   if (event->type() != QEvent::ToolTip) return QWidget::event(event);
   // The skin's elements are no widgets: their tips come from here.
   const auto* help = static_cast<QHelpEvent*>(event);
-  const int english = model_.runtime.languageEnglish;
+  const LanguageTexts& texts = resources(model_.runtime.language).texts;
   std::string_view tip;
   QRect area;
   if (pointerState_.currentPage == AdvancedPage) {
@@ -379,11 +378,11 @@ bool MainWindow::event(QEvent* event) {
       return r.contains(help->pos().x(), help->pos().y());
     };
     if (over(AdvancedElement::PressCounter))
-      tip = pressCounterTip(english);
+      tip = texts.pressCounterTip;
     else if (over(AdvancedElement::ReleaseCounter))
-      tip = releaseCounterTip(english);
+      tip = texts.releaseCounterTip;
     else if (over(pointerSpeedElement(defaultPointerSpeedStep())))
-      tip = defaultSpeedTip(english);
+      tip = texts.defaultSpeedTip;
   }
   if (tip.empty()) {
     QToolTip::hideText();

@@ -121,7 +121,7 @@ class MainWindow : public QWidget, private PointerActions {
   void selectConfiguration(int n) override;
   void minimise() override;
   void restoreDefaults() override;
-  void switchLanguage(int languageEnglish) override;
+  void switchLanguage(Language language) override;
   void openWebPage() override;
   void repaint(bool aroundChildControls) override;
 

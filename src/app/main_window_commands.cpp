@@ -57,14 +57,14 @@ void MainWindow::saveConfiguration() {
   const auto& runtime = model_.runtime;
   const int config = runtime.currentConfig;
   if (saveSettings(model_.ini, runtime.configFilePath(), config, model_.settings))
-    confirm(toQString(profileSavedConfirmation(runtime.languageEnglish, config)));
+    confirm(toQString(profileSavedConfirmation(runtime.language, config)));
   else
     reportSaveFailure(UnsavedWork::Profile, runtime.configFilePath(), config);
 }
 
 void MainWindow::selectConfiguration(int n) {
   model_.runtime.currentConfig = n;
-  loadSettings(model_.ini, model_.runtime.configFilePath(), n, false, model_.runtime.languageEnglish, model_.settings);
+  loadSettings(model_.ini, model_.runtime.configFilePath(), n, model_.settings);
   update();
 }
 
@@ -82,7 +82,7 @@ void MainWindow::importSettings() {
   if (result == ImportResult::FileMissing)
     showMessage(toQString(kMissingFileMessage));
   else if (result != ImportResult::Loaded)
-    showMessage(toQString(importRefusedMessage(model_.runtime.languageEnglish, ImportKind::Profile, result)));
+    showMessage(toQString(importRefusedMessage(model_.runtime.language, ImportKind::Profile, result)));
   update();
 }
 
@@ -94,7 +94,7 @@ void MainWindow::exportSettings() {
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
   const std::string file = dialog.selectedFiles().first().toStdString();
   if (kov::exportSettings(model_.ini, file, model_.settings))
-    confirm(toQString(profileExportedConfirmation(model_.runtime.languageEnglish)));
+    confirm(toQString(resources(model_.runtime.language).texts.profileExported));
   else
     reportSaveFailure(UnsavedWork::ExportedProfile, file);
   update();
@@ -105,7 +105,7 @@ void MainWindow::openPicker(int slot) {
   if (!images_ || slot < 0 || slot >= kButtonSlots) return;
   if (pickers_ == nullptr) {
     pickers_ = new PickerController(this, PickerContext{*images_, fonts_, model_.layouts, model_.macros, model_.settings,
-                                                        [this] { return model_.runtime.languageEnglish.load(); }});
+                                                        [this] { return model_.runtime.language.load(); }});
     connect(pickers_, &PickerController::assigned, this, [this] { update(); });
   }
   // Just below the slot, at its left edge.
@@ -131,7 +131,7 @@ void MainWindow::macroCommand(MacroCommand command) {
 void MainWindow::hideToTray() {
   const std::string config = model_.runtime.configFilePath();
   const bool saved = saveDpiLevel(model_.ini, config, kAppliedConfig, model_.settings);
-  loadSettings(model_.ini, config, kAppliedConfig, false, model_.runtime.languageEnglish, model_.settings);
+  loadSettings(model_.ini, config, kAppliedConfig, model_.settings);
   closeToTray();
   if (!saved) reportSaveFailure(UnsavedWork::HiddenDpiLevel, config);  // said by the tray icon now
   update();
@@ -139,7 +139,7 @@ void MainWindow::hideToTray() {
 
 void MainWindow::minimise() { showMinimized(); }
 
-void MainWindow::switchLanguage(int languageEnglish) {
+void MainWindow::switchLanguage(Language language) {
   // A recording writes into the macros in memory, which the switch replaces: it ends first,
   // keeping what it recorded, as leaving the page does.
   if (macroPage_) macroPage_->stopRecording();
@@ -147,17 +147,17 @@ void MainWindow::switchLanguage(int languageEnglish) {
   // The other language has its own macro file: what is shown must reach this one first, or the
   // switch would drop it.
   if (macroFile_.unsaved(model_.macros) && !macroFile_.save(model_.ini, model_.macros)) {
-    showMessage(toQString(unsavedMacrosBlockMessage(runtime.languageEnglish, BlockedByUnsavedMacros::LanguageSwitch,
+    showMessage(toQString(unsavedMacrosBlockMessage(runtime.language, BlockedByUnsavedMacros::LanguageSwitch,
                                                     macroFile_.path())));
     return;
   }
-  runtime.languageEnglish = languageEnglish != 0 ? 1 : 0;
-  if (!writeLanguage(model_.ini, runtime.configFilePath(), runtime.languageEnglish))
+  runtime.language = language;
+  if (!writeLanguage(model_.ini, runtime.configFilePath(), language))
     reportSaveFailure(UnsavedWork::Language, runtime.configFilePath());
   if (!loadLayouts()) return;
   loadUserMacros();
   if (macroPage_) macroPage_->refill();
-  tray_.loadMenu(runtime.languageEnglish);
+  tray_.loadMenu(language);
   updateTitle();
   // The skin is read afresh with the layouts, here rather than in the next paint.
   if (images_) {

@@ -7,7 +7,7 @@
 #include "app/main_window.hpp"
 #include "common/data_paths.hpp"
 #include "macros/macro_file.hpp"
-#include "settings/language_texts.hpp"
+#include "settings/language_table.hpp"
 #include "settings/settings_store.hpp"
 #include "settings/startup_files.hpp"
 #include "ui/pickers/warning_dialog.hpp"
@@ -22,7 +22,7 @@ std::string MainWindow::timeStamp() const {
 bool MainWindow::prepareFiles() {
   const DataPaths& paths = model_.runtime.paths;
   const StartupFiles files = prepareStartupFiles(paths, model_.files, model_.ini, timeStamp(), createdAt_);
-  const int language = files.messageLanguage;
+  const Language language = files.messageLanguage;
   if (files.folder.problem != WriteProblem::None) {
     showMessage(toQString(folderNotWritableMessage(language, paths.userFolder, files.folder)));
     exitDriver(1);
@@ -41,7 +41,7 @@ bool MainWindow::prepareFiles() {
 }
 
 void MainWindow::loadUserMacros() {
-  const int language = model_.runtime.languageEnglish;
+  const Language language = model_.runtime.language;
   const std::string path = model_.runtime.macroFilePath();
   const UserMacroFile::Loaded loaded = macroFile_.load(model_.ini, path, model_.macros, timeStamp());
   if (loaded.read.status == MacroFileStatus::Missing) showMessage(toQString(kMissingFileMessage));
@@ -55,20 +55,20 @@ void MainWindow::loadMacros() {
   const MacroFileRead read = readConstMacroFile(model_.ini, path, model_.macros);
   if (read.status == MacroFileStatus::Missing) showMessage(toQString(kMissingFileMessage));
   if (read.status == MacroFileStatus::Damaged)
-    showMessage(toQString(macroFileDamagedMessage(model_.runtime.languageEnglish, path, read.skipped, std::nullopt, false)));
+    showMessage(toQString(macroFileDamagedMessage(model_.runtime.language, path, read.skipped, std::nullopt, false)));
 }
 
 bool MainWindow::saveMacros(MacroSave why) {
-  const int english = model_.runtime.languageEnglish;
+  const Language language = model_.runtime.language;
   if (why != MacroSave::Set && !macroFile_.unsaved(model_.macros)) return true;
   if (macroFile_.save(model_.ini, model_.macros)) {
-    if (why == MacroSave::Set) confirm(toQString(macrosSavedConfirmation(english)));
+    if (why == MacroSave::Set) confirm(toQString(resources(language).texts.macrosSaved));
     return true;
   }
   if (why == MacroSave::BeforeImport)
-    showMessage(toQString(unsavedMacrosBlockMessage(english, BlockedByUnsavedMacros::MacroImport, macroFile_.path())));
+    showMessage(toQString(unsavedMacrosBlockMessage(language, BlockedByUnsavedMacros::MacroImport, macroFile_.path())));
   else if (exited_)  // the window goes away: a line in it would not be seen
-    showMessage(toQString(saveFailedMessage(english, UnsavedWork::Macros, 0, checkFolderWritable(folderOf(macroFile_.path())))));
+    showMessage(toQString(saveFailedMessage(language, UnsavedWork::Macros, 0, checkFolderWritable(folderOf(macroFile_.path())))));
   else
     reportSaveFailure(UnsavedWork::Macros, macroFile_.path());
   return false;
@@ -76,13 +76,13 @@ bool MainWindow::saveMacros(MacroSave why) {
 
 void MainWindow::reportSaveFailure(UnsavedWork what, const std::string& file, int profile) {
   const WriteCheck why = checkFolderWritable(folderOf(file));
-  reportFailure(toQString(saveFailedMessage(model_.runtime.languageEnglish, what, profile, why)));
+  reportFailure(toQString(saveFailedMessage(model_.runtime.language, what, profile, why)));
 }
 
 void MainWindow::restoreDefaults() {
   if (!images_ || restoreQuestion_) return;
-  const int language = model_.runtime.languageEnglish;
-  const ConfirmTexts texts = restoreDefaultsQuestion(language);
+  const Language language = model_.runtime.language;
+  const ConfirmTexts& texts = resources(language).fileMessages.restoreQuestion;
   auto* question = new WarningDialog(WarningLook{*images_, fonts_, model_.layouts, language},
                                   WarningTexts{toQString(texts.confirm), toQString(texts.cancel), toQString(texts.message)},
                                   QPoint(), this);
@@ -100,7 +100,7 @@ WarningDialog* MainWindow::restoreQuestion() const { return restoreQuestion_; }
 
 void MainWindow::restoreDefaultsConfirmed() {
   auto& runtime = model_.runtime;
-  const int language = runtime.languageEnglish;
+  const Language language = runtime.language;
   const std::string config = runtime.configFilePath();
   if (macroPage_) macroPage_->stopRecording();
   (void)saveMacros(MacroSave::Changed);  // the backup below then holds the macros as shown

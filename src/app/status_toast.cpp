@@ -29,10 +29,10 @@ StatusToast::StatusToast(const SkinFonts& fonts, QWidget& window) : QWidget(&win
   connect(&hideTimer_, &QTimer::timeout, this, &QWidget::hide);
 }
 
-void StatusToast::showText(const QString& text, int languageEnglish, bool failure) {
+void StatusToast::showText(const QString& text, Language language, bool failure) {
   text_ = text;
   failure_ = failure;
-  setFont(fonts_.font(languageEnglish, kPoints));
+  setFont(fonts_.font(language, kPoints));
   const int width = std::max(kMinWidth, QFontMetrics(font()).horizontalAdvance(text) + 2 * kPadding + 8);
   setGeometry(kRight - width, kTop, width, kHeight);
   show();

@@ -19,7 +19,7 @@ class StatusToast : public QWidget {
   StatusToast(const SkinFonts& fonts, QWidget& window);
 
   // Shows text in the language's face, replacing what is shown; failure marks it in the accent.
-  void showText(const QString& text, int languageEnglish, bool failure);
+  void showText(const QString& text, Language language, bool failure);
   [[nodiscard]] const QString& text() const { return text_; }
   [[nodiscard]] bool failure() const { return failure_; }
 

@@ -13,8 +13,8 @@ Tray::Tray(const QIcon& icon, QObject* parent) : QObject(parent), icon_(icon) {
 
 bool Tray::available() { return QSystemTrayIcon::isSystemTrayAvailable(); }
 
-void Tray::loadMenu(int languageEnglish) {
-  auto menu = makeTrayMenu(languageEnglish);
+void Tray::loadMenu(Language language) {
+  auto menu = makeTrayMenu(language);
   connect(menu.get(), &SkinnedMenu::command, this, &Tray::runCommand);
   icon_.setContextMenu(menu.get());
   menu_ = std::move(menu);

@@ -1,11 +1,13 @@
 #pragma once
 // The notification-area icon and its menu. The menu is rebuilt per language; each item carries
-// its command id, and both languages' ids of a row reach the same handler.
+// its command id, and every language's id of an item reaches the same handler.
 
 #include <QMenu>
 #include <QObject>
 #include <QSystemTrayIcon>
 #include <memory>
+
+#include "settings/language.hpp"
 
 namespace kov {
 
@@ -18,7 +20,7 @@ class Tray : public QObject {
   [[nodiscard]] static bool available();
 
   // Builds the menu of the language; the icon's tip stays what it was when the icon was shown.
-  void loadMenu(int languageEnglish);
+  void loadMenu(Language language);
   [[nodiscard]] QMenu* menu() const { return menu_.get(); }
   // Adding an icon that is already shown does nothing.
   void show(const QString& tip);

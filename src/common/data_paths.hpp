@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "common/file_store.hpp"
+#include "settings/language_table.hpp"
 
 namespace kov {
 
@@ -30,12 +31,12 @@ struct DataPaths {
   [[nodiscard]] std::string constMacroFilePath() const { return userFolder + "/constMacro.dat"; }
   // The desktop's own pointer speed, kept while the tool has changed it (restored at exit).
   [[nodiscard]] std::string desktopPointerFilePath() const { return userFolder + "/" + std::string(kDesktopPointerFileName); }
-  [[nodiscard]] std::string userMacroFilePath(int languageEnglish) const {
-    return userFolder + (languageEnglish != 0 ? "/Macro_EN.dat" : "/Macro_CN.dat");
+  [[nodiscard]] std::string userMacroFilePath(Language language) const {
+    return userFolder + "/" + std::string(resources(language).files.userMacros);
   }
   [[nodiscard]] std::string skinsFolder() const { return shippedFolder + "/skins"; }
-  [[nodiscard]] std::string defaultMacroFilePath(int languageEnglish) const {
-    return skinsFolder() + (languageEnglish != 0 ? "/INI_EN/defMacro.dat" : "/INI_CN/defMacro.dat");
+  [[nodiscard]] std::string defaultMacroFilePath(Language language) const {
+    return skinsFolder() + "/" + std::string(resources(language).files.defaultMacros);
   }
 };
 
@@ -43,9 +44,13 @@ struct DataPaths {
 // backup each, beside them: "config.ini.before-restore", "Macro_EN.dat.before-restore".
 inline constexpr std::string_view kRestoreBackupSuffix = ".before-restore";
 
-// The files of the user's folder that are seeded from the shipped folder.
-inline constexpr std::array<std::string_view, 4> kUserFileNames{"config.ini", "Macro_EN.dat", "Macro_CN.dat",
-                                                                  "constMacro.dat"};
+// The files of the user's folder that are seeded from the shipped folder: the settings file, the
+// constant macros and every language's user macros.
+inline constexpr auto kUserFileNames = [] {
+  std::array<std::string_view, 2 + kLanguageCount> names{"config.ini", "constMacro.dat"};
+  for (std::size_t i = 0; i < kLanguageCount; ++i) names[2 + i] = resources(kLanguages[i]).files.userMacros;
+  return names;
+}();
 
 struct DataPathInputs {
   std::string executableFolder;

@@ -73,7 +73,7 @@ ApplyGroups sendApplyReports(const ApplyReports& r, ApplyGroups groups, CommandC
 
 bool saveAppliedAsCurrent(IniFiles& ini, const std::string& configFile, std::int32_t currentConfig) {
   MouseSettings applied;
-  loadSettings(ini, configFile, kAppliedConfig, false, 0, applied);
+  loadSettings(ini, configFile, kAppliedConfig, applied);
   return saveSettings(ini, configFile, currentConfig, applied);
 }
 

@@ -1,13 +1,15 @@
 #pragma once
-// What the user is told about their files, in both interface languages (nonzero = English):
-// saves that failed, a data folder that takes no write, damaged files kept aside, imports
-// refused, and the question restore defaults asks first. UTF-8.
+// What the user is told about their files, in the language given, from the patterns of
+// resources(language).fileMessages: saves that failed, a data folder that takes no write,
+// damaged files kept aside, imports refused, and what happens when restore defaults cannot keep
+// its backups (its question is resources(language).fileMessages.restoreQuestion). UTF-8.
 
 #include <optional>
 #include <string>
 
 #include "common/file_store.hpp"
 #include "common/import_file.hpp"
+#include "settings/language.hpp"
 
 namespace kov {
 
@@ -26,40 +28,34 @@ enum class UnsavedWork {
 
 // One short line: what was not saved, and why when that is known ("Profile 3 was not saved:
 // the disk is full"). profile: the configuration, for UnsavedWork::Profile.
-[[nodiscard]] std::string saveFailedMessage(int languageEnglish, UnsavedWork what, int profile, const WriteCheck& why);
+[[nodiscard]] std::string saveFailedMessage(Language language, UnsavedWork what, int profile, const WriteCheck& why);
 
 // At start-up, when the user's folder takes no write; the tool then ends without applying.
-[[nodiscard]] std::string folderNotWritableMessage(int languageEnglish, const std::string& folder,
+[[nodiscard]] std::string folderNotWritableMessage(Language language, const std::string& folder,
                                                    const WriteCheck& why);
 
 // At start-up, after a damaged settings file was moved aside and the factory file put in its place.
-[[nodiscard]] std::string settingsDamagedMessage(int languageEnglish, const std::string& file, const std::string& keptAs);
+[[nodiscard]] std::string settingsDamagedMessage(Language language, const std::string& file, const std::string& keptAs);
 // At start-up, when no sound settings file could be made: nothing is applied, the tool ends.
-[[nodiscard]] std::string settingsUnavailableMessage(int languageEnglish, const std::string& file);
+[[nodiscard]] std::string settingsUnavailableMessage(Language language, const std::string& file);
 
 // A macro file with records that could not be read (skipped of them were left out). For the
 // user macro file, keptAs says where the file as it was is kept (empty when that copy failed)
 // and rewritten that the macros that could be read were written back in its place; a file the
 // tool only reads (the constant macros) has no keptAs.
-[[nodiscard]] std::string macroFileDamagedMessage(int languageEnglish, const std::string& file, int skipped,
+[[nodiscard]] std::string macroFileDamagedMessage(Language language, const std::string& file, int skipped,
                                                   const std::optional<std::string>& keptAs, bool rewritten);
 
 enum class ImportKind { Profile, Macros };
 // An import refused: nothing was changed.
-[[nodiscard]] std::string importRefusedMessage(int languageEnglish, ImportKind kind, ImportResult result);
+[[nodiscard]] std::string importRefusedMessage(Language language, ImportKind kind, ImportResult result);
 
 // Unsaved macro work that could not be written blocks what would replace it.
 enum class BlockedByUnsavedMacros { LanguageSwitch, MacroImport };
-[[nodiscard]] std::string unsavedMacrosBlockMessage(int languageEnglish, BlockedByUnsavedMacros what,
+[[nodiscard]] std::string unsavedMacrosBlockMessage(Language language, BlockedByUnsavedMacros what,
                                                     const std::string& file);
 
-// Restore defaults: the question, its two answers, and what happens when its backups fail.
-struct ConfirmTexts {
-  std::string message;  // may hold one '\n' between two lines
-  std::string confirm;
-  std::string cancel;
-};
-[[nodiscard]] ConfirmTexts restoreDefaultsQuestion(int languageEnglish);
-[[nodiscard]] std::string restoreNotDoneMessage(int languageEnglish, const std::string& file, const WriteCheck& why);
+// Restore defaults could not keep a backup of file, so it changed nothing.
+[[nodiscard]] std::string restoreNotDoneMessage(Language language, const std::string& file, const WriteCheck& why);
 
 }  // namespace kov

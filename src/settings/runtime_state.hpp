@@ -1,6 +1,6 @@
 #pragma once
 // Which configuration is being edited, the interface language, and where the files are.
-// currentConfig and languageEnglish are atomics: the device threads read currentConfig when the
+// currentConfig and language are atomics: the device threads read currentConfig when the
 // mouse reports a DPI change and save it into that configuration.
 
 #include <atomic>
@@ -8,18 +8,19 @@
 #include <string>
 
 #include "common/data_paths.hpp"
+#include "settings/language.hpp"
 
 namespace kov {
 
 struct RuntimeState {
   std::atomic<std::int32_t> currentConfig{0};    // 1..5 once read (0 from an empty file)
-  std::atomic<std::int32_t> languageEnglish{0};  // 0 = Chinese, nonzero = English
+  std::atomic<Language> language{Language::Chinese};
   DataPaths paths;
 
   [[nodiscard]] std::string configFilePath() const { return paths.configFilePath(); }
   [[nodiscard]] std::string skinsFolder() const { return paths.skinsFolder(); }
   // The user macro file of the language in force.
-  [[nodiscard]] std::string macroFilePath() const { return paths.userMacroFilePath(languageEnglish.load()); }
+  [[nodiscard]] std::string macroFilePath() const { return paths.userMacroFilePath(language.load()); }
 };
 
 }  // namespace kov

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/text.hpp"
+#include "settings/language_table.hpp"
 
 namespace kov {
 
@@ -27,6 +28,16 @@ std::int32_t readNumber(const IniDocument& doc, std::string_view section, std::s
 }
 
 std::uint8_t lowByte(std::int32_t value) { return static_cast<std::uint8_t>(value & 0xFF); }
+
+// VER_SEL and the language, both ways: the one place that knows how the file stores it.
+Language languageOfSetting(std::int32_t verSel) {
+  const std::uint8_t value = lowByte(verSel);
+  for (const Language language : kLanguages) {
+    if (resources(language).settingValue == value) return language;
+  }
+  return Language::English;
+}
+std::string settingOfLanguage(Language language) { return std::to_string(resources(language).settingValue); }
 
 // One stored setting: its key, the read buffer, and how its value moves between the file's
 // number and the working copy. A byte field takes the number's low 8 bits, an enable flag 1 for
@@ -103,9 +114,11 @@ void loadSection(const IniDocument& doc, const std::string& section, MouseSettin
 
 }  // namespace
 
-std::string configSectionName(std::int32_t n, bool fromFactory, std::int32_t languageEnglish) {
-  if (!fromFactory) return "Config" + std::to_string(n);
-  if (n == 5 && languageEnglish == 1) return "CfgReset_EN5";
+std::string configSectionName(std::int32_t n) { return "Config" + std::to_string(n); }
+
+std::string configSectionName(std::int32_t n, bool fromFactory, Language language) {
+  if (!fromFactory) return configSectionName(n);
+  if (n == 5) return std::string(resources(language).factoryProfile5Section);
   return "CfgReset" + std::to_string(n);
 }
 
@@ -117,31 +130,35 @@ bool writeCurrentConfig(IniFiles& ini, const std::string& file, std::int32_t n) 
   return ini.setString(file, kInitSection, kCurConfigKey, std::to_string(n));
 }
 
-std::int32_t readLanguage(const IniFiles& ini, const std::string& file) {
-  return lowByte(parseDecimal(ini.getString(file, kInitSection, kLanguageKey, kShortBuffer)));
+Language readLanguage(const IniFiles& ini, const std::string& file) {
+  return languageOfSetting(parseDecimal(ini.getString(file, kInitSection, kLanguageKey, kShortBuffer)));
 }
 
-bool writeLanguage(IniFiles& ini, const std::string& file, std::int32_t flag) {
-  return ini.setString(file, kInitSection, kLanguageKey, flag != 0 ? "1" : "0");
+bool writeLanguage(IniFiles& ini, const std::string& file, Language language) {
+  return ini.setString(file, kInitSection, kLanguageKey, settingOfLanguage(language));
 }
 
-void loadSettings(const IniFiles& ini, const std::string& file, std::int32_t n, bool fromFactory,
-                  std::int32_t languageEnglish, MouseSettings& s) {
-  loadSection(ini.read(file), configSectionName(n, fromFactory, languageEnglish), s);
+void loadSettings(const IniFiles& ini, const std::string& file, std::int32_t n, bool fromFactory, Language language,
+                  MouseSettings& s) {
+  loadSection(ini.read(file), configSectionName(n, fromFactory, language), s);
+}
+
+void loadSettings(const IniFiles& ini, const std::string& file, std::int32_t n, MouseSettings& s) {
+  loadSection(ini.read(file), configSectionName(n), s);
 }
 
 bool saveSettings(IniFiles& ini, const std::string& file, std::int32_t n, const MouseSettings& s) {
-  return ini.setStrings(file, configSectionName(n, false, 0), settingsEntries(s));
+  return ini.setStrings(file, configSectionName(n), settingsEntries(s));
 }
 
 bool saveDpiLevel(IniFiles& ini, const std::string& file, std::int32_t n, const DeviceThreadSettings& s) {
-  return ini.setString(file, configSectionName(n, false, 0), kDpiLevelKey, std::to_string(s.dpiLevel.load()));
+  return ini.setString(file, configSectionName(n), kDpiLevelKey, std::to_string(s.dpiLevel.load()));
 }
 
 ImportResult importSettings(const IniFiles& ini, const std::string& file, MouseSettings& s) {
   const ImportedFile imported = readImportedFile(ini, file);
   if (imported.result != ImportResult::Loaded) return imported.result;
-  const std::string section = configSectionName(kTransferConfig, false, 0);
+  const std::string section = configSectionName(kTransferConfig);
   std::size_t found = 0;
   for (const SettingField& field : kSettingFields) found += imported.doc.find(section, field.key).has_value() ? 1 : 0;
   if (found == 0) return ImportResult::NoContent;
@@ -167,10 +184,10 @@ SettingsFileCheck checkSettingsFile(const IniFiles& ini, const std::string& file
     check.state = SettingsFileState::NoInit;
     return check;
   }
-  check.languageEnglish = lowByte(readNumber(read.doc, kInitSection, kLanguageKey));
+  check.language = languageOfSetting(readNumber(read.doc, kInitSection, kLanguageKey));
   const std::int32_t current = readNumber(read.doc, kInitSection, kCurConfigKey);
-  check.state = read.doc.hasSection(configSectionName(current, false, 0)) ? SettingsFileState::Sound
-                                                                           : SettingsFileState::NoConfigSection;
+  check.state = read.doc.hasSection(configSectionName(current)) ? SettingsFileState::Sound
+                                                                : SettingsFileState::NoConfigSection;
   return check;
 }
 
@@ -179,14 +196,14 @@ bool exportSettings(IniFiles& ini, const std::string& file, const MouseSettings&
 }
 
 bool restoreDefaultSettings(IniFiles& ini, const std::string& configFile, std::int32_t currentConfig,
-                            std::int32_t languageEnglish, MouseSettings& s) {
+                            Language language, MouseSettings& s) {
   restoreBuiltInDefaults(s);
   bool ok = saveSettings(ini, configFile, 1, s);
   for (std::int32_t n = 5; n >= 2; --n) {
-    loadSettings(ini, configFile, n, true, languageEnglish, s);
+    loadSettings(ini, configFile, n, true, language, s);
     ok = saveSettings(ini, configFile, n, s) && ok;
   }
-  loadSettings(ini, configFile, currentConfig, false, languageEnglish, s);
+  loadSettings(ini, configFile, currentConfig, s);
   return ok;
 }
 

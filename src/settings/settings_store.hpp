@@ -11,27 +11,32 @@
 
 #include "common/import_file.hpp"
 #include "common/ini_file.hpp"
+#include "settings/language.hpp"
 #include "settings/mouse_settings.hpp"
 
 namespace kov {
 
-// "Config" + n, or the factory section: "CfgReset" + n, except "CfgReset_EN5" for
-// configuration 5 when the language flag is exactly 1.
-[[nodiscard]] std::string configSectionName(std::int32_t n, bool fromFactory, std::int32_t languageEnglish);
+// "Config" + n, the user's configuration n in every language.
+[[nodiscard]] std::string configSectionName(std::int32_t n);
+// The user's section, or the factory one: "CfgReset" + n, except the language's own section
+// for configuration 5 ("CfgReset_EN5" in English).
+[[nodiscard]] std::string configSectionName(std::int32_t n, bool fromFactory, Language language);
 
 [[nodiscard]] std::int32_t readCurrentConfig(const IniFiles& ini, const std::string& file);
 [[nodiscard]] bool writeCurrentConfig(IniFiles& ini, const std::string& file, std::int32_t n);
-// The low 8 bits of VER_SEL: 0 is Chinese, anything else English (256 therefore reads as
-// Chinese, kept so for files written by other tools).
-[[nodiscard]] std::int32_t readLanguage(const IniFiles& ini, const std::string& file);
-// Writes 1 for any nonzero flag, else 0.
-[[nodiscard]] bool writeLanguage(IniFiles& ini, const std::string& file, std::int32_t flag);
+// VER_SEL: its low 8 bits name the language, 0 Chinese and 1 English; any other value reads as
+// English (and 256 therefore as Chinese), as files written by other tools always have.
+[[nodiscard]] Language readLanguage(const IniFiles& ini, const std::string& file);
+// Writes the language's own value: 1 for English, 0 for Chinese.
+[[nodiscard]] bool writeLanguage(IniFiles& ini, const std::string& file, Language language);
 
 // Reads the 22 keys of one section into the working copy; every field is overwritten, a
 // missing key reads as 0. Values are taken as the file holds them (no range check): an int32
 // field takes the number, a byte field its low 8 bits, an enable flag 1 for any nonzero.
-void loadSettings(const IniFiles& ini, const std::string& file, std::int32_t n, bool fromFactory,
-                  std::int32_t languageEnglish, MouseSettings& s);
+void loadSettings(const IniFiles& ini, const std::string& file, std::int32_t n, bool fromFactory, Language language,
+                  MouseSettings& s);
+// The same for the user's configuration n ("Config" + n), which is one section in every language.
+void loadSettings(const IniFiles& ini, const std::string& file, std::int32_t n, MouseSettings& s);
 // Writes the 22 keys into "Config" + n in their fixed order, as one replacement of the file.
 [[nodiscard]] bool saveSettings(IniFiles& ini, const std::string& file, std::int32_t n, const MouseSettings& s);
 [[nodiscard]] bool saveDpiLevel(IniFiles& ini, const std::string& file, std::int32_t n, const DeviceThreadSettings& s);
@@ -52,7 +57,7 @@ void loadSettings(const IniFiles& ini, const std::string& file, std::int32_t n, 
 enum class SettingsFileState { Sound, Missing, Unreadable, TooLarge, NotText, NoInit, NoConfigSection };
 struct SettingsFileCheck {
   SettingsFileState state = SettingsFileState::Missing;
-  std::optional<std::int32_t> languageEnglish;  // readLanguage's value, when [Init] could be read
+  std::optional<Language> language;  // readLanguage's value, when [Init] could be read
   [[nodiscard]] bool damaged() const { return state != SettingsFileState::Sound && state != SettingsFileState::Missing; }
 };
 [[nodiscard]] SettingsFileCheck checkSettingsFile(const IniFiles& ini, const std::string& file);
@@ -61,6 +66,6 @@ struct SettingsFileCheck {
 // and 2 (in that order) their factory sections copied through the working copy, then the
 // working copy shows configuration currentConfig. Returns false when a write failed.
 bool restoreDefaultSettings(IniFiles& ini, const std::string& configFile, std::int32_t currentConfig,
-                            std::int32_t languageEnglish, MouseSettings& s);
+                            Language language, MouseSettings& s);
 
 }  // namespace kov

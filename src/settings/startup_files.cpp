@@ -10,7 +10,7 @@ StartupFiles prepareStartupFiles(const DataPaths& paths, FileStore& files, IniFi
   const std::string config = paths.configFilePath();
   SettingsFileCheck check = checkSettingsFile(ini, config);
   result.found = check.state;
-  result.messageLanguage = check.languageEnglish.value_or(1);
+  result.messageLanguage = check.language.value_or(Language::English);
 
   std::error_code made;
   std::filesystem::create_directories(paths.userFolder, made);

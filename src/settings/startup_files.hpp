@@ -7,7 +7,6 @@
 //  4. missing files are copied from the shipped data;
 //  5. the settings file is checked again: only a sound one may be read and applied.
 
-#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -23,7 +22,7 @@ struct StartupFiles {
   WriteCheck folder;
   // The language of the messages about the files: the settings file's, or English when it
   // could not be read.
-  std::int32_t messageLanguage = 1;
+  Language messageLanguage = Language::English;
   SettingsFileState found = SettingsFileState::Missing;  // the settings file as it was found
   std::string damagedKeptAs;  // where a damaged settings file now is (empty when none was moved)
   bool ready = false;         // the settings file is sound now

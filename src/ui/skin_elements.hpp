@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <string>
 
+#include "settings/language.hpp"
 #include "settings/mouse_settings.hpp"
 #include "ui/skin_layout.hpp"
 
@@ -155,6 +156,14 @@ template <class E>
 }
 [[nodiscard]] constexpr MainElement wheelElement(int status) noexcept {  // 0 normal, else alternate
   return status == 0 ? MainElement::WheelNormal : MainElement::WheelAlternate;
+}
+// The header button that switches the interface to a language.
+[[nodiscard]] constexpr MainElement languageButton(Language language) noexcept {
+  switch (language) {
+    case Language::Chinese: return MainElement::LanguageChinese;
+    case Language::English: return MainElement::LanguageEnglish;
+  }
+  return MainElement::LanguageEnglish;
 }
 [[nodiscard]] constexpr AdvancedElement pointerSpeedElement(int step) noexcept {
   return nthElement(AdvancedElement::FirstPointerSpeed, step);

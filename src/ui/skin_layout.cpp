@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "common/text.hpp"
+#include "settings/language_table.hpp"
 
 namespace kov {
 
@@ -69,8 +70,8 @@ class EntryReader {
 // test comes first, as a missing file must end the tool rather than load as all zeros.
 template <typename Fill>
 LayoutLoadResult loadLayout(const IniFiles& ini, std::string_view skinsFolder, SkinLayoutFile file,
-                            bool languageEnglish, Fill fill) {
-  const std::string path = skinLayoutPath(skinsFolder, file, languageEnglish);
+                            Language language, Fill fill) {
+  const std::string path = skinLayoutPath(skinsFolder, file, language);
   if (!ini.exists(path)) return {.fileMissing = true, .malformedValues = 0};
   const IniFiles::CheckedRead read = ini.readChecked(path);
   if (read.status != ReadStatus::Ok || !read.doc.hasSection(kButtonPosSection))
@@ -82,23 +83,17 @@ LayoutLoadResult loadLayout(const IniFiles& ini, std::string_view skinsFolder, S
 
 }  // namespace
 
-std::string skinLayoutPath(std::string_view skinsFolder, SkinLayoutFile file, bool languageEnglish) {
+std::string skinLayoutPath(std::string_view skinsFolder, SkinLayoutFile file, Language language) {
+  const LanguageFiles& files = resources(language).files;
   std::string_view name;
   switch (file) {
-    case SkinLayoutFile::Main:
-      name = languageEnglish ? "/INI_EN/skin_main_en.ini" : "/INI_CN/skin_main.ini";
-      break;
-    case SkinLayoutFile::Colour:
-      name = languageEnglish ? "/INI_EN/skin_color_en.ini" : "/INI_CN/skin_color.ini";
-      break;
-    case SkinLayoutFile::Advanced:
-      name = languageEnglish ? "/INI_EN/skin_advance_en.ini" : "/INI_CN/skin_advance.ini";
-      break;
-    case SkinLayoutFile::Warning:
-      name = languageEnglish ? "/INI_EN/LBWarning_en.ini" : "/INI_CN/LBWarning.ini";
-      break;
+    case SkinLayoutFile::Main: name = files.mainLayout; break;
+    case SkinLayoutFile::Colour: name = files.colourLayout; break;
+    case SkinLayoutFile::Advanced: name = files.advancedLayout; break;
+    case SkinLayoutFile::Warning: name = files.warningLayout; break;
   }
   std::string path(skinsFolder);
+  path += '/';
   path += name;
   return path;
 }
@@ -133,25 +128,25 @@ void computeChildControlRects(SkinLayouts& layouts) noexcept {
   }
 }
 
-LayoutLoadResult loadMainLayout(const IniFiles& ini, std::string_view skinsFolder, bool languageEnglish,
+LayoutLoadResult loadMainLayout(const IniFiles& ini, std::string_view skinsFolder, Language language,
                                 SkinLayouts& layouts) {
-  return loadLayout(ini, skinsFolder, SkinLayoutFile::Main, languageEnglish, [&](EntryReader& reader) {
+  return loadLayout(ini, skinsFolder, SkinLayoutFile::Main, language, [&](EntryReader& reader) {
     reader.readElements(layouts.mainElementRects, layouts.mainElementTexts);
     for (std::size_t i = 0; i < kFunctionNameCount; ++i)
       layouts.functionNames[i] = reader.read(kFunctionNameSection, static_cast<int>(i + 1))[kNameField];
   });
 }
 
-LayoutLoadResult loadColourLayout(const IniFiles& ini, std::string_view skinsFolder, bool languageEnglish,
+LayoutLoadResult loadColourLayout(const IniFiles& ini, std::string_view skinsFolder, Language language,
                                   SkinLayouts& layouts) {
-  return loadLayout(ini, skinsFolder, SkinLayoutFile::Colour, languageEnglish, [&](EntryReader& reader) {
+  return loadLayout(ini, skinsFolder, SkinLayoutFile::Colour, language, [&](EntryReader& reader) {
     reader.readElements(layouts.colourElementRects, layouts.colourElementTexts);
   });
 }
 
-LayoutLoadResult loadAdvancedLayout(const IniFiles& ini, std::string_view skinsFolder, bool languageEnglish,
+LayoutLoadResult loadAdvancedLayout(const IniFiles& ini, std::string_view skinsFolder, Language language,
                                     SkinLayouts& layouts) {
-  return loadLayout(ini, skinsFolder, SkinLayoutFile::Advanced, languageEnglish, [&](EntryReader& reader) {
+  return loadLayout(ini, skinsFolder, SkinLayoutFile::Advanced, language, [&](EntryReader& reader) {
     reader.readElements(layouts.advancedElementRects, layouts.advancedElementTexts);
     layouts.repeatEditBox = rectFrom(reader.read(kEditSection, kRepeatEditKey));
     layouts.nameEditBox = rectFrom(reader.read(kEditSection, kNameEditKey));
@@ -161,21 +156,21 @@ LayoutLoadResult loadAdvancedLayout(const IniFiles& ini, std::string_view skinsF
   });
 }
 
-LayoutLoadResult loadWarningLayout(const IniFiles& ini, std::string_view skinsFolder, bool languageEnglish,
+LayoutLoadResult loadWarningLayout(const IniFiles& ini, std::string_view skinsFolder, Language language,
                                    SkinLayouts& layouts) {
-  return loadLayout(ini, skinsFolder, SkinLayoutFile::Warning, languageEnglish, [&](EntryReader& reader) {
+  return loadLayout(ini, skinsFolder, SkinLayoutFile::Warning, language, [&](EntryReader& reader) {
     reader.readElements(layouts.warningElementRects, layouts.warningElementTexts);
   });
 }
 
-LayoutLoadResult loadAllLayouts(const IniFiles& ini, std::string_view skinsFolder, bool languageEnglish,
+LayoutLoadResult loadAllLayouts(const IniFiles& ini, std::string_view skinsFolder, Language language,
                                 SkinLayouts& layouts) {
-  using Loader = LayoutLoadResult (*)(const IniFiles&, std::string_view, bool, SkinLayouts&);
+  using Loader = LayoutLoadResult (*)(const IniFiles&, std::string_view, Language, SkinLayouts&);
   constexpr std::array<Loader, 4> loaders = {&loadMainLayout, &loadColourLayout, &loadAdvancedLayout,
                                              &loadWarningLayout};
   LayoutLoadResult total;
   for (const Loader load : loaders) {
-    const LayoutLoadResult result = load(ini, skinsFolder, languageEnglish, layouts);
+    const LayoutLoadResult result = load(ini, skinsFolder, language, layouts);
     total.malformedValues += result.malformedValues;
     if (result.fileMissing || result.fileUnreadable) {
       total.fileMissing = result.fileMissing;

@@ -1,7 +1,8 @@
 #pragma once
 // Skin layout files: where each element of a skinned window sits, the caption it carries and
 // the display names of the button functions. None of this is compiled in; it is read from four
-// INI files per user-interface language that ship beside the skin images:
+// INI files per user-interface language that ship beside the skin images (their names are
+// resources(language).files, settings/languages/*.hpp):
 //
 //   <skins>/INI_EN/skin_main_en.ini    <skins>/INI_CN/skin_main.ini     BUTTONPOS 0..98, FUN_STRING 1..54
 //   <skins>/INI_EN/skin_color_en.ini   <skins>/INI_CN/skin_color.ini    BUTTONPOS 0..12
@@ -23,6 +24,7 @@
 #include <string_view>
 
 #include "common/ini_file.hpp"
+#include "settings/language.hpp"
 
 namespace kov {
 
@@ -99,7 +101,7 @@ struct SkinLayouts {
 enum class SkinLayoutFile { Main, Colour, Advanced, Warning };
 
 // The file of one layout in one language: skinsFolder + "/INI_EN/skin_main_en.ini" and so on.
-[[nodiscard]] std::string skinLayoutPath(std::string_view skinsFolder, SkinLayoutFile file, bool languageEnglish);
+[[nodiscard]] std::string skinLayoutPath(std::string_view skinsFolder, SkinLayoutFile file, Language language);
 
 using SkinEntryFields = std::array<std::string, kSkinEntryFieldCount>;
 
@@ -131,30 +133,30 @@ struct LayoutLoadResult {
   friend bool operator==(const LayoutLoadResult&, const LayoutLoadResult&) = default;
 };
 
-// Each loader picks its file by languageEnglish, reads it once and overwrites every entry of its
+// Each loader picks its file by the language, reads it once and overwrites every entry of its
 // tables: a missing section or key gives 0, 0, 0, 0 and an empty text. Nothing is merged with
 // what the tables held before (a language switch must not keep values of the other language).
 // A file that exists but cannot be read, or has no BUTTONPOS section, loads nothing
 // (fileUnreadable); in a readable file a missing section or key reads as 0 or empty.
 
 // mainElementRects/Texts from BUTTONPOS 0..98, then functionNames from FUN_STRING 1..54.
-[[nodiscard]] LayoutLoadResult loadMainLayout(const IniFiles& ini, std::string_view skinsFolder, bool languageEnglish,
+[[nodiscard]] LayoutLoadResult loadMainLayout(const IniFiles& ini, std::string_view skinsFolder, Language language,
                                               SkinLayouts& layouts);
 // colourElementRects/Texts from BUTTONPOS 0..12.
 [[nodiscard]] LayoutLoadResult loadColourLayout(const IniFiles& ini, std::string_view skinsFolder,
-                                                bool languageEnglish, SkinLayouts& layouts);
+                                                Language language, SkinLayouts& layouts);
 // advancedElementRects/Texts from BUTTONPOS 0..50; repeatEditBox, nameEditBox from EDIT 3 and 4;
 // macroListBox, stepListBox from MACRODISPLAY 1 and 2; then childControlRects.
 [[nodiscard]] LayoutLoadResult loadAdvancedLayout(const IniFiles& ini, std::string_view skinsFolder,
-                                                  bool languageEnglish, SkinLayouts& layouts);
+                                                  Language language, SkinLayouts& layouts);
 // warningElementRects/Texts from BUTTONPOS 0..2.
 [[nodiscard]] LayoutLoadResult loadWarningLayout(const IniFiles& ini, std::string_view skinsFolder,
-                                                 bool languageEnglish, SkinLayouts& layouts);
+                                                 Language language, SkinLayouts& layouts);
 
 // The language switch: main, colour, advanced, warning in that order. Stops at the first missing
 // or unreadable file (the tool ends there); malformedValues adds up over the loaders that ran.
 [[nodiscard]] LayoutLoadResult loadAllLayouts(const IniFiles& ini, std::string_view skinsFolder,
-                                              bool languageEnglish, SkinLayouts& layouts);
+                                              Language language, SkinLayouts& layouts);
 
 // childControlRects from the four boxes: right = x + width, bottom = y + height, saturated to
 // the int32 range. Called by loadAdvancedLayout; public for a caller that edits the boxes.

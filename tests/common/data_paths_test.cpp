@@ -21,9 +21,9 @@ TEST(DataPaths, ChoosesTheUsersFolder) {
   EXPECT_EQ(paths.shippedFolder, "/opt/kov/bin/../share/kov-glide");
   EXPECT_EQ(paths.userFolder, "/home/ann/.config/kov-glide");
   EXPECT_EQ(paths.configFilePath(), "/home/ann/.config/kov-glide/config.ini");
-  EXPECT_EQ(paths.userMacroFilePath(1), "/home/ann/.config/kov-glide/Macro_EN.dat");
-  EXPECT_EQ(paths.userMacroFilePath(0), "/home/ann/.config/kov-glide/Macro_CN.dat");
-  EXPECT_EQ(paths.defaultMacroFilePath(0), "/opt/kov/bin/../share/kov-glide/skins/INI_CN/defMacro.dat");
+  EXPECT_EQ(paths.userMacroFilePath(Language::English), "/home/ann/.config/kov-glide/Macro_EN.dat");
+  EXPECT_EQ(paths.userMacroFilePath(Language::Chinese), "/home/ann/.config/kov-glide/Macro_CN.dat");
+  EXPECT_EQ(paths.defaultMacroFilePath(Language::Chinese), "/opt/kov/bin/../share/kov-glide/skins/INI_CN/defMacro.dat");
 
   in.xdgConfigHome = "/xdg";
   EXPECT_EQ(resolveDataPaths(in, installed).userFolder, "/xdg/kov-glide");
@@ -54,7 +54,7 @@ TEST(DataPaths, SeedingCopiesOnlyMissingFiles) {
   test::writeFile(paths.configFilePath(), "mine");
   ASSERT_TRUE(seedUserFolder(paths, store));
   EXPECT_EQ(test::readFile(paths.configFilePath()), "mine");
-  EXPECT_EQ(test::readFile(paths.userMacroFilePath(0)), "shipped");
+  EXPECT_EQ(test::readFile(paths.userMacroFilePath(Language::Chinese)), "shipped");
   EXPECT_EQ(test::readFile(paths.constMacroFilePath()), "shipped");
 
   const DataPaths broken{dir.file("nowhere"), dir.file("user2")};

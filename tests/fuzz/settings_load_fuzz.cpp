@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   kov::IniFiles ini(store);
 
   const std::int32_t current = kov::readCurrentConfig(ini, path);
-  const std::int32_t language = kov::readLanguage(ini, path);
+  const kov::Language language = kov::readLanguage(ini, path);
   // The user's configuration or its factory section, by the input's length: each run loads one,
   // and the mutations that change the length reach both.
   const bool factory = size % 2 == 1;

@@ -14,11 +14,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   for (const auto file : {kov::SkinLayoutFile::Main, kov::SkinLayoutFile::Colour, kov::SkinLayoutFile::Advanced,
                           kov::SkinLayoutFile::Warning})
-    store.files[kov::skinLayoutPath("skins", file, true)] = bytes;
+    store.files[kov::skinLayoutPath("skins", file, kov::Language::English)] = bytes;
   kov::IniFiles ini(store);
 
   kov::SkinLayouts layouts;
-  const kov::LayoutLoadResult result = kov::loadAllLayouts(ini, "skins", true, layouts);
+  const kov::LayoutLoadResult result = kov::loadAllLayouts(ini, "skins", kov::Language::English, layouts);
   kov::fuzz::check(!result.fileMissing, "a layout file that exists reads as missing");
   return 0;
 }

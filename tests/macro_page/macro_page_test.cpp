@@ -37,8 +37,8 @@ constexpr KeyCode C = 6;
 class MacroPageTest : public ::testing::Test {
  protected:
   MacroPageTest() : ini_(files_) {
-    EXPECT_FALSE(loadAdvancedLayout(ini_, KOV_RES_DIR "/skins", true, layouts_).fileMissing);
-    runtime_.languageEnglish = 1;
+    EXPECT_FALSE(loadAdvancedLayout(ini_, KOV_RES_DIR "/skins", Language::English, layouts_).fileMissing);
+    runtime_.language = Language::English;
     runtime_.paths.userFolder = dir_.path().string();
     setMacro(0, u"M1", {{A, kStepDown, 100}, {A, kStepUp, 30}});
     setMacro(1, u"M2", {{A, kStepDown, 10}, {B, kStepDown, 20}, {B, kStepUp, 40}, {A, kStepUp, 30}});
@@ -138,7 +138,7 @@ TEST_F(MacroPageTest, ControlsSitAtTheirRectanglesInTheLanguagesFontAndGoWithThe
   for (std::size_t i = 0; i < 4; ++i) {
     ASSERT_NE(controls[i], nullptr);
     EXPECT_EQ(controls[i]->geometry(), QRect(r[i].left, r[i].top, r[i].right - r[i].left, r[i].bottom - r[i].top)) << i;
-    EXPECT_EQ(controls[i]->font().family(), fonts_.font(1, 10).family()) << i;
+    EXPECT_EQ(controls[i]->font().family(), fonts_.font(Language::English, 10).family()) << i;
     EXPECT_EQ(controls[i]->font().pointSizeF(), 10) << i;
     EXPECT_EQ(controls[i]->palette().color(QPalette::Active, QPalette::Base), QColor(Qt::black)) << i;
     EXPECT_EQ(controls[i]->palette().color(QPalette::Active, QPalette::Text), QColor(Qt::white)) << i;

@@ -39,10 +39,10 @@ TEST(XkbLayout, TheStepListNamesRecordedKeysAsTheLayoutDoesAndTheFileKeepsTheirP
   IniFiles ini(files);
   test::TempDir dir;
   RuntimeState runtime;
-  runtime.languageEnglish = 1;
+  runtime.language = Language::English;
   runtime.paths.userFolder = dir.path().string();
   SkinLayouts layouts;
-  ASSERT_FALSE(loadAdvancedLayout(ini, KOV_RES_DIR "/skins", true, layouts).fileMissing);
+  ASSERT_FALSE(loadAdvancedLayout(ini, KOV_RES_DIR "/skins", Language::English, layouts).fileMissing);
   SkinFonts fonts;
   MacroStore macros;
   macros.userMacros[0].setName(u"M1");

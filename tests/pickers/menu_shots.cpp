@@ -45,9 +45,10 @@ QImage renderPath(kov::SkinnedMenu& top) {
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
-  for (int english : {1, 0}) {
-    auto menu = kov::makeStepListMenu(english);
-    const QString file = folder + (english ? "/pickers-step-menu-en.png" : "/pickers-step-menu-cn.png");
+  for (const kov::Language language : {kov::Language::English, kov::Language::Chinese}) {
+    auto menu = kov::makeStepListMenu(language);
+    const QString file =
+        folder + (language == kov::Language::English ? "/pickers-step-menu-en.png" : "/pickers-step-menu-cn.png");
     if (!renderPath(*menu).save(file)) {
       std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
       return 1;

@@ -48,8 +48,8 @@ TEST(KovMenuTest, StepListMenuHoldsEveryRowWithItsExactTextAndId) {
       "项后插入/右键   /向下   |32831",       "项后插入/右键   /向上|32832",
       "项后插入/中键   /向下   |32833",       "项后插入/中键   /向上|32834",
       "修改延迟|32835",                       "删除|32836"};
-  const auto en = makeStepListMenu(1);
-  const auto cn = makeStepListMenu(0);
+  const auto en = makeStepListMenu(Language::English);
+  const auto cn = makeStepListMenu(Language::Chinese);
   EXPECT_EQ(flattened(*en), english);
   EXPECT_EQ(flattened(*cn), chinese);
   // Two insert submenus of three button submenus each, then the two commands.
@@ -58,8 +58,8 @@ TEST(KovMenuTest, StepListMenuHoldsEveryRowWithItsExactTextAndId) {
 }
 
 TEST(KovMenuTest, BothIdsOfARowMeanTheSameCommandAndReachTheTopMenu) {
-  const auto en = makeStepListMenu(1);
-  const auto cn = makeStepListMenu(0);
+  const auto en = makeStepListMenu(Language::English);
+  const auto cn = makeStepListMenu(Language::Chinese);
   QStringList ignored;
   QList<QAction*> enItems;
   QList<QAction*> cnItems;
@@ -84,8 +84,8 @@ TEST(KovMenuTest, BothIdsOfARowMeanTheSameCommandAndReachTheTopMenu) {
 }
 
 TEST(KovMenuTest, TrayMenusOfBothLanguages) {
-  const auto en = makeTrayMenu(1);
-  const auto cn = makeTrayMenu(0);
+  const auto en = makeTrayMenu(Language::English);
+  const auto cn = makeTrayMenu(Language::Chinese);
   EXPECT_EQ(flattened(*en), (QStringList{"Show Window|32801", "Exit Driver|32800"}));
   EXPECT_EQ(flattened(*cn), (QStringList{"显示窗口   |32837", "关闭驱动|32838"}));
   EXPECT_EQ(en->title(), "Menu_Tray");
@@ -103,7 +103,7 @@ TEST(KovMenuTest, ItemsMeasureEightPixelsACharacterByTwentyAndSeparatorsOne) {
 
   // The menu lays its items out at those heights, all as wide as the widest measure plus the
   // room for a check mark.
-  for (int language : {0, 1}) {
+  for (const Language language : {Language::Chinese, Language::English}) {
     auto menu = makeStepListMenu(language);
     menu->insertSeparator(menu->actions().last());  // a trailing one would be collapsed
     menu->popup(QPoint(10, 10));
@@ -120,7 +120,7 @@ TEST(KovMenuTest, ItemsMeasureEightPixelsACharacterByTwentyAndSeparatorsOne) {
 }
 
 TEST(KovMenuTest, SelectedItemIsABlueToCyanGradientInTruncatedSteps) {
-  auto menu = makeTrayMenu(1);
+  auto menu = makeTrayMenu(Language::English);
   menu->addSeparator();
   QAction* extra = menu->addCommand("Add Forward", 1);
   menu->popup(QPoint(10, 10));
@@ -154,7 +154,7 @@ TEST(KovMenuTest, SelectedItemIsABlueToCyanGradientInTruncatedSteps) {
 }
 
 TEST(KovMenuTest, SubmenuEntriesAreDrawnLikeCommands) {
-  auto menu = makeStepListMenu(1);
+  auto menu = makeStepListMenu(Language::English);
   menu->popup(QPoint(10, 10));
   QAction* submenuEntry = menu->actions().at(0);  // "Add Forward"
   menu->setActiveAction(submenuEntry);

@@ -25,13 +25,13 @@ class PickerTest : public ::testing::Test {
  protected:
   PickerTest()
       : images_(QString::fromUtf8(KOV_RES_DIR "/skins"), 1),
-        controller_(&window_, PickerContext{images_, fonts_, layouts_, macros_, settings_, [] { return 1; }}),
+        controller_(&window_, PickerContext{images_, fonts_, layouts_, macros_, settings_, [] { return Language::English; }}),
         assigned_(&controller_, &PickerController::assigned) {
     StdFileStore store;
     IniFiles ini(store);
     const std::string skins = KOV_RES_DIR "/skins";
-    EXPECT_FALSE(loadMainLayout(ini, skins, true, layouts_).fileMissing);
-    EXPECT_FALSE(loadWarningLayout(ini, skins, true, layouts_).fileMissing);
+    EXPECT_FALSE(loadMainLayout(ini, skins, Language::English, layouts_).fileMissing);
+    EXPECT_FALSE(loadWarningLayout(ini, skins, Language::English, layouts_).fileMissing);
     setFunctions({1, 2, 3, 5, 4, 6});
     window_.resize(800, 640);
     window_.show();
@@ -266,7 +266,7 @@ TEST_F(PickerTest, WarningEndsOnlyOnAReleaseOverConfirmOrCancel) {
 
 TEST_F(PickerTest, WarningShapeAndOverlappingAreas) {
   layouts_.warningElementRects[elementIndex(WarningElement::Cancel)] = {100, 140, 150, 36};  // overlaps confirm (40, 136, 150, 36)
-  WarningDialog warning(WarningLook{images_, fonts_, layouts_, 1}, WarningDialog::leftButtonTexts(layouts_), kAnchor,
+  WarningDialog warning(WarningLook{images_, fonts_, layouts_, Language::English}, WarningDialog::leftButtonTexts(layouts_), kAnchor,
                      &window_);
   EXPECT_EQ(warning.hoverAt(QPoint(120, 150)), WarningDialog::HoverConfirm);
   EXPECT_EQ(warning.hoverAt(QPoint(220, 150)), WarningDialog::HoverCancel);

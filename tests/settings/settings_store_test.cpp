@@ -37,7 +37,7 @@ TEST_F(SettingsStoreTest, SaveWritesTheKeysInOrderAndLoadReadsThemBack) {
   EXPECT_EQ(readFile(config), std::string("[Config3]\r\n") + kDefaultsSection);
 
   MouseSettings loaded;
-  loadSettings(ini, config, 3, false, 0, loaded);
+  loadSettings(ini, config, 3, false, Language::Chinese, loaded);
   ASSERT_TRUE(saveSettings(ini, config, 4, loaded));
   EXPECT_EQ(readFile(config), std::string("[Config3]\r\n") + kDefaultsSection + "\r\n[Config4]\r\n" + kDefaultsSection);
 }
@@ -47,7 +47,7 @@ TEST_F(SettingsStoreTest, LoadTakesValuesAsTheFileHoldsThem) {
             "[Config1]\nK0=20000\nK1=-3\nDPI_SET0=260\nDPI_SET_EN2=7\nLED_STATUS=260\nDPI_SPEED=abc\n"
             "FIRE_TIME= 77 \nDPI_LEVEL=9\n");
   restoreBuiltInDefaults(s);  // every field is overwritten, whatever it held
-  loadSettings(ini, config, 1, false, 0, s);
+  loadSettings(ini, config, 1, false, Language::Chinese, s);
   EXPECT_EQ(s.buttonFunction[0], 2000);  // four characters are read
   EXPECT_EQ(s.buttonFunction[1], -3);
   EXPECT_EQ(s.buttonFunction[2], 0);
@@ -66,60 +66,63 @@ TEST_F(SettingsStoreTest, LoadTakesValuesAsTheFileHoldsThem) {
 
 TEST_F(SettingsStoreTest, StartUpValuesAndLanguageFlag) {
   EXPECT_EQ(readCurrentConfig(ini, config), 0);  // fresh installation without a file
-  EXPECT_EQ(readLanguage(ini, config), 0);
-  loadSettings(ini, config, 0, false, 0, s);
+  EXPECT_EQ(readLanguage(ini, config), Language::Chinese);
+  loadSettings(ini, config, 0, false, Language::Chinese, s);
   EXPECT_EQ(s.buttonFunction[0], 0);
 
   const struct {
     const char* stored;
-    std::int32_t flag;
-  } cases[] = {{"1", 1}, {"0", 0}, {"2", 2}, {"256", 0}, {"257", 1}, {"x", 0}};
+    Language language;
+  } cases[] = {{"1", Language::English}, {"0", Language::Chinese},   {"2", Language::English},
+               {"256", Language::Chinese}, {"257", Language::English}, {"x", Language::Chinese}};
   for (const auto& c : cases) {
     writeFile(config, std::string("[Init]\nCurConfig=4\nVER_SEL=") + c.stored + "\n");
-    EXPECT_EQ(readLanguage(ini, config), c.flag) << c.stored;
+    EXPECT_EQ(readLanguage(ini, config), c.language) << c.stored;
   }
   EXPECT_EQ(readCurrentConfig(ini, config), 4);
 
-  ASSERT_TRUE(writeLanguage(ini, config, 2));  // any nonzero flag is stored as 1
+  ASSERT_TRUE(writeLanguage(ini, config, Language::English));  // English is stored as 1
   EXPECT_EQ(ini.getString(config, "Init", "VER_SEL", 5), "1");
-  ASSERT_TRUE(writeLanguage(ini, config, 0));
+  ASSERT_TRUE(writeLanguage(ini, config, Language::Chinese));
   ASSERT_TRUE(writeCurrentConfig(ini, config, 5));
   EXPECT_EQ(readFile(config), "[Init]\nCurConfig=5\nVER_SEL=0\n");
 }
 
-TEST_F(SettingsStoreTest, FactorySectionOfConfigurationFiveFollowsTheExactFlag) {
-  EXPECT_EQ(configSectionName(5, true, 1), "CfgReset_EN5");
-  EXPECT_EQ(configSectionName(5, true, 2), "CfgReset5");
-  EXPECT_EQ(configSectionName(5, true, 0), "CfgReset5");
-  EXPECT_EQ(configSectionName(4, true, 1), "CfgReset4");
-  EXPECT_EQ(configSectionName(7, false, 1), "Config7");
+TEST_F(SettingsStoreTest, FactorySectionOfConfigurationFiveFollowsTheLanguage) {
+  EXPECT_EQ(configSectionName(5, true, Language::English), "CfgReset_EN5");
+  EXPECT_EQ(configSectionName(5, true, Language::Chinese), "CfgReset5");
+  EXPECT_EQ(configSectionName(4, true, Language::English), "CfgReset4");
+  EXPECT_EQ(configSectionName(7, false, Language::English), "Config7");
 }
 
 TEST_F(SettingsStoreTest, RestoreDefaultsCopiesEveryFactorySection) {
-  for (std::int32_t flag : {0, 1, 2}) {
-    writeFile(config, "[Init]\nCurConfig=5\n" + factorySection("CfgReset2", 12) + factorySection("CfgReset4", 14) +
-                          factorySection("CfgReset5", 15) + factorySection("CfgReset_EN5", 25) +
-                          "[Config3]\nK0=3\nK1=1\n");
+  // Any VER_SEL but 0 is the English interface, and so restores the English configuration 5.
+  for (const std::string verSel : {"0", "1", "2"}) {
+    writeFile(config, "[Init]\nCurConfig=5\nVER_SEL=" + verSel + "\n" + factorySection("CfgReset2", 12) +
+                          factorySection("CfgReset4", 14) + factorySection("CfgReset5", 15) +
+                          factorySection("CfgReset_EN5", 25) + "[Config3]\nK0=3\nK1=1\n");
+    const Language language = readLanguage(ini, config);
+    const bool english = verSel != "0";
     s.macroLoopMode = 1;
-    ASSERT_TRUE(restoreDefaultSettings(ini, config, 5, flag, s));
+    ASSERT_TRUE(restoreDefaultSettings(ini, config, 5, language, s));
 
     MouseSettings c;
-    loadSettings(ini, config, 1, false, flag, c);
+    loadSettings(ini, config, 1, false, language, c);
     EXPECT_EQ(c.buttonFunction[3], 5);
     EXPECT_EQ(c.fireTime, 50);
     EXPECT_EQ(c.macroLoopMode, 1);  // the loop mode is not part of the defaults
-    loadSettings(ini, config, 2, false, flag, c);
+    loadSettings(ini, config, 2, false, language, c);
     EXPECT_EQ(c.buttonFunction[0], 12);
-    loadSettings(ini, config, 3, false, flag, c);  // no factory section: all zeros
+    loadSettings(ini, config, 3, false, language, c);  // no factory section: all zeros
     EXPECT_EQ(c.buttonFunction[0], 0);
     EXPECT_EQ(c.buttonFunction[1], 0);
     EXPECT_EQ(c.fireTime, 0);
-    loadSettings(ini, config, 5, false, flag, c);
-    EXPECT_EQ(c.buttonFunction[0], flag == 1 ? 25 : 15) << flag;
+    loadSettings(ini, config, 5, false, language, c);
+    EXPECT_EQ(c.buttonFunction[0], english ? 25 : 15) << verSel;
 
     // The working copy shows the restored current configuration.
-    EXPECT_EQ(s.buttonFunction[0], flag == 1 ? 25 : 15);
-    EXPECT_EQ(s.fireTime, flag == 1 ? 250 : 150);
+    EXPECT_EQ(s.buttonFunction[0], english ? 25 : 15);
+    EXPECT_EQ(s.fireTime, english ? 250 : 150);
     // Factory sections are never written.
     EXPECT_EQ(ini.getString(config, "CfgReset2", "DPI_LEVEL", 5), "");
   }
@@ -190,15 +193,15 @@ TEST_F(SettingsStoreTest, TheWholeFileIsCheckedBeforeItIsUsed) {
   const struct {
     std::string content;
     SettingsFileState state;
-    std::optional<std::int32_t> language;
+    std::optional<Language> language;
   } cases[] = {
-      {shipped, SettingsFileState::Sound, 1},
-      {utf16, SettingsFileState::Sound, 1},
+      {shipped, SettingsFileState::Sound, Language::English},
+      {utf16, SettingsFileState::Sound, Language::English},
       // Odd values are no damage: they are read by the usual rules.
-      {"[Init]\nCurConfig=2\nVER_SEL=256\n[Config2]\nK0=20000\n", SettingsFileState::Sound, 0},
+      {"[Init]\nCurConfig=2\nVER_SEL=256\n[Config2]\nK0=20000\n", SettingsFileState::Sound, Language::Chinese},
       {random, SettingsFileState::NotText, std::nullopt},
       {utf16.substr(2), SettingsFileState::NotText, std::nullopt},  // UTF-16 without its BOM
-      {shipped.substr(0, cut), SettingsFileState::NoConfigSection, 1},  // cut after [Init]
+      {shipped.substr(0, cut), SettingsFileState::NoConfigSection, Language::English},  // cut after [Init]
       {"[Config1]\nK0=1\n", SettingsFileState::NoInit, std::nullopt},
       {"", SettingsFileState::NoInit, std::nullopt},
       {std::string(IniFiles::kMaxFileBytes + 1, ';'), SettingsFileState::TooLarge, std::nullopt},
@@ -207,7 +210,7 @@ TEST_F(SettingsStoreTest, TheWholeFileIsCheckedBeforeItIsUsed) {
     writeFile(config, c.content);
     const SettingsFileCheck check = checkSettingsFile(ini, config);
     EXPECT_EQ(check.state, c.state) << c.content.substr(0, 40);
-    EXPECT_EQ(check.languageEnglish, c.language) << c.content.substr(0, 40);
+    EXPECT_EQ(check.language, c.language) << c.content.substr(0, 40);
   }
   EXPECT_EQ(checkSettingsFile(ini, dir.file("absent.ini")).state, SettingsFileState::Missing);
   EXPECT_FALSE(checkSettingsFile(ini, dir.file("absent.ini")).damaged());
@@ -219,7 +222,7 @@ TEST_F(SettingsStoreTest, HideReloadsTheAppliedConfigurationWithTheCurrentDpiLev
   s.buttonFunction[1] = 30;  // an edit that was never applied
   s.dpiLevel = 3;
   ASSERT_TRUE(saveDpiLevel(ini, config, kAppliedConfig, s));
-  loadSettings(ini, config, kAppliedConfig, false, 0, s);
+  loadSettings(ini, config, kAppliedConfig, false, Language::Chinese, s);
   EXPECT_EQ(s.buttonFunction[1], 2);
   EXPECT_EQ(s.dpiLevel, 3);
   EXPECT_EQ(ini.getString(config, "Config6", "DPI_LEVEL", 5), "3");

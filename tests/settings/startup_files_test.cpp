@@ -49,7 +49,7 @@ TEST_F(StartupFilesTest, ADamagedSettingsFileIsMovedAsideNeverOverwritten) {
 
   const StartupFiles result = prepare();
   EXPECT_EQ(result.found, SettingsFileState::NoConfigSection);
-  EXPECT_EQ(result.messageLanguage, 0) << "the damaged file's own language";
+  EXPECT_EQ(result.messageLanguage, Language::Chinese) << "the damaged file's own language";
   EXPECT_EQ(result.damagedKeptAs, paths.configFilePath() + ".damaged-2024-05-01-120000-2");
   EXPECT_EQ(readFile(result.damagedKeptAs), damaged);
   EXPECT_EQ(readFile(paths.configFilePath() + ".damaged-2024-05-01-120000"), "an earlier one");
@@ -63,7 +63,7 @@ TEST_F(StartupFilesTest, WithoutASoundFactoryFileNothingIsReady) {
   writeFile(paths.configFilePath(), std::string(100, '\0'));
   const StartupFiles result = prepare();
   EXPECT_EQ(result.found, SettingsFileState::NotText);
-  EXPECT_EQ(result.messageLanguage, 1) << "English when the language cannot be read";
+  EXPECT_EQ(result.messageLanguage, Language::English) << "English when the language cannot be read";
   EXPECT_FALSE(result.ready);
   EXPECT_EQ(readFile(result.damagedKeptAs), std::string(100, '\0'));
 }

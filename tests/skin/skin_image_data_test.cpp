@@ -41,7 +41,7 @@ TEST(ShippedSkinImages, EveryImageDecodesWithTheExpectedSize) {
 
   // The knob is copied from its top-left corner in the size of the chosen DPI stop.
   const QSize knob = loadSkinImage("dpi_slider.jpg").size();
-  const auto& rects = shippedLayouts(true).mainElementRects;
+  const auto& rects = shippedLayouts(Language::English).mainElementRects;
   for (int e : range(dpiStopElement(0, 0), kMainLastHit)) {
     EXPECT_GE(knob.width(), rects[static_cast<std::size_t>(e)].width) << elementName(SkinLayoutFile::Main, e);
     EXPECT_GE(knob.height(), rects[static_cast<std::size_t>(e)].height) << elementName(SkinLayoutFile::Main, e);
@@ -87,7 +87,7 @@ void expectStatesDiffer(const char* page, SkinLayoutFile file, const std::vector
 }
 
 TEST(ShippedSkinImages, OverAndDownImagesChangeEveryStatefulElement) {
-  const SkinLayouts& l = shippedLayouts(true);
+  const SkinLayouts& l = shippedLayouts(Language::English);
   expectStatesDiffer("main", SkinLayoutFile::Main, mainStatefulElements(), l.mainElementRects);
   expectStatesDiffer("advanced", SkinLayoutFile::Advanced, advancedStatefulElements(), l.advancedElementRects);
   // The colour page's state images carry the preview colours in their names.
@@ -123,7 +123,7 @@ TEST(ShippedSkinImages, OverAndDownImagesChangeEveryStatefulElement) {
 // The preview shows level 0..3 and the unlit mouse from five images: each must look
 // different inside the preview.
 TEST(ShippedSkinImages, PreviewImagesDifferInsideThePreview) {
-  const QRect preview = toQRect(elementRect(shippedLayouts(true), ColourElement::Preview));
+  const QRect preview = toQRect(elementRect(shippedLayouts(Language::English), ColourElement::Preview));
   const char* names[] = {"color_over_blue.jpg", "color_normal_pink.jpg", "color_over_red.jpg", "color_down_purple.jpg",
                          "color_normal_gray.jpg"};
   for (std::size_t a = 0; a < 5; ++a)

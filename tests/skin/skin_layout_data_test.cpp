@@ -38,9 +38,9 @@ TEST(ShippedSkinLayouts, EveryFileHasEveryKeyWithAtMostSixCommas) {
   };
   StdFileStore store;
   IniFiles ini(store);
-  for (bool english : {true, false}) {
+  for (const Language language : {Language::English, Language::Chinese}) {
     for (const auto& [file, sections] : files) {
-      const std::string path = skinLayoutPath(skinsDir().string(), file, english);
+      const std::string path = skinLayoutPath(skinsDir().string(), file, language);
       SCOPED_TRACE(path);
       ASSERT_TRUE(ini.exists(path));
       const IniDocument doc = ini.read(path);
@@ -62,7 +62,7 @@ TEST(ShippedSkinLayouts, EveryFileHasEveryKeyWithAtMostSixCommas) {
       }
     }
     SkinLayouts layouts;
-    const LayoutLoadResult result = loadAllLayouts(ini, skinsDir().string(), english, layouts);
+    const LayoutLoadResult result = loadAllLayouts(ini, skinsDir().string(), language, layouts);
     EXPECT_EQ(result, LayoutLoadResult{}) << "the parser reports a missing file or malformed values";
   }
 }
@@ -85,9 +85,9 @@ TEST(ShippedSkinLayouts, EveryNamedElementSitsAtItsNumberUnderItsLabel) {
   };
   StdFileStore store;
   IniFiles ini(store);
-  for (bool english : {true, false}) {
+  for (const Language language : {Language::English, Language::Chinese}) {
     for (const Table& table : tables) {
-      const std::string path = skinLayoutPath(skinsDir().string(), table.file, english);
+      const std::string path = skinLayoutPath(skinsDir().string(), table.file, language);
       SCOPED_TRACE(path);
       const IniDocument doc = ini.read(path);
       int named = 0;
@@ -133,8 +133,8 @@ void expectSameRectsAndTranslatedTexts(const char* table, const std::array<Eleme
 }
 
 TEST(ShippedSkinLayouts, BothLanguagesShareRectanglesAndTranslateTexts) {
-  const SkinLayouts& en = shippedLayouts(true);
-  const SkinLayouts& cn = shippedLayouts(false);
+  const SkinLayouts& en = shippedLayouts(Language::English);
+  const SkinLayouts& cn = shippedLayouts(Language::Chinese);
   expectSameRectsAndTranslatedTexts("main", en.mainElementRects, en.mainElementTexts, cn.mainElementRects,
                                     cn.mainElementTexts);
   expectSameRectsAndTranslatedTexts("colour", en.colourElementRects, en.colourElementTexts, cn.colourElementRects,
@@ -165,9 +165,9 @@ TEST(ShippedSkinLayouts, EveryElementLiesInsideTheWindowShape) {
   const QImage warningMask = loadSkinImage("warning_mask.bmp");
   ASSERT_FALSE(mask.isNull());
   ASSERT_FALSE(warningMask.isNull());
-  for (bool english : {true, false}) {
-    const SkinLayouts& l = shippedLayouts(english);
-    SCOPED_TRACE(english ? "English" : "Chinese");
+  for (const Language language : {Language::English, Language::Chinese}) {
+    const SkinLayouts& l = shippedLayouts(language);
+    SCOPED_TRACE(language == Language::English ? "English" : "Chinese");
     // Role elements must exist; decoration elements, where they have a rectangle, must be
     // visible too.
     const auto check = [&](const auto& rects, const std::vector<int>& roles, const char* table) {
@@ -213,7 +213,7 @@ void expectDisjoint(const std::vector<Hit>& hits, const char* context) {
 // taking the first element that contains the pointer. An overlap inside a page would make
 // part of an element unreachable.
 TEST(ShippedSkinLayouts, HitRangesDoNotOverlap) {
-  const SkinLayouts& l = shippedLayouts(true);
+  const SkinLayouts& l = shippedLayouts(Language::English);
   const int commonLast = at(MainElement::LastCommon);
   std::vector<Hit> mainPage;
   addHits(mainPage, "main", l.mainElementRects, 0, at(kMainLastHit));
@@ -238,7 +238,7 @@ TEST(ShippedSkinLayouts, HitRangesDoNotOverlap) {
 // of the button slots may touch nothing else, and each current-level marker sits inside its own
 // level selector, where it lights the selector's centre.
 TEST(ShippedSkinLayouts, CopiedHighlightsTouchOnlyTheirOwnElement) {
-  const auto& rects = shippedLayouts(true).mainElementRects;
+  const auto& rects = shippedLayouts(Language::English).mainElementRects;
   const auto name = [](int i) { return elementName(SkinLayoutFile::Main, i); };
   for (int slot = 0; slot < kButtonSlots; ++slot) {
     const int h = at(slotLightElement(slot));
@@ -264,7 +264,7 @@ TEST(ShippedSkinLayouts, CopiedHighlightsTouchOnlyTheirOwnElement) {
 // The child controls are windows of their own on top of the advanced page: an element under
 // one could neither be seen nor clicked.
 TEST(ShippedSkinLayouts, ChildControlsSitClearOfThePageElements) {
-  const SkinLayouts& l = shippedLayouts(true);
+  const SkinLayouts& l = shippedLayouts(Language::English);
   std::vector<Hit> visible;
   addHits(visible, "main", l.mainElementRects, 0, at(MainElement::LastCommon));
   addHits(visible, "advanced", l.advancedElementRects, 0, static_cast<int>(kAdvancedElementCount) - 1);
@@ -285,10 +285,11 @@ struct Fonts {
 };
 
 // The faces that stand in for Consolas and SimSun on Linux, at the window's point sizes.
-Fonts windowFonts(bool english) {
-  Fonts f{QFont(english ? "DejaVu Sans Mono" : "WenQuanYi Zen Hei"), QFont(english ? "DejaVu Sans Mono" : "WenQuanYi Zen Hei")};
+Fonts windowFonts(Language language) {
+  const char* family = language == Language::English ? "DejaVu Sans Mono" : "WenQuanYi Zen Hei";
+  Fonts f{QFont(family), QFont(family)};
   f.normal.setPointSizeF(10);
-  f.small.setPointSizeF(english ? 7.5 : 9);
+  f.small.setPointSizeF(language == Language::English ? 7.5 : 9);
   return f;
 }
 
@@ -300,7 +301,7 @@ struct Caption {
   std::string what;
 };
 
-std::vector<Caption> captions(const SkinLayouts& l, bool english, int pickerWidth, int categoryWidth) {
+std::vector<Caption> captions(const SkinLayouts& l, Language language, int pickerWidth, int categoryWidth) {
   std::vector<Caption> c;
   for (int i = 0; i <= at(dpiCaptionElement(kDpiLevels - 1)); ++i) {
     if (positionInRun(i, MainElement::FirstSlot, kButtonSlots) >= 0) continue;  // slots show function names, below
@@ -316,8 +317,8 @@ std::vector<Caption> captions(const SkinLayouts& l, bool english, int pickerWidt
                  "advanced " + elementName(SkinLayoutFile::Advanced, static_cast<int>(k))});
   // Texts the window writes into advanced elements at run time, at their longest.
   using A = AdvancedElement;
-  c.push_back({english ? "Record" : "录制", elementRect(l, A::Record), 0, false, "advanced record"});
-  c.push_back({english ? "Stop" : "停止", elementRect(l, A::Record), 0, false, "advanced record (stop)"});
+  c.push_back({language == Language::English ? "Record" : "录制", elementRect(l, A::Record), 0, false, "advanced record"});
+  c.push_back({language == Language::English ? "Stop" : "停止", elementRect(l, A::Record), 0, false, "advanced record (stop)"});
   c.push_back({"300ms", elementRect(l, A::FireValue), 0, false, "advanced fire_value"});
   c.push_back({"[↓]255", elementRect(l, A::PressCounter), 0, false, "advanced count_down"});
   c.push_back({"[↑]255", elementRect(l, A::ReleaseCounter), 0, false, "advanced count_up"});
@@ -345,12 +346,12 @@ TEST(ShippedSkinLayouts, CaptionsFitTheirElementsInTheWindowFonts) {
   QImage device(1, 1, QImage::Format_RGB32);
   device.setDotsPerMeterX(3780);
   device.setDotsPerMeterY(3780);
-  for (bool english : {true, false}) {
-    SCOPED_TRACE(english ? "English" : "Chinese");
-    const Fonts fonts = windowFonts(english);
+  for (const Language language : {Language::English, Language::Chinese}) {
+    SCOPED_TRACE(language == Language::English ? "English" : "Chinese");
+    const Fonts fonts = windowFonts(language);
     ASSERT_EQ(QFontInfo(fonts.normal).family(), fonts.normal.family())
         << "font missing: install fonts-dejavu-core and fonts-wqy-zenhei";
-    for (const Caption& c : captions(shippedLayouts(english), english, pickerWidth, categoryWidth)) {
+    for (const Caption& c : captions(shippedLayouts(language), language, pickerWidth, categoryWidth)) {
       if (c.text.empty()) continue;
       const QFontMetrics fm(c.small ? fonts.small : fonts.normal, &device);
       const QString text = QString::fromStdString(c.text);

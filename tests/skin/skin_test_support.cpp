@@ -12,18 +12,18 @@ namespace kov::skintest {
 
 std::filesystem::path skinsDir() { return std::filesystem::path(KOV_RES_DIR) / "skins"; }
 
-const SkinLayouts& shippedLayouts(bool english) {
-  static const auto load = [](bool en) {
+const SkinLayouts& shippedLayouts(Language language) {
+  static const auto load = [](Language of) {
     StdFileStore store;
     IniFiles ini(store);
     SkinLayouts layouts;
-    const LayoutLoadResult result = loadAllLayouts(ini, skinsDir().string(), en, layouts);
+    const LayoutLoadResult result = loadAllLayouts(ini, skinsDir().string(), of, layouts);
     if (result.fileMissing) throw std::runtime_error("a shipped skin layout file is missing");
     return layouts;
   };
-  static const SkinLayouts english_ = load(true);
-  static const SkinLayouts chinese_ = load(false);
-  return english ? english_ : chinese_;
+  static const SkinLayouts english_ = load(Language::English);
+  static const SkinLayouts chinese_ = load(Language::Chinese);
+  return language == Language::English ? english_ : chinese_;
 }
 
 QImage loadImageFile(const std::filesystem::path& file) {

@@ -17,7 +17,7 @@ namespace kov::skintest {
 [[nodiscard]] std::filesystem::path skinsDir();
 
 // Both languages' tables, loaded once from the shipped files.
-[[nodiscard]] const SkinLayouts& shippedLayouts(bool english);
+[[nodiscard]] const SkinLayouts& shippedLayouts(Language language);
 
 // An image file (or one of the skins folder, by name) decoded to 32-bit RGB; a null image when it cannot be read.
 [[nodiscard]] QImage loadImageFile(const std::filesystem::path& file);

@@ -153,7 +153,7 @@ TEST_F(SkinLayoutTest, MainLayoutFillsEveryElementAndFunctionName) {
         "54=User Macro 12\r\n");
   auto layouts = stale();
 
-  EXPECT_EQ(loadMainLayout(ini, skins, true, *layouts), (LayoutLoadResult{false, 1}));
+  EXPECT_EQ(loadMainLayout(ini, skins, Language::English, *layouts), (LayoutLoadResult{false, 1}));
 
   EXPECT_EQ(layouts->mainElementRects[0], (ElementRect{10, 20, 80, 24}));
   EXPECT_EQ(layouts->mainElementTexts[0], "Caption");
@@ -181,7 +181,7 @@ TEST_F(SkinLayoutTest, AdvancedLayoutPlacesTheChildControlsInOrder) {
         "[MACRODISPLAY]\r\n1=list,300,50,120,200,,\r\n2=steps,2147483647,-2147483648,10,-10,,\r\n");
   auto layouts = stale();
 
-  EXPECT_EQ(loadAdvancedLayout(ini, skins, false, *layouts), (LayoutLoadResult{false, 0}));
+  EXPECT_EQ(loadAdvancedLayout(ini, skins, Language::Chinese, *layouts), (LayoutLoadResult{false, 0}));
 
   EXPECT_EQ(layouts->advancedElementRects[0], (ElementRect{1, 2, 3, 4}));
   EXPECT_EQ(layouts->advancedElementTexts[0], "循环");
@@ -197,14 +197,14 @@ TEST_F(SkinLayoutTest, AdvancedLayoutPlacesTheChildControlsInOrder) {
   EXPECT_EQ(layouts->childControlRects, expected);
 }
 
-TEST_F(SkinLayoutTest, TheLanguageFlagChoosesTheSetAndASwitchReplacesEveryTable) {
+TEST_F(SkinLayoutTest, TheLanguageChoosesTheSetAndASwitchReplacesEveryTable) {
   writeSet("INI_EN", "_en", "1");
   writeSet("INI_CN", "", "2");
   // A key only the English set has must not survive a switch to Chinese.
   write("INI_EN/skin_color_en.ini", "[BUTTONPOS]\r\n0=c,9,9,9,9,OnlyEN,\r\n12=c,1,1,2,3,Colour1,\r\n");
   auto layouts = stale();
 
-  EXPECT_EQ(loadAllLayouts(ini, skins, true, *layouts), (LayoutLoadResult{false, 0}));
+  EXPECT_EQ(loadAllLayouts(ini, skins, Language::English, *layouts), (LayoutLoadResult{false, 0}));
   EXPECT_EQ(layouts->mainElementTexts[0], "Main1");
   EXPECT_EQ(layouts->mainElementTexts[98], "Last1");
   EXPECT_EQ(layouts->functionNames[0], "Fun1");
@@ -216,7 +216,7 @@ TEST_F(SkinLayoutTest, TheLanguageFlagChoosesTheSetAndASwitchReplacesEveryTable)
   EXPECT_EQ(layouts->warningElementTexts[2], "Warn1");
   EXPECT_EQ(layouts->warningElementTexts[0], "");
 
-  EXPECT_EQ(loadAllLayouts(ini, skins, false, *layouts), (LayoutLoadResult{false, 0}));
+  EXPECT_EQ(loadAllLayouts(ini, skins, Language::Chinese, *layouts), (LayoutLoadResult{false, 0}));
   EXPECT_EQ(layouts->mainElementTexts[0], "Main2");
   EXPECT_EQ(layouts->mainElementRects[0], (ElementRect{2, 1, 2, 3}));
   EXPECT_EQ(layouts->functionNames[53], "End2");
@@ -235,12 +235,12 @@ TEST_F(SkinLayoutTest, AMissingFileIsReportedAndNothingFurtherIsLoaded) {
   write("INI_EN/skin_main_en.ini", "[BUTTONPOS]\r\n0=m,1,1,1,1,Main,,,\r\n");
   auto layouts = stale();
 
-  EXPECT_EQ(loadColourLayout(ini, skins, true, *layouts), (LayoutLoadResult{true, 0}));
+  EXPECT_EQ(loadColourLayout(ini, skins, Language::English, *layouts), (LayoutLoadResult{true, 0}));
   EXPECT_EQ(layouts->colourElementRects[12], (ElementRect{-7, -7, -7, -7}));
   EXPECT_EQ(layouts->colourElementTexts[12], "stale");
 
   // The language switch stops at the missing file: the loaders after it do not run.
-  EXPECT_EQ(loadAllLayouts(ini, skins, true, *layouts), (LayoutLoadResult{true, 1}));
+  EXPECT_EQ(loadAllLayouts(ini, skins, Language::English, *layouts), (LayoutLoadResult{true, 1}));
   EXPECT_EQ(layouts->mainElementTexts[0], "Main");
   EXPECT_EQ(layouts->colourElementTexts[12], "stale");
   EXPECT_EQ(layouts->advancedElementTexts[50], "stale");
@@ -249,7 +249,7 @@ TEST_F(SkinLayoutTest, AMissingFileIsReportedAndNothingFurtherIsLoaded) {
   // The Chinese set is not a fallback for a missing English file, nor the other way round.
   writeSet("INI_CN", "", "2");
   std::filesystem::remove(dir.file("INI_CN/LBWarning.ini"));
-  EXPECT_TRUE(loadWarningLayout(ini, skins, false, *layouts).fileMissing);
+  EXPECT_TRUE(loadWarningLayout(ini, skins, Language::Chinese, *layouts).fileMissing);
   EXPECT_EQ(layouts->warningElementTexts[2], "stale");
 }
 
@@ -261,22 +261,22 @@ TEST_F(SkinLayoutTest, AFileThatCannotBeReadIsToldApartAndLoadsNothing) {
   for (const std::string& content : {std::string(), std::string("\x89PNG\r\n\x1a\n\0\0", 10),
                                      std::string("[Macros]\nmacroNum=0\n")}) {
     write("INI_EN/LBWarning_en.ini", content);
-    EXPECT_EQ(loadWarningLayout(ini, skins, true, *layouts), unreadable);
+    EXPECT_EQ(loadWarningLayout(ini, skins, Language::English, *layouts), unreadable);
   }
   std::filesystem::remove(dir.file("INI_EN/LBWarning_en.ini"));
   std::filesystem::create_directory(dir.file("INI_EN/LBWarning_en.ini"));  // exists, not a file
-  EXPECT_EQ(loadWarningLayout(ini, skins, true, *layouts), unreadable);
+  EXPECT_EQ(loadWarningLayout(ini, skins, Language::English, *layouts), unreadable);
   EXPECT_EQ(layouts->warningElementTexts[2], "stale");
 
   write("INI_EN/skin_color_en.ini", "");
-  EXPECT_EQ(loadAllLayouts(ini, skins, true, *layouts), unreadable) << "the language switch stops there";
+  EXPECT_EQ(loadAllLayouts(ini, skins, Language::English, *layouts), unreadable) << "the language switch stops there";
   EXPECT_EQ(layouts->advancedElementTexts[50], "stale");
 }
 
 TEST_F(SkinLayoutTest, AGarbageFileLoadsAsZerosWithoutFailing) {
   write("INI_EN/LBWarning_en.ini", "[BUTTONPOS]\n");
   auto layouts = stale();
-  EXPECT_EQ(loadWarningLayout(ini, skins, true, *layouts), (LayoutLoadResult{false, 0}));
+  EXPECT_EQ(loadWarningLayout(ini, skins, Language::English, *layouts), (LayoutLoadResult{false, 0}));
   EXPECT_EQ(layouts->warningElementRects, (std::array<ElementRect, kWarningElementCount>{}));
   EXPECT_EQ(layouts->warningElementTexts, (std::array<std::string, kWarningElementCount>{}));
 
@@ -286,7 +286,7 @@ TEST_F(SkinLayoutTest, AGarbageFileLoadsAsZerosWithoutFailing) {
   for (const char* name : {"INI_EN/skin_main_en.ini", "INI_EN/skin_color_en.ini", "INI_EN/skin_advance_en.ini",
                            "INI_EN/LBWarning_en.ini"})
     write(name, garbage);
-  const auto result = loadAllLayouts(ini, skins, true, *layouts);
+  const auto result = loadAllLayouts(ini, skins, Language::English, *layouts);
   EXPECT_FALSE(result.fileMissing);
   EXPECT_EQ(layouts->functionNames[0], "");
   EXPECT_EQ(layouts->functionNames[1], "");

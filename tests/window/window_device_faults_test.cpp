@@ -36,19 +36,19 @@ std::size_t count(const std::string& text, const std::string& what) {
 TEST(WindowDeviceFaults, ReportsThatDoNotReachTheMouseAreSaidOncePerApplyInTheUsersLanguage) {
   const struct {
     const char* what;
-    int language;
+    Language language;
     int failingReports;  // the first reports of the apply: six buttons, wheel, four DPI, ...
     unsigned groups;
   } cases[] = {
-      {"one button report, English", 1, 1, 0b00001},
-      {"buttons, wheel and DPI, English", 1, 8, 0b00101 | 0b00010},
-      {"every report, Chinese", 0, 13, 0b11111},
+      {"one button report, English", Language::English, 1, 0b00001},
+      {"buttons, wheel and DPI, English", Language::English, 8, 0b00101 | 0b00010},
+      {"every report, Chinese", Language::Chinese, 13, 0b11111},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     WindowRig rig;
     ASSERT_TRUE(rig.started());
-    if (c.language == 0) rig.clickElement(MainElement::LanguageChinese);
+    if (c.language == Language::Chinese) rig.clickElement(MainElement::LanguageChinese);
     rig.mouse().failSends(c.failingReports);
     const std::string said = messagesDuring(rig, [&] { rig.clickElement(MainElement::Apply); });
     const std::string expected = settingsNotSentMessage(c.language, c.groups);
@@ -72,7 +72,7 @@ TEST(WindowDeviceFaults, AClickOnApplyNeverWaitsForAMouseThatDoesNotAnswer) {
     // the apply has been taken yet (a report is logged when the mouse is done with it).
     EXPECT_EQ(rig.mouseNow().reports().entries.size(), before) << "the click waited for the mouse";
   });
-  EXPECT_EQ(count(said, settingsNotSentMessage(1, 0b00001)), 1u) << said;
+  EXPECT_EQ(count(said, settingsNotSentMessage(Language::English, 0b00001)), 1u) << said;
   const ReportLog log = rig.mouse().reports();
   ASSERT_EQ(log.entries.size(), before + 13);
   EXPECT_EQ(log.entries[before].fault, "timed-out");
@@ -96,8 +96,8 @@ TEST(WindowDeviceFaults, AnUnplugInTheMiddleOfAnApplyEndsTheToolWithEveryFileWho
   EXPECT_EQ(rig.configValue("Init", "CurConfig"), "3");
   MouseSettings applied;
   MouseSettings third;
-  loadSettings(rig.model().ini, rig.configFile(), kAppliedConfig, false, 1, applied);
-  loadSettings(rig.model().ini, rig.configFile(), 3, false, 1, third);
+  loadSettings(rig.model().ini, rig.configFile(), kAppliedConfig, false, Language::English, applied);
+  loadSettings(rig.model().ini, rig.configFile(), 3, false, Language::English, third);
   EXPECT_EQ(applied.buttonFunction[3].load(), third.buttonFunction[3].load());
   EXPECT_EQ(applied.fireTime, third.fireTime);
   for (int n = 1; n <= 5; ++n) EXPECT_NE(rig.configValue(("Config" + std::to_string(n)).c_str(), "K0"), "");

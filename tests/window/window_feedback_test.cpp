@@ -59,8 +59,8 @@ StatusToast* toast(WindowRig& rig) { return rig.window().findChild<StatusToast*>
 TEST(WindowFeedback, TheWindowMenuSpeaksBothLanguagesAndOpensTheAboutBoxWithTheBuildsVersion) {
   WindowRig rig;
   ASSERT_TRUE(rig.started());
-  for (const int english : {1, 0}) {
-    if (english == 0) rig.clickElement(MainElement::LanguageChinese);
+  for (const Language language : {Language::English, Language::Chinese}) {
+    if (language == Language::Chinese) rig.clickElement(MainElement::LanguageChinese);
     QStringList texts;
     bool skinned = false;
     whileOpen([&] { rightClickEmptySkin(rig); },
@@ -72,7 +72,7 @@ TEST(WindowFeedback, TheWindowMenuSpeaksBothLanguagesAndOpensTheAboutBoxWithTheB
                 menu->close();
               });
     EXPECT_TRUE(skinned);
-    EXPECT_EQ(texts, english ? QStringList({"Minimise", "Close", "&About KOV_Glide..."})
+    EXPECT_EQ(texts, language == Language::English ? QStringList({"Minimise", "Close", "&About KOV_Glide..."})
                              : QStringList({"最小化", "关闭", "关于 KOV_Glide(&A)..."}));
   }
 

@@ -111,7 +111,7 @@ TEST(WindowFiles, RestoreDefaultsAsksFirstAndKeepsOneBackupOfEachFile) {
   EXPECT_EQ(rig.configValue("Config1", "WHEEL_STATUS"), "0");
   EXPECT_TRUE(readFile(rig.configFile() + ".before-restore") == config);
   EXPECT_TRUE(readFile(macroFile(rig) + ".before-restore") == macros);
-  const auto defaults = macrosIn(rig, rig.model().runtime.paths.defaultMacroFilePath(1));
+  const auto defaults = macrosIn(rig, rig.model().runtime.paths.defaultMacroFilePath(Language::English));
   const auto restored = macrosIn(rig, macroFile(rig));
   ASSERT_EQ(restored->userMacroCount, defaults->userMacroCount);
   EXPECT_EQ(restored->userMacros, defaults->userMacros);
@@ -201,15 +201,15 @@ TEST(WindowFiles, MacroWorkReachesTheFileAsItChangesAndALanguageSwitchNeverDrops
     rig.clickElement(AdvancedElement::DeleteMacro);
     const std::string told = messagesOf(rig, [&] { rig.clickElement(MainElement::LanguageChinese); });
     EXPECT_NE(told.find("so the language was not switched"), std::string::npos) << told;
-    EXPECT_EQ(rig.model().runtime.languageEnglish, 1);
+    EXPECT_EQ(rig.model().runtime.language, Language::English);
     EXPECT_EQ(listedMacros(rig).size(), 6);
 
     // Once the disk takes writes again the switch writes the English macros first.
     rig.files().failWrites = false;
-    const std::string chinese = readFile(rig.model().runtime.paths.userMacroFilePath(0));
+    const std::string chinese = readFile(rig.model().runtime.paths.userMacroFilePath(Language::Chinese));
     rig.clickElement(MainElement::LanguageChinese);
-    EXPECT_EQ(rig.model().runtime.languageEnglish, 0);
-    EXPECT_TRUE(readFile(rig.model().runtime.paths.userMacroFilePath(0)) == chinese) << "the Chinese file is not touched";
+    EXPECT_EQ(rig.model().runtime.language, Language::Chinese);
+    EXPECT_TRUE(readFile(rig.model().runtime.paths.userMacroFilePath(Language::Chinese)) == chinese) << "the Chinese file is not touched";
     rig.clickElement(MainElement::LanguageEnglish);
     EXPECT_EQ(listedMacros(rig).size(), 6);
     EXPECT_EQ(listedMacros(rig).back(), QStringLiteral("Kept"));

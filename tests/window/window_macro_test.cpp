@@ -94,7 +94,7 @@ TEST_F(WindowMacroTest, ALanguageSwitchStopsTheRecordingFirst) {
   release(kA);
   ASSERT_EQ(QWidget::keyboardGrabber(), &rig_.window());
   rig_.clickElement(MainElement::LanguageChinese);  // Chinese
-  ASSERT_EQ(rig_.model().runtime.languageEnglish, 0);
+  ASSERT_EQ(rig_.model().runtime.language, Language::Chinese);
   EXPECT_EQ(QWidget::keyboardGrabber(), nullptr) << "still recording";
 
   // Keys typed now reach no macro of the other language.

@@ -118,7 +118,7 @@ TEST(WindowPointer, ConfigurationsSaveAndApply) {
   rig.clickElement(profileElement(3));
   EXPECT_EQ(runtime.currentConfig, 3);
   MouseSettings config3;
-  loadSettings(rig.model().ini, rig.configFile(), 3, false, 1, config3);
+  loadSettings(rig.model().ini, rig.configFile(), 3, false, Language::English, config3);
   EXPECT_EQ(describe(rig.model().settings), describe(config3));
   EXPECT_EQ(test::readFile(rig.configFile()), before);
   EXPECT_EQ(rig.reportCount(), startReports);
@@ -151,7 +151,7 @@ TEST(WindowPointer, HideReloadsTheLastAppliedSettings) {
   WindowRig rig;
   ASSERT_TRUE(rig.started());
   MouseSettings applied;
-  loadSettings(rig.model().ini, rig.configFile(), kAppliedConfig, false, 1, applied);
+  loadSettings(rig.model().ini, rig.configFile(), kAppliedConfig, false, Language::English, applied);
   rig.clickElement(profileElement(4));  // configuration 4
   ASSERT_NE(describe(rig.model().settings), describe(applied));
   rig.clickElement(MainElement::Hide);
@@ -169,12 +169,12 @@ TEST(WindowPointer, LanguageButtonsSwitchAndPersist) {
 
   rig.clickElement(MainElement::LanguageChinese);
   EXPECT_EQ(rig.configValue("Init", "VER_SEL"), "0");
-  EXPECT_EQ(rig.window().windowTitle().toStdString(), kChineseTitle);
+  EXPECT_EQ(rig.window().windowTitle().toStdString(), resources(Language::Chinese).texts.windowTitle);
   EXPECT_NE(elementText(rig.model().layouts, MainElement::Save), englishSave) << "the Chinese layouts were not loaded";
 
   rig.clickElement(MainElement::LanguageEnglish);
   EXPECT_EQ(rig.configValue("Init", "VER_SEL"), "1");
-  EXPECT_EQ(rig.window().windowTitle().toStdString(), kEnglishTitle);
+  EXPECT_EQ(rig.window().windowTitle().toStdString(), resources(Language::English).texts.windowTitle);
   EXPECT_EQ(elementText(rig.model().layouts, MainElement::Save), englishSave);
 
   // The active language's button runs the switch again, and writes 1 whatever the file held.

@@ -22,11 +22,11 @@ QImage pagePixels(WindowRig& rig, std::uint8_t page) {
 }
 
 TEST(WindowTray, ShownAgainDrawsWhatItDrewBefore) {
-  for (const bool english : {true, false}) {
-    SCOPED_TRACE(english ? "English" : "Chinese");
+  for (const Language language : {Language::English, Language::Chinese}) {
+    SCOPED_TRACE(language == Language::English ? "English" : "Chinese");
     WindowRig rig;
     ASSERT_TRUE(rig.started());
-    if (!english) rig.clickElement(MainElement::LanguageChinese);
+    if (language == Language::Chinese) rig.clickElement(MainElement::LanguageChinese);
     const std::array<std::uint8_t, 3> pages{MainPage, AdvancedPage, ColourPage};
     std::array<QImage, 3> before;
     for (std::size_t i = 0; i < pages.size(); ++i) before[i] = pagePixels(rig, pages[i]);

@@ -32,7 +32,7 @@ class Composer {
   Composer(const std::filesystem::path& resDir, bool english) : skins_(resDir / "skins"), english_(english) {
     StdFileStore store;
     IniFiles ini(store);
-    if (loadAllLayouts(ini, skins_.string(), english, layouts_).fileMissing)
+    if (loadAllLayouts(ini, skins_.string(), english ? Language::English : Language::Chinese, layouts_).fileMissing)
       throw std::runtime_error("a skin layout file is missing under " + skins_.string());
     (void)readUserMacroFile(ini, (skins_ / (english ? "INI_EN/defMacro.dat" : "INI_CN/defMacro.dat")).string(), macros_);
   }

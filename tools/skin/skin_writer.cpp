@@ -148,7 +148,7 @@ std::vector<std::string> writeSkinSet(const SkinDescription& skin, const std::fi
   for (bool english : {true, false}) {
     for (SkinLayoutFile f : {SkinLayoutFile::Main, SkinLayoutFile::Colour, SkinLayoutFile::Advanced,
                              SkinLayoutFile::Warning}) {
-      const std::string rel = skinLayoutPath("skins", f, english);
+      const std::string rel = skinLayoutPath("skins", f, english ? Language::English : Language::Chinese);
       writeText(resDir / rel, layoutFileText(skin, f, english));
       written.push_back(rel);
     }

@@ -11,8 +11,8 @@
 
 #include "common/data_paths.hpp"
 #include "macros/macro_file.hpp"
-#include "settings/language_texts.hpp"
 #include "settings/file_messages.hpp"
+#include "settings/language_table.hpp"
 #include "ui/window/skin_fonts.hpp"
 
 namespace kov {
@@ -147,7 +147,7 @@ void MacroPage::destroyControls() {
 }
 
 void MacroPage::applyFont() {
-  const QFont font = context_.fonts.font(context_.runtime.languageEnglish, kControlPointSize);
+  const QFont font = context_.fonts.font(context_.runtime.language, kControlPointSize);
   for (QWidget* w : {static_cast<QWidget*>(repeatBox_), static_cast<QWidget*>(nameBox_),
                      static_cast<QWidget*>(macroList_), static_cast<QWidget*>(stepList_)})
     if (w != nullptr) w->setFont(font);
@@ -176,7 +176,7 @@ void MacroPage::importMacros() {
   if (result == ImportResult::FileMissing) context_.showMessage(toQString(kMissingFileMessage));
   if (result != ImportResult::Loaded) {
     if (result != ImportResult::FileMissing)
-      context_.showMessage(toQString(importRefusedMessage(context_.runtime.languageEnglish, ImportKind::Macros, result)));
+      context_.showMessage(toQString(importRefusedMessage(context_.runtime.language, ImportKind::Macros, result)));
     return;
   }
   (void)context_.saveMacros(MacroSave::Changed);
@@ -190,12 +190,12 @@ void MacroPage::exportMacros() {
   dialog.setDefaultSuffix(QStringLiteral("dat"));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
   const std::string file = dialog.selectedFiles().first().toStdString();
-  const int english = context_.runtime.languageEnglish;
+  const Language language = context_.runtime.language;
   if (writeUserMacroFile(context_.ini, file, context_.macros))
-    context_.confirm(toQString(macrosExportedConfirmation(english)));
+    context_.confirm(toQString(resources(language).texts.macrosExported));
   else
     context_.showMessage(
-        toQString(saveFailedMessage(english, UnsavedWork::ExportedMacros, 0, checkFolderWritable(folderOf(file)))));
+        toQString(saveFailedMessage(language, UnsavedWork::ExportedMacros, 0, checkFolderWritable(folderOf(file)))));
 }
 
 void MacroPage::selectMacroLine(int line) {

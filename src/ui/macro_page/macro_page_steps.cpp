@@ -52,7 +52,7 @@ void MacroPage::stepListRightClick(const QPoint& position) {
   if (!offered || !stepList_->viewport()->rect().contains(position)) return;
 
   // The command runs once the menu has closed, as a command chosen from a menu does.
-  const auto menu = makeStepListMenu(context_.runtime.languageEnglish, &window_);
+  const auto menu = makeStepListMenu(context_.runtime.language, &window_);
   int chosen = 0;
   connect(menu.get(), &SkinnedMenu::command, this, [&chosen](int id) { chosen = id; });
   menu->exec(stepList_->viewport()->mapToGlobal(position));

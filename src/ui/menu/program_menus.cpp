@@ -3,27 +3,26 @@
 #include <array>
 #include <string_view>
 
-#include "settings/language_texts.hpp"
-#include "ui/menu/step_menu_table.hpp"
+#include "settings/language_table.hpp"
 #include "ui/window/skin_fonts.hpp"
 
 namespace kov {
 
-std::unique_ptr<SkinnedMenu> makeTrayMenu(int languageEnglish, QWidget* parent) {
-  auto menu = std::make_unique<SkinnedMenu>(toQString(trayMenuTitle(languageEnglish)), parent);
-  for (const auto& item : trayMenuItems(languageEnglish)) menu->addCommand(toQString(item.text), item.commandId);
+std::unique_ptr<SkinnedMenu> makeTrayMenu(Language language, QWidget* parent) {
+  const LanguageMenus& menus = resources(language).menus;
+  auto menu = std::make_unique<SkinnedMenu>(toQString(menus.trayTitle), parent);
+  for (const MenuItem& item : {menus.showWindow, menus.exitDriver}) menu->addCommand(toQString(item.text), item.commandId);
   return menu;
 }
 
-std::unique_ptr<SkinnedMenu> makeStepListMenu(int languageEnglish, QWidget* parent) {
+std::unique_ptr<SkinnedMenu> makeStepListMenu(Language language, QWidget* parent) {
   auto menu = std::make_unique<SkinnedMenu>(QString(), parent);
-  // Rows sharing the texts of their first levels share those submenus: walk the rows keeping
+  // Items sharing the texts of their first levels share those submenus: walk the items keeping
   // the submenu open at each level.
   std::array<std::string_view, 2> openPath{};
   std::array<SkinnedMenu*, 2> openMenu{};
-  for (const auto& row : kStepMenuRows) {
-    const auto& path = languageEnglish != 0 ? row.english : row.chinese;
-    const int id = languageEnglish != 0 ? row.englishId : row.chineseId;
+  for (const StepMenuItem& item : resources(language).menus.stepList) {
+    const auto& path = item.path;
     SkinnedMenu* target = menu.get();
     std::size_t level = 0;
     for (; level < openPath.size() && !path[level + 1].empty(); ++level) {
@@ -34,7 +33,7 @@ std::unique_ptr<SkinnedMenu> makeStepListMenu(int languageEnglish, QWidget* pare
       }
       target = openMenu[level];
     }
-    target->addCommand(toQString(path[level]), id);
+    target->addCommand(toQString(path[level]), item.commandId);
   }
   return menu;
 }

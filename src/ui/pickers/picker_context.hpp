@@ -19,7 +19,7 @@ struct PickerContext {
   const MacroStore& macros;
   MouseSettings& settings;
   // Read at every paint: the pickers follow a language switch like the window.
-  std::function<int()> languageEnglish;
+  std::function<Language()> language;
 };
 
 }  // namespace kov

@@ -49,7 +49,7 @@ QImage PickerList::compose() const {
     const QImage& lit = ctx_.images.image(QString::fromLatin1(pressed_ ? images_.down : images_.over));
     ctx_.images.copyElement(p, QRect(0, (row_ - 1) * rowHeight_, width_, rowHeight_), lit);
   }
-  p.setFont(ctx_.fonts.font(ctx_.languageEnglish(), kRowFontPoints));
+  p.setFont(ctx_.fonts.font(ctx_.language(), kRowFontPoints));
   for (int i = 1; i <= drawnRows_; ++i)
     drawCentredText(p, QRect(0, (i - 1) * rowHeight_, width_, rowHeight_), rowText(i),
                     i == row_ ? kPickerLitText : kPickerText);

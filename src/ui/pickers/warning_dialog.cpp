@@ -59,7 +59,7 @@ QImage WarningDialog::compose() const {
     look_.images.copyElement(
         p, qRectOf(look_.layouts, hover_ == HoverConfirm ? WarningElement::Confirm : WarningElement::Cancel),
         look_.images.image(kOver));
-  p.setFont(look_.fonts.font(look_.languageEnglish, kTextPoints));
+  p.setFont(look_.fonts.font(look_.language, kTextPoints));
   drawCentredText(p, qRectOf(look_.layouts, WarningElement::Confirm), texts_.confirm, kPickerLitText);
   drawCentredText(p, qRectOf(look_.layouts, WarningElement::Cancel), texts_.cancel, kPickerLitText);
   drawCentredText(p, qRectOf(look_.layouts, WarningElement::Message), texts_.message, kPickerLitText);

@@ -22,7 +22,7 @@ struct WarningLook {
   SkinImages& images;
   const SkinFonts& fonts;
   const SkinLayouts& layouts;
-  int languageEnglish;  // the face of the texts
+  Language language;  // the face of the texts
 };
 
 struct WarningTexts {

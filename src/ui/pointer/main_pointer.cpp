@@ -125,6 +125,9 @@ void MainPointer::release(int x, int y) {
   const std::uint8_t hover = state_.mainHover;
   if (const int profile = positionInRun(hover, MainElement::FirstProfile, kProfileCount); profile >= 0)
     return actions_.selectConfiguration(profile + 1);
+  for (const Language language : kLanguages) {
+    if (static_cast<MainElement>(hover) == languageButton(language)) return actions_.switchLanguage(language);
+  }
   switch (static_cast<MainElement>(hover)) {
     case MainElement::Hide:
       state_.mainHover = kNoElement;
@@ -140,8 +143,6 @@ void MainPointer::release(int x, int y) {
       actions_.closeToTray();
       break;
     case MainElement::Restore: actions_.restoreDefaults(); break;
-    case MainElement::LanguageChinese: actions_.switchLanguage(0); break;
-    case MainElement::LanguageEnglish: actions_.switchLanguage(1); break;
     case MainElement::Logo: actions_.openWebPage(); break;
     default: break;
   }

@@ -62,7 +62,7 @@ class PointerActions {
   virtual void minimise() = 0;
   virtual void closeToTray() = 0;
   virtual void restoreDefaults() = 0;
-  virtual void switchLanguage(int languageEnglish) = 0;
+  virtual void switchLanguage(Language language) = 0;
   virtual void openWebPage() = 0;
   // Repaint: on the advanced page hover changes repaint around its child controls only.
   virtual void repaint(bool aroundChildControls) = 0;

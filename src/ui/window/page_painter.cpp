@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <algorithm>
 
-#include "settings/language_texts.hpp"
+#include "settings/language_table.hpp"
 #include "ui/skin_elements.hpp"
 #include "ui/window/skin_fonts.hpp"
 
@@ -167,9 +167,9 @@ void PagePainter::advancedOverlay(QPainter& p, const PaintInputs& in, const Imag
 // Under a row of choices the desktop does not let the tool set: a plain line saying so, in the gap
 // between the row and the next heading, as wide as the row.
 void PagePainter::desktopNotes(QPainter& p, const PaintInputs& in) {
-  const int english = in.runtime.languageEnglish.load();
-  const QString text = toQString(notSettableHereText(english));
-  p.setFont(fonts_.font(english, 9));
+  const Language language = in.runtime.language.load();
+  const QString text = toQString(resources(language).texts.notSettableHere);
+  p.setFont(fonts_.font(language, 9));
   const auto note = [&](AdvancedElement first, AdvancedElement last) {
     const QRect row = rectOf(in.layouts, first).united(rectOf(in.layouts, last));
     drawCentredText(p, QRect(row.x(), row.bottom() + 3, row.width(), kNoteHeight), text, kYellow);
@@ -212,7 +212,7 @@ void PagePainter::commonStrip(QPainter& p, const PaintInputs& in, const ImageCro
   const MainElement tab = pointer.currentPage == MainPage       ? MainElement::TabMain
                           : pointer.currentPage == AdvancedPage ? MainElement::TabAdvanced
                                                                 : MainElement::TabColour;
-  const int english = in.runtime.languageEnglish.load();
+  const MainElement currentLanguage = languageButton(in.runtime.language.load());
   const int currentProfile = runIndex(MainElement::FirstProfile, in.runtime.currentConfig.load() - 1);
   const auto is = [](int i, MainElement e) { return i == static_cast<int>(e); };
   for (int i = 0; i < kCommonTextCount; ++i) {
@@ -221,8 +221,7 @@ void PagePainter::commonStrip(QPainter& p, const PaintInputs& in, const ImageCro
       images_.copyElement(p, r, down);
     else if (i == pointer.mainHover)
       images_.copyElement(p, r, pointer.pressed ? down : over);
-    else if (is(i, tab) || (is(i, MainElement::LanguageChinese) && english == 0) ||
-             (is(i, MainElement::LanguageEnglish) && english == 1))
+    else if (is(i, tab) || is(i, currentLanguage))
       images_.copyElement(p, r, down);
   }
 }
@@ -230,8 +229,9 @@ void PagePainter::commonStrip(QPainter& p, const PaintInputs& in, const ImageCro
 void PagePainter::texts(QPainter& p, const PaintInputs& in) {
   const auto& layouts = in.layouts;
   const auto& pointer = in.pointer;
-  const int english = in.runtime.languageEnglish.load();
-  const QFont normalFont = fonts_.font(english, 10);
+  const Language language = in.runtime.language.load();
+  const LanguageResources& resource = resources(language);
+  const QFont normalFont = fonts_.font(language, 10);
   p.setFont(normalFont);
   const int count = pointer.currentPage == MainPage       ? kMainTextCount
                     : pointer.currentPage == AdvancedPage ? kAdvancedTextCount
@@ -250,7 +250,7 @@ void PagePainter::texts(QPainter& p, const PaintInputs& in) {
     } else if (pointer.currentPage == MainPage || i < kCommonTextCount) {
       QColor colour = defaultColour;
       if (pointer.currentPage == MainPage && level >= 0) {
-        p.setFont(fonts_.font(english, english != 0 ? 7.5 : 9));
+        p.setFont(fonts_.font(language, resource.font.dpiCaptionPoints));
         colour = in.settings.dpiLevelEnabled[level] == 1 ? kRed : kGrey;
       }
       drawCentredText(p, rectAt(layouts.mainElementRects, i), toQString(layouts.mainElementTexts[i]), colour);
@@ -267,8 +267,7 @@ void PagePainter::texts(QPainter& p, const PaintInputs& in) {
       const int k = i - kCommonTextCount;
       QString text = toQString(layouts.advancedElementTexts[k]);
       if (is(k, AdvancedElement::Record))
-        text = english != 0 ? (in.recorder.recording ? QStringLiteral("Stop") : QStringLiteral("Record"))
-                            : (in.recorder.recording ? QStringLiteral("停止") : QStringLiteral("录制"));
+        text = toQString(in.recorder.recording ? resource.texts.stop : resource.texts.record);
       if (is(k, AdvancedElement::FireValue)) text = QString::number(in.settings.fireTime) + QStringLiteral("ms");
       if (is(k, AdvancedElement::PressCounter)) text = QStringLiteral("[↓]") + QString::number(in.recorder.downSteps);
       if (is(k, AdvancedElement::ReleaseCounter)) text = QStringLiteral("[↑]") + QString::number(in.recorder.upSteps);

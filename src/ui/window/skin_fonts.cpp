@@ -5,27 +5,33 @@
 #include <QPainter>
 #include <QStringList>
 
+#include "settings/language_table.hpp"
+
 namespace kov {
 
 namespace {
 
-QString firstInstalled(const QStringList& candidates, QFontDatabase::SystemFont fallback) {
-  const QStringList families = QFontDatabase::families();
-  for (const QString& name : candidates)
-    if (families.contains(name, Qt::CaseInsensitive)) return name;
-  return QFontDatabase::systemFont(fallback).family();
+// The desktop's face of each language's kind, for a desktop without any of its families.
+constexpr std::array kFallbackFaces{QFontDatabase::GeneralFont, QFontDatabase::FixedFont};
+static_assert(kFallbackFaces.size() == kLanguageCount, "a fallback face for every language");
+
+QString firstInstalled(Language language) {
+  const QStringList installed = QFontDatabase::families();
+  for (const std::string_view name : resources(language).font.families) {
+    const QString family = toQString(name);
+    if (!family.isEmpty() && installed.contains(family, Qt::CaseInsensitive)) return family;
+  }
+  return QFontDatabase::systemFont(kFallbackFaces[languageIndex(language)]).family();
 }
 
 }  // namespace
 
-SkinFonts::SkinFonts()
-    : english_(firstInstalled({"Consolas", "DejaVu Sans Mono", "Liberation Mono", "Noto Sans Mono"},
-                              QFontDatabase::FixedFont)),
-      chinese_(firstInstalled({"WenQuanYi Zen Hei", "WenQuanYi Micro Hei", "SimSun", "Noto Sans CJK SC"},
-                              QFontDatabase::GeneralFont)) {}
+SkinFonts::SkinFonts() {
+  for (const Language language : kLanguages) families_[languageIndex(language)] = firstInstalled(language);
+}
 
-QFont SkinFonts::font(int languageEnglish, qreal pointSize) const {
-  QFont f(languageEnglish != 0 ? english_ : chinese_);
+QFont SkinFonts::font(Language language, qreal pointSize) const {
+  QFont f(families_[languageIndex(language)]);
   f.setPointSizeF(pointSize);
   f.setStyleStrategy(QFont::PreferAntialias);
   return f;

@@ -1,13 +1,17 @@
 #pragma once
-// The two faces of the skin: a monospaced face for English and a Chinese face. The Windows
-// names ("Consolas", "宋体") do not exist here; they are resolved once to installed substitutes
-// (DejaVu Sans Mono, WenQuanYi Zen Hei), since asking for an absent family costs time.
+// The faces of the skin, one per language (a monospaced face for English, a Chinese face). The
+// Windows names ("Consolas", "宋体") do not exist here; each language's list of families
+// (resources(language).font) is resolved once to the first one installed (DejaVu Sans Mono,
+// WenQuanYi Zen Hei), since asking for an absent family costs time.
 
 #include <QColor>
 #include <QFont>
 #include <QRect>
 #include <QString>
+#include <array>
 #include <string_view>
+
+#include "settings/language.hpp"
 
 class QPainter;
 
@@ -17,15 +21,14 @@ class SkinFonts {
  public:
   SkinFonts();
   // The face for the language at a point size (10, 9, 7.5).
-  [[nodiscard]] QFont font(int languageEnglish, qreal pointSize) const;
+  [[nodiscard]] QFont font(Language language, qreal pointSize) const;
   // Lets go of the loaded faces and their glyph caches (the Chinese face alone keeps a few MB
   // of its file resident, even in English for the language button); the next text drawn
   // loads what it needs again.
   static void releaseLoadedFaces();
 
  private:
-  QString english_;
-  QString chinese_;
+  std::array<QString, kLanguageCount> families_;
 };
 
 // Texts of the layouts, the model and the fixed messages are UTF-8.

@@ -1,0 +1,37 @@
+#pragma once
+// Every interface language's resources, and resources(language) to reach them.
+//
+// Adding a language: its enum value and its place in kLanguages (language.hpp), its instance
+// (a copy of languages/english.hpp, translated, with file names of its own), and its entry
+// below. The checks here and -Wswitch then name the rest (the language buttons of the skin, the
+// window's font table); its skin layout files, default macros and user macro file are data
+// (docs/skin.md, "Languages").
+
+#include <array>
+#include <cstddef>
+
+#include "settings/language.hpp"
+#include "settings/language_resources.hpp"
+#include "settings/languages/chinese.hpp"
+#include "settings/languages/english.hpp"
+
+namespace kov {
+
+// In the order of kLanguages.
+inline constexpr std::array kLanguageTable{&kChineseResources, &kEnglishResources};
+
+static_assert(kLanguageTable.size() == kLanguageCount, "one resources instance per language");
+static_assert(
+    [] {
+      for (std::size_t i = 0; i < kLanguageCount; ++i) {
+        if (kLanguages[i] != static_cast<Language>(i) || kLanguageTable[i]->language != kLanguages[i]) return false;
+      }
+      return true;
+    }(),
+    "kLanguages and kLanguageTable follow the order of the enum values");
+
+[[nodiscard]] constexpr const LanguageResources& resources(Language language) {
+  return *kLanguageTable[languageIndex(language)];
+}
+
+}  // namespace kov
