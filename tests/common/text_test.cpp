@@ -22,6 +22,23 @@ TEST(ParseDecimal, FollowsTheStoredNumberRules) {
   for (const auto& c : cases) EXPECT_EQ(parseDecimal(c.text), c.value) << '"' << c.text << '"';
 }
 
+TEST(FillIn, PutsEachValueWhereItsNumberStands) {
+  const struct {
+    const char* pattern;
+    std::string expected;
+  } cases[] = {
+      {"Profile %1 saved", "Profile a%1 saved"},
+      {"%2, then %1", "b%2, then a%1"},  // values in any order, and never searched themselves
+      {"%1%1", "a%1a%1"},
+      {"100% sure, %3 and %0 stay", "100% sure, %3 and %0 stay"},  // no such value
+      {"ends with %", "ends with %"},
+      {"配置 %1 已保存", "配置 a%1 已保存"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(fillIn(c.pattern, {"a%1", "b%2"}), c.expected) << c.pattern;
+  static_assert(takesValues("%1: %2", 2) && takesValues("none", 0));
+  static_assert(!takesValues("%1 only", 2) && !takesValues("%1 and %2", 1) && !takesValues("%2 alone", 2));
+}
+
 TEST(FirstChars, CountsCharactersNotBytes) {
   EXPECT_EQ(firstChars("20000", 4), "2000");
   EXPECT_EQ(firstChars("ab", 4), "ab");
