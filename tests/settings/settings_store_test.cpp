@@ -102,7 +102,7 @@ TEST_F(SettingsStoreTest, RestoreDefaultsCopiesEveryFactorySection) {
                           factorySection("CfgReset4", 14) + factorySection("CfgReset5", 15) +
                           factorySection("CfgReset_EN5", 25) + "[Config3]\nK0=3\nK1=1\n");
     const Language language = readLanguage(ini, config);
-    const bool english = verSel != "0";
+    const bool englishFactory = verSel != "0";
     s.macroLoopMode = 1;
     ASSERT_TRUE(restoreDefaultSettings(ini, config, 5, language, s));
 
@@ -118,11 +118,11 @@ TEST_F(SettingsStoreTest, RestoreDefaultsCopiesEveryFactorySection) {
     EXPECT_EQ(c.buttonFunction[1], 0);
     EXPECT_EQ(c.fireTime, 0);
     loadSettings(ini, config, 5, false, language, c);
-    EXPECT_EQ(c.buttonFunction[0], english ? 25 : 15) << verSel;
+    EXPECT_EQ(c.buttonFunction[0], englishFactory ? 25 : 15) << verSel;
 
     // The working copy shows the restored current configuration.
-    EXPECT_EQ(s.buttonFunction[0], english ? 25 : 15);
-    EXPECT_EQ(s.fireTime, english ? 250 : 150);
+    EXPECT_EQ(s.buttonFunction[0], englishFactory ? 25 : 15);
+    EXPECT_EQ(s.fireTime, englishFactory ? 250 : 150);
     // Factory sections are never written.
     EXPECT_EQ(ini.getString(config, "CfgReset2", "DPI_LEVEL", 5), "");
   }

@@ -1,12 +1,13 @@
-// The user's files through the real window: restore defaults asks in the skinned question and
-// keeps a backup; every save that fails is told and leaves the files whole; macro work reaches
-// the user macro file as it changes and a language switch never drops it; imports that are not
-// whole files are refused; a damaged macro file keeps what can be read; temporaries of a killed
-// save are cleared at start-up.
+// The user's files through the real window: restore defaults asks in the skinned question, keeps
+// a backup and brings back the factory set of the language in force; every save that fails is
+// told and leaves the files whole; macro work reaches the user macro file as it changes and a
+// language switch never drops it; imports that are not whole files are refused; a damaged macro
+// file keeps what can be read; temporaries of a killed save are cleared at start-up.
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QListWidget>
@@ -124,6 +125,32 @@ TEST(WindowFiles, RestoreDefaultsAsksFirstAndKeepsOneBackupOfEachFile) {
   ASSERT_NE(rig.window().restoreQuestion(), nullptr);
   EXPECT_EQ(rig.window().restoreQuestion()->texts().confirm, QStringLiteral("恢复"));
   answer(rig.window().restoreQuestion(), WarningDialog::Cancel, rig.model().layouts);
+}
+
+// A VER_SEL the tool never writes (2, set by hand) is the English interface throughout: the
+// window is the one VER_SEL=1 shows, its English button lit, and restore defaults brings back
+// the English configuration 5.
+TEST(WindowFiles, AHandSetVerSelOtherThanZeroIsTheEnglishInterfaceThroughout) {
+  QImage english;
+  {
+    WindowRig rig;
+    ASSERT_TRUE(rig.started());
+    english = rig.compose();
+  }
+  std::string config = readFile(KOV_RES_DIR "/config.ini");
+  const auto verSel = config.find("VER_SEL=1");
+  const auto fireTime = config.find("FIRE_TIME=50", config.find("[CfgReset_EN5]"));
+  ASSERT_NE(verSel, std::string::npos);
+  ASSERT_NE(fireTime, std::string::npos);
+  config.replace(fireTime, 12, "FIRE_TIME=123");  // told apart from the Chinese CfgReset5
+  config.replace(verSel, 9, "VER_SEL=2");
+  WindowRig rig(nullptr, [&](const std::string& folder) { test::writeFile(folder + "/config.ini", config); });
+  ASSERT_TRUE(rig.started());
+  EXPECT_TRUE(rig.compose() == english);
+  rig.clickElement(MainElement::Restore);
+  answer(rig.window().restoreQuestion(), WarningDialog::Confirm, rig.model().layouts);
+  EXPECT_EQ(rig.configValue("Config5", "FIRE_TIME"), "123");
+  EXPECT_EQ(rig.configValue("Init", "VER_SEL"), "2") << "restore defaults leaves the language as the file has it";
 }
 
 TEST(WindowFiles, EveryFailedSaveIsToldAndLeavesTheFilesWhole) {
