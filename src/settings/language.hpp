@@ -16,4 +16,19 @@ inline constexpr std::size_t kLanguageCount = kLanguages.size();
 
 [[nodiscard]] constexpr std::size_t languageIndex(Language language) { return static_cast<std::size_t>(language); }
 
+// Whether kLanguages lists every value of the enum, in order: the value after the last one
+// listed must be none of the cases below, and -Wswitch names this switch when a value is added
+// to the enum without its case.
+consteval bool listsEveryLanguage() {
+  for (std::size_t i = 0; i < kLanguages.size(); ++i) {
+    if (languageIndex(kLanguages[i]) != i) return false;
+  }
+  switch (static_cast<Language>(kLanguages.size())) {
+    case Language::Chinese:
+    case Language::English: return false;
+  }
+  return true;
+}
+static_assert(listsEveryLanguage(), "kLanguages lists every Language, in the order of their values");
+
 }  // namespace kov

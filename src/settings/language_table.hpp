@@ -23,12 +23,12 @@ inline constexpr std::array kLanguageTable{&kChineseResources, &kEnglishResource
 static_assert(kLanguageTable.size() == kLanguageCount, "one resources instance per language");
 static_assert(
     [] {
-      for (std::size_t i = 0; i < kLanguageCount; ++i) {
-        if (kLanguages[i] != static_cast<Language>(i) || kLanguageTable[i]->language != kLanguages[i]) return false;
+      for (std::size_t i = 0; i < kLanguageTable.size() && i < kLanguageCount; ++i) {
+        if (kLanguageTable[i]->language != kLanguages[i]) return false;
       }
       return true;
     }(),
-    "kLanguages and kLanguageTable follow the order of the enum values");
+    "kLanguageTable follows the order of kLanguages");
 
 [[nodiscard]] constexpr const LanguageResources& resources(Language language) {
   return *kLanguageTable[languageIndex(language)];
