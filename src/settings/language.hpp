@@ -16,18 +16,23 @@ inline constexpr std::size_t kLanguageCount = kLanguages.size();
 
 [[nodiscard]] constexpr std::size_t languageIndex(Language language) { return static_cast<std::size_t>(language); }
 
+// Whether a value is one of the enum's. -Wswitch names this switch when a value is added to the
+// enum without its case here.
+[[nodiscard]] constexpr bool isLanguage(Language value) {
+  switch (value) {
+    case Language::Chinese:
+    case Language::English: return true;
+  }
+  return false;
+}
+
 // Whether kLanguages lists every value of the enum, in order: the value after the last one
-// listed must be none of the cases below, and -Wswitch names this switch when a value is added
-// to the enum without its case.
+// listed must be none.
 consteval bool listsEveryLanguage() {
   for (std::size_t i = 0; i < kLanguages.size(); ++i) {
     if (languageIndex(kLanguages[i]) != i) return false;
   }
-  switch (static_cast<Language>(kLanguages.size())) {
-    case Language::Chinese:
-    case Language::English: return false;
-  }
-  return true;
+  return !isLanguage(static_cast<Language>(kLanguages.size()));
 }
 static_assert(listsEveryLanguage(), "kLanguages lists every Language, in the order of their values");
 
