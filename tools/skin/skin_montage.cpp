@@ -4,12 +4,14 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <array>
 #include <stdexcept>
 
 #include "common/file_store.hpp"
 #include "common/ini_file.hpp"
 #include "macros/key_codes.hpp"
 #include "macros/macro_file.hpp"
+#include "settings/language_table.hpp"
 #include "skin_description.hpp"
 #include "ui/skin_elements.hpp"
 #include "ui/skin_layout.hpp"
@@ -26,15 +28,39 @@ const QColor kMontageBack(36, 39, 46);
 
 constexpr int kDotsPerMeter96 = 3780;  // 96 dpi: 10 points are 13.3 pixels, as on a usual screen
 
+// What a language's montage uses besides its skin: fonts that are installed where the docs are
+// made, the DPI caption size, the captions of the four cells and the file it is written to.
+struct MontageLanguage {
+  const char* pageFont;
+  const char* captionFont;
+  double dpiCaptionPoints;
+  std::array<const char*, 4> cellCaptions;
+  const char* file;
+};
+
+MontageLanguage montageLanguage(Language language) {
+  switch (language) {
+    case Language::Chinese:
+      return {"WenQuanYi Zen Hei", "WenQuanYi Zen Hei", 9,
+              {"按键与 DPI", "宏与速度", "灯光效果", "功能选择菜单与左键警告"}, "skin-cn.png"};
+    case Language::English:
+      return {"DejaVu Sans Mono", "DejaVu Sans", 7.5,
+              {"Buttons & DPI", "Macros & speed", "Lighting", "Function pickers and the left-button warning"},
+              "skin-en.png"};
+  }
+  throw std::logic_error("no montage for this language");
+}
+
 // Loads and composes one language's windows.
 class Composer {
  public:
-  Composer(const std::filesystem::path& resDir, bool english) : skins_(resDir / "skins"), english_(english) {
+  Composer(const std::filesystem::path& resDir, Language language)
+      : skins_(resDir / "skins"), language_(language), look_(montageLanguage(language)) {
     StdFileStore store;
     IniFiles ini(store);
-    if (loadAllLayouts(ini, skins_.string(), english ? Language::English : Language::Chinese, layouts_).fileMissing)
+    if (loadAllLayouts(ini, skins_.string(), language, layouts_).fileMissing)
       throw std::runtime_error("a skin layout file is missing under " + skins_.string());
-    (void)readUserMacroFile(ini, (skins_ / (english ? "INI_EN/defMacro.dat" : "INI_CN/defMacro.dat")).string(), macros_);
+    (void)readUserMacroFile(ini, (skins_ / resources(language).files.defaultMacros).string(), macros_);
   }
 
   [[nodiscard]] QImage mainPage() const;
@@ -52,7 +78,7 @@ class Composer {
     return img;
   }
   [[nodiscard]] QFont font(double points) const {
-    QFont f(english_ ? "DejaVu Sans Mono" : "WenQuanYi Zen Hei");
+    QFont f(look_.pageFont);
     f.setPointSizeF(points);
     return f;
   }
@@ -83,7 +109,8 @@ class Composer {
   void applyMask(QImage& canvas) const;
 
   std::filesystem::path skins_;
-  bool english_;
+  Language language_;
+  MontageLanguage look_;
   SkinLayouts layouts_;
   MacroStore macros_;
   int currentConfig_ = 1;
@@ -97,8 +124,7 @@ void Composer::commonStrip(QImage& canvas, const QImage& over, const QImage& dow
       copy(canvas, r, down);
     else if (i == hover)
       copy(canvas, r, over);
-    else if (is(i, tab) || (is(i, MainElement::LanguageChinese) && !english_) ||
-             (is(i, MainElement::LanguageEnglish) && english_))
+    else if (is(i, tab) || is(i, languageButton(language_)))
       copy(canvas, r, down);
   }
 }
@@ -152,7 +178,7 @@ QImage Composer::mainPage() const {
       const int code = functions[slot];
       leftAligned(p, layouts_.functionNames[static_cast<std::size_t>(code - 1)], rects[idx], i == hover ? kRed : kWhite);
     } else if (level >= 0) {
-      p.setFont(font(english_ ? 7.5 : 9));
+      p.setFont(font(look_.dpiCaptionPoints));
       centred(p, layouts_.mainElementTexts[idx], rects[idx], dpiEnabled[level] ? kRed : kGrey);
       p.setFont(font(10));
     } else {
@@ -186,7 +212,7 @@ QImage Composer::advancedPage() const {
   for (int k = 0; k < static_cast<int>(kAdvancedElementCount); ++k) {
     const auto idx = static_cast<std::size_t>(k);
     std::string text = layouts_.advancedElementTexts[idx];
-    if (idx == elementIndex(A::Record)) text = english_ ? "Record" : "录制";
+    if (idx == elementIndex(A::Record)) text = resources(language_).texts.record;
     if (idx == elementIndex(A::FireValue)) text = std::to_string(fireTime) + "ms";
     if (idx == elementIndex(A::PressCounter)) text = "[↓]0";
     if (idx == elementIndex(A::ReleaseCounter)) text = "[↑]0";
@@ -291,18 +317,16 @@ QImage Composer::popups() const {
   return canvas;
 }
 
-QImage montage(const Composer& c, bool english) {
+QImage montage(const Composer& c, const MontageLanguage& look) {
   constexpr int kGap = 16;
   constexpr int kLabel = 30;
   const QImage cells[4] = {c.mainPage(), c.advancedPage(), c.colourPage(), c.popups()};
-  const char* labelsEn[4] = {"Buttons & DPI", "Macros & speed", "Lighting", "Function pickers and the left-button warning"};
-  const char* labelsCn[4] = {"按键与 DPI", "宏与速度", "灯光效果", "功能选择菜单与左键警告"};
   QImage out(kGap * 3 + kWindowWidth * 2, kGap * 3 + (kLabel + kWindowHeight) * 2, QImage::Format_RGB32);
   out.fill(kMontageBack);
   out.setDotsPerMeterX(kDotsPerMeter96);
   out.setDotsPerMeterY(kDotsPerMeter96);
   QPainter p(&out);
-  QFont f(english ? "DejaVu Sans" : "WenQuanYi Zen Hei");
+  QFont f(look.captionFont);
   f.setPointSizeF(12);
   p.setFont(f);
   for (int i = 0; i < 4; ++i) {
@@ -310,7 +334,7 @@ QImage montage(const Composer& c, bool english) {
     const int y = kGap + (i / 2) * (kWindowHeight + kLabel + kGap);
     p.setPen(QColor(190, 196, 206));
     p.drawText(QRect(x, y, kWindowWidth, kLabel - 6), Qt::AlignLeft | Qt::AlignBottom,
-               QString::fromUtf8(english ? labelsEn[i] : labelsCn[i]));
+               QString::fromUtf8(look.cellCaptions[static_cast<std::size_t>(i)]));
     p.drawImage(QPoint(x, y + kLabel), cells[i]);
   }
   return out;
@@ -322,10 +346,11 @@ std::vector<std::filesystem::path> writeMontages(const std::filesystem::path& re
                                                  const std::filesystem::path& docsDir) {
   std::filesystem::create_directories(docsDir);
   std::vector<std::filesystem::path> written;
-  for (bool english : {true, false}) {
-    const Composer composer(resDir, english);
-    const std::filesystem::path file = docsDir / (english ? "skin-en.png" : "skin-cn.png");
-    if (!montage(composer, english).save(QString::fromStdString(file.string()), "png"))
+  for (const Language language : {Language::English, Language::Chinese}) {
+    const Composer composer(resDir, language);
+    const MontageLanguage look = montageLanguage(language);
+    const std::filesystem::path file = docsDir / look.file;
+    if (!montage(composer, look).save(QString::fromStdString(file.string()), "png"))
       throw std::runtime_error("cannot write " + file.string());
     written.push_back(file);
   }
