@@ -104,7 +104,7 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
 
 std::string usageLine() {
   return "usage: kov-glide [--hidden] [--profile N] [--data-dir DIR] [--virtual-mouse "
-         "[--virtual-mouse-socket kPath] [--virtual-mouse-state FILE]]\n"
+         "[--virtual-mouse-socket PATH] [--virtual-mouse-state FILE]]\n"
          "                 [--no-message-boxes] [--verbose] [--help] [--version]\n";
 }
 
@@ -122,7 +122,7 @@ std::string helpText() {
          "                               running instance if there is one\n"
          "  --data-dir DIR               keep the user's files in DIR\n"
          "  --virtual-mouse              run on a virtual mouse inside the process\n"
-         "  --virtual-mouse-socket kPath  control socket of the virtual mouse\n"
+         "  --virtual-mouse-socket PATH  control socket of the virtual mouse\n"
          "  --virtual-mouse-state FILE   keep the virtual mouse's state in FILE across runs,\n"
          "                               as a real mouse keeps it while the tool is gone\n"
          "  --no-message-boxes           write messages to stderr only (scripts, tests)\n"

@@ -19,7 +19,7 @@ inline constexpr int kExitUsage = 2;
 struct CommandLine {
   std::string dataDir;             // --data-dir DIR: every file of the user under DIR
   bool virtualMouse = false;       // --virtual-mouse
-  std::string virtualMouseSocket;  // --virtual-mouse-socket kPath
+  std::string virtualMouseSocket;  // --virtual-mouse-socket PATH
   std::string virtualMouseState;   // --virtual-mouse-state FILE
   bool noMessageBoxes = false;     // --no-message-boxes
   bool hidden = false;             // --hidden: start in the tray

@@ -26,6 +26,7 @@ check() {
 usage=$("$app" --help | head -1)
 check "--help"              0 "$usage" -- "$app" --help
 check "-h"                  0 "Exit status:" -- "$app" -h
+check "--help option value" 0 "  --virtual-mouse-socket PATH  control socket of the virtual mouse" -- "$app" --help
 check "--version"           0 "kov-glide $version" -- "$app" --version
 check "unknown option"      2 "$usage" -- "$app" --frobnicate
 check "unknown option said" 2 "kov-glide: unknown option '--frobnicate'" -- "$app" --frobnicate

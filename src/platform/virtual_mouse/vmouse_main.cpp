@@ -1,4 +1,4 @@
-// kov-glide-vmouse [--socket kPath] COMMAND...
+// kov-glide-vmouse [--socket PATH] COMMAND...
 // Sends one command to the virtual mouse of a running kov-glide and prints the reply.
 // Exit status: 0 when the reply ends in "ok", 1 when it is an error, 2 when no reply could be
 // had (no server, broken connection) or the command line is wrong.
@@ -17,7 +17,7 @@ constexpr int kExitNoReply = 2;
 
 void printUsage(std::FILE* to) {
   std::fputs(
-      "usage: kov-glide-vmouse [--socket kPath] COMMAND...\n"
+      "usage: kov-glide-vmouse [--socket PATH] COMMAND...\n"
       "commands: press B | release B (B = device button 1..6) | unplug | reports | clear | state\n"
       "          fail-sends N | stall-sends N MS | unplug-during-apply\n"
       "the default socket is $XDG_RUNTIME_DIR/kov-glide/virtual-mouse.sock\n",
