@@ -6,6 +6,10 @@ namespace kov {
 
 namespace {
 
+// The settings model's slots and levels are the mouse's buttons and DPI levels.
+static_assert(kButtonSlots == kDeviceButtons, "one slot per device button");
+static_assert(kDpiLevels == kDeviceDpiLevels, "one settings level per device DPI level");
+
 constexpr ApplyGroups kAllBeforeFireTime = APPLY_BUTTON_FUNCTIONS | APPLY_WHEEL_STATUS | APPLY_DPI_LEVELS | APPLY_LIGHTING;
 
 }  // namespace
