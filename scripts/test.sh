@@ -39,14 +39,15 @@ skipped() {
 build_main() {
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo && cmake --build build -j "$jobs"
 }
-test_main() { ctest --test-dir build --output-on-failure -j "$jobs"; }
+# --timeout: the limit of any test that sets none of its own, so nothing can hang the run.
+test_main() { ctest --test-dir build --output-on-failure -j "$jobs" --timeout 300; }
 build_asan() {
   cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKOV_SANITIZE=ON \
     && cmake --build build-asan -j "$jobs" --target kov_core_tests kov_gen_macro_data
 }
 test_asan() {
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    ctest --test-dir build-asan --output-on-failure -j "$jobs" -L core
+    ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 300 -L core
 }
 
 # The fuzz targets need clang and its libFuzzer runtime; the main build stays on gcc.
