@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QIcon>
 #include <QPainter>
 #include <QPixmap>
@@ -46,11 +47,12 @@ bool usesX11(const CommandLine& options) {
   return platform.startsWith("xcb");
 }
 
-DataPaths resolvePaths(const CommandLine& options) {
+// The folders, with --data-dir or (withOverride false) as they would be without it.
+DataPaths resolvePaths(const CommandLine& options, bool withOverride = true) {
   DataPathInputs in;
   in.executableFolder = QCoreApplication::applicationDirPath().toStdString();
   in.shippedCandidates = defaultShippedCandidates(in.executableFolder);
-  if (!options.dataDir.empty())
+  if (withOverride && !options.dataDir.empty())
     in.dataDirOverride = QDir(QString::fromStdString(options.dataDir)).absolutePath().toStdString();
   in.xdgConfigHome = qEnvironmentVariable("XDG_CONFIG_HOME").toStdString();
   in.home = QDir::homePath().toStdString();
@@ -67,6 +69,30 @@ InstanceRequest requestFor(const CommandLine& options) {
   if (options.profile != 0) return {InstanceRequest::Kind::Profile, options.profile};
   if (options.hidden) return {InstanceRequest::Kind::None, 0};
   return {InstanceRequest::Kind::Show, 0};
+}
+
+// A later start: the running tool is asked, and a --profile start ends with what came of it.
+int askRunningTool(SingleInstance& instance, const CommandLine& options) {
+  const InstanceAnswer answer = instance.notifyRunningInstance(requestFor(options));
+  const QByteArray text = answer.text.toLocal8Bit();
+  switch (answer.outcome) {
+    case InstanceAnswer::Outcome::Done: return kExitOk;
+    case InstanceAnswer::Outcome::Failed:
+      std::fprintf(stderr, "kov-glide: profile %d: %s\n", options.profile, text.constData());
+      return kExitCannotStart;
+    case InstanceAnswer::Outcome::NoAnswer:
+      std::fprintf(stderr, "kov-glide: whether the running kov-glide applied profile %d is not known: %s\n",
+                   options.profile, text.constData());
+      return kExitCannotStart;
+    case InstanceAnswer::Outcome::NotDelivered: break;
+  }
+  if (!answer.text.isEmpty()) {
+    std::fprintf(stderr, "kov-glide: %s\n", text.constData());
+    return kExitCannotStart;
+  }
+  if (options.profile == 0) return kExitOk;
+  std::fprintf(stderr, "kov-glide: the running kov-glide did not take the profile\n");
+  return kExitCannotStart;
 }
 
 QIcon applicationIcon(const DataPaths& paths) {
@@ -118,18 +144,22 @@ int Application::run(int argc, char** argv) {
   QGuiApplication::setDesktopFileName(QString::fromLatin1(kAppId));
   QApplication::setQuitOnLastWindowClosed(false);  // closing the window only hides it
 
-  SingleInstance instance(SingleInstance::keyFor(QString::fromStdString(options.dataDir)));
-  if (!instance.claim()) {
-    if (!instance.notifyRunningInstance(requestFor(options)) && options.profile != 0) {
-      std::fprintf(stderr, "kov-glide: the running kov-glide did not take the profile\n");
+  // One tool per folder, however it is spelled.
+  const DataPaths paths = resolvePaths(options);
+  SingleInstance instance(SingleInstance::keyFor(QString::fromStdString(paths.userFolder),
+                                                 QString::fromStdString(resolvePaths(options, false).userFolder)));
+  switch (instance.claim()) {
+    case SingleInstance::Claim::First: break;
+    case SingleInstance::Claim::Refused:
+      std::fprintf(stderr, "kov-glide: no folder of this user's own for the single-instance lock: %s\n",
+                   instance.problem().toLocal8Bit().constData());
       return kExitCannotStart;
-    }
-    return kExitOk;
+    case SingleInstance::Claim::Running: return askRunningTool(instance, options);
   }
 
   PosixFileStore files;
   AppModel model(files);
-  model.runtime.paths = resolvePaths(options);  // the window's start-up checks and seeds the files
+  model.runtime.paths = paths;  // the window's start-up checks and seeds the files
 
   std::unique_ptr<HidBackend> backend;
   std::unique_ptr<VirtualMouseControl> control;
@@ -164,7 +194,16 @@ int Application::run(int argc, char** argv) {
   MainWindow window(model, device, icon);
   window.setMessagesToStderr(options.noMessageBoxes);
   QObject::connect(&instance, &SingleInstance::showRequested, &window, &MainWindow::showFromTray);
-  QObject::connect(&instance, &SingleInstance::profileRequested, &window, &MainWindow::applyProfile);
+  // A profile request is answered once its apply is over (applies finish in the order they start).
+  QHash<int, quint64> profileTickets;
+  QObject::connect(&instance, &SingleInstance::profileRequested, &window,
+                   [&window, &profileTickets](int profile, quint64 ticket) {
+                     profileTickets.insert(window.applyProfile(profile), ticket);
+                   });
+  QObject::connect(&window, &MainWindow::applyAnswered, &instance,
+                   [&instance, &profileTickets](int applyNumber, const QString& failure) {
+                     if (profileTickets.contains(applyNumber)) instance.answerProfile(profileTickets.take(applyNumber), failure);
+                   });
 
   DeviceWatcher watcher;
   if (!virtualMouse) QObject::connect(&watcher, &DeviceWatcher::nodeRemoved, &device, &DeviceLink::onDeviceNodeRemoved);

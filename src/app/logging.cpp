@@ -3,6 +3,7 @@
 namespace kov {
 
 Q_LOGGING_CATEGORY(lcDevice, "kov.device", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcFiles, "kov.files", QtInfoMsg)
 
 void enableVerboseLogging() {
   QLoggingCategory::setFilterRules(QStringLiteral("kov.*.debug=true"));

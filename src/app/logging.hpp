@@ -3,6 +3,7 @@
 //
 //   kov.device   every report sent to and received from the mouse (hex), the mouse found, what
 //                the device threads were granted (debug level)
+//   kov.files    what the start-up did to the user's folder (debug level)
 //
 // Debug messages are off unless --verbose is given or QT_LOGGING_RULES turns them on
 // (QT_LOGGING_RULES="kov.device.debug=true"); the rules variable wins over --verbose.
@@ -14,6 +15,7 @@
 namespace kov {
 
 Q_DECLARE_LOGGING_CATEGORY(lcDevice)
+Q_DECLARE_LOGGING_CATEGORY(lcFiles)
 
 // --verbose: every kov category at debug level, each line with the time since start.
 void enableVerboseLogging();

@@ -235,6 +235,7 @@ void MainWindow::exitDriver(int exitCode) {
 void MainWindow::applySettings() { applyToMouse(started_); }
 
 void MainWindow::applyToMouse(bool announce) {
+  ++appliesStarted_;
   const ApplyOutcome outcome = device_.apply(announce);
   if (outcome.repairedLeftClick) showMessage(toQString(resources(model_.runtime.language).texts.leftClickRepaired));
   update();
@@ -243,8 +244,16 @@ void MainWindow::applyToMouse(bool announce) {
 void MainWindow::applyFinished(const ApplyOutcome& outcome, bool announce) {
   // Once per apply, when the mouse has had its reports; an apply cut short by the exit or an
   // unplug has nobody left to tell.
+  const int number = ++appliesFinished_;
   if (exited_) return;
   const Language language = model_.runtime.language;
+  QString failure;
+  if (outcome.failedGroups != 0)
+    failure = toQString(settingsNotSentMessage(language, outcome.failedGroups));
+  else if (!outcome.filesSaved)
+    failure = toQString(saveFailedMessage(language, UnsavedWork::AppliedSettings, 0,
+                                          checkFileWritable(model_.runtime.configFilePath())));
+  Q_EMIT applyAnswered(number, failure);
   if (outcome.failedGroups != 0)
     reportFailure(toQString(settingsNotSentMessage(language, outcome.failedGroups)));
   else if (!outcome.filesSaved)

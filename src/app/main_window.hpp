@@ -63,8 +63,8 @@ class MainWindow : public QWidget, private PointerActions {
   // What came of an apply's reports (DeviceLink::applyFinished).
   void applyFinished(const ApplyOutcome& outcome, bool announce);
   // Selects configuration n (1..5) and applies it, as a click on its profile control and then
-  // on Apply does (kov-glide --profile n).
-  void applyProfile(int n);
+  // on Apply does (kov-glide --profile n). Returns the number of its apply (applyAnswered).
+  int applyProfile(int n);
 
   // Shows a message box, unless messages go to stderr only (tests). Every message goes to
   // stderr; a box is not opened twice for the same text while the first is still open.
@@ -79,6 +79,12 @@ class MainWindow : public QWidget, private PointerActions {
   // Before initDialog(): the window will not be shown after the start-up (--hidden).
   void setStartsInTray(bool inTray) { startsInTray_ = inTray; }
 
+  // Applies are numbered 1, 2, … as they start, and finish in that order.
+ Q_SIGNALS:
+  // An apply is over: failure is what the user was told failed (not sent, not saved), or empty.
+  void applyAnswered(int applyNumber, const QString& failure);
+
+ public:
   // For tests and benchmarks: the page as the next paint composes it.
   [[nodiscard]] QImage composePage();
   [[nodiscard]] const PointerState& pointerState() const { return pointerState_; }
@@ -169,6 +175,8 @@ class MainWindow : public QWidget, private PointerActions {
   bool dragging_ = false;
   bool started_ = false;  // the start-up sequence got through
   bool exited_ = false;
+  int appliesStarted_ = 0;
+  int appliesFinished_ = 0;
   bool messagesToStderr_ = false;
   bool startsInTray_ = false;
   int exitCode_ = 0;

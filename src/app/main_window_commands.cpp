@@ -68,9 +68,10 @@ void MainWindow::selectConfiguration(int n) {
   update();
 }
 
-void MainWindow::applyProfile(int n) {
+int MainWindow::applyProfile(int n) {
   selectConfiguration(n);
   applySettings();
+  return appliesStarted_;
 }
 
 void MainWindow::importSettings() {

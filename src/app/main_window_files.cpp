@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <cstdio>
 
+#include "app/logging.hpp"
 #include "app/main_window.hpp"
 #include "common/data_paths.hpp"
 #include "macros/macro_file.hpp"
@@ -28,6 +29,9 @@ bool MainWindow::prepareFiles() {
     exitDriver(1);
     return false;
   }
+  if (files.folderModeBefore)
+    qCDebug(lcFiles, "%s was open to other users (mode %04o): made 0700, yours alone", paths.userFolder.c_str(),
+            *files.folderModeBefore);
   if (files.staleTemporariesRemoved > 0)
     std::fprintf(stderr, "kov-glide: removed %d temporary file(s) left by an interrupted save\n",
                  files.staleTemporariesRemoved);
@@ -75,7 +79,7 @@ bool MainWindow::saveMacros(MacroSave why) {
 }
 
 void MainWindow::reportSaveFailure(UnsavedWork what, const std::string& file, int profile) {
-  const WriteCheck why = checkFolderWritable(folderOf(file));
+  const WriteCheck why = checkFileWritable(file);
   reportFailure(toQString(saveFailedMessage(model_.runtime.language, what, profile, why)));
 }
 

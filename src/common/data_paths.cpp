@@ -33,6 +33,7 @@ DataPaths resolveDataPaths(const DataPathInputs& in, const PathProbe& probe) {
     paths.userFolder = *in.dataDirOverride;
   } else if (probe.isWritableFile(in.executableFolder + "/config.ini")) {
     paths.userFolder = in.executableFolder;
+    paths.portable = true;
   } else if (!in.xdgConfigHome.empty() && in.xdgConfigHome.front() == '/') {
     // A relative XDG_CONFIG_HOME is invalid by the XDG rules and is ignored.
     paths.userFolder = in.xdgConfigHome + "/kov-glide";

@@ -26,6 +26,9 @@ inline constexpr std::string_view kDesktopPointerFileName = "desktop-pointer.ini
 struct DataPaths {
   std::string shippedFolder;
   std::string userFolder;
+  // The user's folder is the program's own (portable): its mode is left as it is, since it
+  // holds the program others may run too.
+  bool portable = false;
 
   [[nodiscard]] std::string configFilePath() const { return userFolder + "/config.ini"; }
   [[nodiscard]] std::string constMacroFilePath() const { return userFolder + "/constMacro.dat"; }

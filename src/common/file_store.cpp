@@ -40,7 +40,44 @@ bool StdFileStore::exists(const std::string& path) const {
   return fs::exists(path, ec);
 }
 
-bool StdFileStore::replace(const std::string& path, std::string_view bytes) {
+FolderGuard FileStore::guardFolder(const std::string& folder, bool tighten) {
+  // The standard library knows no owner: the mode bits alone.
+  using fs::perms;
+  std::error_code ec;
+  const perms mode = fs::status(folder, ec).permissions();
+  if (ec) return {};  // what cannot be inspected shows in the write check
+  if ((mode & (perms::group_write | perms::others_write)) != perms::none) return {WriteProblem::OthersCanWrite};
+  if (!tighten || (mode & (perms::group_all | perms::others_all)) == perms::none) return {};
+  fs::permissions(folder, perms::owner_all, fs::perm_options::replace, ec);
+  if (ec) return {};
+  return {WriteProblem::None, true, static_cast<unsigned>(mode)};
+}
+
+std::string resolveLinks(const std::string& path) {
+  fs::path file(path);
+  std::error_code ec;
+  // A bound, as the system's own (40) for a loop of links.
+  for (int hops = 0; hops < 40 && fs::is_symlink(fs::symlink_status(file, ec)); ++hops) {
+    const fs::path target = fs::read_symlink(file, ec);
+    if (ec) break;
+    file = target.is_absolute() ? target : file.parent_path() / target;
+  }
+  return file.string();
+}
+
+bool madeReadOnly(const std::string& file) {
+  std::error_code ec;
+  const fs::file_status status = fs::status(file, ec);
+  return !ec && fs::is_regular_file(status) && (status.permissions() & fs::perms::owner_write) == fs::perms::none;
+}
+
+bool StdFileStore::replace(const std::string& linkOrPath, std::string_view bytes) {
+  const std::string path = resolveLinks(linkOrPath);
+  if (madeReadOnly(path)) return false;
+  std::error_code ec;
+  const fs::file_status old = fs::status(path, ec);
+  // A new file is the user's alone; a replaced one keeps its mode.
+  const fs::perms mode = fs::exists(old) ? old.permissions() : fs::perms::owner_read | fs::perms::owner_write;
   std::random_device entropy;
   std::FILE* file = nullptr;
   fs::path temp;
@@ -49,10 +86,10 @@ bool StdFileStore::replace(const std::string& path, std::string_view bytes) {
     file = std::fopen(temp.c_str(), "wbx");  // exclusive: never reuse someone else's file
   }
   if (!file) return false;
+  fs::permissions(temp, mode, fs::perm_options::replace, ec);
   const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
   const bool flushed = std::fflush(file) == 0;
   const bool closed = std::fclose(file) == 0;
-  std::error_code ec;
   if (written && flushed && closed) {
     fs::rename(temp, path, ec);
     if (!ec) return true;
@@ -77,6 +114,13 @@ bool isTemporaryFileName(std::string_view fileName, std::string_view targetName)
   return dot != std::string_view::npos && digits(tail.substr(0, dot)) && digits(tail.substr(dot + 1));
 }
 
+WriteCheck checkFileWritable(const std::string& file) {
+  const std::string target = resolveLinks(file);
+  if (madeReadOnly(target)) return {WriteProblem::FileReadOnly, {}};
+  const auto slash = target.rfind('/');
+  return checkFolderWritable(slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash));
+}
+
 WriteCheck writeCheckOf(const std::error_code& error) {
   if (!error) return {};
   const std::error_condition condition = error.default_error_condition();
@@ -92,9 +136,18 @@ WriteCheck writeCheckOf(const std::error_code& error) {
 
 WriteCheck checkFolderWritable(const std::string& folder) {
   std::error_code ec;
-  const fs::path probe = fs::path(folder) / ".kov-glide-write-check";
-  errno = 0;
-  std::FILE* file = std::fopen(probe.c_str(), "wb");
+  // Exclusive creation ("x": O_CREAT|O_EXCL) fails on any name that exists, a symbolic link
+  // too, dangling or not, so nothing planted under the name is ever opened; the random name
+  // makes planting one pointless.
+  std::random_device entropy;
+  fs::path probe;
+  std::FILE* file = nullptr;
+  for (int attempt = 0; attempt < 16 && file == nullptr; ++attempt) {
+    probe = fs::path(folder) / (".kov-glide-write-check." + std::to_string(entropy()));
+    errno = 0;
+    file = std::fopen(probe.c_str(), "wbx");
+    if (file == nullptr && errno != EEXIST) break;
+  }
   if (file == nullptr) return writeCheckOf(std::error_code(errno != 0 ? errno : EIO, std::generic_category()));
   // One page: a full file system often still creates an empty file, but gives no page for it.
   const std::string page(4096, '\0');

@@ -16,6 +16,21 @@ struct FileContent {
   std::string bytes;  // the whole file when status is Ok, else empty
 };
 
+// Why a folder cannot be written, found by trying: the mode bits say nothing when the program
+// runs as root, and neither they nor the mount options tell whether the disk is full.
+// FileReadOnly: the file itself was made read-only (the folder takes writes). OthersCanWrite and
+// OtherOwner: the folder is not used at all (FileStore::guardFolder).
+enum class WriteProblem { None, ReadOnly, Full, NoPermission, Other, FileReadOnly, OthersCanWrite, OtherOwner };
+struct WriteCheck {
+  WriteProblem problem = WriteProblem::None;
+  std::string detail;  // the system's words, for Other
+};
+struct FolderGuard {
+  WriteProblem problem = WriteProblem::None;  // None, OthersCanWrite or OtherOwner
+  bool tightened = false;                     // the folder was open to others and is now 0700
+  unsigned modeBefore = 0;                    // its permission bits before, when tightened
+};
+
 class FileStore {
  public:
   virtual ~FileStore() = default;
@@ -30,6 +45,13 @@ class FileStore {
   [[nodiscard]] virtual bool replace(const std::string& path, std::string_view bytes) = 0;
 
   [[nodiscard]] virtual bool exists(const std::string& path) const = 0;
+
+  // Whether a folder may hold the user's files: a folder other users can write in lets them
+  // plant links that a save would follow, so one writable by group or others, or owned by
+  // another user, is refused (as ssh refuses such a folder for its keys). With `tighten`, a
+  // folder others may read or enter is made the user's alone (0700): recorded macros are
+  // keystrokes.
+  [[nodiscard]] virtual FolderGuard guardFolder(const std::string& folder, bool tighten);
 };
 
 // Standard library only: the temporary file is flushed and closed before the rename, which
@@ -51,15 +73,20 @@ class StdFileStore : public FileStore {
 // with it, such as its backups).
 [[nodiscard]] bool isTemporaryFileName(std::string_view fileName, std::string_view targetName);
 
-// Why a folder cannot be written, found by trying: the mode bits say nothing when the program
-// runs as root, and neither they nor the mount options tell whether the disk is full.
-enum class WriteProblem { None, ReadOnly, Full, NoPermission, Other };
-struct WriteCheck {
-  WriteProblem problem = WriteProblem::None;
-  std::string detail;  // the system's words, for Other
-};
-// Creates, fills with one page of bytes, and removes a file of its own in the folder.
+// Creates, fills with one page of bytes, and removes a file of its own in the folder: under a
+// name of its own, created exclusively, so that nothing planted there (a link to one of the
+// user's files) is ever written through.
 [[nodiscard]] WriteCheck checkFolderWritable(const std::string& folder);
+// Why a file cannot be replaced: FileReadOnly when the user made it read-only, else what the
+// check of its folder finds.
+[[nodiscard]] WriteCheck checkFileWritable(const std::string& file);
+
+// The file a path leads to: the target of a symbolic link (followed link by link, so a link to
+// a file not yet made resolves too), else the path itself. A save replaces the target, in the
+// target's folder, and leaves the link a link.
+[[nodiscard]] std::string resolveLinks(const std::string& path);
+// Whether an existing file is read-only to its owner (who a save would be made for).
+[[nodiscard]] bool madeReadOnly(const std::string& file);
 // The problem of a failed file operation's error code.
 [[nodiscard]] WriteCheck writeCheckOf(const std::error_code& error);
 

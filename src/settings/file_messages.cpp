@@ -14,6 +14,9 @@ std::string reason(const FileMessageTexts& texts, const WriteCheck& why) {
     case WriteProblem::Full: return std::string(texts.diskFull);
     case WriteProblem::NoPermission: return std::string(texts.noPermission);
     case WriteProblem::Other: return why.detail;
+    case WriteProblem::FileReadOnly: return std::string(texts.fileReadOnly);
+    case WriteProblem::OthersCanWrite: return std::string(texts.othersCanWrite);
+    case WriteProblem::OtherOwner: return std::string(texts.otherOwner);
   }
   return {};
 }
@@ -65,7 +68,8 @@ std::string folderNotWritableMessage(Language language, const std::string& folde
   const FileMessageTexts& texts = resources(language).fileMessages;
   std::string because = reason(texts, why);
   if (because.empty()) because = texts.cannotBeWritten;
-  return fillIn(texts.folderNotWritable, {folder, because});
+  const bool notPrivate = why.problem == WriteProblem::OthersCanWrite || why.problem == WriteProblem::OtherOwner;
+  return fillIn(notPrivate ? texts.folderNotPrivate : texts.folderNotWritable, {folder, because});
 }
 
 std::string settingsDamagedMessage(Language language, const std::string& file, const std::string& keptAs) {

@@ -116,6 +116,9 @@ struct FileMessageTexts {
   std::string_view diskFull;
   std::string_view noPermission;
   std::string_view cannotBeWritten;  // the folder check, when the reason is not known
+  std::string_view fileReadOnly;     // the file itself was made read-only
+  std::string_view othersCanWrite;   // the folder is not used: others may write in it
+  std::string_view otherOwner;       // the folder is not used: it is another user's
   std::string_view withReason;       // %1: what was not saved, %2: why
   std::string_view inParentheses;    // %1: the reason
   // What a failed save left unsaved.
@@ -130,6 +133,7 @@ struct FileMessageTexts {
   std::string_view macrosNotExported;
   // At start-up.
   std::string_view folderNotWritable;    // %1: the folder, %2: why
+  std::string_view folderNotPrivate;     // %1: the folder, %2: why (othersCanWrite, otherOwner)
   std::string_view settingsDamaged;      // %1: the file, %2: where the old one is kept
   std::string_view settingsUnavailable;  // %1: the file
   // A damaged macro file. %1: the file, %2: how many macros were left out (one, or any other number).
@@ -190,6 +194,7 @@ struct LanguageResources {
   return takesValues(t.plugInPrompt, 1) && takesValues(t.noPermission, 2) && takesValues(t.settingsNotSent, 1) &&
          takesValues(t.aboutVersion, 1) && takesValues(t.profileSaved, 1) && takesValues(f.withReason, 2) &&
          takesValues(f.inParentheses, 1) && takesValues(f.profileNotSaved, 1) && takesValues(f.folderNotWritable, 2) &&
+         takesValues(f.folderNotPrivate, 2) &&
          takesValues(f.settingsDamaged, 2) && takesValues(f.settingsUnavailable, 1) &&
          takesValues(f.macroFileDamagedOne, 2) && takesValues(f.macroFileDamagedMany, 2) &&
          takesValues(f.macroFileKeptAs, 1) && takesValues(f.importTooLarge, 1) && takesValues(f.importNotText, 1) &&

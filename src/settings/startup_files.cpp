@@ -13,8 +13,17 @@ StartupFiles prepareStartupFiles(const DataPaths& paths, FileStore& files, IniFi
   result.messageLanguage = check.language.value_or(Language::English);
 
   std::error_code made;
-  std::filesystem::create_directories(paths.userFolder, made);
-  result.folder = made ? writeCheckOf(made) : checkFolderWritable(paths.userFolder);
+  if (std::filesystem::create_directories(paths.userFolder, made))
+    std::filesystem::permissions(paths.userFolder, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::replace, made);
+  if (made) {
+    result.folder = writeCheckOf(made);
+    return result;
+  }
+  const FolderGuard guard = files.guardFolder(paths.userFolder, !paths.portable);
+  result.folder.problem = guard.problem;
+  if (guard.tightened) result.folderModeBefore = guard.modeBefore;
+  if (result.folder.problem == WriteProblem::None) result.folder = checkFolderWritable(paths.userFolder);
   if (result.folder.problem != WriteProblem::None) return result;
   result.staleTemporariesRemoved = removeStaleTemporaries(paths.userFolder, processStart);
 

@@ -1,13 +1,16 @@
 #pragma once
 // The user's files made ready at start-up, before anything is read from them or sent to the
 // mouse:
-//  1. the user's folder must take a write (tried, not judged by mode bits);
+//  1. the user's folder must be the user's alone to write in (neither owned by another user
+//     nor writable by group or others; one others may read is made 0700) and must take a
+//     write (tried, not judged by mode bits);
 //  2. temporaries that a killed save left behind are removed;
 //  3. a damaged settings file (checkSettingsFile) is moved aside, never deleted;
 //  4. missing files are copied from the shipped data;
 //  5. the settings file is checked again: only a sound one may be read and applied.
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "common/data_paths.hpp"
@@ -18,8 +21,9 @@
 namespace kov {
 
 struct StartupFiles {
-  // Not None: the folder cannot be written, and nothing else was done.
+  // Not None: the folder cannot be written or is not the user's alone, and nothing else was done.
   WriteCheck folder;
+  std::optional<unsigned> folderModeBefore;  // the folder was open to others: its mode before 0700
   // The language of the messages about the files: the settings file's, or English when it
   // could not be read.
   Language messageLanguage = Language::English;

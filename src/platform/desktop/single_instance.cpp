@@ -1,10 +1,14 @@
 #include "platform/desktop/single_instance.hpp"
 
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QFileInfo>
 #include <QLocalSocket>
-#include <QPointer>
-#include <QStandardPaths>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/posix/private_folder.hpp"
 
 namespace kov {
 
@@ -13,14 +17,29 @@ namespace {
 constexpr int kMaxProfile = 5;
 // A request is a few bytes; a client that sends more without a newline is not one of ours.
 constexpr qint64 kMaxRequestLength = 64;
+// An answer: "applied", or "failed " and one line of what failed.
+constexpr qint64 kMaxAnswerLength = 4096;
 constexpr int kConnectTimeoutMs = 1000;
 // Long enough for the running tool to apply a configuration (thirteen feature reports).
 constexpr int kDoneTimeoutMs = 5000;
+// A profile's apply waits behind the applies before it, and the running tool may first have a
+// question open; a mouse that stops answering costs each report the kernel's 5 s.
+constexpr int kProfileAnswerTimeoutMs = 30000;
 
-QString runtimeFolder() {
-  QString base = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-  if (base.isEmpty()) base = QDir::tempPath();
-  return base;
+// Where the lock and the socket live, or empty with *problem saying why there is no such folder.
+QString privateRuntimeFolder(QString* problem) {
+  const QByteArray xdg = qgetenv("XDG_RUNTIME_DIR");
+  // A relative XDG_RUNTIME_DIR is invalid by the XDG rules; one open to others is not used.
+  if (xdg.startsWith('/') && privateFolderProblem(xdg.toStdString()).empty()) return QString::fromLocal8Bit(xdg);
+  const QString fallback = QDir::tempPath() + QStringLiteral("/kov-glide-") + QString::number(effectiveUserId());
+  const std::string why = makePrivateFolder(fallback.toStdString());
+  if (why.empty()) return fallback;
+  *problem = QString::fromStdString(why);
+  return {};
+}
+
+bool sameUserAtTheOtherEnd(const QLocalSocket& socket) {
+  return peerUserId(static_cast<int>(socket.socketDescriptor())) == static_cast<long>(effectiveUserId());
 }
 
 }  // namespace
@@ -48,62 +67,113 @@ InstanceRequest InstanceRequest::fromLine(const QByteArray& line) {
 SingleInstance::SingleInstance(const QString& key, QObject* parent) : QObject(parent), key_(key) {
   connect(&server_, &QLocalServer::newConnection, this, [this] {
     while (QLocalSocket* client = server_.nextPendingConnection()) {
+      connect(client, &QLocalSocket::disconnected, client, &QObject::deleteLater);
+      if (!sameUserAtTheOtherEnd(*client)) {  // never steered by another user
+        client->abort();
+        continue;
+      }
       connect(client, &QLocalSocket::readyRead, this, [this, client] {
         if (!client->canReadLine() && client->bytesAvailable() < kMaxRequestLength) return;  // wait for the rest
         const InstanceRequest request = InstanceRequest::fromLine(client->readLine(kMaxRequestLength));
         client->disconnect(this);
-        // Acting on it may open a message box, whose event loop may delete the client.
-        const QPointer<QLocalSocket> guard(client);
-        handle(request);
-        if (guard) guard->disconnectFromServer();  // tells the later start that the request is done
+        handle(request, client);
       });
-      connect(client, &QLocalSocket::disconnected, client, &QObject::deleteLater);
     }
   });
 }
 
 SingleInstance::~SingleInstance() { server_.close(); }
 
-QString SingleInstance::keyFor(const QString& dataDirOverride) {
-  if (dataDirOverride.isEmpty()) return QStringLiteral("kov-glide");
-  const QByteArray hash = QCryptographicHash::hash(QDir(dataDirOverride).absolutePath().toUtf8(),
-                                                   QCryptographicHash::Sha1);
+QString SingleInstance::keyFor(const QString& userFolder, const QString& defaultFolder) {
+  const auto resolved = [](const QString& folder) {
+    std::error_code ec;
+    const auto path = std::filesystem::weakly_canonical(std::filesystem::path(folder.toStdString()), ec);
+    return ec ? QDir::cleanPath(QDir(folder).absolutePath()) : QString::fromStdString(path.string());
+  };
+  const QString folder = resolved(userFolder);
+  if (folder == resolved(defaultFolder)) return QStringLiteral("kov-glide");
+  const QByteArray hash = QCryptographicHash::hash(folder.toUtf8(), QCryptographicHash::Sha1);
   return QStringLiteral("kov-glide-") + QString::fromLatin1(hash.toHex().left(12));
 }
 
 // In the user's own runtime folder: a bare name would put the socket in /tmp, where a second
 // user's tool would find the first user's socket in its place and could reach no instance of
 // its own.
-QString SingleInstance::serverPath() const { return runtimeFolder() + "/" + key_ + ".socket"; }
+QString SingleInstance::serverPath() const { return folder_ + "/" + key_ + ".socket"; }
 
-bool SingleInstance::claim() {
-  lock_ = std::make_unique<QLockFile>(runtimeFolder() + "/" + key_ + ".lock");
+SingleInstance::Claim SingleInstance::claim() {
+  folder_ = privateRuntimeFolder(&problem_);
+  if (folder_.isEmpty()) return Claim::Refused;
+  const QString lockPath = folder_ + "/" + key_ + ".lock";
+  lock_ = std::make_unique<QLockFile>(lockPath);
   lock_->setStaleLockTime(0);  // a lock of a dead process is taken over at once
-  if (!lock_->tryLock(0)) return false;
+  if (!lock_->tryLock(0)) {
+    const QFileInfo lock(lockPath);
+    if ((lock.exists() || lock.isSymLink()) && !ownedByUser(lockPath.toStdString())) {
+      problem_ = lockPath + QStringLiteral(" is not this user's own file");
+      return Claim::Refused;
+    }
+    if (lock_->error() != QLockFile::LockFailedError) {
+      problem_ = QStringLiteral("cannot create ") + lockPath;
+      return Claim::Refused;
+    }
+    return Claim::Running;
+  }
   QLocalServer::removeServer(serverPath());  // a socket left by a crashed instance
   server_.setSocketOptions(QLocalServer::UserAccessOption);
   (void)server_.listen(serverPath());  // without it a later start simply finds no one to notify
-  return true;
+  return Claim::First;
 }
 
-bool SingleInstance::notifyRunningInstance(const InstanceRequest& request) {
+InstanceAnswer SingleInstance::notifyRunningInstance(const InstanceRequest& request) {
+  using Outcome = InstanceAnswer::Outcome;
   QLocalSocket socket;
   socket.connectToServer(serverPath());
-  if (!socket.waitForConnected(kConnectTimeoutMs)) return false;
+  if (!socket.waitForConnected(kConnectTimeoutMs)) return {Outcome::NotDelivered, {}};
+  if (!sameUserAtTheOtherEnd(socket))
+    return {Outcome::NotDelivered, serverPath() + QStringLiteral(" is another user's socket: nothing was sent")};
   socket.write(request.toLine());
-  if (!socket.waitForBytesWritten(kConnectTimeoutMs)) return false;
-  // Delivered. The close says the work is done; a tool busy with a message box takes longer,
-  // and does the work all the same.
-  if (socket.state() != QLocalSocket::UnconnectedState) (void)socket.waitForDisconnected(kDoneTimeoutMs);
-  return true;
+  if (!socket.waitForBytesWritten(kConnectTimeoutMs)) return {Outcome::NotDelivered, {}};
+  if (request.kind != InstanceRequest::Kind::Profile) {
+    // Delivered. The close says the work is done; a tool busy with a message box takes longer,
+    // and does the work all the same.
+    if (socket.state() != QLocalSocket::UnconnectedState) (void)socket.waitForDisconnected(kDoneTimeoutMs);
+    return {Outcome::Done, {}};
+  }
+  const QDeadlineTimer deadline(kProfileAnswerTimeoutMs);
+  while (!socket.canReadLine() && socket.bytesAvailable() < kMaxAnswerLength) {
+    if (!socket.waitForReadyRead(static_cast<int>(deadline.remainingTime()))) break;
+  }
+  const QByteArray answer = socket.readLine(kMaxAnswerLength).trimmed();
+  if (answer == "applied") return {Outcome::Done, {}};
+  if (answer.startsWith("failed ")) return {Outcome::Failed, QString::fromUtf8(answer.mid(7))};
+  return {Outcome::NoAnswer, deadline.hasExpired() ? QStringLiteral("no answer within %1 s").arg(kProfileAnswerTimeoutMs / 1000)
+                                                   : QStringLiteral("it ended before it answered")};
 }
 
-void SingleInstance::handle(const InstanceRequest& request) {
+void SingleInstance::answerProfile(quint64 ticket, const QString& failure) {
+  const QPointer<QLocalSocket> client = waiting_.take(ticket);
+  if (!client) return;
+  QByteArray line = failure.isEmpty() ? QByteArray("applied") : "failed " + failure.toUtf8();
+  line.replace('\n', ' ');
+  client->write(line.left(kMaxAnswerLength - 1) + "\n");
+  client->disconnectFromServer();  // after the answer is written
+}
+
+void SingleInstance::handle(const InstanceRequest& request, QLocalSocket* client) {
+  // Acting on it may open a message box, whose event loop may delete the client.
+  const QPointer<QLocalSocket> guard(client);
   switch (request.kind) {
     case InstanceRequest::Kind::Show: Q_EMIT showRequested(); break;
-    case InstanceRequest::Kind::Profile: Q_EMIT profileRequested(request.profile); break;
+    case InstanceRequest::Kind::Profile: {
+      const quint64 ticket = nextTicket_++;
+      waiting_.insert(ticket, guard);
+      Q_EMIT profileRequested(request.profile, ticket);
+      return;  // closed by answerProfile, once the apply is over
+    }
     case InstanceRequest::Kind::None: break;
   }
+  if (guard) guard->disconnectFromServer();  // tells the later start that the request is done
 }
 
 }  // namespace kov

@@ -3,16 +3,27 @@
 // listens on a local socket in the user's runtime folder; a later start finds the lock taken,
 // sends the first its request, and ends.
 //
+// The runtime folder is $XDG_RUNTIME_DIR when that is a folder private to the user, else
+// <tmp>/kov-glide-<uid>, made 0700 and checked (lstat: the user's, no link, no bits for group or
+// others); when neither is, the start is refused. A lock or socket of another user is never
+// taken for a running tool: a foreign lock refuses the start, and each end of the socket checks
+// that the other runs as the same user.
+//
 // The request is one line: "show" (bring the window up), "profile N" (select configuration N,
 // 1..5, and apply it), or "none" (a start in the background: the tool already runs, nothing
 // to do). The first instance closes the connection once it has acted on the line, so a later
-// start that waits for the close knows the work is done.
+// start that waits for the close knows the work is done. A profile request is answered first,
+// once the apply is over: "applied", or "failed <what failed>".
 
+#include <QHash>
 #include <QLocalServer>
 #include <QLockFile>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <memory>
+
+class QLocalSocket;
 
 namespace kov {
 
@@ -27,6 +38,18 @@ struct InstanceRequest {
   [[nodiscard]] static InstanceRequest fromLine(const QByteArray& line);
 };
 
+// What came of a request, as the later start learns it.
+struct InstanceAnswer {
+  enum class Outcome {
+    Done,          // acted on (a profile: applied and saved)
+    Failed,        // a profile the running tool could not apply or save; text says what failed
+    NotDelivered,  // nobody listens (text: why, when it is not simply that)
+    NoAnswer,      // delivered, but no outcome came back (the tool ended, or took too long)
+  };
+  Outcome outcome = Outcome::NotDelivered;
+  QString text;
+};
+
 class SingleInstance : public QObject {
   Q_OBJECT
  public:
@@ -34,26 +57,43 @@ class SingleInstance : public QObject {
   explicit SingleInstance(const QString& key, QObject* parent = nullptr);
   ~SingleInstance() override;
 
-  // True when this process is the first: it then listens for later starts.
-  [[nodiscard]] bool claim();
-  // For a later start: sends the request to the first instance and waits (a few seconds at
-  // most) until it has acted on it. Returns whether the request was delivered.
-  [[nodiscard]] bool notifyRunningInstance(const InstanceRequest& request);
+  enum class Claim {
+    First,    // this process is the first: it now listens for later starts
+    Running,  // a tool runs already
+    Refused,  // no private runtime folder, or the lock is another user's: see problem()
+  };
+  [[nodiscard]] Claim claim();
+  [[nodiscard]] const QString& problem() const { return problem_; }
 
-  // A key from the data folder override (empty for the normal per-user instance).
-  [[nodiscard]] static QString keyFor(const QString& dataDirOverride);
+  // For a later start: sends the request to the first instance and waits (a few seconds at
+  // most; for a profile, until its apply is over) for what came of it.
+  [[nodiscard]] InstanceAnswer notifyRunningInstance(const InstanceRequest& request);
+
+  // The outcome of the profile request `ticket` (from profileRequested): an empty failure
+  // means applied and saved. The start that asked is told, and the connection closed.
+  void answerProfile(quint64 ticket, const QString& failure);
+
+  // The key of the tool that keeps its files in userFolder: folders that resolve to the same
+  // place (a link, a second spelling) give the same key; defaultFolder, the folder used without
+  // --data-dir, keeps the plain key "kov-glide".
+  [[nodiscard]] static QString keyFor(const QString& userFolder, const QString& defaultFolder);
 
  Q_SIGNALS:
   void showRequested();
-  void profileRequested(int profile);
+  // Answer with answerProfile(ticket, …) once the apply is over.
+  void profileRequested(int profile, quint64 ticket);
 
  private:
   [[nodiscard]] QString serverPath() const;
-  void handle(const InstanceRequest& request);
+  void handle(const InstanceRequest& request, QLocalSocket* client);
 
   QString key_;
+  QString folder_;   // the private runtime folder, once claim() found one
+  QString problem_;  // why claim() refused
   std::unique_ptr<QLockFile> lock_;
   QLocalServer server_;
+  quint64 nextTicket_ = 1;
+  QHash<quint64, QPointer<QLocalSocket>> waiting_;  // profile requests awaiting their outcome
 };
 
 }  // namespace kov

@@ -41,14 +41,32 @@ bool PosixFileStore::exists(const std::string& path) const {
   return ::stat(path.c_str(), &st) == 0;
 }
 
-bool PosixFileStore::replace(const std::string& path, std::string_view bytes) {
-  // O_EXCL with a name of our own: never write into someone else's file. The mode 0666 goes
-  // through the umask like any new file; a replaced file keeps its mode.
+FolderGuard PosixFileStore::guardFolder(const std::string& folder, bool tighten) {
+  struct stat st {};
+  if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return {};  // the write check says why
+  // The effective user: the one whose files these are (root's own folders pass as root's).
+  if (st.st_uid != ::geteuid()) return {WriteProblem::OtherOwner};
+  if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0) return {WriteProblem::OthersCanWrite};
+  if (!tighten || (st.st_mode & 077) == 0) return {};
+  if (::chmod(folder.c_str(), 0700) != 0) return {};
+  return {WriteProblem::None, true, static_cast<unsigned>(st.st_mode & 07777)};
+}
+
+bool PosixFileStore::replace(const std::string& linkOrPath, std::string_view bytes) {
+  // A link (config.ini kept elsewhere) is followed: its target is replaced, in its own folder,
+  // and the link stays. A file the user made read-only is left alone.
+  const std::string path = resolveLinks(linkOrPath);
+  if (madeReadOnly(path)) {
+    errno = EACCES;
+    return false;
+  }
+  // O_EXCL with a name of our own: never write into someone else's file. A new file is the
+  // user's alone (recorded macros are keystrokes); a replaced file keeps its mode.
   std::string temp;
   int fd = -1;
   for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
     temp = temporaryFileName(path, static_cast<unsigned long long>(::getpid()), counter_.fetch_add(1));
-    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0 && errno != EEXIST) return false;
   }
   if (fd < 0) return false;

@@ -78,6 +78,9 @@ inline constexpr LanguageResources kEnglishResources{
             .diskFull = "the disk is full",
             .noPermission = "no permission to write there",
             .cannotBeWritten = "it cannot be written",
+            .fileReadOnly = "the file is read-only",
+            .othersCanWrite = "other users can write in it",
+            .otherOwner = "it belongs to another user",
             .withReason = "%1: %2",
             .inParentheses = " (%1)",
             .profileNotSaved = "Profile %1 was not saved",
@@ -91,6 +94,8 @@ inline constexpr LanguageResources kEnglishResources{
             .macrosNotExported = "The macros were not exported",
             .folderNotWritable = "KOV Glide cannot save your settings in %1: %2. Nothing was applied to the mouse. "
                                  "Make the folder writable (or free some space), or start the tool with --data-dir DIR.",
+            .folderNotPrivate = "KOV Glide does not keep your settings in %1: %2. Nothing was applied to the mouse. "
+                                "Make the folder yours and writable by you alone (chmod 700 %1), or start the tool with --data-dir DIR.",
             .settingsDamaged = "The settings file %1 could not be read (it is damaged), so the factory settings took "
                                "its place. Your old file is kept as %2.",
             .settingsUnavailable =
