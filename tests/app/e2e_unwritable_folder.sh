@@ -79,11 +79,13 @@ read_only() {
   [ "$status" = 1 ] || fail "$1: the program ended with status $status, not 1"
 }
 mkdir "$work/empty"
-mount -t tmpfs -o ro,size=1m tmpfs "$work/empty"
+# (mode=700: the root of a tmpfs is otherwise 1777, a folder every user may write in, which the
+# tool refuses before it tries a write.)
+mount -t tmpfs -o ro,size=1m,mode=700 tmpfs "$work/empty"
 read_only empty "the folder is read-only"
 
 mkdir "$work/held"
-mount -t tmpfs -o size=1m tmpfs "$work/held"
+mount -t tmpfs -o size=1m,mode=700 tmpfs "$work/held"
 sed 's/^VER_SEL=.*/VER_SEL=0/' "$res/config.ini" >"$work/held/config.ini"
 cp "$res/Macro_EN.dat" "$res/Macro_CN.dat" "$res/constMacro.dat" "$work/held/"
 cp -a "$work/held" "$work/held.before"
@@ -94,7 +96,7 @@ diff -r "$work/held" "$work/held.before" >/dev/null || fail "the read-only folde
 # ---- A disk that fills up: Save profile and Apply ---------------------------------------------
 data="$work/full"
 mkdir "$data"
-mount -t tmpfs -o size=256k tmpfs "$data"
+mount -t tmpfs -o size=256k,mode=700 tmpfs "$data"
 start_app
 dd if=/dev/zero of="$data/filler" bs=4k 2>/dev/null || true  # until the disk is full
 cp "$data/config.ini" "$work/full.before"
