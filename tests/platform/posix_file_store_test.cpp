@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <unistd.h>
 
 #include "test_support.hpp"
 
@@ -26,6 +27,82 @@ TEST(PosixFileStore, ReplacesKeepingTheModeAndLeavesNoTemporary) {
   EXPECT_FALSE(store.replace(dir.file("no/such/folder/x.ini"), "x"));
   const auto content = store.read(file, 2);
   EXPECT_EQ(content.status, ReadStatus::TooLarge);
+}
+
+TEST(PosixFileStore, NewFilesAreTheUsersAloneAndReadOnlyFilesAreLeftAlone) {
+  test::TempDir dir;
+  PosixFileStore store;
+  const std::string fresh = dir.file("Macro_EN.dat");
+  ASSERT_TRUE(store.replace(fresh, "keys"));
+  struct stat st {};
+  ASSERT_EQ(stat(fresh.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0600u) << "a new file, whatever the umask";
+
+  const std::string locked = dir.file("config.ini");
+  test::writeFile(locked, "mine");
+  ASSERT_EQ(chmod(locked.c_str(), 0444), 0);
+  EXPECT_FALSE(store.replace(locked, "new")) << "made read-only by the user (root too would be refused)";
+  EXPECT_EQ(test::readFile(locked), "mine");
+  EXPECT_EQ(checkFileWritable(locked).problem, WriteProblem::FileReadOnly);
+}
+
+TEST(PosixFileStore, ALinkIsUpdatedAtItsTargetAndStaysALink) {
+  test::TempDir dir;
+  std::filesystem::create_directories(dir.file("user"));
+  std::filesystem::create_directories(dir.file("kept"));
+  test::writeFile(dir.file("kept/config.ini"), "old");
+  ASSERT_EQ(chmod(dir.file("kept/config.ini").c_str(), 0640), 0);
+  std::filesystem::create_symlink("../kept/config.ini", dir.file("user/config.ini"));
+  std::filesystem::create_symlink("nowhere.ini", dir.file("user/dangling.ini"));
+  PosixFileStore store;
+  ASSERT_TRUE(store.replace(dir.file("user/config.ini"), "new"));
+  ASSERT_TRUE(store.replace(dir.file("user/dangling.ini"), "made"));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.file("user/config.ini")));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.file("user/dangling.ini")));
+  EXPECT_EQ(test::readFile(dir.file("kept/config.ini")), "new");
+  EXPECT_EQ(test::readFile(dir.file("user/nowhere.ini")), "made");
+  struct stat st {};
+  ASSERT_EQ(stat(dir.file("kept/config.ini").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  // Only the files themselves: no temporary left in either folder.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.file("kept")), {}), 1);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.file("user")), {}), 3);
+}
+
+TEST(PosixFileStore, AFolderOthersCanWriteInIsRefusedAndOneTheyCanReadIsMadePrivate) {
+  struct Case {
+    mode_t mode;
+    bool tighten;
+    WriteProblem problem;
+    mode_t after;
+  };
+  const Case cases[] = {
+      {0700, true, WriteProblem::None, 0700},          {0755, true, WriteProblem::None, 0700},
+      {0750, false, WriteProblem::None, 0750},         {0775, true, WriteProblem::OthersCanWrite, 0775},
+      {0757, true, WriteProblem::OthersCanWrite, 0757}, {01777, true, WriteProblem::OthersCanWrite, 01777},
+  };
+  PosixFileStore store;
+  for (const Case& c : cases) {
+    test::TempDir dir;
+    ASSERT_EQ(chmod(dir.path().c_str(), c.mode), 0);
+    const FolderGuard guard = store.guardFolder(dir.path().string(), c.tighten);
+    EXPECT_EQ(guard.problem, c.problem) << std::oct << c.mode;
+    EXPECT_EQ(guard.tightened, c.after != (c.mode & 07777)) << std::oct << c.mode;
+    struct stat st {};
+    ASSERT_EQ(stat(dir.path().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, c.after) << std::oct << c.mode;
+  }
+}
+
+TEST(PosixFileStore, TheWriteCheckNeverWritesThroughAPlantedLink) {
+  test::TempDir dir;
+  test::writeFile(dir.file("precious"), "my own file");
+  // The names an older check used, and a few of the new form.
+  for (const char* name : {".kov-glide-write-check", ".kov-glide-write-check.1", ".kov-glide-write-check.0"})
+    std::filesystem::create_symlink(dir.file("precious"), dir.file(name));
+  EXPECT_EQ(checkFolderWritable(dir.path().string()).problem, WriteProblem::None);
+  EXPECT_EQ(test::readFile(dir.file("precious")), "my own file");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 4) << "its own file removed";
 }
 
 }  // namespace
