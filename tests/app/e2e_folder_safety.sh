@@ -2,6 +2,8 @@
 # The user's folder as the tool keeps it, through the real start-up on the virtual mouse:
 #  - A folder others may read is made 0700 at start-up (said with --verbose); the files the
 #    tool makes there are 0600.
+#  - A portable installation (the program's folder holds a writable config.ini) keeps working,
+#    and its folder keeps its mode: others may run the program in it.
 #  - A folder others may write in is refused: one message names it and says why, status 1,
 #    nothing reaches the mouse, nothing is written there.
 #  - A config.ini made read-only (0444): Save profile (clicked) says so and the file stays as it
@@ -61,6 +63,22 @@ grep -q "kov.files: $data was open to other users (mode 0755): made 0700" "$work
 for f in config.ini Macro_EN.dat Macro_CN.dat constMacro.dat; do
   [ "$(mode "$data/$f")" = 600 ] || fail "$f was made with mode $(mode "$data/$f"), not 600"
 done
+end_app
+
+# ---- A portable installation: its folder keeps its mode ----------------------------------------
+portable="$work/portable"
+mkdir -m 755 "$portable"
+cp "$app" "$portable/kov-glide"
+ln -s "$res" "$portable/res"
+cp "$res/config.ini" "$portable/config.ini"
+chmod 644 "$portable/config.ini"
+vm clear >/dev/null 2>&1 || true
+LANG=C.UTF-8 QT_QPA_PLATFORM=offscreen "$portable/kov-glide" --virtual-mouse --virtual-mouse-socket "$sock" \
+  --no-message-boxes >"$work/app.log" 2>&1 &
+app_pid=$!
+wait_for 30 applied || fail "the portable installation did not apply"
+[ "$(mode "$portable")" = 755 ] || fail "the portable installation's folder was made $(mode "$portable")"
+[ -f "$portable/Macro_EN.dat" ] || fail "the portable installation's files were not made beside the program"
 end_app
 
 # ---- A folder others may write in: refused before anything is written or sent ------------------
