@@ -119,7 +119,8 @@ std::string helpText() {
          "  --hidden                     start in the tray (minimised where there is no tray);\n"
          "                               start-up problems go to stderr, no message box\n"
          "  --profile N                  select configuration N (1-5) and apply it, in the\n"
-         "                               running instance if there is one\n"
+         "                               running instance if there is one (status 1, and\n"
+         "                               what failed, when that did not apply or save it)\n"
          "  --data-dir DIR               keep the user's files in DIR\n"
          "  --virtual-mouse              run on a virtual mouse inside the process\n"
          "  --virtual-mouse-socket PATH  control socket of the virtual mouse\n"
@@ -132,7 +133,8 @@ std::string helpText() {
          "\n"
          "Exit status:\n"
          "  0  the tool ended normally, or --help/--version\n"
-         "  1  the tool could not start (no display, no mouse, a missing or unwritable file)\n"
+         "  1  the tool could not start (no display, no mouse, a missing or unwritable file,\n"
+         "     a data folder others can write in), or --profile failed in the running tool\n"
          "  2  bad command line\n";
 }
 
