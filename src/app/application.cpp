@@ -202,7 +202,8 @@ int Application::run(int argc, char** argv) {
                    });
   QObject::connect(&window, &MainWindow::applyAnswered, &instance,
                    [&instance, &profileTickets](int applyNumber, const QString& failure) {
-                     if (profileTickets.contains(applyNumber)) instance.answerProfile(profileTickets.take(applyNumber), failure);
+                     if (profileTickets.contains(applyNumber))
+                       instance.answerProfile(profileTickets.take(applyNumber), failure);
                    });
 
   DeviceWatcher watcher;

@@ -139,7 +139,9 @@ main dpi1_1200
 main save
 wait_for 5 grep -q '^DPI_SET0=1' "$work/elsewhere/config.ini" || fail "Save profile did not reach the link's target"
 [ -L "$data/config.ini" ] || fail "the link config.ini was replaced by a file"
-for left in "$data"/config.ini.tmp* "$work/elsewhere"/config.ini.tmp*; do [ ! -e "$left" ] || fail "a temporary was left: $left"; done
+for left in "$data"/config.ini.tmp* "$work/elsewhere"/config.ini.tmp*; do
+  [ ! -e "$left" ] || fail "a temporary was left: $left"
+done
 end_app
 
 # ---- One folder, two spellings: one tool ---------------------------------------------------------
@@ -147,8 +149,10 @@ data="$work/real"
 ln -s real "$work/alias"
 PLATFORM=offscreen start_app
 second_start --data-dir "$work/alias" --profile 2 -platform offscreen
-[ "$second_status" = 0 ] || fail "a start through a link to the folder ended with status $second_status: $(cat "$work/second.log")"
-[ "$(ini_value "$data/config.ini" Init CurConfig)" = 2 ] || fail "the running tool did not take --profile 2 given through the link"
+[ "$second_status" = 0 ] ||
+  fail "a start through a link to the folder ended with status $second_status: $(cat "$work/second.log")"
+[ "$(ini_value "$data/config.ini" Init CurConfig)" = 2 ] ||
+  fail "the running tool did not take --profile 2 given through the link"
 end_app
 
 export HOME="$work/home"
@@ -160,7 +164,8 @@ LANG=C.UTF-8 QT_QPA_PLATFORM=offscreen "$app" --virtual-mouse --virtual-mouse-so
 app_pid=$!
 wait_for 30 applied || fail "the apply step did not reach the virtual mouse (default folder)"
 second_start --data-dir "$HOME/.config/../.config/kov-glide" --profile 5 -platform offscreen
-[ "$second_status" = 0 ] || fail "a start naming the default folder ended with status $second_status: $(cat "$work/second.log")"
+[ "$second_status" = 0 ] ||
+  fail "a start naming the default folder ended with status $second_status: $(cat "$work/second.log")"
 [ "$(ini_value "$data/config.ini" Init CurConfig)" = 5 ] || fail "the running tool did not take --profile 5"
 end_app
 echo "PASS"

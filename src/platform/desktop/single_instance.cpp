@@ -147,8 +147,9 @@ InstanceAnswer SingleInstance::notifyRunningInstance(const InstanceRequest& requ
   const QByteArray answer = socket.readLine(kMaxAnswerLength).trimmed();
   if (answer == "applied") return {Outcome::Done, {}};
   if (answer.startsWith("failed ")) return {Outcome::Failed, QString::fromUtf8(answer.mid(7))};
-  return {Outcome::NoAnswer, deadline.hasExpired() ? QStringLiteral("no answer within %1 s").arg(kProfileAnswerTimeoutMs / 1000)
-                                                   : QStringLiteral("it ended before it answered")};
+  if (deadline.hasExpired())
+    return {Outcome::NoAnswer, QStringLiteral("no answer within %1 s").arg(kProfileAnswerTimeoutMs / 1000)};
+  return {Outcome::NoAnswer, QStringLiteral("it ended before it answered")};
 }
 
 void SingleInstance::answerProfile(quint64 ticket, const QString& failure) {

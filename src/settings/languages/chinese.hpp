@@ -93,8 +93,8 @@ inline constexpr LanguageResources kChineseResources{
             .macrosNotExported = "宏未导出",
             .folderNotWritable = "KOV Glide 无法在 %1 中保存设置：%2。未向鼠标应用任何设置。请使该文件夹可写（或释放磁盘空间），"
                                  "或使用 --data-dir DIR 启动。",
-            .folderNotPrivate = "KOV Glide 不在 %1 中保存设置：%2。未向鼠标应用任何设置。请让该文件夹归您所有且只有您可写（chmod 700 %1），"
-                                "或使用 --data-dir DIR 启动。",
+            .folderNotPrivate = "KOV Glide 不在 %1 中保存设置：%2。未向鼠标应用任何设置。"
+                                "请让该文件夹归您所有且只有您可写（chmod 700 %1），或使用 --data-dir DIR 启动。",
             .settingsDamaged = "设置文件 %1 已损坏，无法读取，已由出厂设置代替。原文件保存为 %2。",
             .settingsUnavailable = "无法读取设置文件 %1，也无法用出厂文件代替；未向鼠标应用任何设置。",
             .macroFileDamagedOne = "宏文件 %1 已损坏：有 %2 个宏无法读取，已略去。",

@@ -95,7 +95,8 @@ inline constexpr LanguageResources kEnglishResources{
             .folderNotWritable = "KOV Glide cannot save your settings in %1: %2. Nothing was applied to the mouse. "
                                  "Make the folder writable (or free some space), or start the tool with --data-dir DIR.",
             .folderNotPrivate = "KOV Glide does not keep your settings in %1: %2. Nothing was applied to the mouse. "
-                                "Make the folder yours and writable by you alone (chmod 700 %1), or start the tool with --data-dir DIR.",
+                                "Make the folder yours and writable by you alone (chmod 700 %1), "
+                                "or start the tool with --data-dir DIR.",
             .settingsDamaged = "The settings file %1 could not be read (it is damaged), so the factory settings took "
                                "its place. Your old file is kept as %2.",
             .settingsUnavailable =
