@@ -5,6 +5,7 @@
 #    names a tool that trusts it would use (a lock held "on another host", a runtime folder of
 #    theirs under Qt's fallback name): the tool still starts and applies, from a folder of its
 #    own.
+#  - A lock in that folder that is not the user's own is never taken for a running tool.
 #  - The other user owns that folder of the tool's, or put a link under its name: the start is
 #    refused with one line naming it and why, status 1, nothing sent.
 #  - A data folder the other user can write in, with a link planted under the name of the
@@ -81,6 +82,13 @@ wait_for 30 applied || fail "with the other user's names in the temporary folder
 [ "$(stat -c '%u %a' "$tmp/kov-glide-$(id -u)")" = "$(id -u) 700" ] ||
   fail "the tool's own folder is not its own: $(stat -c '%U %a' "$tmp/kov-glide-$(id -u)")"
 end_app
+
+# ---- A lock of another user's in the tool's own folder (only root could put one there) ---------
+mine="$tmp/kov-glide-$(id -u)"
+printf '1\nkov-glide\nanother-host\n' >"$mine/$key.lock"
+chown "$other" "$mine/$key.lock"
+refused "$data" "$mine/$key.lock is not this user's own file"
+rm -f "$mine/$key.lock"
 
 # ---- The tool's own folder taken first ----------------------------------------------------------
 rm -rf "${tmp:?}/kov-glide-$(id -u)"
