@@ -77,5 +77,42 @@ TEST_F(StartupFilesTest, AFolderThatCannotBeMadeIsNamedAndNothingElseHappens) {
   EXPECT_EQ(readFile(dir.file("user")), "a file where the folder should be");
 }
 
+TEST_F(StartupFilesTest, TheFolderIsMadePrivateAndOneOthersCanWriteInIsRefused) {
+  using fs::perms;
+  struct Case {
+    const char* what;
+    perms mode;
+    bool portable;
+    WriteProblem problem;
+    perms after;
+  };
+  const perms shared = perms::owner_all | perms::group_read | perms::group_exec | perms::others_read | perms::others_exec;
+  const Case cases[] = {
+      {"made by the tool", perms::none, false, WriteProblem::None, perms::owner_all},
+      {"open to reading", shared, false, WriteProblem::None, perms::owner_all},
+      {"a portable installation's", shared, true, WriteProblem::None, shared},
+      {"writable by the group", shared | perms::group_write, false, WriteProblem::OthersCanWrite,
+       shared | perms::group_write},
+      {"writable by all, portable", perms::all, true, WriteProblem::OthersCanWrite, perms::all},
+  };
+  for (const Case& c : cases) {
+    test::TempDir scratch;
+    DataPaths at{paths.shippedFolder, scratch.file("kov-glide"), c.portable};
+    if (c.mode != perms::none) {
+      fs::create_directories(at.userFolder);
+      fs::permissions(at.userFolder, c.mode);
+    }
+    const StartupFiles result =
+        prepareStartupFiles(at, files, ini, "2024-05-01-120000", fs::file_time_type::clock::now());
+    EXPECT_EQ(result.folder.problem, c.problem) << c.what;
+    EXPECT_EQ(fs::status(at.userFolder).permissions(), c.after) << c.what;
+    EXPECT_EQ(result.folderModeBefore.has_value(), c.mode == shared && !c.portable) << c.what;
+    EXPECT_EQ(result.ready, c.problem == WriteProblem::None) << c.what;
+    if (c.problem != WriteProblem::None) {
+      EXPECT_TRUE(fs::is_empty(at.userFolder)) << c.what << ": nothing written";
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kov
