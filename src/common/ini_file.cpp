@@ -137,6 +137,29 @@ std::string IniDocument::get(std::string_view section, std::string_view key, std
   return std::string(firstChars(*value, bufferChars - 1));
 }
 
+std::vector<std::pair<std::string_view, std::string_view>> IniDocument::entries(std::string_view section) const {
+  std::vector<std::pair<std::string_view, std::string_view>> found;
+  const auto span = findSection(section);
+  if (!span) return found;
+  for (std::size_t i = span->header + 1; i < span->end; ++i) {
+    if (!lines_[i].hasKey()) continue;
+    const std::string_view text = lines_[i].text();
+    found.emplace_back(lines_[i].name(), trimBlanks(text.substr(text.find('=') + 1)));
+  }
+  return found;
+}
+
+bool IniDocument::remove(std::string_view section, std::string_view key) {
+  const auto span = findSection(section);
+  if (!span) return false;
+  const auto line = findKeyLine(*span, key);
+  if (!line) return false;
+  lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(*line));
+  for (auto& header : headers_)
+    if (header > *line) --header;
+  return true;
+}
+
 bool IniDocument::set(std::string_view section, std::string_view key, std::string_view value) {
   if (hasLineBreak(section) || hasLineBreak(key) || hasLineBreak(value) ||
       section.find(']') != std::string_view::npos || key.find('=') != std::string_view::npos ||
@@ -224,6 +247,13 @@ bool IniFiles::setStrings(const std::string& path, std::string_view section,
   return update(path, [&](IniDocument& doc) {
     for (const auto& [key, value] : entries)
       if (!doc.set(section, key, value)) return false;
+    return true;
+  });
+}
+
+bool IniFiles::removeString(const std::string& path, std::string_view section, std::string_view key) {
+  return update(path, [&](IniDocument& doc) {
+    (void)doc.remove(section, key);  // absent already: the file is rewritten as it was
     return true;
   });
 }

@@ -44,11 +44,15 @@ class IniDocument {
   [[nodiscard]] std::optional<std::string_view> find(std::string_view section, std::string_view key) const;
   // The profile-string read: at most bufferChars - 1 characters; empty when missing.
   [[nodiscard]] std::string get(std::string_view section, std::string_view key, std::size_t bufferChars) const;
+  // Every key of the section (its first copy) with its trimmed value, in file order.
+  [[nodiscard]] std::vector<std::pair<std::string_view, std::string_view>> entries(std::string_view section) const;
 
   // Sets one value. Returns false (and changes nothing) for a name or value that would break
   // the line structure: a line break anywhere, '=' in a key, ']' in a section name, a key that
   // would read as a comment (';', '#') or a section header ('[').
   bool set(std::string_view section, std::string_view key, std::string_view value);
+  // Removes the key's line from the section; false when there was none.
+  bool remove(std::string_view section, std::string_view key);
 
   [[nodiscard]] std::string toBytes() const;
 
@@ -132,6 +136,9 @@ class IniFiles {
   // Several keys of one section in the given order, as one atomic replacement of the file.
   [[nodiscard]] bool setStrings(const std::string& path, std::string_view section,
                                 const std::vector<std::pair<std::string, std::string>>& entries);
+  // Removes one key, as one atomic replacement of the file. True when the key is gone
+  // (also when it was never there).
+  [[nodiscard]] bool removeString(const std::string& path, std::string_view section, std::string_view key);
 
  private:
   [[nodiscard]] bool update(const std::string& path, const std::function<bool(IniDocument&)>& edit);
