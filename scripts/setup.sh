@@ -28,9 +28,10 @@ RUN_PACKAGES=(
 # Only the tests: driving the window, screenshots, the kernel HID stack under qemu; GNOME's
 # mouse schema and a private session bus for the desktop-pointer backends; the validators of the
 # Debian package (scripts/package.sh itself needs dpkg-dev, which build-essential brings); clang
-# with its sanitizer and libFuzzer runtimes for the fuzz targets.
+# with its sanitizer and libFuzzer runtimes for the fuzz targets; a real window manager for the
+# focus backends.
 TEST_PACKAGES=(
-  xdotool imagemagick gsettings-desktop-schemas dbus-daemon x11-xkb-utils
+  xdotool imagemagick gsettings-desktop-schemas dbus-daemon x11-xkb-utils openbox
   qemu-system-x86 busybox-static cpio kmod
   lintian desktop-file-utils appstream mandoc systemd
   clang libclang-rt-14-dev
