@@ -29,9 +29,10 @@ RUN_PACKAGES=(
 # mouse schema and a private session bus for the desktop-pointer backends; the validators of the
 # Debian package (scripts/package.sh itself needs dpkg-dev, which build-essential brings); clang
 # with its sanitizer and libFuzzer runtimes for the fuzz targets; a real window manager for the
-# focus backends, a notification service for desktop notes.
+# X11 focus backend, a Wayland compositor and client for Sway's, a notification service for
+# desktop notes.
 TEST_PACKAGES=(
-  xdotool imagemagick gsettings-desktop-schemas dbus-daemon x11-xkb-utils openbox dunst
+  xdotool imagemagick gsettings-desktop-schemas dbus-daemon x11-xkb-utils openbox dunst sway foot
   qemu-system-x86 busybox-static cpio kmod
   lintian desktop-file-utils appstream mandoc systemd
   clang libclang-rt-14-dev
