@@ -28,11 +28,12 @@ RUN_PACKAGES=(
 # Only the tests: driving the window, screenshots, the kernel HID stack under qemu; GNOME's
 # mouse schema and a private session bus for the desktop-pointer backends; the validators of the
 # Debian package (scripts/package.sh itself needs dpkg-dev, which build-essential brings); clang
-# with its sanitizer and libFuzzer runtimes for the fuzz targets; a real window manager for the
-# X11 focus backend, a Wayland compositor and client for Sway's, a notification service for
-# desktop notes.
+# with its sanitizer and libFuzzer runtimes for the fuzz targets; the desktops the focus
+# backends watch (openbox on X11, sway, KWin) with Wayland clients to focus, and a notification
+# service for desktop notes.
 TEST_PACKAGES=(
-  xdotool imagemagick gsettings-desktop-schemas dbus-daemon x11-xkb-utils openbox dunst sway foot
+  xdotool imagemagick gsettings-desktop-schemas dbus-daemon x11-xkb-utils
+  openbox sway foot kwin-wayland qt6-wayland dunst
   qemu-system-x86 busybox-static cpio kmod
   lintian desktop-file-utils appstream mandoc systemd
   clang libclang-rt-14-dev
