@@ -131,7 +131,7 @@ TEST(KWinFocusWatcher, ReportsEachWindowActivationThroughItsScript) {
                                                          QStringLiteral("io.github.kov_glide.Focus"),
                                                          QStringLiteral("Activated"));
     forged << QStringLiteral("steam") << QString();
-    other.call(forged, QDBus::Block, 2000);
+    other.call(forged, QDBus::BlockWithGui, 2000);
     const std::size_t before = seen.size();
     kwin.openClient(QStringLiteral("kov.gamma"));  // a real activation after the forged one
     EXPECT_TRUE(lastSeen({"kov.gamma"}));

@@ -96,7 +96,7 @@ std::optional<float> XInputDevices::accel(int device) {
   return value;
 }
 
-PrivateSessionBus::PrivateSessionBus(const QString& standIn) {
+PrivateSessionBus::PrivateSessionBus(const QString& standIn, const QStringList& arguments) {
   if (QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty()) {
     error_ = QStringLiteral("dbus-daemon is not installed");
     return;
@@ -112,9 +112,9 @@ PrivateSessionBus::PrivateSessionBus(const QString& standIn) {
   env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), address);
   standIn_.setProcessEnvironment(env);
   standIn_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  standIn_.start(standIn, {});
+  standIn_.start(standIn, arguments);
   if (firstLine(standIn_) != QStringLiteral("ready")) {
-    error_ = QStringLiteral("the KWin stand-in did not start");
+    error_ = QStringLiteral("the stand-in did not start: ") + standIn;
     return;
   }
   address_ = address;

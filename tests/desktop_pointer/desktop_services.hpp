@@ -5,6 +5,7 @@
 
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -51,10 +52,11 @@ class XInputDevices {
   int second_ = 0;
 };
 
-// A session bus of its own with the KWin stand-in serving on it.
+// A session bus of its own with a stand-in (KWin's, GNOME Shell's) serving on it; the stand-in
+// prints "ready" once it serves.
 class PrivateSessionBus {
  public:
-  explicit PrivateSessionBus(const QString& standIn);
+  explicit PrivateSessionBus(const QString& standIn, const QStringList& arguments = {});
   ~PrivateSessionBus();
   PrivateSessionBus(const PrivateSessionBus&) = delete;
   PrivateSessionBus& operator=(const PrivateSessionBus&) = delete;

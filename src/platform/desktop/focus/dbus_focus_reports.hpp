@@ -32,7 +32,7 @@ class DBusFocusReports : public QObject, protected QDBusContext {
  public Q_SLOTS:
   // One window activated: its ids as the compositor knows them (most specific first; any may be
   // empty). Called over the bus.
-  Q_NOREPLY void Activated(const QString& first, const QString& second);
+  void Activated(const QString& first, const QString& second);
 
  Q_SIGNALS:
   void changed(const std::vector<std::string>& ids);

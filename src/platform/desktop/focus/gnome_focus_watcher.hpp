@@ -1,0 +1,44 @@
+#pragma once
+// The application in front on GNOME Shell (Wayland and X11): the tool's shell extension
+// (focus@kov-glide.github.io, shipped in the package) calls the tool's focus service under the
+// tool's well-known bus name on every focus change. The service takes reports only from the
+// shell's bus name. The extension must be enabled once; state() says whether it is and how.
+
+#include <QDBusConnection>
+#include <QObject>
+#include <QString>
+#include <memory>
+
+#include "device/focus_watcher.hpp"
+#include "platform/desktop/focus/dbus_focus_reports.hpp"
+
+namespace kov {
+
+class GnomeFocusWatcher : public QObject, public FocusWatcher {
+  Q_OBJECT
+ public:
+  static constexpr const char* kExtensionUuid = "focus@kov-glide.github.io";
+  static constexpr const char* kBusName = "io.github.kov_glide.KovGlide";
+
+  enum class State { Ready, NoShell, NotInstalled, NotEnabled, NameTaken };
+
+  explicit GnomeFocusWatcher(QDBusConnection bus, QObject* parent = nullptr);
+  ~GnomeFocusWatcher() override;
+
+  [[nodiscard]] std::string_view name() const override { return "gnome"; }
+  [[nodiscard]] bool available() const override { return state_ == State::Ready; }
+  [[nodiscard]] State state() const { return state_; }
+  void setListener(Listener listener) override;
+  // The shell does not list its windows to other programs; the list offers what it has seen.
+  [[nodiscard]] std::vector<OpenApplication> openApplications() override;
+
+ private:
+  QDBusConnection bus_;
+  std::unique_ptr<DBusFocusReports> reports_;
+  Listener listener_;
+  std::vector<OpenApplication> seen_;
+  State state_ = State::NoShell;
+  bool ownsName_ = false;
+};
+
+}  // namespace kov

@@ -1,0 +1,82 @@
+// The GNOME focus backend against a stand-in for the shell on a private session bus (see
+// gnome_shell_stand_in.cpp: gnome-shell --headless needs logind, which these machines lack):
+// what the extension reports reaches the listener; reports from anyone but the shell do not;
+// the extension's state is said.
+#include "platform/desktop/focus/gnome_focus_watcher.hpp"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "desktop_services.hpp"
+
+namespace kov {
+namespace {
+
+using Ids = std::vector<std::string>;
+
+struct GnomeSession {
+  explicit GnomeSession(const char* extensionState)
+      : bus(QStringLiteral(KOV_GNOME_SHELL_STAND_IN), {QString::fromLatin1(extensionState)}) {}
+  test::PrivateSessionBus bus;
+};
+
+void focus(const QString& address, const QString& appId, const QString& wmClass) {
+  QDBusConnection test = QDBusConnection::connectToBus(address, QStringLiteral("driver"));
+  QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.gnome.Shell"), QStringLiteral("/test"),
+                                                     QStringLiteral("io.github.kov_glide.Test"), QStringLiteral("Focus"));
+  call << appId << wmClass;
+  test.call(call, QDBus::BlockWithGui, 5000);  // the tool answers the shell meanwhile
+}
+
+TEST(GnomeFocusWatcher, TakesWhatTheExtensionReportsFromTheShellOnly) {
+  GnomeSession gnome("enabled");
+  if (!gnome.bus.started()) GTEST_SKIP() << gnome.bus.error().toStdString();
+  QDBusConnection tool = QDBusConnection::connectToBus(gnome.bus.address(), QStringLiteral("tool"));
+  std::vector<Ids> seen;
+  {
+    GnomeFocusWatcher watcher(tool);
+    ASSERT_EQ(watcher.state(), GnomeFocusWatcher::State::Ready);
+    watcher.setListener([&seen](Ids ids) { seen.push_back(std::move(ids)); });
+    focus(gnome.bus.address(), QStringLiteral("org.gnome.Nautilus"), QStringLiteral("org.gnome.Nautilus"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !seen.empty(); }, 10000));
+    EXPECT_EQ(seen.back(), Ids{"org.gnome.Nautilus"});
+    focus(gnome.bus.address(), QStringLiteral("steam"), QStringLiteral("Steam"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return seen.back() == Ids({"steam", "Steam"}); }, 10000));
+    // Ids that could be read as another line, or longer than any id, are not taken.
+    focus(gnome.bus.address(), QStringLiteral("a=b"), QString(400, 'x'));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return seen.back().empty(); }, 10000));
+
+    // Another client of the bus calling the service as the extension would.
+    QDBusConnection other = QDBusConnection::connectToBus(gnome.bus.address(), QStringLiteral("other"));
+    QDBusMessage forged = QDBusMessage::createMethodCall(QString::fromLatin1(GnomeFocusWatcher::kBusName),
+                                                         QString::fromLatin1(DBusFocusReports::kPath),
+                                                         QStringLiteral("io.github.kov_glide.Focus"),
+                                                         QStringLiteral("Activated"));
+    forged << QStringLiteral("forged") << QString();
+    other.call(forged, QDBus::BlockWithGui, 5000);
+    focus(gnome.bus.address(), QStringLiteral("org.gnome.Terminal"), QString());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return seen.back() == Ids{"org.gnome.Terminal"}; }, 10000));
+    for (const Ids& ids : seen) EXPECT_NE(ids, Ids{"forged"});
+    QDBusConnection::disconnectFromBus(QStringLiteral("other"));
+  }
+  QDBusConnection::disconnectFromBus(QStringLiteral("tool"));
+  QDBusConnection::disconnectFromBus(QStringLiteral("driver"));
+}
+
+TEST(GnomeFocusWatcher, SaysWhenTheExtensionIsMissingOrNotEnabled) {
+  for (const auto& [state, expected] : {std::pair{"disabled", GnomeFocusWatcher::State::NotEnabled},
+                                        std::pair{"absent", GnomeFocusWatcher::State::NotInstalled}}) {
+    GnomeSession gnome(state);
+    if (!gnome.bus.started()) GTEST_SKIP() << gnome.bus.error().toStdString();
+    QDBusConnection tool = QDBusConnection::connectToBus(gnome.bus.address(), QStringLiteral("tool2"));
+    GnomeFocusWatcher watcher(tool);
+    EXPECT_EQ(watcher.state(), expected) << state;
+    EXPECT_FALSE(watcher.available());
+    QDBusConnection::disconnectFromBus(QStringLiteral("tool2"));
+  }
+}
+
+}  // namespace
+}  // namespace kov
