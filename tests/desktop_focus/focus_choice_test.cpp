@@ -34,7 +34,9 @@ TEST(FocusBackendChoice, FollowsTheDesktop) {
     const FocusProbes probes{[&] { ++asked; return c.kwin; }, [&] { ++asked; return c.gnomeExtension; },
                              [&] { ++asked; return c.x11Manager; }};
     EXPECT_EQ(chooseFocusBackend(c.env, probes), c.expected) << c.what;
-    if (c.expected == K::Sway) EXPECT_EQ(asked, 0) << c.what;
+    if (c.expected == K::Sway) {
+      EXPECT_EQ(asked, 0) << c.what;
+    }
   }
 }
 

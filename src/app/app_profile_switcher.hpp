@@ -1,0 +1,75 @@
+#pragma once
+// Profiles that follow the application in front, on the window's thread: the focus backend's
+// reports go through the switching policy, one single-shot timer wakes it when a switch is due
+// (no polling), and a switch is handed to `sendProfile`, which puts profile n on the mouse
+// without writing Config1..5 or CurConfig. Desktop notes say a switch, and a DPI level the
+// mouse's own button chose, while the window is not shown.
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <chrono>
+#include <functional>
+#include <string>
+
+#include "device/desktop_notifier.hpp"
+#include "device/focus_watcher.hpp"
+#include "device/profile_switch.hpp"
+#include "settings/app_profiles.hpp"
+
+namespace kov {
+
+class AppProfileSwitcher : public QObject {
+  Q_OBJECT
+ public:
+  using Clock = std::function<std::chrono::steady_clock::time_point()>;
+  // sendProfile: put profile n on the mouse as the reports of an apply, without saving.
+  AppProfileSwitcher(FocusWatcher& watcher, DesktopNotifier& notifier, std::int32_t userProfile,
+                     std::function<void(std::int32_t)> sendProfile, QObject* parent = nullptr);
+
+  // Starts listening; before this nothing switches (the start-up applies the user's profile).
+  void start(AppProfileLinks links);
+  void setLinks(AppProfileLinks links);
+  // The user applied profile n (profile strip, Apply, --profile, a desktop action).
+  void userChoseProfile(std::int32_t profile);
+  // A mouse button held or a macro playing: a switch waits for both to end.
+  void setDeviceBusy(bool busy);
+  // Desktop notes on or off (the window's choice), and whether the window is shown (no notes
+  // then: the window shows the change itself).
+  void setNotesEnabled(bool enabled) { notesEnabled_ = enabled; }
+  void setWindowShown(bool shown) { windowShown_ = shown; }
+  // The language's text for a profile number ("Profile %1"), for notes and onMouseText().
+  void setProfilePattern(QString pattern) { profilePattern_ = std::move(pattern); }
+  // A note for a DPI level the mouse's own button chose ("DPI 1600 · Level 2").
+  void noteDpiChange(const QString& text);
+
+  [[nodiscard]] const ProfileSwitchPolicy::OnMouse& onMouse() const { return policy_.onMouse(); }
+  // "Profile 3 · Steam", or "Profile 3" for the user's own choice.
+  [[nodiscard]] QString onMouseText() const;
+  [[nodiscard]] FocusWatcher& watcher() { return watcher_; }
+
+  // Tests move time themselves.
+  void setClock(Clock clock) { clock_ = std::move(clock); }
+
+ Q_SIGNALS:
+  // The profile on the mouse or the reason for it changed (after its reports were queued).
+  void onMouseChanged();
+
+ private:
+  void reschedule();
+  void poll();
+  [[nodiscard]] std::chrono::steady_clock::time_point now() const { return clock_(); }
+
+  FocusWatcher& watcher_;
+  DesktopNotifier& notifier_;
+  ProfileSwitchPolicy policy_;
+  std::function<void(std::int32_t)> sendProfile_;
+  QTimer timer_;
+  Clock clock_ = [] { return std::chrono::steady_clock::now(); };
+  QString profilePattern_ = QStringLiteral("Profile %1");
+  bool notesEnabled_ = true;
+  bool windowShown_ = false;
+  bool started_ = false;
+};
+
+}  // namespace kov

@@ -1,0 +1,60 @@
+// The switcher on the window's thread with its real timer: a focus change reaches the mouse
+// once, after the settle time; notes only while the window is hidden.
+#include "app/app_profile_switcher.hpp"
+
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace kov {
+namespace {
+
+class ScriptedFocus : public FocusWatcher {
+ public:
+  [[nodiscard]] std::string_view name() const override { return "scripted"; }
+  [[nodiscard]] bool available() const override { return true; }
+  void setListener(Listener listener) override { listener_ = std::move(listener); }
+  [[nodiscard]] std::vector<OpenApplication> openApplications() override { return {}; }
+  void focus(std::vector<std::string> ids) { listener_(std::move(ids)); }
+
+ private:
+  Listener listener_;
+};
+
+class RecordingNotifier : public DesktopNotifier {
+ public:
+  void notify(std::string_view summary, std::string_view) override { notes.emplace_back(summary); }
+  std::vector<std::string> notes;
+};
+
+AppProfileLinks links() { return readAppProfiles(IniDocument::fromBytes("[AppProfiles]\nsteam=3\n")); }
+
+TEST(AppProfileSwitcher, SendsTheLinkedProfileOnceTheFocusHasSettled) {
+  ScriptedFocus focus;
+  RecordingNotifier notes;
+  std::vector<std::int32_t> sent;
+  AppProfileSwitcher switcher(focus, notes, 1, [&sent](std::int32_t n) { sent.push_back(n); });
+  switcher.start(links());
+  switcher.setWindowShown(true);
+
+  focus.focus({"Steam"});
+  focus.focus({"xterm"});  // gone again at once: nothing
+  focus.focus({"steam"});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !sent.empty(); }, 5000));
+  EXPECT_EQ(sent, std::vector<std::int32_t>{3});
+  EXPECT_EQ(switcher.onMouseText(), QStringLiteral("Profile 3 · steam"));
+  EXPECT_TRUE(notes.notes.empty());  // the window shows it
+
+  // Hidden: the way back is said on the desktop. Held: it waits for the release.
+  switcher.setWindowShown(false);
+  switcher.setDeviceBusy(true);
+  focus.focus({"xterm"});
+  QTest::qWait(2 * ProfileSwitchPolicy::kSettle.count());  // well past the settle time: still held
+  EXPECT_EQ(sent.size(), 1u);
+  switcher.setDeviceBusy(false);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return sent.size() == 2; }, 5000));
+  EXPECT_EQ(sent.back(), 1);
+  EXPECT_EQ(notes.notes, std::vector<std::string>{"Profile 1"});
+}
+
+}  // namespace
+}  // namespace kov
