@@ -1,5 +1,21 @@
-# Shared by the end-to-end scripts (sourced). The sourcing script sets $work, its scratch folder,
-# before it calls anything here.
+# Shared by the end-to-end scripts (sourced, under set -u). Sourcing it makes the script's scratch
+# folder $work and the exit trap that ends what the script started and removes that folder; the
+# script adds its own last steps with on_exit.
+
+work=$(mktemp -d)
+exit_steps=()
+# on_exit COMMAND: evaluated when the script ends, in the order added, after the program
+# ($app_pid) has been ended and before the X server ($XVFB_PID) and the scratch folder go.
+on_exit() { exit_steps+=("$1"); }
+app_pid='' XVFB_PID=''
+end_of_script() {
+  local step
+  end_processes "$app_pid"
+  for step in "${exit_steps[@]}"; do eval "$step" || true; done
+  end_processes "$XVFB_PID"
+  rm -rf "$work"
+}
+trap end_of_script EXIT
 
 # The program under test meets only the test's own X server, never the desktop session of whoever
 # runs the tests: it would set that desktop's pointer speed (GNOME's settings store, say).
@@ -18,6 +34,20 @@ end_processes() {
   local p
   for p in "$@"; do
     if [ -n "$p" ]; then kill "$p" 2>/dev/null || true; fi
+  done
+}
+
+# needs_x_server: ends the script as skipped (77) where Xvfb is not installed.
+needs_x_server() {
+  command -v Xvfb >/dev/null 2>&1 && return 0
+  echo "SKIP: Xvfb is not installed; this test needs an X server"
+  exit 77
+}
+# needs_tools TOOL...: fails unless every tool is installed (scripts/setup.sh --for test).
+needs_tools() {
+  local tool
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null 2>&1 || { echo "FAIL: $tool is not installed (scripts/setup.sh --for test)" >&2; exit 1; }
   done
 }
 
@@ -44,11 +74,13 @@ start_xvfb() {
 }
 
 # ---- The program on the virtual mouse. The sourcing script sets app and vmouse (the two
-# programs), res (the shipped data), sock (the virtual mouse's socket) and data (the user's
-# folder) before it calls these.
+# programs), res (the shipped data) and data (the user's folder) before it calls these; sock, the
+# virtual mouse's socket, is in the scratch folder unless the script names another.
+sock=$work/vm.sock
 vm() { "$vmouse" --socket "$sock" "$@"; }
 reports() { vm reports | cut -d' ' -f2-; }  # the bytes of every report, one a line
-applied() { [ "$(reports | wc -l)" -ge 13 ]; }
+report_count_at_least() { [ "$(reports | wc -l)" -ge "$1" ]; }
+applied() { report_count_at_least 13; }
 
 # start_app: the program with its messages in $work/app.log, on Qt's platform $PLATFORM (xcb when
 # unset); waits until the start-up apply reached the mouse. Sets app_pid; under xcb also wid, the
@@ -73,6 +105,24 @@ end_app() {
   wait "$app_pid" || status=$?
   app_pid=
   [ "$status" = 0 ] || fail "the program ended with status $status"
+}
+
+# ini_value FILE SECTION KEY: the value, as the file holds it; ini_is FILE SECTION KEY VALUE.
+ini_value() {
+  awk -F= -v s="[$2]" -v k="$3" '{ sub(/\r$/, "") } /^\[/ { in_s = ($0 == s) } in_s && $1 == k { print $2; exit }' "$1"
+}
+ini_is() { [ "$(ini_value "$1" "$2" "$3")" = "$4" ]; }
+
+# tray_icon: the window id of the program's tray icon, a small visible window that the tray
+# ($app_pid's, other than the main window $wid) embedded.
+tray_icon() {
+  local w
+  for w in $(xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null); do
+    [ "$w" = "${wid:-}" ] && continue
+    eval "$(xdotool getwindowgeometry --shell "$w" | sed 's/^/T_/')"
+    [ "$T_WIDTH" -lt 64 ] && { echo "$w"; return 0; }
+  done
+  return 1
 }
 
 # Element rectangles from the shipped layouts, found by the element's label, so that a
