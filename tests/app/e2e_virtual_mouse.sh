@@ -9,29 +9,19 @@
 set -euo pipefail
 app=$1 vmouse=$2 res=$3
 
-work=$(mktemp -d)
-pid=
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+# shellcheck source=../e2e_common.sh
 . "$(cd "$(dirname "$0")/.." && pwd)/e2e_common.sh"
 
 mkdir -p "$work/data"
 # Configuration 5 carries user macro 1 (new tab: Ctrl+T) on device button 5, user macro 2 on
 # button 4 and the constant macro "switch window" (Alt+Tab) on button 6.
 sed 's/^CurConfig=.*/CurConfig=5/' "$res/config.ini" > "$work/data/config.ini"
-sock="$work/vm.sock"
-vm() { "$vmouse" --socket "$sock" "$@"; }
 
 DISPLAY= QT_QPA_PLATFORM=offscreen "$app" --virtual-mouse --virtual-mouse-socket "$sock" --data-dir "$work/data" \
   --no-message-boxes --verbose > "$work/app.log" 2>&1 &
-pid=$!
+app_pid=$!
 
-reports() { vm reports | cut -d' ' -f2-; }
-applied() { [ "$(reports | wc -l)" -ge 15 ]; }
-wait_for 30 applied || fail "the apply step did not reach the virtual mouse"
+wait_for 30 report_count_at_least 15 || fail "the apply step did not reach the virtual mouse"
 
 # Before the apply: the release of every key and button a killed run may have left held.
 expected_release=$'07 15 00 00 00 00 00 00\n07 16 00 FF 00 00 00 00'
@@ -70,8 +60,8 @@ logged 'write: feature report 07 15 E0 17 00 00 00 00'
 
 vm unplug >/dev/null
 status=0
-wait "$pid" || status=$?
-pid=
+wait "$app_pid" || status=$?
+app_pid=
 [ "$status" = 0 ] || fail "the tool ended with status $status after the mouse was unplugged"
 grep -q '^\[Config5\]' "$work/data/config.ini" || fail "config.ini is not whole"
 [ "$(grep -c '^K0=' "$work/data/config.ini")" -ge 11 ] || fail "config.ini lost sections"
