@@ -9,14 +9,10 @@
 set -euo pipefail
 app=$1 vmouse=$2 res=$3
 
-work=$(mktemp -d)
-pid=
-cleanup() {
-  [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+# shellcheck source=../e2e_common.sh
 . "$(cd "$(dirname "$0")/.." && pwd)/e2e_common.sh"
+pid=
+on_exit '[ -z "$pid" ] || kill -9 "$pid" 2>/dev/null'
 
 mkdir -p "$work/data"
 # Configuration 5 carries user macro 1 on device button 5. Macro 1 here: Ctrl, Shift, Alt and A
@@ -35,9 +31,7 @@ macro_value() {
 }
 for language in EN CN; do printf '[Macros]\r\nmacroNum=1\r\n0=%s\r\n' "$(macro_value)" > "$work/data/Macro_$language.dat"; done
 
-sock="$work/vm.sock"
 state="$work/mouse.state"
-vm() { "$vmouse" --socket "$sock" "$@"; }
 start_tool() {
   : > "$work/app.log"
   QT_QPA_PLATFORM=offscreen "$app" --virtual-mouse --virtual-mouse-socket "$sock" --virtual-mouse-state "$state" \
