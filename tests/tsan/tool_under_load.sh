@@ -8,28 +8,22 @@
 set -euo pipefail
 app=$1 vmouse=$2 res=$3
 
-work=$(mktemp -d)
-pid=
-cleanup() {
-  [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+# shellcheck source=../e2e_common.sh
 . "$(cd "$(dirname "$0")/.." && pwd)/e2e_common.sh"
+pid=
+on_exit '[ -z "$pid" ] || kill -9 "$pid" 2>/dev/null'
 
 mkdir -p "$work/data"
 # Configuration 5: user macros on device buttons 4 and 5, a constant macro on 6; the loop mode
 # on, so a held button repeats its macro.
 sed -e 's/^CurConfig=.*/CurConfig=5/' "$res/config.ini" > "$work/data/config.ini"
-sock="$work/vm.sock"
-vm() { "$vmouse" --socket "$sock" "$@" >/dev/null; }
 
 # Qt and GLib are not instrumented: see suppressions.txt for why their modules are ignored.
 export TSAN_OPTIONS="${TSAN_OPTIONS:-} ignore_noninstrumented_modules=1 halt_on_error=0 exitcode=66 log_path=${TSAN_LOG:-$work/tsan}"
 QT_QPA_PLATFORM=offscreen "$app" --virtual-mouse --virtual-mouse-socket "$sock" --data-dir "$work/data" \
   --no-message-boxes > "$work/app.log" 2>&1 &
 pid=$!
-wait_for 60 "$vmouse" --socket "$sock" state || fail "the tool did not start"
+wait_for 60 vm state || fail "the tool did not start"
 
 for round in 1 2 3 4 5; do
   vm press 5; vm press 4; vm release 5; vm release 4   # two macros, the second stops the first
@@ -37,10 +31,10 @@ for round in 1 2 3 4 5; do
   vm press 1; vm release 1
   vm press 3; vm release 3
   vm press 2; vm release 2
-done
-sleep 1
-"$vmouse" --socket "$sock" reports | grep -q ' 07 15 ' || fail "no macro was played"
-vm unplug
+done >/dev/null
+macro_played() { vm reports | grep -q ' 07 15 '; }
+wait_for 10 macro_played || fail "no macro was played"
+vm unplug >/dev/null
 status=0
 wait "$pid" || status=$?
 pid=
