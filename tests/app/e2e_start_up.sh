@@ -7,28 +7,12 @@
 set -euo pipefail
 app=$1 res=$2
 
-if ! command -v Xvfb >/dev/null 2>&1; then
-  echo "SKIP: Xvfb is not installed; this test needs an X server"
-  exit 77
-fi
-for tool in xdotool xwininfo; do
-  command -v "$tool" >/dev/null 2>&1 || { echo "FAIL: $tool is not installed" >&2; exit 1; }
-done
-
-work=$(mktemp -d)
-app_pid= xvfb_pid=
-cleanup() {
-  local p
-  for p in "$app_pid" "$xvfb_pid"; do
-    if [ -n "$p" ]; then kill "$p" 2>/dev/null || true; fi
-  done
-  rm -rf "$work"
-}
-trap cleanup EXIT
+# shellcheck source=../e2e_common.sh
 . "$(cd "$(dirname "$0")/.." && pwd)/e2e_common.sh"
+needs_x_server
+needs_tools xdotool xwininfo
 
 start_xvfb 1024x768x24
-xvfb_pid=$XVFB_PID
 mkdir -p "$work/data"
 cp "$res/config.ini" "$work/data/config.ini"  # English
 
