@@ -7,22 +7,11 @@
 set -euo pipefail
 binary=$1
 
-if ! command -v Xvfb >/dev/null 2>&1; then
-  echo "SKIP: Xvfb is not installed; this test needs an X server"
-  exit 77
-fi
-command -v setxkbmap >/dev/null 2>&1 || { echo "FAIL: setxkbmap is not installed (x11-xkb-utils)" >&2; exit 1; }
-
-work=$(mktemp -d)
-xvfb_pid=
-cleanup() {
-  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
+# shellcheck source=../e2e_common.sh
 . "$(cd "$(dirname "$0")/.." && pwd)/e2e_common.sh"
+needs_x_server
+needs_tools setxkbmap
 
 start_xvfb 640x480x24 -noreset  # a reset when the last client leaves would undo the layout
-xvfb_pid=$XVFB_PID
 setxkbmap -layout de || fail "setxkbmap could not set the German layout"
 QT_QPA_PLATFORM=offscreen LANG=C.UTF-8 "$binary"
