@@ -16,10 +16,6 @@ set -euo pipefail
 app=$1 vmouse=$2 res=$3
 here=$(cd "$(dirname "$0")/.." && pwd)
 
-if ! command -v Xvfb >/dev/null 2>&1; then
-  echo "SKIP: Xvfb is not installed; this test needs an X server"
-  exit 77
-fi
 if [ -z "${KOV_MOUNT_NAMESPACE:-}" ]; then
   # Root gets a mount namespace; anyone else a user namespace in which they may mount tmpfs.
   for how in "-m" "-r -m"; do
@@ -32,22 +28,13 @@ if [ -z "${KOV_MOUNT_NAMESPACE:-}" ]; then
   echo "SKIP: cannot make a mount namespace here (unshare -m, unshare -r -m); a read-only or full folder cannot be made"
   exit 77
 fi
-for tool in xdotool xwininfo cmp mount; do
-  command -v "$tool" >/dev/null 2>&1 || { echo "FAIL: $tool is not installed" >&2; exit 1; }
-done
-
-work=$(mktemp -d)
-app_pid='' xvfb_pid=''
-cleanup() {
-  end_processes "$app_pid" "$xvfb_pid"
-  if [ -n "$app_pid" ]; then wait "$app_pid" 2>/dev/null || true; fi
-  for m in empty held full; do umount -l "$work/$m" 2>/dev/null || true; done  # lazily: a dying program may hold it
-  rm -rf "$work"
-}
-trap cleanup EXIT
 # shellcheck source=../e2e_common.sh
 . "$here/e2e_common.sh"
-sock="$work/vm.sock"
+needs_x_server
+needs_tools xdotool xwininfo cmp mount
+on_exit 'if [ -n "$app_pid" ]; then wait "$app_pid" 2>/dev/null; fi'
+# Lazily: a dying program may hold it.
+on_exit 'for m in empty held full; do umount -l "$work/$m" 2>/dev/null; done'
 
 mkdir "$work/probe"
 if ! mount -t tmpfs -o size=64k tmpfs "$work/probe" 2>"$work/mount.log"; then
@@ -56,7 +43,6 @@ if ! mount -t tmpfs -o size=64k tmpfs "$work/probe" 2>"$work/mount.log"; then
 fi
 umount "$work/probe"
 start_xvfb 1024x768x24
-xvfb_pid=$XVFB_PID
 
 # ---- Read-only folders --------------------------------------------------------------------------
 # read_only NAME TEXT: the folder $work/NAME is mounted read-only; the program must end with
