@@ -17,24 +17,10 @@ set -euo pipefail
 app=$1 vmouse=$2 res=$3 shots=${4:-}
 here=$(cd "$(dirname "$0")/.." && pwd)
 
-if ! command -v Xvfb >/dev/null 2>&1; then
-  echo "SKIP: Xvfb is not installed; this test needs an X server"
-  exit 77
-fi
-for tool in xdotool xwininfo python3 iconv cmp; do
-  command -v "$tool" >/dev/null 2>&1 || { echo "FAIL: $tool is not installed" >&2; exit 1; }
-done
-
-work=$(mktemp -d)
-app_pid='' xvfb_pid=''
-cleanup() {
-  end_processes "$app_pid" "$xvfb_pid"
-  rm -rf "$work"
-}
-trap cleanup EXIT
 # shellcheck source=../e2e_common.sh
 . "$here/e2e_common.sh"
-sock="$work/vm.sock"
+needs_x_server
+needs_tools xdotool xwininfo python3 iconv cmp
 
 # ---- A fresh installation: what the mouse receives, and the settings file after the apply -----
 data="$work/fresh"
@@ -73,7 +59,6 @@ damaged huge "could not be read (it is damaged)"
 
 # ---- Through the window: a recording survives a language switch and a restart -----------------
 start_xvfb 1024x768x24
-xvfb_pid=$XVFB_PID
 data="$work/user"
 mkdir -p "$data"
 # Slot 6 (device button 6) plays user macro 7, the one recorded below.
