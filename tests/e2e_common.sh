@@ -37,11 +37,12 @@ end_processes() {
   done
 }
 
-# needs_x_server: ends the script as skipped (77) where Xvfb is not installed.
+# skip REASON: ends the script as skipped, status 77 (CTest's SKIP_RETURN_CODE, and what
+# scripts/test.sh shows as skipped with its last line for the reason).
+skip() { echo "SKIP: $*"; exit 77; }
+# needs_x_server: skipped where Xvfb is not installed.
 needs_x_server() {
-  command -v Xvfb >/dev/null 2>&1 && return 0
-  echo "SKIP: Xvfb is not installed; this test needs an X server"
-  exit 77
+  command -v Xvfb >/dev/null 2>&1 || skip "Xvfb is not installed; this test needs an X server"
 }
 # needs_tools TOOL...: fails unless every tool is installed (scripts/setup.sh --for test).
 needs_tools() {
@@ -139,6 +140,15 @@ click_in() {  # click_in FILE LABEL [SECTION]
 main() { click_in "$res/skins/INI_EN/skin_main_en.ini" "$1"; }
 advanced() { click_in "$res/skins/INI_EN/skin_advance_en.ini" "$1"; }
 edit_box() { click_in "$res/skins/INI_EN/skin_advance_en.ini" "$1" EDIT; }  # repeat_count or macro_name
+
+# The pickers open just below a slot of the main page at its left edge; rows are 28 pixels, the
+# main picker 200 wide and the category picker beside it.
+slot_anchor() {  # slot_anchor SLOT_LABEL: sets ax ay, the picker's top left on the screen
+  local x y w h
+  read -r x y w h < <(rect "$res/skins/INI_EN/skin_main_en.ini" "$1")
+  ax=$((ox + x)) ay=$((oy + y + h))
+}
+row_y() { echo $(($1 + ($2 - 1) * 28 + 14)); }  # row_y TOP ROW: the middle of a picker's row
 
 # skinned_question: the window id of the skinned question the program asks (the left-button
 # warning, restore defaults): a visible window of the program, other than the main window $wid,
