@@ -15,50 +15,26 @@
 set -euo pipefail
 app=$1 vmouse=$2 res=$3 out=$4
 
-if ! command -v Xvfb >/dev/null 2>&1; then
-  echo "SKIP: Xvfb is not installed (apt-get install xvfb); the window end-to-end test needs an X server"
-  exit 77
-fi
-for tool in xdotool trayer import convert; do
-  command -v "$tool" >/dev/null 2>&1 || { echo "FAIL: $tool is not installed (see notes on packages)" >&2; exit 1; }
-done
-
-work=$(mktemp -d)
-mkdir -p "$out"
-rm -f "$out"/window-*.png "$out"/app.log
-app_pid='' trayer_pid='' xvfb_pid=''
-cleanup() {
-  local p
-  for p in "$app_pid" "$trayer_pid" "$xvfb_pid"; do
-    if [ -n "$p" ]; then kill "$p" 2>/dev/null || true; fi
-  done
-  [ -f "$work/app.log" ] && cp "$work/app.log" "$out/app.log"
-  rm -rf "$work"
-}
-trap cleanup EXIT
 # shellcheck source=../e2e_common.sh
 . "$(cd "$(dirname "$0")/.." && pwd)/e2e_common.sh"
+needs_x_server
+needs_tools xdotool trayer import convert
 
+mkdir -p "$out"
+rm -f "$out"/window-*.png "$out"/app.log
+trayer_pid=''
+on_exit 'end_processes "$trayer_pid"'
+on_exit '[ ! -f "$work/app.log" ] || cp "$work/app.log" "$out/app.log"'
 
 # A display of our own: Xvfb picks a free number and tells it on fd 3. The root window is white
 # (-wr), so that whatever shows outside the window's shape is easy to tell from the skin.
 start_xvfb 1024x768x24 -wr
-xvfb_pid=$XVFB_PID
-display_number=${DISPLAY#:}
 # The tray at the bottom right, clear of the window at the top left.
 trayer --edge bottom --align right --widthtype pixel --width 60 --height 24 >/dev/null 2>&1 &
 trayer_pid=$!
 
-sock="$work/vm.sock"
 data="$work/data"
 config="$data/config.ini"
-vm() { "$vmouse" --socket "$sock" "$@"; }
-reports() { vm reports | cut -d' ' -f2-; }
-report_count_at_least() { [ "$(reports | wc -l)" -ge "$1" ]; }
-ini_value() {  # ini_value FILE SECTION KEY
-  awk -F= -v s="[$2]" -v k="$3" '{ sub(/\r$/, "") } /^\[/ { in_s = ($0 == s) } in_s && $1 == k { print $2; exit }' "$1"
-}
-ini_is() { [ "$(ini_value "$1" "$2" "$3")" = "$4" ]; }
 
 # Pinned locale: fontconfig's choice of faces depends on it.
 LANG=C.UTF-8 QT_QPA_PLATFORM=xcb "$app" --virtual-mouse --virtual-mouse-socket "$sock" --data-dir "$data" \
@@ -198,15 +174,6 @@ click tab_main
 
 # ---- Hide to the tray and close to the tray; a double click on the tray icon brings it back ----
 mapped() { xwininfo -id "$wid" | grep -q 'Map State: IsViewable'; }
-tray_icon() {
-  local w
-  for w in $(xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null); do
-    [ "$w" = "$wid" ] && continue
-    eval "$(xdotool getwindowgeometry --shell "$w" | sed 's/^/T_/')"
-    [ "$T_WIDTH" -lt 64 ] && { echo "$w"; return 0; }
-  done
-  return 1
-}
 # Hidden, the window gives back its decoded images, fonts and backing store: shown again it must
 # draw the same pixels (once the apply's status note above has gone).
 sleep 2.2
