@@ -11,63 +11,24 @@
 set -euo pipefail
 app=$1 vmouse=$2 res=$3 shots=${4:-}
 
-for tool in Xvfb xdotool trayer xwininfo; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-done
-
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
+# shellcheck source=../e2e_common.sh
 . "$(cd "$(dirname "$0")/.." && pwd)/e2e_common.sh"
-
+needs_x_server
+needs_tools xdotool trayer xwininfo
 
 start_xvfb 1280x800x24
-pids+=("$XVFB_PID")
 trayer --edge bottom --align right --widthtype pixel --width 64 --heighttype pixel --height 24 >/dev/null 2>&1 &
-pids+=($!)
+trayer_pid=$!
+on_exit 'end_processes "$trayer_pid"'
 sleep 0.5
 
-mkdir -p "$work/data"
-cp "$res/config.ini" "$work/data/config.ini"  # configuration 1: left click on slot 1 only, English
-sock="$work/vm.sock"
-vm() { "$vmouse" --socket "$sock" "$@"; }
-reports() { vm reports | cut -d' ' -f2-; }
+data="$work/data"
+mkdir -p "$data"
+cp "$res/config.ini" "$data/config.ini"  # configuration 1: left click on slot 1 only, English
+start_app
 
-"$app" --virtual-mouse --virtual-mouse-socket "$sock" --data-dir "$work/data" --no-message-boxes \
-  >"$work/app.log" 2>&1 &
-pids+=($!)
-applied() { [ "$(reports | wc -l)" -ge 13 ]; }
-wait_for 30 applied || fail "the apply step did not reach the virtual mouse"
-
-wid=$(xdotool search --sync --onlyvisible --name "Orvel Q512R Gaming Mouse Driver" | head -1)
-[ -n "$wid" ] || fail "no main window"
-eval "$(xdotool getwindowgeometry --shell "$wid")"  # X, Y
-ox=$X oy=$Y
-
-# Element rectangles of the main window and the warning, from the shipped layout, found by the
-# element's label, so that a renumbered element is still found.
-rect() {  # rect FILE LABEL: x y w h
-  grep "^[0-9]*=$2," "$1" | tr -d '\r' | cut -d= -f2 | awk -F, '{print $2, $3, $4, $5}'
-}
-main_ini="$res/skins/INI_EN/skin_main_en.ini"
 warn_ini="$res/skins/INI_EN/LBWarning_en.ini"
-click_at() { xdotool mousemove "$1" "$2" click 1; sleep 0.3; }
 hover_at() { xdotool mousemove "$1" "$2"; sleep 0.3; }
-click_element() {  # click_element LABEL: the centre of a main window element
-  read -r x y w h < <(rect "$main_ini" "$1")
-  click_at $((ox + x + w / 2)) $((oy + y + h / 2))
-}
-# The pickers open just below a slot at its left edge; rows are 28 pixels, the main picker 200
-# wide and the category picker beside it.
-anchor() {  # anchor SLOT_LABEL: sets ax ay
-  read -r x y w h < <(rect "$main_ini" "$1")
-  ax=$((ox + x)) ay=$((oy + y + h))
-}
-row_y() { echo $(($1 + ($2 - 1) * 28 + 14)); }  # row_y TOP ROW
 visible_pickers() {  # how many windows of the main picker's size are on the screen
   local count=0
   for w in $(xdotool search --onlyvisible --classname . 2>/dev/null); do
@@ -78,8 +39,8 @@ visible_pickers() {  # how many windows of the main picker's size are on the scr
 shot() { [ -n "$shots" ] && import -window root -crop 980x660+0+0 "$shots/$1" || true; }
 
 # Slot 2 gets Volume up: main row 8 (media keys), category row 4 (code 24).
-anchor slot2
-click_element slot2
+slot_anchor slot2
+main slot2
 hover_at $((ax + 100)) "$(row_y "$ay" 8)"
 [ "$(visible_pickers)" = 1 ] || fail "the picker did not open"
 shot pickers-en.png
@@ -89,15 +50,15 @@ click_at $((ax + 200 + 112)) "$(row_y "$cat_top" 4)"
 
 # Slot 6 gets the first user macro: main row 9, six macros, category row 1.
 macros=$(grep -m1 '^macroNum=' "$work/data/Macro_EN.dat" | cut -d= -f2 | tr -d '\r')
-anchor slot6
-click_element slot6
+slot_anchor slot6
+main slot6
 hover_at $((ax + 100)) "$(row_y "$ay" 9)"
 cat_top=$((ay + (9 - macros) * 28))
 click_at $((ax + 200 + 112)) "$(row_y "$cat_top" 1)"
 
 # Slot 1 holds the only left click: the warning comes first; cancelling opens no picker.
-anchor slot1
-click_element slot1
+slot_anchor slot1
+main slot1
 read -r x y w h < <(rect "$warn_ini" confirm)
 hover_at $((ax + x + w / 2)) $((ay + y + h / 2))
 shot pickers-warning-en.png
@@ -106,7 +67,7 @@ click_at $((ax + x + w / 2)) $((ay + y + h / 2))
 [ "$(visible_pickers)" = 0 ] || fail "a picker opened after the warning was cancelled"
 
 vm clear >/dev/null
-click_element apply
+main apply
 wait_for 10 applied || fail "Apply sent nothing: $(reports)"
 buttons=$(reports | grep '^07 10 ' | head -6)
 expected=$'07 10 01 01 00 00 00 00\n07 10 02 00 00 00 00 00\n07 10 03 03 00 00 00 00\n07 10 05 05 00 00 00 00\n07 10 04 04 00 00 00 00\n07 10 06 00 00 00 00 00'
@@ -134,15 +95,15 @@ tray_shot() {  # the tray icon's menu, its first item under the pointer
 
 if [ -n "$shots" ]; then
   tray_shot pickers-tray-menu-en.png
-  click_element lang_cn
+  main lang_cn
   sleep 0.5
-  anchor slot2
-  click_element slot2
+  slot_anchor slot2
+  main slot2
   hover_at $((ax + 100)) "$(row_y "$ay" 8)"
   shot pickers-cn.png
   xdotool key Escape
-  anchor slot1
-  click_element slot1
+  slot_anchor slot1
+  main slot1
   read -r x y w h < <(rect "$warn_ini" confirm)
   hover_at $((ax + x + w / 2)) $((ay + y + h / 2))
   shot pickers-warning-cn.png
