@@ -21,35 +21,17 @@ set -euo pipefail
 app=$1 vmouse=$2 res=$3 shots=${4:-}
 here=$(cd "$(dirname "$0")" && pwd)
 
-if ! command -v Xvfb >/dev/null 2>&1; then
-  echo "SKIP: Xvfb is not installed; this test needs an X server"
-  exit 77
-fi
-for tool in xdotool xwininfo xev python3; do
-  command -v "$tool" >/dev/null 2>&1 || { echo "FAIL: $tool is not installed" >&2; exit 1; }
-done
-
-work=$(mktemp -d)
-pids=()
-app_pid=
-cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
 # shellcheck source=../e2e_common.sh
 . "$(cd "$(dirname "$0")/.." && pwd)/e2e_common.sh"
-
+needs_x_server
+needs_tools xdotool xwininfo xev python3
 
 start_xvfb 1024x768x24 -noreset  # a reset when the last client leaves would undo the layout
-pids+=("$XVFB_PID")
 
 data="$work/data"
 mkdir -p "$data"
 cp "$res/config.ini" "$data/config.ini"  # configuration 1, English
 macro_file="$data/Macro_EN.dat"
-sock="$work/vm.sock"
 advanced_ini="$res/skins/INI_EN/skin_advance_en.ini"
 macro_line() {  # macro_line N: a click on line N of the macro list (lines of 16 pixels)
   local x y w h
@@ -76,7 +58,8 @@ advanced record
 # Another client takes the keyboard focus: while the recording holds the grab, the keys still
 # come to the program and that client gets none.
 xev -name kov-e2e-other >"$work/other.log" 2>&1 &
-pids+=($!)
+xev_pid=$!
+on_exit 'end_processes "$xev_pid"'
 other=$(timeout 10 xdotool search --sync --onlyvisible --name '^kov-e2e-other$' | head -1) || fail "xev did not start"
 xdotool windowfocus --sync "$other"
 # Left Shift (50), A (38), then Enter (36), which must not close or act on the window.
@@ -89,7 +72,7 @@ if grep -q '^KeyPress' "$work/other.log"; then fail "another client got keys dur
 xdotool windowfocus --sync "$other"  # the click on Stop activated the program's window
 python3 "$here/xtest_keys.py" down:38 up:38 >/dev/null  # with the recording stopped it gets them again
 wait_for 5 grep -q '^KeyPress' "$work/other.log" || fail "the keyboard grab outlived the recording"
-kill "${pids[-1]}" 2>/dev/null || true
+end_processes "$xev_pid"
 xdotool search --onlyvisible --name "Orvel Q512R Gaming Mouse Driver" >/dev/null || fail "the window went away"
 # Clicks in the macro list: each shows the macro clicked, which Repeat and Set then act on.
 macro_line 0
@@ -130,9 +113,7 @@ fi
 # Slot 6 gets the new macro through the pickers: main picker row 9 (user
 # macros), whose category picker ends level with that row, so its seventh and last row is too.
 main tab_main
-read -r x y w h < <(rect "$res/skins/INI_EN/skin_main_en.ini" slot6)
-ax=$((ox + x)) ay=$((oy + y + h))
-row_y() { echo $(($1 + ($2 - 1) * 28 + 14)); }
+slot_anchor slot6
 main slot6
 xdotool mousemove $((ax + 100)) "$(row_y "$ay" 9)"
 sleep 0.4
