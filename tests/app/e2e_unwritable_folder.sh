@@ -37,10 +37,8 @@ on_exit 'if [ -n "$app_pid" ]; then wait "$app_pid" 2>/dev/null; fi'
 on_exit 'for m in empty held full; do umount -l "$work/$m" 2>/dev/null; done'
 
 mkdir "$work/probe"
-if ! mount -t tmpfs -o size=64k tmpfs "$work/probe" 2>"$work/mount.log"; then
-  echo "SKIP: tmpfs cannot be mounted here ($(cat "$work/mount.log")); a read-only or full folder cannot be made"
-  exit 77
-fi
+mount -t tmpfs -o size=64k tmpfs "$work/probe" 2>"$work/mount.log" ||
+  skip "tmpfs cannot be mounted here ($(cat "$work/mount.log")); a read-only or full folder cannot be made"
 umount "$work/probe"
 start_xvfb 1024x768x24
 
