@@ -15,22 +15,11 @@ here=$(cd "$(dirname "$0")" && pwd)
 repo=$(cd "$here/../.." && pwd)
 build=$(realpath -m "${1:-$repo/build}")
 
-work=$(mktemp -d)
-app_pid='' trayer_pid='' XVFB_PID=''
-cleanup() {
-  local p
-  for p in "$app_pid" "$trayer_pid" "$XVFB_PID"; do
-    if [ -n "$p" ]; then kill "$p" 2>/dev/null || true; fi
-  done
-  rm -rf "$work"
-}
-trap cleanup EXIT
 # shellcheck source=SCRIPTDIR/../e2e_common.sh
 . "$repo/tests/e2e_common.sh"
-
-for tool in dpkg-deb lintian desktop-file-validate appstreamcli systemd-analyze mandoc Xvfb trayer xdotool; do
-  command -v "$tool" >/dev/null 2>&1 || fail "$tool is not installed (scripts/setup.sh --for test)"
-done
+trayer_pid=''
+on_exit 'end_processes "$trayer_pid"'
+needs_tools dpkg-deb lintian desktop-file-validate appstreamcli systemd-analyze mandoc Xvfb trayer xdotool
 
 deb=$("$repo/scripts/package.sh" "$build" | tail -1)
 [ -f "$deb" ] || fail "package.sh did not end with the path of a .deb: $deb"
@@ -111,23 +100,9 @@ home=$work/home
 mkdir -p "$home"
 export HOME=$home XDG_RUNTIME_DIR=$work/run QT_QPA_PLATFORM=xcb LANG=C.UTF-8
 unset XDG_CONFIG_HOME XDG_DATA_HOME
-sock=$work/vm.sock
-vm() { "$root/usr/bin/kov-glide-vmouse" --socket "$sock" "$@"; }
-reports() { vm reports | cut -d' ' -f2-; }
-report_count_at_least() { [ "$(reports | wc -l)" -ge "$1" ]; }
+vmouse=$root/usr/bin/kov-glide-vmouse
 title="Orvel Q512R Gaming Mouse Driver"
 window_visible() { xdotool search --onlyvisible --name "^$title\$" >/dev/null 2>&1; }
-tray_icon() {  # a small visible window of the tool: the icon that trayer embedded
-  local w
-  for w in $(xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null); do
-    eval "$(xdotool getwindowgeometry --shell "$w" | sed 's/^/T_/')"
-    [ "$T_WIDTH" -lt 64 ] && return 0
-  done
-  return 1
-}
-ini_value() {  # ini_value FILE SECTION KEY
-  awk -F= -v s="[$2]" -v k="$3" '{ sub(/\r$/, "") } /^\[/ { in_s = ($0 == s) } in_s && $1 == k { print $2; exit }' "$1"
-}
 
 "$app" --virtual-mouse --virtual-mouse-socket "$sock" --hidden >"$work/app.log" 2>&1 &
 app_pid=$!
