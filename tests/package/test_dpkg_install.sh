@@ -2,35 +2,23 @@
 # Installs the package into this machine with dpkg -i, checks that it is a complete program
 # where the system looks for one, and removes it with dpkg -r (and purges its autostart entry).
 # It changes the machine, so it runs only on a throwaway CI machine (CI=true); elsewhere it says
-# why it skips. Run tests/package/test_package.sh first: it builds the package.
+# why it skips, with exit status 77. Run tests/package/test_package.sh first: it builds the package.
 #
 # usage: tests/package/test_dpkg_install.sh [BUILD_DIR]     (about 10 s)
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(realpath -m "${1:-$repo/build}")
 
-if [ "${CI:-}" != true ]; then
-  echo "SKIP: installs into the machine itself; runs only where CI=true (a throwaway machine)"
-  exit 0
-fi
-if [ "$(id -u)" -ne 0 ]; then
-  echo "SKIP: dpkg -i needs root"
-  exit 0
-fi
-if dpkg-query -W -f='${Status}' kov-glide 2>/dev/null | grep -q 'install ok installed'; then
-  echo "SKIP: kov-glide is installed on this machine already; it is left as it is"
-  exit 0
-fi
-
-work=$(mktemp -d)
-installed=false
-cleanup() {
-  if $installed; then dpkg --purge kov-glide >/dev/null 2>&1 || true; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
 # shellcheck source=SCRIPTDIR/../e2e_common.sh
 . "$repo/tests/e2e_common.sh"
+[ "${CI:-}" = true ] || skip "installs into the machine itself; runs only where CI=true (a throwaway machine)"
+[ "$(id -u)" -eq 0 ] || skip "dpkg -i needs root"
+if dpkg-query -W -f='${Status}' kov-glide 2>/dev/null | grep -q 'install ok installed'; then
+  skip "kov-glide is installed on this machine already; it is left as it is"
+fi
+
+installed=false
+on_exit '! $installed || dpkg --purge kov-glide >/dev/null 2>&1'
 
 debs=("$build"/deb/kov-glide_*.deb)
 deb=${debs[0]}
