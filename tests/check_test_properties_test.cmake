@@ -1,0 +1,59 @@
+# The check of test properties (cmake/CheckTestProperties.cmake) on small CMakeLists.txt files:
+# each case's text goes into a folder of its own under WORK, the check runs there in script
+# mode, and its verdict and messages must be the expected ones.
+#
+# cmake -DCHECK=cmake/CheckTestProperties.cmake -DWORK=scratch -P check_test_properties_test.cmake
+
+cmake_minimum_required(VERSION 3.25)
+# check_case(NAME EXPECTED TEXT): EXPECTED is "passes" or a regular expression the check's
+# failure message must match.
+function(check_case name expected text)
+  set(dir "${WORK}/${name}")
+  file(REMOVE_RECURSE "${dir}")
+  file(WRITE "${dir}/sub/CMakeLists.txt" "${text}")
+  execute_process(COMMAND ${CMAKE_COMMAND} -DROOT=${dir} -P ${CHECK}
+                  RESULT_VARIABLE status ERROR_VARIABLE err OUTPUT_QUIET)
+  if(expected STREQUAL "passes")
+    if(status EQUAL 0)
+      message(STATUS "ok: ${name}")
+      return()
+    endif()
+  elseif(NOT status EQUAL 0 AND err MATCHES "${expected}")
+    message(STATUS "ok: ${name}")
+    return()
+  endif()
+  message(SEND_ERROR "${name}: status ${status}, wanted ${expected}; messages:\n${err}")
+endfunction()
+
+check_case(misspelt_timeout "names 'kTimeout', which is no test property.*test e2e_a has no TIMEOUT" [=[
+add_test(NAME e2e_a COMMAND run.sh)
+set_tests_properties(e2e_a PROPERTIES LABELS e2e kTimeout 120 SKIP_RETURN_CODE 77)
+]=])
+check_case(no_properties_call "test plain has no TIMEOUT" [=[
+add_test(NAME plain COMMAND run.sh)
+add_test(NAME limited COMMAND run.sh)
+set_tests_properties(limited PROPERTIES TIMEOUT 60)
+]=])
+check_case(discovered_without_limit "gtest_discover_tests\\(kov_x_tests\\) sets no TIMEOUT" [=[
+gtest_discover_tests(kov_x_tests PROPERTIES LABELS core DISCOVERY_TIMEOUT 60)
+]=])
+check_case(discovered_without_properties "gtest_discover_tests\\(kov_y_tests\\) sets no TIMEOUT" [=[
+gtest_discover_tests(kov_y_tests)
+]=])
+check_case(discovered_misspelt "names 'LABLES'" [=[
+gtest_discover_tests(kov_x_tests
+  PROPERTIES TIMEOUT 60 ENVIRONMENT "A=1;B=(2)" LABLES window
+  DISCOVERY_TIMEOUT 60)
+]=])
+# Quoted lists, parentheses in strings, comments that name no property, several tests a call.
+check_case(sound passes [=[
+# set_tests_properties(a PROPERTIES kTimeout 1) in a comment is not a call
+add_test(NAME a COMMAND run.sh "(x)")
+add_test(NAME b
+  COMMAND run.sh)
+set_tests_properties(a b PROPERTIES LABELS "e2e;slow" TIMEOUT 60
+  ENVIRONMENT "P=(1);Q=2" SKIP_RETURN_CODE 77)
+gtest_discover_tests(kov_x_tests
+  PROPERTIES LABELS window TIMEOUT 120 ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8"
+  DISCOVERY_TIMEOUT 60)
+]=])
