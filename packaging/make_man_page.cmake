@@ -31,9 +31,11 @@ set(separator " ")
 # in italics, brackets and punctuation kept.
 function(to_roff text out_var)
   string(REPLACE "\\" "\\e" text "${text}")
-  # Braces stand in for brackets while the words are a CMake list (see above).
+  # Braces stand in for brackets, and a placeholder for the semicolon, while the words are a
+  # CMake list (see above): a word ending in ";" would otherwise lose it to the list split.
   string(REPLACE "[" "{" text "${text}")
   string(REPLACE "]" "}" text "${text}")
+  string(REPLACE ";" "<kov-semicolon>" text "${text}")
   string(REGEX MATCHALL "[^ ]+" words "${text}")
   set(result "")
   foreach(word IN LISTS words)
@@ -56,6 +58,7 @@ function(to_roff text out_var)
   list(JOIN result "${separator}" result)
   string(REPLACE "{" "[" result "${result}")
   string(REPLACE "}" "]" result "${result}")
+  string(REPLACE "<kov-semicolon>" ";" result "${result}")
   set(${out_var} "${result}" PARENT_SCOPE)
 endfunction()
 

@@ -86,6 +86,15 @@ done
 for option in $("$app" --help | grep -o -- '--[a-z-]*' | sort -u); do
   grep -qF -- "${option//-/\\-}" "$work/kov-glide.1" || { echo "FAIL: $option is not in kov-glide.1"; failures=$((failures + 1)); }
 done
+# And every option's text as --help words it, punctuation and all, in the page as man shows it.
+flat() { tr -s ' \n' '  '; }
+page=$(mandoc -T ascii -O width=400 "$work/kov-glide.1" | sed 's/.\x08//g' | flat)
+"$app" --help | awk '/^Options:/ { on = 1; next } /^$/ { on = 0 } on' \
+  | awk '/^  -/ { if (t) print t; sub(/^  -[^ ]*( [A-Z]+)?(, -[^ ]*)*  +/, ""); t = $0; next } { sub(/^ +/, ""); t = t " " $0 } END { print t }' \
+  >"$work/help-texts"
+while read -r text; do
+  grep -qF -- "$text" <<<"$page" || { echo "FAIL: kov-glide.1 does not say \"$text\""; failures=$((failures + 1)); }
+done <"$work/help-texts"
 for n in 1 2 3 4 5; do
   grep -qx "Exec=kov-glide --profile $n" "$root/usr/share/applications/$app_id.desktop" \
     || { echo "FAIL: the desktop entry has no action for profile $n"; failures=$((failures + 1)); }
