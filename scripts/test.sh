@@ -14,24 +14,32 @@ jobs=$(nproc 2>/dev/null || echo 2)
 summary=()
 failed=0
 
-# stage NAME COMMAND...: runs one stage, times it, and records its result for the summary.
+# stage NAME COMMAND...: runs one stage, times it, and records its result for the summary. A
+# stage that had nothing to do here ends with status 77 after a line "SKIP: <reason>": it shows
+# as skipped with that reason, and counts as neither passed nor failed.
 stage() {
   local name=$1; shift
-  local start=$SECONDS status
+  local start=$SECONDS status log reason
+  log=$(mktemp)
   echo "== $name"
-  "$@"
-  status=$?
+  "$@" 2>&1 | tee "$log"
+  status=${PIPESTATUS[0]}
   local took=$((SECONDS - start))
   if [ "$status" -eq 0 ]; then
     summary+=("$(printf 'passed  %-28s %4ds' "$name" "$took")")
+  elif [ "$status" -eq 77 ]; then
+    reason=$(sed -n 's/^SKIP: //p' "$log" | tail -1)
+    summary+=("$(printf 'skipped %-28s %4ds (%s)' "$name" "$took" "${reason:-no reason given}")")
+    status=0
   else
     summary+=("$(printf 'FAILED  %-28s %4ds (status %d)' "$name" "$took" "$status")")
     failed=$((failed + 1))
   fi
+  rm -f "$log"
   return "$status"
 }
-# skipped NAME REASON: a stage that could not run because what it needs failed.
-skipped() {
+# not_run NAME REASON: a stage that could not run because what it needs failed: a failure.
+not_run() {
   summary+=("$(printf 'FAILED  %-28s       (not run: %s)' "$1" "$2")")
   failed=$((failed + 1))
 }
@@ -71,31 +79,31 @@ if stage "setup" scripts/setup.sh --for test; then
   if stage "build" build_main; then
     stage "tests" test_main
     # The Debian package of that build: its contents, every validator, the extracted program
-    # under Xvfb (~15 s); then dpkg -i and -r, only on a throwaway CI machine (~10 s).
+    # under Xvfb; then dpkg -i and -r, only on a throwaway CI machine (skipped elsewhere).
     if stage "package" tests/package/test_package.sh build; then
       stage "package install" tests/package/test_dpkg_install.sh build
     else
-      skipped "package install" "the package stage failed"
+      not_run "package install" "the package stage failed"
     fi
   else
-    skipped "tests" "the build failed"
-    skipped "package" "the build failed"
-    skipped "package install" "the build failed"
+    not_run "tests" "the build failed"
+    not_run "package" "the build failed"
+    not_run "package install" "the build failed"
   fi
   if stage "build ASan+UBSan" build_asan; then
     stage "core tests ASan+UBSan" test_asan
   else
-    skipped "core tests ASan+UBSan" "its build failed"
+    not_run "core tests ASan+UBSan" "its build failed"
   fi
   if stage "build fuzz targets" build_fuzz; then
     stage "fuzz targets, short run" run_fuzz
   else
-    skipped "fuzz targets, short run" "their build failed"
+    not_run "fuzz targets, short run" "their build failed"
   fi
   if stage "build ThreadSanitizer" build_tsan; then
     stage "threads under ThreadSanitizer" test_tsan
   else
-    skipped "threads under ThreadSanitizer" "its build failed"
+    not_run "threads under ThreadSanitizer" "its build failed"
   fi
 fi
 
@@ -106,4 +114,4 @@ if [ "$failed" -ne 0 ]; then
   echo "== $failed stage(s) failed"
   exit 1
 fi
-echo "== all stages passed"
+echo "== no stage failed"
