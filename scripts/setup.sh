@@ -15,24 +15,24 @@ case "${1:-}" in
   *) echo "usage: scripts/setup.sh [--for run|test]" >&2; exit 2 ;;
 esac
 
-# Building the tool (the build also configures its tests and benchmarks, hence GoogleTest and
-# Google Benchmark) and running it on the virtual mouse (Xvfb and a tray host for machines
-# without a desktop; the fonts the skin's texts are drawn in). XInput2 and GIO set the
-# desktop's pointer speed (an X device property, GNOME's settings).
+# Building the tool (the build also configures its tests, hence GoogleTest) and running it on
+# the virtual mouse (Xvfb and a tray host for machines without a desktop; the fonts the skin's
+# texts are drawn in). XInput2 and GIO set the desktop's pointer speed (an X device property,
+# GNOME's settings); xkbcommon names the keys of the keyboard's layout.
 RUN_PACKAGES=(
   build-essential cmake ninja-build pkg-config
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev
   qt6-base-dev libhidapi-dev libudev-dev libx11-dev libxi-dev libglib2.0-dev libxkbcommon-dev
-  xvfb xauth fonts-wqy-zenhei fonts-dejavu-core trayer x11-utils
+  xvfb fonts-wqy-zenhei fonts-dejavu-core trayer x11-utils
 )
-# Only the tests: driving the window, screenshots, the kernel HID stack under qemu; GNOME's
-# mouse schema and a private session bus for the desktop-pointer backends; the validators of the
-# Debian package (scripts/package.sh itself needs dpkg-dev, which build-essential brings); clang
+# Only the tests: driving the window (python3 sends exact keycodes and reads the macro files),
+# screenshots, the kernel HID stack under qemu; GNOME's mouse schema and a private session bus
+# for the desktop-pointer backends; the validators of the Debian package (scripts/package.sh itself needs dpkg-dev, which build-essential brings); clang
 # with its sanitizer and libFuzzer runtimes for the fuzz targets; the desktops the focus
 # backends watch (openbox on X11, sway, KWin) with Wayland clients to focus, and a notification
 # service for desktop notes.
 TEST_PACKAGES=(
-  xdotool imagemagick gsettings-desktop-schemas dbus-daemon x11-xkb-utils
+  xdotool imagemagick python3 gsettings-desktop-schemas dbus-daemon x11-xkb-utils
   openbox sway foot kwin-wayland qt6-wayland dunst
   qemu-system-x86 busybox-static cpio kmod
   lintian desktop-file-utils appstream mandoc systemd
