@@ -34,7 +34,8 @@ run.sh: no desktop found; the tool runs on a private Xvfb display, $DISPLAY. To 
 TXT
 fi
 
-vmouse=build/src/platform/virtual_mouse/kov-glide-vmouse
+# Absolute paths, so that the lines below work from any folder.
+vmouse=$PWD/build/src/platform/virtual_mouse/kov-glide-vmouse
 cat <<TXT
 run.sh: starting KOV Glide on the virtual mouse; its files are in $state.
 Drive the mouse from another terminal:
