@@ -5,12 +5,13 @@
 work=$(mktemp -d)
 exit_steps=()
 # on_exit COMMAND: evaluated when the script ends, in the order added, after the program
-# ($app_pid) has been ended and before the X server ($XVFB_PID) and the scratch folder go.
+# ($app_pid, sent $app_exit_signal: TERM unless the script sets another) has been ended and
+# before the X server ($XVFB_PID) and the scratch folder go.
 on_exit() { exit_steps+=("$1"); }
-app_pid='' XVFB_PID=''
+app_pid='' XVFB_PID='' app_exit_signal=TERM
 end_of_script() {
   local step
-  end_processes "$app_pid"
+  if [ -n "$app_pid" ]; then kill -"$app_exit_signal" "$app_pid" 2>/dev/null || true; fi
   for step in "${exit_steps[@]}"; do eval "$step" || true; done
   end_processes "$XVFB_PID"
   rm -rf "$work"

@@ -10,8 +10,7 @@ app=$1 vmouse=$2 res=$3
 
 # shellcheck source=../e2e_common.sh
 . "$(cd "$(dirname "$0")/.." && pwd)/e2e_common.sh"
-pid=
-on_exit '[ -z "$pid" ] || kill -9 "$pid" 2>/dev/null'
+app_exit_signal=KILL
 
 mkdir -p "$work/data"
 # Configuration 5: user macros on device buttons 4 and 5, a constant macro on 6; the loop mode
@@ -22,7 +21,7 @@ sed -e 's/^CurConfig=.*/CurConfig=5/' "$res/config.ini" > "$work/data/config.ini
 export TSAN_OPTIONS="${TSAN_OPTIONS:-} ignore_noninstrumented_modules=1 halt_on_error=0 exitcode=66 log_path=${TSAN_LOG:-$work/tsan}"
 QT_QPA_PLATFORM=offscreen "$app" --virtual-mouse --virtual-mouse-socket "$sock" --data-dir "$work/data" \
   --no-message-boxes > "$work/app.log" 2>&1 &
-pid=$!
+app_pid=$!
 wait_for 60 vm state || fail "the tool did not start"
 
 for round in 1 2 3 4 5; do
@@ -36,8 +35,8 @@ macro_played() { vm reports | grep -q ' 07 15 '; }
 wait_for 10 macro_played || fail "no macro was played"
 vm unplug >/dev/null
 status=0
-wait "$pid" || status=$?
-pid=
+wait "$app_pid" || status=$?
+app_pid=
 if ls "$work"/tsan.* >/dev/null 2>&1; then
   cat "$work"/tsan.* >&2
   fail "ThreadSanitizer reported a race"
