@@ -2,6 +2,7 @@
 # folder $work and the exit trap that ends what the script started and removes that folder; the
 # script adds its own last steps with on_exit.
 
+e2e_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 work=$(mktemp -d)
 exit_steps=()
 # on_exit COMMAND: evaluated when the script ends, in the order added, after the program
@@ -17,6 +18,8 @@ end_of_script() {
   rm -rf "$work"
 }
 trap end_of_script EXIT
+# A command that ends the script under set -e says which, rather than leaving the run silent.
+trap 'echo "FAIL: line $LINENO: \"$BASH_COMMAND\" ended with status $?" >&2' ERR
 
 # The program under test meets only the test's own X server, never the desktop session of whoever
 # runs the tests: it would set that desktop's pointer speed (GNOME's settings store, say).
@@ -98,7 +101,7 @@ start_app() {
   [ -n "$wid" ] || fail "no main window"
   eval "$(xdotool getwindowgeometry --shell "$wid")"
   ox=$X oy=$Y
-  sleep 1  # mapped is not yet drawn: give the first click a window that takes it
+  settle  # mapped, and now exposed and drawn: the first click finds a window that takes it
 }
 # end_app: unplugging the mouse ends the program with status 0.
 end_app() {
@@ -132,7 +135,10 @@ tray_icon() {
 rect() {  # rect FILE LABEL [SECTION]: x y w h
   awk -F'[=,]' -v k="$2" -v s="[${3:-BUTTONPOS}]" '{ sub(/\r$/, "") } /^\[/ { in_s = ($0 == s) } in_s && $2 == k { print $3, $4, $5, $6; exit }' "$1"
 }
-click_at() { xdotool mousemove "$1" "$2" click 1; sleep 0.4; }
+# settle: waits until the program has handled every click and key sent so far (the window $wid
+# answers a ping from its event loop, after them), and so has mapped the popups they open.
+settle() { python3 "$e2e_dir/x11_settle.py" "$wid" 20 || fail "the program did not answer a ping"; }
+click_at() { xdotool mousemove "$1" "$2" click 1; settle; }
 click_in() {  # click_in FILE LABEL [SECTION]
   local x y w h
   read -r x y w h < <(rect "$@")
