@@ -14,13 +14,13 @@ app=$1 vmouse=$2 res=$3 shots=${4:-}
 # shellcheck source=../e2e_common.sh
 . "$(cd "$(dirname "$0")/.." && pwd)/e2e_common.sh"
 needs_x_server
-needs_tools xdotool trayer xwininfo
+needs_tools xdotool trayer xwininfo python3
 
 start_xvfb 1280x800x24
 trayer --edge bottom --align right --widthtype pixel --width 64 --heighttype pixel --height 24 >/dev/null 2>&1 &
 trayer_pid=$!
 on_exit 'end_processes "$trayer_pid"'
-sleep 0.5
+wait_for 10 xdotool search --onlyvisible --class trayer || fail "trayer did not show its panel"
 
 data="$work/data"
 mkdir -p "$data"
@@ -28,7 +28,7 @@ cp "$res/config.ini" "$data/config.ini"  # configuration 1: left click on slot 1
 start_app
 
 warn_ini="$res/skins/INI_EN/LBWarning_en.ini"
-hover_at() { xdotool mousemove "$1" "$2"; sleep 0.3; }
+hover_at() { xdotool mousemove "$1" "$2"; settle; }
 visible_pickers() {  # how many windows of the main picker's size are on the screen
   local count=0
   for w in $(xdotool search --onlyvisible --classname . 2>/dev/null); do
