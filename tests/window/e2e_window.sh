@@ -18,7 +18,7 @@ app=$1 vmouse=$2 res=$3 out=$4
 # shellcheck source=../e2e_common.sh
 . "$(cd "$(dirname "$0")/.." && pwd)/e2e_common.sh"
 needs_x_server
-needs_tools xdotool trayer import convert
+needs_tools xdotool trayer import convert python3
 
 mkdir -p "$out"
 rm -f "$out"/window-*.png "$out"/app.log
@@ -59,7 +59,7 @@ click() {  # click LABEL [LAYOUT]: an element of the main layout, or of the colo
   local x y
   read -r x y < <(centre "${2:-main}" "$1")
   xdotool mousemove $((wx + x)) $((wy + y)) click 1
-  sleep 0.3
+  settle
 }
 away() { xdotool mousemove $((wx + 900)) $((wy + 100)); sleep 0.3; }  # on the root window: nothing hovered
 
@@ -79,7 +79,7 @@ choose_file() {  # choose_file PATH: type it into the dialog that has just opene
   xdotool key Return
   local deadline=$((SECONDS + 10))
   while dialog >/dev/null; do [ $SECONDS -lt $deadline ] || fail "the file dialog did not close"; sleep 0.1; done
-  sleep 0.3
+  settle
 }
 
 # The mask rule once, as two black-and-white images: white where the window is not, and where it is.
@@ -140,14 +140,14 @@ wait_for 10 report_count_at_least 13 || fail "Apply sent $(reports | wc -l) repo
 # 07 09 <0x40 + current level> <device code * 16 + 8 + level> <enabled levels>: codes 6, 6, 7, 13.
 expected_dpi=$'07 09 40 68 07 00 00 00\n07 09 40 69 07 00 00 00\n07 09 40 7A 07 00 00 00\n07 09 40 DB 07 00 00 00'
 [ "$(reports | grep '^07 09')" = "$expected_dpi" ] || fail "DPI reports after Apply: $(reports | grep '^07 09')"
-if ! ini_is "$config" Config1 DPI_SET_EN3 0 || ! ini_is "$config" Config1 DPI_SET0 1; then fail "Apply did not save configuration 1"; fi
+if ! wait_for 5 ini_is "$config" Config1 DPI_SET_EN3 0 || ! ini_is "$config" Config1 DPI_SET0 1; then fail "Apply did not save configuration 1"; fi
 
 # ---- Configuration 3: export, then import it into configuration 1 ---------------------------
 click config3
 click export
 choose_file "$work/profile3"
 exported="$work/profile3.ini"
-[ -f "$exported" ] || fail "nothing was exported (the dialog adds .ini)"
+wait_for 5 test -f "$exported" || fail "nothing was exported (the dialog adds .ini)"
 for kv in K3=24 K4=25 K5=29 DPI_LEVEL=1 LED_STATUS=1 DPI_SPEED=5; do
   ini_is "$exported" Config7 "${kv%%=*}" "${kv#*=}" || fail "exported $kv: got $(ini_value "$exported" Config7 "${kv%%=*}")"
 done
@@ -157,7 +157,7 @@ click import
 choose_file "$exported"
 click save  # the imported values go into configuration 1
 for kv in K3=24 K4=25 K5=29 DPI_LEVEL=1 LED_STATUS=1; do
-  ini_is "$config" Config1 "${kv%%=*}" "${kv#*=}" || fail "import + Save: Config1 $kv not written"
+  wait_for 5 ini_is "$config" Config1 "${kv%%=*}" "${kv#*=}" || fail "import + Save: Config1 $kv not written"
 done
 
 # ---- Wheel and lighting (on the colour page), applied from there --------------------------------
@@ -169,7 +169,7 @@ click apply
 wait_for 10 report_count_at_least 13 || fail "Apply on the colour page sent $(reports | wc -l) reports"
 reports | grep -q '^07 11 01 ' || fail "wheel: $(reports | grep '^07 11')"
 reports | grep -q '^07 13 3F 13 ' || fail "lighting fast cycle: $(reports | grep '^07 13')"
-if ! ini_is "$config" Config1 LED_STATUS 1 || ! ini_is "$config" Config1 WHEEL_STATUS 1; then fail "Apply did not save lighting and wheel"; fi
+if ! wait_for 5 ini_is "$config" Config1 LED_STATUS 1 || ! ini_is "$config" Config1 WHEEL_STATUS 1; then fail "Apply did not save lighting and wheel"; fi
 click tab_main
 
 # ---- Hide to the tray and close to the tray; a double click on the tray icon brings it back ----
@@ -208,7 +208,7 @@ wait_for 5 skinned_question || fail "restore defaults did not ask"
 answer_question confirm
 wait_for 10 report_count_at_least 13 || fail "restore defaults applied nothing"
 for kv in K3=5 K4=4 K5=6 DPI_SET0=0 DPI_SET_EN3=1 LED_STATUS=0 WHEEL_STATUS=0; do
-  ini_is "$config" Config1 "${kv%%=*}" "${kv#*=}" || fail "restore defaults: Config1 $kv"
+  wait_for 5 ini_is "$config" Config1 "${kv%%=*}" "${kv#*=}" || fail "restore defaults: Config1 $kv"
 done
 
 # ---- Unplugged, the program ends cleanly ----------------------------------------------------
