@@ -116,7 +116,7 @@ main tab_main
 slot_anchor slot6
 main slot6
 xdotool mousemove $((ax + 100)) "$(row_y "$ay" 9)"
-sleep 0.4
+settle
 click_at $((ax + 200 + 112)) "$(row_y "$ay" 9)"
 vm clear >/dev/null
 main apply
