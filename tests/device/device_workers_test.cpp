@@ -35,7 +35,18 @@ class RecordingLauncher : public ProgramLauncher {
 // A macro of one key tapped: four reports per pass (key down, key up, buttons up, keys up).
 constexpr std::size_t kReportsPerPass = 4;
 
-class DeviceWorkersTest : public ::testing::Test {
+// What the workers read and write besides the device: a user folder of its own, the settings
+// and the macros.
+struct WorkerInputs {
+  test::TempDir dir;
+  StdFileStore files;
+  IniFiles ini{files};
+  RuntimeState runtime;
+  MouseSettings settings;
+  MacroStore store;
+};
+
+class DeviceWorkersTest : public ::testing::Test, protected WorkerInputs {
  protected:
   void SetUp() override {
     runtime.paths.userFolder = dir.path().string();
@@ -75,12 +86,6 @@ class DeviceWorkersTest : public ::testing::Test {
     return out;
   }
 
-  test::TempDir dir;
-  StdFileStore files;
-  IniFiles ini{files};
-  RuntimeState runtime;
-  MouseSettings settings;
-  MacroStore store;
   FakeCollection reader;
   FakeCollection device;
   CommandChannel channel;
@@ -272,16 +277,11 @@ TEST_F(DeviceWorkersTest, StopEndsARunningMacroAfterReleasingItsKeys) {
 }
 
 TEST(DeviceWorkersLifecycle, StopsWithoutAReadCollectionAndWithoutStarting) {
-  test::TempDir dir;
-  StdFileStore files;
-  IniFiles ini{files};
-  RuntimeState runtime;
-  MouseSettings settings;
-  MacroStore store;
+  WorkerInputs in;
   CommandChannel channel;
   RecordingLauncher launcher;
-  { DeviceWorkers never{{settings, runtime, store, ini, channel, launcher}, {}}; }
-  DeviceWorkers workers{{settings, runtime, store, ini, channel, launcher}, {}};
+  { DeviceWorkers never{{in.settings, in.runtime, in.store, in.ini, channel, launcher}, {}}; }
+  DeviceWorkers workers{{in.settings, in.runtime, in.store, in.ini, channel, launcher}, {}};
   workers.start(nullptr, 0);
   workers.stop();
   workers.stop();
