@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared by the end-to-end scripts (sourced, under set -u). Sourcing it makes the script's scratch
 # folder $work and the exit trap that ends what the script started and removes that folder; the
 # script adds its own last steps with on_exit.
