@@ -87,16 +87,19 @@ vm() { "$vmouse" --socket "$sock" "$@"; }
 reports() { vm reports | cut -d' ' -f2-; }  # the bytes of every report, one a line
 report_count_at_least() { [ "$(reports | wc -l)" -ge "$1" ]; }
 applied() { report_count_at_least 13; }
+# The whole start-up reached the mouse: the release of what a killed run may have left held (two
+# reports), then the apply.
+started_up() { report_count_at_least 15; }
 
 # start_app: the program with its messages in $work/app.log, on Qt's platform $PLATFORM (xcb when
-# unset); waits until the start-up apply reached the mouse. Sets app_pid; under xcb also wid, the
+# unset); waits until the whole start-up reached the mouse. Sets app_pid; under xcb also wid, the
 # main window, and ox oy, its position on the screen.
 start_app() {
   local platform=${PLATFORM:-xcb}
   LANG=C.UTF-8 QT_QPA_PLATFORM=$platform "$app" --virtual-mouse --virtual-mouse-socket "$sock" --data-dir "$data" \
     --no-message-boxes >"$work/app.log" 2>&1 &
   app_pid=$!
-  wait_for 30 applied || fail "the apply step did not reach the virtual mouse"
+  wait_for 30 started_up || fail "the apply step did not reach the virtual mouse"
   [ "$platform" = xcb ] || return 0
   wid=$(timeout 30 xdotool search --sync --onlyvisible --name "Orvel Q512R Gaming Mouse Driver" | head -1)
   [ -n "$wid" ] || fail "no main window"

@@ -25,7 +25,6 @@ needs_tools xdotool xwininfo python3 iconv cmp
 # ---- A fresh installation: what the mouse receives, and the settings file after the apply -----
 data="$work/fresh"
 PLATFORM=offscreen start_app
-sleep 0.5  # the whole start-up, not just its first 13 reports
 reports >"$work/fresh.reports"
 end_app
 cp "$data/config.ini" "$work/fresh.ini"
@@ -37,7 +36,6 @@ damaged() {
   mkdir -p "$data"
   cp "$work/$1.ini" "$data/config.ini"
   PLATFORM=offscreen start_app
-  sleep 0.5
   [ "$(reports)" = "$(cat "$work/fresh.reports")" ] || fail "$1: the mouse got other reports than a fresh installation's"
   end_app
   cmp -s "$data/config.ini" "$work/fresh.ini" || fail "$1: config.ini is not the factory file after the apply"

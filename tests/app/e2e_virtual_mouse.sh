@@ -21,7 +21,7 @@ DISPLAY= QT_QPA_PLATFORM=offscreen "$app" --virtual-mouse --virtual-mouse-socket
   --no-message-boxes --verbose > "$work/app.log" 2>&1 &
 app_pid=$!
 
-wait_for 30 report_count_at_least 15 || fail "the apply step did not reach the virtual mouse"
+wait_for 30 started_up || fail "the apply step did not reach the virtual mouse"
 
 # Before the apply: the release of every key and button a killed run may have left held.
 expected_release=$'07 15 00 00 00 00 00 00\n07 16 00 FF 00 00 00 00'
