@@ -70,7 +70,7 @@ xdotool type --delay 20 "Kept"
 advanced macro_add  # the seventh macro
 advanced record
 python3 "$here/macro_page/xtest_keys.py" down:38 sleep:120 up:38 >/dev/null  # A
-sleep 0.3
+settle  # the keys recorded
 advanced record  # Stop; no Set
 main lang_cn
 wait_for 5 grep -q '^VER_SEL=0' "$data/config.ini" || fail "the language was not switched"
