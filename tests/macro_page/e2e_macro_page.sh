@@ -175,7 +175,7 @@ main tab_advanced
 macro_line 0
 advanced record
 python3 "$here/xtest_keys.py" down:29 sleep:50 up:29 sleep:50 down:94 sleep:50 up:94 >/dev/null
-sleep 0.3
+settle  # the keys recorded
 advanced record  # Stop
 advanced repeat_set  # Set
 read -r -a german < <(macro_fields "$macro_file" 0)
