@@ -36,31 +36,14 @@ trayer_pid=$!
 data="$work/data"
 config="$data/config.ini"
 
-# Pinned locale: fontconfig's choice of faces depends on it.
-LANG=C.UTF-8 QT_QPA_PLATFORM=xcb "$app" --virtual-mouse --virtual-mouse-socket "$sock" --data-dir "$data" \
-  --no-message-boxes >"$work/app.log" 2>&1 &
-app_pid=$!
-
 english_title="Orvel Q512R Gaming Mouse Driver"
 chinese_title="欧维尔Q512R宏编程游戏鼠标驱动"
-wid=$(timeout 30 xdotool search --sync --onlyvisible --name "^$english_title\$" | head -1) || fail "no window appeared"
-wait_for 30 report_count_at_least 13 || fail "the start-up apply did not reach the virtual mouse"
-eval "$(xdotool getwindowgeometry --shell "$wid")"
-wx=$X wy=$Y
+start_app  # with the locale pinned: fontconfig's choice of faces depends on it
+wx=$ox wy=$oy  # where the window is at home, between the drags
 if [ "$WIDTH" != 800 ] || [ "$HEIGHT" != 640 ]; then fail "window is ${WIDTH}x$HEIGHT, not the mask's 800x640"; fi
 
-# Element rectangles from the layout file (both languages share them), found by the element's
-# label, so that a renumbered element is still found.
-centre() {  # centre LAYOUT LABEL: its centre in window coordinates (LAYOUT: main or color)
-  awk -F'[=,]' -v k="$2" '/^\[/ { pos = ($0 ~ /^\[BUTTONPOS\]/) } pos && $2 == k { print int($3 + $5 / 2), int($4 + $6 / 2); exit }' \
-    "$res/skins/INI_EN/skin_$1_en.ini"
-}
-click() {  # click LABEL [LAYOUT]: an element of the main layout, or of the colour page's
-  local x y
-  read -r x y < <(centre "${2:-main}" "$1")
-  xdotool mousemove $((wx + x)) $((wy + y)) click 1
-  settle
-}
+# Elements by label from the layout files (both languages share them).
+click() { click_in "$res/skins/INI_EN/skin_${2:-main}_en.ini" "$1"; }  # click LABEL [main|color]
 away() { xdotool mousemove $((wx + 900)) $((wy + 100)); sleep 0.3; }  # on the root window: nothing hovered
 
 # The file dialog: a visible window of the program, other than the main window and the tray icon.
