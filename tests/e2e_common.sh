@@ -122,17 +122,20 @@ ini_value() {
 }
 ini_is() { [ "$(ini_value "$1" "$2" "$3")" = "$4" ]; }
 
-# tray_icon: the window id of the program's tray icon, a small visible window that the tray
-# ($app_pid's, other than the main window $wid) embedded.
-tray_icon() {
-  local w
+# other_window TEST: the id of a visible window of the program ($app_pid), other than its main
+# window $wid, whose size passes TEST, an arithmetic test of W and H.
+other_window() {
+  local w W H size
   for w in $(xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null); do
     [ "$w" = "${wid:-}" ] && continue
-    eval "$(xdotool getwindowgeometry --shell "$w" | sed 's/^/T_/')"
-    [ "$T_WIDTH" -lt 64 ] && { echo "$w"; return 0; }
+    size=$(xdotool getwindowgeometry --shell "$w" 2>/dev/null | sed -n 's/^WIDTH=/W=/p; s/^HEIGHT=/H=/p')  || true
+    [ -n "$size" ] || continue  # gone meanwhile
+    eval "$size"
+    (($1)) && { echo "$w"; return 0; }
   done
   return 1
 }
+tray_icon() { other_window 'W < 64'; }  # the icon the tray embedded
 
 # Element rectangles from the shipped layouts, found by the element's label, so that a
 # renumbered element is still found; and clicks on them in the window at ox, oy.
@@ -162,17 +165,8 @@ slot_anchor() {  # slot_anchor SLOT_LABEL: sets ax ay, the picker's top left on 
 row_y() { echo $(($1 + ($2 - 1) * 28 + 14)); }  # row_y TOP ROW: the middle of a picker's row
 
 # skinned_question: the window id of the skinned question the program asks (the left-button
-# warning, restore defaults): a visible window of the program, other than the main window $wid,
-# of the warning mask's size.
-skinned_question() {
-  local w
-  for w in $(xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null); do
-    [ "$w" = "$wid" ] && continue
-    eval "$(xdotool getwindowgeometry --shell "$w" | sed 's/^/Q_/')"
-    [ "$Q_WIDTH" = 400 ] && [ "$Q_HEIGHT" = 200 ] && { echo "$w"; return 0; }
-  done
-  return 1
-}
+# warning, restore defaults), a window of the warning mask's size.
+skinned_question() { other_window 'W == 400 && H == 200'; }
 # answer_question ELEMENT: clicks the open question's area (0 confirm, 1 cancel) at the warning
 # layout's rectangles; fails unless the question then closes.
 answer_question() {

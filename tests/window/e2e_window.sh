@@ -46,16 +46,7 @@ if [ "$WIDTH" != 800 ] || [ "$HEIGHT" != 640 ]; then fail "window is ${WIDTH}x$H
 click() { click_in "$res/skins/INI_EN/skin_${2:-main}_en.ini" "$1"; }  # click LABEL [main|color]
 away() { xdotool mousemove $((wx + 900)) $((wy + 100)); sleep 0.3; }  # on the root window: nothing hovered
 
-# The file dialog: a visible window of the program, other than the main window and the tray icon.
-dialog() {
-  local w
-  for w in $(xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null); do
-    [ "$w" = "$wid" ] && continue
-    eval "$(xdotool getwindowgeometry --shell "$w" | sed 's/^/D_/')"
-    [ "$D_WIDTH" -ge 200 ] && { echo "$w"; return 0; }
-  done
-  return 1
-}
+dialog() { other_window 'W >= 200'; }  # the file dialog: larger than the tray icon
 choose_file() {  # choose_file PATH: type it into the dialog that has just opened, confirm
   wait_for 10 dialog || fail "no file dialog opened"
   xdotool type --delay 5 "$1"
