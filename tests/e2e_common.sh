@@ -128,7 +128,7 @@ other_window() {
   local w W H size
   for w in $(xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null); do
     [ "$w" = "${wid:-}" ] && continue
-    size=$(xdotool getwindowgeometry --shell "$w" 2>/dev/null | sed -n 's/^WIDTH=/W=/p; s/^HEIGHT=/H=/p')  || true
+    size=$(xdotool getwindowgeometry --shell "$w" 2>/dev/null | sed -n 's/^WIDTH=/W=/p; s/^HEIGHT=/H=/p') || true
     [ -n "$size" ] || continue  # gone meanwhile
     eval "$size"
     (($1)) && { echo "$w"; return 0; }
