@@ -1,10 +1,11 @@
 # Every test has a time limit that CTest applies, and every test property is one CTest knows:
 # set_tests_properties takes any name silently, so a misspelt TIMEOUT leaves a test that can hang
 # for as long as CI lets it. Reads the CMakeLists.txt files below a folder as text:
-#  - each name given after PROPERTIES (set_tests_properties, gtest_discover_tests) must be a test
-#    property of CTest;
+#  - each name given after PROPERTIES (set_tests_properties, gtest_discover_tests) or PROPERTY
+#    (set_property(TEST ...)) must be a test property of CTest;
 #  - each gtest_discover_tests call sets TIMEOUT among its PROPERTIES;
-#  - each add_test(NAME x ...) has a set_tests_properties call that gives x a TIMEOUT.
+#  - each add_test(NAME x ...) has a set_tests_properties or set_property call that gives x a
+#    TIMEOUT.
 #
 # Included by tests/CMakeLists.txt, which then fails the configure step; or, on fixtures:
 #   cmake -DROOT=folder -P CheckTestProperties.cmake   (exit status 1 and the faults on stderr)
@@ -64,6 +65,27 @@ function(kov_check_test_properties root)
         math(EXPR at "${at} + 1")
         list(GET words ${at} name)
         list(APPEND added "${name}")
+      endif()
+    endforeach()
+
+    # set_property(TEST name... [APPEND|APPEND_STRING] PROPERTY key value...)
+    kov_call_arguments("${content}" set_property calls)
+    foreach(call IN LISTS calls)
+      string(REPLACE "|" ";" words "${call}")
+      list(GET words 0 scope)
+      list(FIND words PROPERTY at)
+      if(NOT scope STREQUAL "TEST" OR at EQUAL -1)
+        continue()
+      endif()
+      math(EXPR count "${at} - 1")
+      list(SUBLIST words 1 ${count} subjects)
+      list(REMOVE_ITEM subjects APPEND APPEND_STRING)
+      math(EXPR at "${at} + 1")
+      list(GET words ${at} key)
+      if(NOT key IN_LIST KOV_CTEST_PROPERTIES)
+        list(APPEND faults "${where}: set_property(TEST ${subjects}) names '${key}', which is no test property of CTest")
+      elseif(key STREQUAL "TIMEOUT")
+        list(APPEND limited ${subjects})
       endif()
     endforeach()
 

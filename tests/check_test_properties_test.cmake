@@ -45,6 +45,13 @@ gtest_discover_tests(kov_x_tests
   PROPERTIES TIMEOUT 60 ENVIRONMENT "A=1;B=(2)" LABLES window
   DISCOVERY_TIMEOUT 60)
 ]=])
+check_case(set_property_misspelt "set_property\\(TEST b\\) names 'Timeout'.*test b has no TIMEOUT" [=[
+add_test(NAME a COMMAND run.sh)
+add_test(NAME b COMMAND run.sh)
+set_property(TEST a PROPERTY TIMEOUT 60)
+set_property(TEST b APPEND PROPERTY Timeout 60)
+set_property(TARGET t PROPERTY Whatever 1)
+]=])
 # Quoted lists, parentheses in strings, comments that name no property, several tests a call.
 check_case(sound passes [=[
 # set_tests_properties(a PROPERTIES kTimeout 1) in a comment is not a call
