@@ -9,7 +9,7 @@
 # running tool apply configuration 3; a plain second start shows the window; unplugging ends it.
 # Without a tray, --hidden starts minimised; --profile 4 with no tool running starts one that applies it.
 #
-# usage: tests/package/test_package.sh [BUILD_DIR]     (about 30 s after the main build)
+# usage: tests/package/test_package.sh [BUILD_DIR]     (about 20 s after the main build, on a busy 2-core machine)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 repo=$(cd "$here/../.." && pwd)
