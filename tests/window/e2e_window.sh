@@ -91,13 +91,13 @@ awk -v s="$white_inside" 'BEGIN { exit !(s < 0.02) }' || fail "the skin does not
 drag() {  # drag DX DY: press on empty skin left of the tabs, move, release; X, Y: where it went
   eval "$(xdotool getwindowgeometry --shell "$wid")"
   xdotool mousemove $((X + 12)) $((Y + 110)) mousedown 1
-  sleep 0.2
+  settle
   xdotool mousemove_relative -- $(($1 / 2)) $(($2 / 2))
-  sleep 0.1
+  settle
   xdotool mousemove_relative -- $(($1 - $1 / 2)) $(($2 - $2 / 2))
-  sleep 0.2
+  settle
   xdotool mouseup 1
-  sleep 0.3
+  settle  # and so the window's moves have reached the server
   eval "$(xdotool getwindowgeometry --shell "$wid")"
 }
 drag 120 80
