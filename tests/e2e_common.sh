@@ -4,13 +4,17 @@
 # script adds its own last steps with on_exit.
 
 e2e_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-work=$(mktemp -d)
+work=${work:-$(mktemp -d)}  # a script that made its own before sourcing this keeps it
 exit_steps=()
 # on_exit COMMAND: evaluated when the script ends, in the order added, after the program
 # ($app_pid, sent $app_exit_signal: TERM unless the script sets another) has been ended and
 # before the X server ($XVFB_PID) and the scratch folder go.
 on_exit() { exit_steps+=("$1"); }
-app_pid='' XVFB_PID='' app_exit_signal=TERM
+# An exit trap the script set before sourcing this runs first.
+previous_exit_trap() { own_exit_trap=${3:-}; }
+eval "previous_exit_trap $(trap -p EXIT)"
+[ -z "$own_exit_trap" ] || on_exit "$own_exit_trap"
+app_pid=${app_pid:-} XVFB_PID=${XVFB_PID:-} app_exit_signal=TERM
 end_of_script() {
   local step
   if [ -n "$app_pid" ]; then kill -"$app_exit_signal" "$app_pid" 2>/dev/null || true; fi
@@ -82,7 +86,7 @@ start_xvfb() {
 # ---- The program on the virtual mouse. The sourcing script sets app and vmouse (the two
 # programs), res (the shipped data) and data (the user's folder) before it calls these; sock, the
 # virtual mouse's socket, is in the scratch folder unless the script names another.
-sock=$work/vm.sock
+sock=${sock:-$work/vm.sock}
 vm() { "$vmouse" --socket "$sock" "$@"; }
 reports() { vm reports | cut -d' ' -f2-; }  # the bytes of every report, one a line
 report_count_at_least() { [ "$(reports | wc -l)" -ge "$1" ]; }
