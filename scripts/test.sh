@@ -11,38 +11,8 @@ set -uo pipefail
 cd "$(dirname "$0")/.."
 
 jobs=$(nproc 2>/dev/null || echo 2)
-summary=()
-failed=0
-
-# stage NAME COMMAND...: runs one stage, times it, and records its result for the summary. A
-# stage that had nothing to do here ends with status 77 after a line "SKIP: <reason>": it shows
-# as skipped with that reason, and counts as neither passed nor failed.
-stage() {
-  local name=$1; shift
-  local start=$SECONDS status log reason
-  log=$(mktemp)
-  echo "== $name"
-  "$@" 2>&1 | tee "$log"
-  status=${PIPESTATUS[0]}
-  local took=$((SECONDS - start))
-  if [ "$status" -eq 0 ]; then
-    summary+=("$(printf 'passed  %-28s %4ds' "$name" "$took")")
-  elif [ "$status" -eq 77 ]; then
-    reason=$(sed -n 's/^SKIP: //p' "$log" | tail -1)
-    summary+=("$(printf 'skipped %-28s %4ds (%s)' "$name" "$took" "${reason:-no reason given}")")
-    status=0
-  else
-    summary+=("$(printf 'FAILED  %-28s %4ds (status %d)' "$name" "$took" "$status")")
-    failed=$((failed + 1))
-  fi
-  rm -f "$log"
-  return "$status"
-}
-# not_run NAME REASON: a stage that could not run because what it needs failed: a failure.
-not_run() {
-  summary+=("$(printf 'FAILED  %-28s       (not run: %s)' "$1" "$2")")
-  failed=$((failed + 1))
-}
+# shellcheck source=stages.sh
+. scripts/stages.sh
 
 build_main() {
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo && cmake --build build -j "$jobs"
@@ -107,11 +77,4 @@ if stage "setup" scripts/setup.sh --for test; then
   fi
 fi
 
-echo
-echo "== summary"
-printf '%s\n' "${summary[@]}"
-if [ "$failed" -ne 0 ]; then
-  echo "== $failed stage(s) failed"
-  exit 1
-fi
-echo "== no stage failed"
+print_summary
