@@ -17,13 +17,13 @@ stage() {
   status=${PIPESTATUS[0]}
   local took=$((SECONDS - start))
   if [ "$status" -eq 0 ]; then
-    summary+=("$(printf 'passed  %-28s %4ds' "$name" "$took")")
+    summary+=("$(printf 'passed  %-30s %4ds' "$name" "$took")")
   elif [ "$status" -eq 77 ]; then
     reason=$(sed -n 's/^SKIP: //p' "$log" | tail -1)
-    summary+=("$(printf 'skipped %-28s %4ds (%s)' "$name" "$took" "${reason:-no reason given}")")
+    summary+=("$(printf 'skipped %-30s %4ds (%s)' "$name" "$took" "${reason:-no reason given}")")
     status=0
   else
-    summary+=("$(printf 'FAILED  %-28s %4ds (status %d)' "$name" "$took" "$status")")
+    summary+=("$(printf 'FAILED  %-30s %4ds (status %d)' "$name" "$took" "$status")")
     failed=$((failed + 1))
   fi
   rm -f "$log"
@@ -31,7 +31,7 @@ stage() {
 }
 # not_run NAME REASON: a stage that could not run because what it needs failed: a failure.
 not_run() {
-  summary+=("$(printf 'FAILED  %-28s       (not run: %s)' "$1" "$2")")
+  summary+=("$(printf 'FAILED  %-30s       (not run: %s)' "$1" "$2")")
   failed=$((failed + 1))
 }
 
