@@ -21,28 +21,11 @@ set -euo pipefail
 app=$1 vmouse=$2 res=$3
 here=$(cd "$(dirname "$0")/.." && pwd)
 
-if ! command -v Xvfb >/dev/null 2>&1; then
-  echo "SKIP: Xvfb is not installed; this test needs an X server"
-  exit 77
-fi
-for tool in xdotool xwininfo cmp stat; do
-  command -v "$tool" >/dev/null 2>&1 || { echo "FAIL: $tool is not installed" >&2; exit 1; }
-done
-
-work=$(mktemp -d)
-app_pid='' xvfb_pid=''
-cleanup() {
-  end_processes "$app_pid" "$xvfb_pid"
-  rm -rf "$work"
-}
-trap cleanup EXIT
 # shellcheck source=../e2e_common.sh
 . "$here/e2e_common.sh"
-sock="$work/vm.sock"
+needs_x_server
+needs_tools xdotool xwininfo cmp stat
 mode() { stat -c %a "$1"; }
-ini_value() {  # ini_value FILE SECTION KEY
-  awk -F= -v s="[$2]" -v k="$3" '{ sub(/\r$/, "") } /^\[/ { in_s = ($0 == s) } in_s && $1 == k { print $2; exit }' "$1"
-}
 # second_start ARG...: a later start of the program (never the first: one runs); its messages in
 # $work/second.log, its status in $second_status.
 second_start() {
@@ -98,7 +81,6 @@ for open_mode in 777 775; do
 done
 
 start_xvfb 1024x768x24
-xvfb_pid=$XVFB_PID
 
 # ---- A read-only config.ini; --profile answered with what came of it ----------------------------
 data="$work/ro"
