@@ -19,32 +19,19 @@ set -euo pipefail
 app=$1 vmouse=$2
 here=$(cd "$(dirname "$0")/.." && pwd)
 
-if [ "$(id -u)" != 0 ]; then
-  echo "SKIP: a second local user is needed, and only root can make one (this runs as $(id -un))"
-  exit 77
-fi
-for tool in useradd userdel runuser sha1sum; do
-  command -v "$tool" >/dev/null 2>&1 || { echo "SKIP: $tool is not installed; no second user can be made"; exit 77; }
-done
-
-work=$(mktemp -d)
-other="kovother$$"
-app_pid=''
-cleanup() {
-  end_processes "$app_pid"
-  userdel "$other" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM HUP  # the cleanup, with the user it made, runs on these too
 # shellcheck source=../e2e_common.sh
 . "$here/e2e_common.sh"
-if ! useradd --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin "$other" 2>"$work/useradd.log"; then
-  echo "SKIP: useradd failed: $(cat "$work/useradd.log")"
-  exit 77
-fi
+[ "$(id -u)" = 0 ] || skip "a second local user is needed, and only root can make one (this runs as $(id -un))"
+for tool in useradd userdel runuser sha1sum; do
+  command -v "$tool" >/dev/null 2>&1 || skip "$tool is not installed; no second user can be made"
+done
+
+other="kovother$$"
+on_exit 'userdel "$other" 2>/dev/null'
+trap 'exit 1' INT TERM HUP  # the exit trap, with the user it made, runs on these too
+useradd --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin "$other" 2>"$work/useradd.log" ||
+  skip "useradd failed: $(cat "$work/useradd.log")"
 as_other() { runuser -u "$other" -- "$@"; }
-sock="$work/vm.sock"
 chmod 711 "$work"  # the other user may pass through, as through /home
 tmp="$work/tmp"
 mkdir "$tmp"
