@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -205,14 +206,30 @@ TEST(WindowValues, AnApplySendsTheNearestValuesTheWindowCanSetSaysWhichAndSavesT
   EXPECT_FALSE(has(again, "cannot set")) << again;
 }
 
-// Answers the next file dialog with `path`, as a user typing it would.
+// Answers the file dialog the next moments bring with `path`, as a user typing it would: looks
+// until the dialog is up, and answers again until it has closed (a dialog still listing its
+// folder may not take the first answer); gives up after about 10 s.
 void chooseFileWhenAsked(const std::string& path) {
-  QTimer::singleShot(0, [path] {
+  auto* timer = new QTimer;
+  timer->setInterval(10);
+  struct Progress {
+    int tries = 0;
+    bool seen = false;
+  };
+  auto progress = std::make_shared<Progress>();
+  QObject::connect(timer, &QTimer::timeout, [timer, progress, path] {
     auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-    ASSERT_NE(dialog, nullptr) << "no file dialog";
+    if ((dialog == nullptr && progress->seen) || ++progress->tries > 1000) {
+      timer->stop();
+      timer->deleteLater();
+      return;
+    }
+    if (dialog == nullptr) return;
+    progress->seen = true;
     dialog->selectFile(QString::fromStdString(path));
     static_cast<QDialog*>(dialog)->accept();
   });
+  timer->start();
 }
 
 TEST(WindowValues, AnImportHoldingAValueTheWindowCannotSetIsRefusedNamingTheKey) {
