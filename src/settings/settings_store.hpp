@@ -62,7 +62,8 @@ std::vector<std::string_view> loadSettingsOver(const IniDocument& doc, std::stri
 // The settings file as a whole, checked at start-up before anything of it is applied. It is
 // damaged when it cannot be read, is not text in an encoding the reader takes, or lacks [Init]
 // or the section of the configuration that CurConfig names. Values inside a sound file are not
-// judged here: they are read by the rules of loadSettings.
+// judged here: a section that lacks keys is completed when it is loaded (loadProfile), and values
+// the window cannot set are moved before an apply (keepWithinSettableRange).
 enum class SettingsFileState { Sound, Missing, Unreadable, TooLarge, NotText, NoInit, NoConfigSection };
 struct SettingsFileCheck {
   SettingsFileState state = SettingsFileState::Missing;

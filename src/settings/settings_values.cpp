@@ -97,6 +97,7 @@ ProfileLoad loadProfile(IniFiles& ini, const FactorySource& source, std::int32_t
 
 bool restoreDefaultSettings(IniFiles& ini, const FactorySource& source, std::int32_t currentConfig, MouseSettings& s,
                             std::vector<SectionCompletion>* completed) {
+  const std::int32_t loopMode = s.macroLoopMode.load();  // kept by the built-in defaults
   restoreBuiltInDefaults(s);
   bool ok = saveSettings(ini, source.userFile, 1, s);
   for (std::int32_t n = kLastUserConfig; n >= kFirstFactorySection; --n) {
@@ -108,7 +109,7 @@ bool restoreDefaultSettings(IniFiles& ini, const FactorySource& source, std::int
   // As written; should a write have failed, the factory values rather than what the file holds.
   MouseSettings factory;
   (void)loadFactorySettings(ini, source, currentConfig, factory);
-  if (currentConfig == 1) factory.macroLoopMode = s.macroLoopMode.load();
+  if (currentConfig == 1) factory.macroLoopMode = loopMode;
   (void)loadSettingsOver(ini.read(source.userFile), configSectionName(currentConfig), factory, s);
   return ok;
 }
