@@ -55,7 +55,7 @@ end_app
 [ "$(section "$data/config.ini" Config1)" = "$(section "$res/config.ini" Config1)" ] ||
   fail "stray: [Config1] was not written back whole: $(section "$data/config.ini" Config1 | tr '\n' ' ')"
 kept=("$data"/config.ini.damaged-*)
-[ "${#kept[@]}" = 1 ] && [ -f "${kept[0]}" ] || fail "stray: the file was not kept aside"
+if [ "${#kept[@]}" != 1 ] || [ ! -f "${kept[0]}" ]; then fail "stray: the file was not kept aside"; fi
 cmp -s "${kept[0]}" "$work/stray.ini" || fail "stray: the file was not kept as it was"
 grep -qF "[Config1] in $data/config.ini lacked DPI_SET_EN1, DPI_SET2" "$work/app.log" ||
   fail "stray: the user was not told which keys"
