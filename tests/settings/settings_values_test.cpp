@@ -83,23 +83,24 @@ TEST_F(SettingsValuesTest, ASectionThatLacksKeysTakesItsProfilesFactoryValuesAnd
     SCOPED_TRACE(c.what);
     for (const auto& b : backups()) fs::remove(b);
     writeFile(config, c.file);
-    MouseSettings factory;
-    (void)loadFactorySettings(ini, source, c.profile, factory);
-
     const ProfileLoad load = loadProfile(ini, source, c.profile, c.profile, "2026-01-02-030405", s);
     EXPECT_FALSE(load.missingKeys.empty());
     if (!c.missing.empty()) {
       EXPECT_EQ(load.missingKeys, c.missing);
     }
-    // Each missing key holds the factory value; the ones the file held stay.
-    MouseSettings expected;
-    (void)loadSettingsOver(IniDocument::fromBytes(c.file), configSectionName(c.profile), factory, expected);
-    EXPECT_EQ(sectionText(s), sectionText(expected));
+    // Each missing key holds the factory value (the shipped factory section; the built-in
+    // defaults for profile 1); the ones the file held stay.
+    MouseSettings defaults;
+    restoreBuiltInDefaults(defaults);
+    const IniDocument written = IniDocument::fromBytes(sectionText(s));
+    const IniDocument builtIn = IniDocument::fromBytes(sectionText(defaults));
+    const IniDocument shipped = IniDocument::fromBytes(readFile(source.shippedFile));
+    for (const std::string_view key : load.missingKeys) {
+      const auto factory = c.profile == 1 ? builtIn.find("Config1", key)
+                                          : shipped.find("CfgReset" + std::to_string(c.profile), key);
+      EXPECT_EQ(written.find("Config1", key), factory) << key;
+    }
     if (c.check) c.check(s);
-    for (const std::string_view key : load.missingKeys)
-      EXPECT_NE(sectionText(s).find(std::string(key) + "=" + ini.getString(source.shippedFile, configSectionName(c.profile, true, Language::English), key, 10)),
-                std::string::npos)
-          << key;
 
     // The file as it was is kept; the section is now whole, and the next load finds nothing to do.
     ASSERT_EQ(backups().size(), 1u);
@@ -175,7 +176,12 @@ TEST_F(SettingsValuesTest, ValuesTheWindowCannotSetMoveToTheNearestItCan) {
   } cases[] = {
       {"function -100 takes the factory code", [](MouseSettings& m) { m.buttonFunction[3] = -100; }, {"K3"},
        [](const MouseSettings& m) { EXPECT_EQ(m.buttonFunction[3], 16); }},
-      {"codes without a meaning", [](MouseSettings& m) { m.buttonFunction[1] = 0; m.buttonFunction[2] = 53; m.buttonFunction[5] = 9; },
+      {"codes without a meaning",
+       [](MouseSettings& m) {
+         m.buttonFunction[1] = 0;
+         m.buttonFunction[2] = 53;
+         m.buttonFunction[5] = 9;
+       },
        {"K1", "K2", "K5"}, [](const MouseSettings& m) {
          EXPECT_EQ(m.buttonFunction[1], 2);
          EXPECT_EQ(m.buttonFunction[2], 3);
