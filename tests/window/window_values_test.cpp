@@ -206,6 +206,30 @@ TEST(WindowValues, AnApplySendsTheNearestValuesTheWindowCanSetSaysWhichAndSavesT
   EXPECT_FALSE(has(again, "cannot set")) << again;
 }
 
+TEST(WindowValues, HidingToTheTrayCompletesAnAppliedSectionEditedShortByHand) {
+  WindowRig rig;
+  ASSERT_TRUE(rig.started());
+  rig.clickElement(profileElement(2));
+  rig.clickElement(MainElement::Apply);
+  rig.settle();
+  // [Config6] loses every key after K2 while the tool runs.
+  const std::string file = readFile(rig.configFile());
+  const auto k3 = file.find("K3=", file.find("[Config6]"));
+  test::writeFile(rig.configFile(), file.substr(0, k3) + file.substr(file.find("\n[", k3) + 1));
+  const std::string told = messagesOf(rig, [&] { rig.clickElement(MainElement::Hide); });
+  // (The hide writes the DPI level first.)
+  EXPECT_TRUE(has(told, "[Config6] in " + rig.configFile() + " lacked K3, K4, K5, WHEEL_STATUS")) << told;
+  EXPECT_TRUE(has(told, "factory values of profile 2.")) << told;
+  const std::string factory = shippedBody("CfgReset2");
+  for (std::size_t line = 0; line < factory.size(); line = factory.find('\n', line) + 1) {
+    const std::string entry = factory.substr(line, factory.find('\n', line) - line);
+    const auto equals = entry.find('=');
+    EXPECT_EQ(rig.configValue("Config6", entry.substr(0, equals).c_str()), entry.substr(equals + 1)) << entry;
+  }
+  EXPECT_EQ(rig.model().settings.fireTime, 40);
+  EXPECT_EQ(backups(rig).size(), 1u);
+}
+
 // Answers the file dialog the next moments bring with `path`, as a user typing it would: looks
 // until the dialog is up, and answers again until it has closed (a dialog still listing its
 // folder may not take the first answer); gives up after about 10 s.
