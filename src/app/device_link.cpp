@@ -117,6 +117,7 @@ ApplyOutcome DeviceLink::apply(bool announce) {
   applyDesktopSettings(model_.settings, *pointer_);
   ApplyOutcome now;
   now.repairedLeftClick = prepared.repairedLeftClick;
+  now.correctedKeys = prepared.correctedKeys;
   now.filesSaved = prepared.filesSaved;
   const std::string configFile = model_.runtime.configFilePath();
   const std::int32_t currentConfig = model_.runtime.currentConfig.load();

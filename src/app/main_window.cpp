@@ -73,7 +73,7 @@ bool MainWindow::initDialog() {
   const std::string config = runtime.configFilePath();
   runtime.currentConfig = readCurrentConfig(model_.ini, config);
   runtime.language = readLanguage(model_.ini, config);
-  loadSettings(model_.ini, config, runtime.currentConfig, model_.settings);
+  loadConfiguration(runtime.currentConfig, runtime.currentConfig);
   updateTitle();
   prepareSkinImages();
   if (!loadLayouts()) return false;
@@ -237,6 +237,9 @@ void MainWindow::applySettings() { applyToMouse(started_); }
 void MainWindow::applyToMouse(bool announce) {
   ++appliesStarted_;
   const ApplyOutcome outcome = device_.apply(announce);
+  if (!outcome.correctedKeys.empty())
+    showMessage(toQString(settingsCorrectedMessage(model_.runtime.language, model_.runtime.currentConfig,
+                                                   outcome.correctedKeys)));
   if (outcome.repairedLeftClick) showMessage(toQString(resources(model_.runtime.language).texts.leftClickRepaired));
   update();
 }

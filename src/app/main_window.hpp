@@ -135,6 +135,9 @@ class MainWindow : public QWidget, private PointerActions {
 
   // main_window_files.cpp: the user's files.
   bool prepareFiles();
+  // Loads configuration `section` of the settings file into the working copy; keys it lacks take
+  // the factory values of factoryProfile, and the user is told (loadProfile).
+  void loadConfiguration(std::int32_t section, std::int32_t factoryProfile);
   void loadMacros();
   void loadUserMacros();  // the user macro file of the language in force
   bool saveMacros(MacroSave why);

@@ -64,7 +64,7 @@ void MainWindow::saveConfiguration() {
 
 void MainWindow::selectConfiguration(int n) {
   model_.runtime.currentConfig = n;
-  loadSettings(model_.ini, model_.runtime.configFilePath(), n, model_.settings);
+  loadConfiguration(n, n);
   update();
 }
 
@@ -79,11 +79,12 @@ void MainWindow::importSettings() {
   const QString file = QFileDialog::getOpenFileName(this, QString(), QString::fromStdString(model_.runtime.paths.userFolder),
                                                     kSettingsFilter);
   if (file.isEmpty()) return;
-  const ImportResult result = kov::importSettings(model_.ini, file.toStdString(), model_.settings);
+  std::string_view refusedKey;
+  const ImportResult result = kov::importSettings(model_.ini, file.toStdString(), model_.settings, &refusedKey);
   if (result == ImportResult::FileMissing)
     showMessage(toQString(kMissingFileMessage));
   else if (result != ImportResult::Loaded)
-    showMessage(toQString(importRefusedMessage(model_.runtime.language, ImportKind::Profile, result)));
+    showMessage(toQString(importRefusedMessage(model_.runtime.language, ImportKind::Profile, result, refusedKey)));
   update();
 }
 
@@ -132,7 +133,7 @@ void MainWindow::macroCommand(MacroCommand command) {
 void MainWindow::hideToTray() {
   const std::string config = model_.runtime.configFilePath();
   const bool saved = saveDpiLevel(model_.ini, config, kAppliedConfig, model_.settings);
-  loadSettings(model_.ini, config, kAppliedConfig, model_.settings);
+  loadConfiguration(kAppliedConfig, model_.runtime.currentConfig);
   closeToTray();
   if (!saved) reportSaveFailure(UnsavedWork::HiddenDpiLevel, config);  // said by the tray icon now
   update();

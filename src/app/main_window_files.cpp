@@ -10,6 +10,7 @@
 #include "macros/macro_file.hpp"
 #include "settings/language_table.hpp"
 #include "settings/settings_store.hpp"
+#include "settings/settings_values.hpp"
 #include "settings/startup_files.hpp"
 #include "ui/pickers/warning_dialog.hpp"
 #include "ui/window/skin_fonts.hpp"
@@ -42,6 +43,17 @@ bool MainWindow::prepareFiles() {
   showMessage(toQString(settingsUnavailableMessage(language, paths.configFilePath())));
   exitDriver(1);
   return false;
+}
+
+void MainWindow::loadConfiguration(std::int32_t section, std::int32_t factoryProfile) {
+  const RuntimeState& runtime = model_.runtime;
+  const ProfileLoad load =
+      loadProfile(model_.ini, factorySourceOf(runtime), section, factoryProfile, timeStamp(), model_.settings);
+  if (load.missingKeys.empty()) return;
+  showMessage(toQString(settingsCompletedMessage(runtime.language, runtime.configFilePath(), configSectionName(section),
+                                                 factoryProfile, load.missingKeys, load.keptAs)));
+  if (load.keptAs && !load.keptAs->empty() && !load.saved)
+    reportSaveFailure(UnsavedWork::Profile, runtime.configFilePath(), section);
 }
 
 void MainWindow::loadUserMacros() {
@@ -114,7 +126,12 @@ void MainWindow::restoreDefaultsConfirmed() {
     showMessage(toQString(restoreNotDoneMessage(language, file, checkFolderWritable(folderOf(file)))));
     return;
   }
-  const bool settingsSaved = restoreDefaultSettings(model_.ini, config, runtime.currentConfig, language, model_.settings);
+  std::vector<SectionCompletion> completed;
+  const bool settingsSaved =
+      restoreDefaultSettings(model_.ini, factorySourceOf(runtime), runtime.currentConfig, model_.settings, &completed);
+  for (const SectionCompletion& section : completed)
+    showMessage(toQString(settingsCompletedMessage(language, config, section.section, section.factoryProfile,
+                                                   section.missingKeys, config + std::string(kRestoreBackupSuffix))));
   if (readUserMacroFile(model_.ini, runtime.paths.defaultMacroFilePath(language), model_.macros).status ==
       MacroFileStatus::Missing)
     showMessage(toQString(kMissingFileMessage));

@@ -18,6 +18,7 @@ enum class ImportResult {
   NotText,     // binary data, or text in an encoding the reader does not take
   NoContent,   // no section of the kind imported (a profile without [Config7], no [Macros])
   Incomplete,  // the section is there but cut short (keys or macro records missing)
+  OutOfRange,  // a value no control of the tool can set (a profile's function code -100, say)
 };
 
 // A macro file of twelve macros takes about 40 KB, a profile under 1 KB.

@@ -1,6 +1,7 @@
 #include "device/apply_settings.hpp"
 
 #include "settings/settings_store.hpp"
+#include "settings/settings_values.hpp"
 
 namespace kov {
 
@@ -16,6 +17,12 @@ constexpr ApplyGroups kAllBeforeFireTime = APPLY_BUTTON_FUNCTIONS | APPLY_WHEEL_
 
 PreparedApply prepareApply(MouseSettings& s, const RuntimeState& runtime, IniFiles& ini) {
   PreparedApply prepared;
+  // Nothing the window could not have set reaches the mouse (a hand-edited file, one written by
+  // another tool); the working copy keeps what was sent, so the saves below write it too.
+  const std::int32_t profile = runtime.currentConfig.load();
+  prepared.correctedKeys = keepWithinSettableRange(s, [&](MouseSettings& factory) {
+    (void)loadFactorySettings(ini, factorySourceOf(runtime), profile, factory);
+  });
   // A configuration without the left-click function (an all-zero section, a foreign file)
   // would take the left button away, and every later start would apply it again.
   prepared.repairedLeftClick = ensureLeftClickSlot(s);
@@ -77,8 +84,10 @@ ApplyGroups sendApplyReports(const ApplyReports& r, ApplyGroups groups, CommandC
 
 bool saveAppliedAsCurrent(IniFiles& ini, const std::string& configFile, std::int32_t currentConfig) {
   MouseSettings applied;
-  loadSettings(ini, configFile, kAppliedConfig, applied);
-  return saveSettings(ini, configFile, currentConfig, applied);
+  // A section that lost keys since the apply wrote it would turn them into zeros here.
+  const std::vector<std::string_view> missing =
+      loadSettingsOver(ini.read(configFile), configSectionName(kAppliedConfig), applied, applied);
+  return missing.empty() && saveSettings(ini, configFile, currentConfig, applied);
 }
 
 ApplyOutcome applySettings(MouseSettings& s, const RuntimeState& runtime, IniFiles& ini, CommandChannel& channel,
@@ -86,6 +95,7 @@ ApplyOutcome applySettings(MouseSettings& s, const RuntimeState& runtime, IniFil
   const PreparedApply prepared = prepareApply(s, runtime, ini);
   ApplyOutcome outcome;
   outcome.repairedLeftClick = prepared.repairedLeftClick;
+  outcome.correctedKeys = prepared.correctedKeys;
   outcome.failedGroups = sendApplyReports(prepared.reports, kAllBeforeFireTime, channel, &outcome.failedSends);
   if (repaint) repaint();
   applyDesktopSettings(s, pointer);

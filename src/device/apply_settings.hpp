@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "common/ini_file.hpp"
 #include "device/command_channel.hpp"
@@ -31,6 +33,9 @@ struct ApplyOutcome {
   // No slot held the left-click function: slot 0 was given it before anything was sent, so the
   // mouse never loses its left button. The window should tell the user.
   bool repairedLeftClick = false;
+  // Keys whose values no control of the window can set: the nearest ones it can were sent and
+  // saved instead (keepWithinSettableRange). The window should tell the user.
+  std::vector<std::string_view> correctedKeys;
   int failedSends = 0;          // reports the device refused (all were still attempted)
   ApplyGroups failedGroups = 0;  // the settings those reports carried
   bool filesSaved = true;       // every settings-file write succeeded
@@ -49,12 +54,14 @@ struct ApplyReports {
   std::uint16_t fireValue = 0;
 };
 
-// The window-thread half before the reports: the left-click repair, CurConfig and the working
+// The window-thread half before the reports: values the window cannot set moved to ones it
+// can, the left-click repair, CurConfig and the working
 // copy saved as configuration 6, and the values kept for playback and the pages
 // (slotReportsDpi, appliedDpiCode, appliedLedMode). Returns the reports to send.
 struct PreparedApply {
   ApplyReports reports;
   bool repairedLeftClick = false;
+  std::vector<std::string_view> correctedKeys;
   bool filesSaved = true;
 };
 [[nodiscard]] PreparedApply prepareApply(MouseSettings& settings, const RuntimeState& runtime, IniFiles& ini);
@@ -73,6 +80,7 @@ ApplyGroups sendApplyReports(const ApplyReports& reports, ApplyGroups groups, Co
 [[nodiscard]] bool saveAppliedAsCurrent(IniFiles& ini, const std::string& configFile, std::int32_t currentConfig);
 
 // The whole step on one thread, in this order, without pauses between reports:
+//  0. values the window cannot set moved to ones it can, the left-click repair;
 //  1. CurConfig := runtime.currentConfig; the working copy saved as configuration 6 (applied);
 //  2. six button-function reports (slots 0..5), each first setting slotReportsDpi[slot];
 //  3. the wheel-status report;

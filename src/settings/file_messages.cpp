@@ -51,8 +51,18 @@ std::string_view importRefusal(const FileMessageTexts& texts, ImportKind kind, I
     case ImportResult::NotText: return texts.importNotText;
     case ImportResult::NoContent: return profile ? texts.importNoSettings : texts.importNoMacros;
     case ImportResult::Incomplete: return profile ? texts.importSettingsIncomplete : texts.importMacrosIncomplete;
+    case ImportResult::OutOfRange: return texts.importSettingsOutOfRange;
   }
   return {};
+}
+
+std::string keyList(Language language, const std::vector<std::string_view>& keys) {
+  std::string list;
+  for (const std::string_view key : keys) {
+    if (!list.empty()) list += resources(language).texts.listSeparator;
+    list += key;
+  }
+  return list;
 }
 
 }  // namespace
@@ -92,11 +102,27 @@ std::string macroFileDamagedMessage(Language language, const std::string& file, 
   return text;
 }
 
-std::string importRefusedMessage(Language language, ImportKind kind, ImportResult result) {
+std::string importRefusedMessage(Language language, ImportKind kind, ImportResult result, std::string_view key) {
   if (result == ImportResult::Loaded) return {};
   const FileMessageTexts& texts = resources(language).fileMessages;
   const std::string_view what = kind == ImportKind::Profile ? texts.profileKind : texts.macrosKind;
-  return fillIn(texts.nothingChanged, {fillIn(importRefusal(texts, kind, result), {what})});
+  const std::string_view value = result == ImportResult::OutOfRange ? key : what;
+  return fillIn(texts.nothingChanged, {fillIn(importRefusal(texts, kind, result), {value})});
+}
+
+std::string settingsCompletedMessage(Language language, const std::string& file, const std::string& section,
+                                     int factoryProfile, const std::vector<std::string_view>& keys,
+                                     const std::optional<std::string>& keptAs) {
+  const FileMessageTexts& texts = resources(language).fileMessages;
+  std::string text = fillIn(texts.settingsCompleted,
+                            {section, file, keyList(language, keys), std::to_string(factoryProfile)});
+  if (!keptAs) return text;
+  if (keptAs->empty()) return text + std::string(texts.macroFileNotCopied);
+  return text + fillIn(texts.macroFileKeptAs, {*keptAs});
+}
+
+std::string settingsCorrectedMessage(Language language, int profile, const std::vector<std::string_view>& keys) {
+  return fillIn(resources(language).fileMessages.settingsCorrected, {std::to_string(profile), keyList(language, keys)});
 }
 
 std::string unsavedMacrosBlockMessage(Language language, BlockedByUnsavedMacros what, const std::string& file) {

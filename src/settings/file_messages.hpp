@@ -6,6 +6,8 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "common/file_store.hpp"
 #include "common/import_file.hpp"
@@ -46,9 +48,20 @@ enum class UnsavedWork {
 [[nodiscard]] std::string macroFileDamagedMessage(Language language, const std::string& file, int skipped,
                                                   const std::optional<std::string>& keptAs, bool rewritten);
 
+// A configuration section of file lacked keys, which took the factory values of factoryProfile.
+// keptAs: where the file as it was is kept (empty when that copy failed and the file was left as
+// it is; nothing when the caller says it elsewhere).
+[[nodiscard]] std::string settingsCompletedMessage(Language language, const std::string& file, const std::string& section,
+                                                   int factoryProfile, const std::vector<std::string_view>& keys,
+                                                   const std::optional<std::string>& keptAs);
+// An apply sent, for the keys named, the nearest values the window can set instead of the file's.
+[[nodiscard]] std::string settingsCorrectedMessage(Language language, int profile,
+                                                   const std::vector<std::string_view>& keys);
+
 enum class ImportKind { Profile, Macros };
-// An import refused: nothing was changed.
-[[nodiscard]] std::string importRefusedMessage(Language language, ImportKind kind, ImportResult result);
+// An import refused: nothing was changed. key: the key an OutOfRange refusal names.
+[[nodiscard]] std::string importRefusedMessage(Language language, ImportKind kind, ImportResult result,
+                                               std::string_view key = {});
 
 // Unsaved macro work that could not be written blocks what would replace it.
 enum class BlockedByUnsavedMacros { LanguageSwitch, MacroImport };

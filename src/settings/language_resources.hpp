@@ -136,6 +136,11 @@ struct FileMessageTexts {
   std::string_view folderNotPrivate;     // %1: the folder, %2: why (othersCanWrite, otherOwner)
   std::string_view settingsDamaged;      // %1: the file, %2: where the old one is kept
   std::string_view settingsUnavailable;  // %1: the file
+  // A configuration section that lacked keys, completed. %1: the section, %2: the file, %3: the
+  // keys, %4: the profile whose factory values they took.
+  std::string_view settingsCompleted;
+  // An apply moved values the window cannot set. %1: the profile, %2: the keys.
+  std::string_view settingsCorrected;
   // A damaged macro file. %1: the file, %2: how many macros were left out (one, or any other number).
   std::string_view macroFileDamagedOne;
   std::string_view macroFileDamagedMany;
@@ -153,6 +158,7 @@ struct FileMessageTexts {
   std::string_view importNoMacros;
   std::string_view importSettingsIncomplete;
   std::string_view importMacrosIncomplete;
+  std::string_view importSettingsOutOfRange;  // %1: the key
   std::string_view nothingChanged;  // %1: why the import was refused
   // Unsaved macro work blocks what would replace it. %1: the macro file, %2: what did not happen.
   std::string_view unsavedMacrosBlock;
@@ -196,6 +202,8 @@ struct LanguageResources {
          takesValues(f.inParentheses, 1) && takesValues(f.profileNotSaved, 1) && takesValues(f.folderNotWritable, 2) &&
          takesValues(f.folderNotPrivate, 2) &&
          takesValues(f.settingsDamaged, 2) && takesValues(f.settingsUnavailable, 1) &&
+         takesValues(f.settingsCompleted, 4) && takesValues(f.settingsCorrected, 2) &&
+         takesValues(f.importSettingsOutOfRange, 1) &&
          takesValues(f.macroFileDamagedOne, 2) && takesValues(f.macroFileDamagedMany, 2) &&
          takesValues(f.macroFileKeptAs, 1) && takesValues(f.importTooLarge, 1) && takesValues(f.importNotText, 1) &&
          takesValues(f.nothingChanged, 1) && takesValues(f.unsavedMacrosBlock, 2) && takesValues(f.restoreNotDone, 2);

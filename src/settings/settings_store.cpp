@@ -7,6 +7,7 @@
 
 #include "common/text.hpp"
 #include "settings/language_table.hpp"
+#include "settings/settings_values.hpp"
 
 namespace kov {
 
@@ -147,6 +148,20 @@ void loadSettings(const IniFiles& ini, const std::string& file, std::int32_t n, 
   loadSection(ini.read(file), configSectionName(n), s);
 }
 
+std::vector<std::string_view> loadSettingsOver(const IniDocument& doc, std::string_view section,
+                                               const MouseSettings& fallback, MouseSettings& s) {
+  std::vector<std::string_view> missing;
+  for (const SettingField& field : kSettingFields) {
+    if (doc.find(section, field.key)) {
+      field.set(s, readNumber(doc, section, field.key, field.buffer));
+    } else {
+      field.set(s, field.get(fallback));
+      missing.push_back(field.key);
+    }
+  }
+  return missing;
+}
+
 bool saveSettings(IniFiles& ini, const std::string& file, std::int32_t n, const MouseSettings& s) {
   return ini.setStrings(file, configSectionName(n), settingsEntries(s));
 }
@@ -155,7 +170,8 @@ bool saveDpiLevel(IniFiles& ini, const std::string& file, std::int32_t n, const 
   return ini.setString(file, configSectionName(n), kDpiLevelKey, std::to_string(s.dpiLevel.load()));
 }
 
-ImportResult importSettings(const IniFiles& ini, const std::string& file, MouseSettings& s) {
+ImportResult importSettings(const IniFiles& ini, const std::string& file, MouseSettings& s,
+                            std::string_view* refusedKey) {
   const ImportedFile imported = readImportedFile(ini, file);
   if (imported.result != ImportResult::Loaded) return imported.result;
   const std::string section = configSectionName(kTransferConfig);
@@ -163,6 +179,13 @@ ImportResult importSettings(const IniFiles& ini, const std::string& file, MouseS
   for (const SettingField& field : kSettingFields) found += imported.doc.find(section, field.key).has_value() ? 1 : 0;
   if (found == 0) return ImportResult::NoContent;
   if (found < kSettingFields.size()) return ImportResult::Incomplete;
+  MouseSettings read;
+  loadSection(imported.doc, section, read);
+  const std::vector<std::string_view> outside = keepWithinSettableRange(read, {});
+  if (!outside.empty()) {
+    if (refusedKey != nullptr) *refusedKey = outside.front();
+    return ImportResult::OutOfRange;
+  }
   loadSection(imported.doc, section, s);
   return ImportResult::Loaded;
 }
@@ -193,18 +216,6 @@ SettingsFileCheck checkSettingsFile(const IniFiles& ini, const std::string& file
 
 bool exportSettings(IniFiles& ini, const std::string& file, const MouseSettings& s) {
   return saveSettings(ini, file, kTransferConfig, s);
-}
-
-bool restoreDefaultSettings(IniFiles& ini, const std::string& configFile, std::int32_t currentConfig,
-                            Language language, MouseSettings& s) {
-  restoreBuiltInDefaults(s);
-  bool ok = saveSettings(ini, configFile, 1, s);
-  for (std::int32_t n = 5; n >= 2; --n) {
-    loadSettings(ini, configFile, n, true, language, s);
-    ok = saveSettings(ini, configFile, n, s) && ok;
-  }
-  loadSettings(ini, configFile, currentConfig, s);
-  return ok;
 }
 
 }  // namespace kov

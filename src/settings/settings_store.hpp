@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "common/import_file.hpp"
 #include "common/ini_file.hpp"
@@ -37,6 +39,11 @@ void loadSettings(const IniFiles& ini, const std::string& file, std::int32_t n, 
                   MouseSettings& s);
 // The same for the user's configuration n ("Config" + n), which is one section in every language.
 void loadSettings(const IniFiles& ini, const std::string& file, std::int32_t n, MouseSettings& s);
+// The same rules for one section of a parsed file, except that a key the section lacks (or a
+// section that is not there at all) takes the value `fallback` holds instead of 0. Returns the
+// keys that were missing, in the order a section is written; s may be fallback itself.
+std::vector<std::string_view> loadSettingsOver(const IniDocument& doc, std::string_view section,
+                                               const MouseSettings& fallback, MouseSettings& s);
 // Writes the 22 keys into "Config" + n in their fixed order, as one replacement of the file.
 [[nodiscard]] bool saveSettings(IniFiles& ini, const std::string& file, std::int32_t n, const MouseSettings& s);
 [[nodiscard]] bool saveDpiLevel(IniFiles& ini, const std::string& file, std::int32_t n, const DeviceThreadSettings& s);
@@ -45,15 +52,18 @@ void loadSettings(const IniFiles& ini, const std::string& file, std::int32_t n, 
 // nothing: a file that is not a readable text file (readImportedFile), a file without that
 // section or without any of its keys (NoContent: loading it would give all zeros, which takes
 // the left button away from the mouse at the next apply), and one whose section lacks some of
-// the 22 keys (Incomplete: a file cut short, whose missing keys would read as 0).
-[[nodiscard]] ImportResult importSettings(const IniFiles& ini, const std::string& file, MouseSettings& s);
+// the 22 keys (Incomplete: a file cut short, whose missing keys would read as 0), and one holding
+// a value the window cannot set (OutOfRange; *refusedKey names the first such key).
+[[nodiscard]] ImportResult importSettings(const IniFiles& ini, const std::string& file, MouseSettings& s,
+                                          std::string_view* refusedKey = nullptr);
 // Writes the working copy as Config7; other sections of an existing file stay.
 [[nodiscard]] bool exportSettings(IniFiles& ini, const std::string& file, const MouseSettings& s);
 
 // The settings file as a whole, checked at start-up before anything of it is applied. It is
 // damaged when it cannot be read, is not text in an encoding the reader takes, or lacks [Init]
 // or the section of the configuration that CurConfig names. Values inside a sound file are not
-// judged here: they are read by the rules of loadSettings.
+// judged here: a section that lacks keys is completed when it is loaded (loadProfile), and values
+// the window cannot set are moved before an apply (keepWithinSettableRange).
 enum class SettingsFileState { Sound, Missing, Unreadable, TooLarge, NotText, NoInit, NoConfigSection };
 struct SettingsFileCheck {
   SettingsFileState state = SettingsFileState::Missing;
@@ -61,11 +71,5 @@ struct SettingsFileCheck {
   [[nodiscard]] bool damaged() const { return state != SettingsFileState::Sound && state != SettingsFileState::Missing; }
 };
 [[nodiscard]] SettingsFileCheck checkSettingsFile(const IniFiles& ini, const std::string& file);
-
-// The settings part of restore defaults: configuration 1 gets the built-in defaults, 5, 4, 3
-// and 2 (in that order) their factory sections copied through the working copy, then the
-// working copy shows configuration currentConfig. Returns false when a write failed.
-bool restoreDefaultSettings(IniFiles& ini, const std::string& configFile, std::int32_t currentConfig,
-                            Language language, MouseSettings& s);
 
 }  // namespace kov

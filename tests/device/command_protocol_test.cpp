@@ -10,6 +10,7 @@
 #include "device/command_channel.hpp"
 #include "fake_hid.hpp"
 #include "settings/settings_store.hpp"
+#include "settings/settings_values.hpp"
 #include "test_support.hpp"
 
 namespace kov {
@@ -181,7 +182,7 @@ TEST_F(ApplyTest, SettingsLandInTheirBytes) {
   };
   const Case cases[] = {
       toolRunOnSlot1(41), toolRunOnSlot1(52), toolRunOnSlot1(31), toolRunOnSlot1(21), toolRunOnSlot1(39),
-      toolRunOnSlot1(40), toolRunOnSlot1(7),
+      toolRunOnSlot1(40),
       {"DPI functions", [](MouseSettings& m) { m.buttonFunction[2] = 15; m.buttonFunction[4] = 16; },
        {{2, "07 10 03 0B 00 00 00 00"}, {4, "07 10 04 0C 00 00 00 00"}}},
       {"fire time 7", [](MouseSettings& m) { m.fireTime = 7; }, {{12, "07 12 00 00 00 00 00 00"}}},
@@ -330,7 +331,7 @@ TEST_F(ApplyTest, TheReportsCanGoOutOnAnotherThreadAndTheFileFollowsThem) {
 }
 
 TEST_F(ApplyTest, AConfigurationWithoutLeftClickIsRepairedBeforeAnythingIsSentOrSaved) {
-  for (auto& f : s.buttonFunction) f = 0;  // an all-zero section
+  for (auto& f : s.buttonFunction) f = 2;  // every slot a right click
   s.buttonFunction[3] = 41;
   const ApplyOutcome outcome = apply();
   EXPECT_TRUE(outcome.repairedLeftClick);
@@ -341,6 +342,55 @@ TEST_F(ApplyTest, AConfigurationWithoutLeftClickIsRepairedBeforeAnythingIsSentOr
   EXPECT_NE(section(6).find("K0=1\r\n"), std::string::npos);
   EXPECT_NE(section(6).find("K3=41\r\n"), std::string::npos);
   EXPECT_EQ(section(3), section(6));
+}
+
+TEST_F(ApplyTest, ValuesTheWindowCannotSetAreSentAsTheNearestItCanAndSavedSo) {
+  // The profile's factory section, where a function code without a meaning takes its code from.
+  test::writeFile(runtime.configFilePath(), "[CfgReset3]\r\nK3=16\r\n");
+  struct Case {
+    const char* what;
+    std::function<void(MouseSettings&)> edit;
+    std::vector<std::string_view> keys;
+    std::vector<std::pair<std::size_t, std::string>> reports;  // index in sending order, bytes
+  };
+  const Case cases[] = {
+      {"K3=-100 (never function 0x9C)", [](MouseSettings& m) { m.buttonFunction[3] = -100; }, {"K3"},
+       {{3, "07 10 05 0C 00 00 00 00"}}},
+      {"K1=7, a code without a meaning", [](MouseSettings& m) { m.buttonFunction[1] = 7; }, {"K1"},
+       {{1, "07 10 02 02 00 00 00 00"}}},
+      {"DPI_LEVEL=9 (never 07 09 49)", [](MouseSettings& m) { m.dpiLevel = 9; }, {"DPI_LEVEL"},
+       {{7, "07 09 43 48 0F 00 00 00"}, {10, "07 09 43 DB 0F 00 00 00"}}},
+      {"WHEEL_STATUS=7", [](MouseSettings& m) { m.wheelStatus = 7; }, {"WHEEL_STATUS"},
+       {{6, "07 11 01 00 00 00 00 00"}}},
+      {"FIRE_TIME=-8 (never 07 12 FF FF)", [](MouseSettings& m) { m.fireTime = -8; }, {"FIRE_TIME"},
+       {{12, "07 12 00 00 00 00 00 00"}}},
+      {"FIRE_TIME=9999", [](MouseSettings& m) { m.fireTime = 9999; }, {"FIRE_TIME"}, {{12, "07 12 00 25 00 00 00 00"}}},
+      {"every DPI_SET_EN 0: the current level stays on",
+       [](MouseSettings& m) {
+         m.dpiLevelEnabled = {0, 0, 0, 0};
+         m.dpiLevel = 1;
+       },
+       {"DPI_SET_EN1"}, {{7, "07 09 41 48 02 00 00 00"}, {8, "07 09 41 69 02 00 00 00"}}},
+      {"LED_STATUS=9", [](MouseSettings& m) { m.ledMode = 9; }, {"LED_STATUS"}, {{11, "07 13 3F 17 0F 00 00 00"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FakeCollection fresh;
+    CommandChannel freshChannel;
+    freshChannel.attach(&fresh, 8);
+    restoreBuiltInDefaults(s);
+    c.edit(s);
+    const ApplyOutcome outcome = applySettings(s, runtime, ini, freshChannel, session, {});
+    EXPECT_EQ(outcome.correctedKeys, c.keys);
+    const auto sent = fresh.reportBytes();
+    ASSERT_EQ(sent.size(), 13u);
+    for (const auto& [index, bytes] : c.reports) EXPECT_EQ(hex(sent[index]), bytes) << "report " << index;
+    // What was sent is what both sections now hold: the next apply has nothing to correct.
+    EXPECT_EQ(section(3), section(6));
+    MouseSettings saved;
+    loadSettings(ini, runtime.configFilePath(), 3, saved);
+    EXPECT_TRUE(keepWithinSettableRange(saved, {}).empty());
+  }
 }
 
 }  // namespace

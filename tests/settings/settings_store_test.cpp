@@ -1,5 +1,7 @@
 #include "settings/settings_store.hpp"
 
+#include "settings/settings_values.hpp"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -98,13 +100,15 @@ TEST_F(SettingsStoreTest, FactorySectionOfConfigurationFiveFollowsTheLanguage) {
 TEST_F(SettingsStoreTest, RestoreDefaultsCopiesEveryFactorySection) {
   // Any VER_SEL but 0 is the English interface, and so restores the English configuration 5.
   for (const std::string verSel : {"0", "1", "2"}) {
+    SCOPED_TRACE(verSel);
     writeFile(config, "[Init]\nCurConfig=5\nVER_SEL=" + verSel + "\n" + factorySection("CfgReset2", 12) +
                           factorySection("CfgReset4", 14) + factorySection("CfgReset5", 15) +
                           factorySection("CfgReset_EN5", 25) + "[Config3]\nK0=3\nK1=1\n");
     const Language language = readLanguage(ini, config);
     const bool englishFactory = verSel != "0";
     s.macroLoopMode = 1;
-    ASSERT_TRUE(restoreDefaultSettings(ini, config, 5, language, s));
+    std::vector<SectionCompletion> completed;
+    ASSERT_TRUE(restoreDefaultSettings(ini, {config, KOV_RES_DIR "/config.ini", language}, 5, s, &completed));
 
     MouseSettings c;
     loadSettings(ini, config, 1, false, language, c);
@@ -113,18 +117,25 @@ TEST_F(SettingsStoreTest, RestoreDefaultsCopiesEveryFactorySection) {
     EXPECT_EQ(c.macroLoopMode, 1);  // the loop mode is not part of the defaults
     loadSettings(ini, config, 2, false, language, c);
     EXPECT_EQ(c.buttonFunction[0], 12);
-    loadSettings(ini, config, 3, false, language, c);  // no factory section: all zeros
-    EXPECT_EQ(c.buttonFunction[0], 0);
-    EXPECT_EQ(c.buttonFunction[1], 0);
-    EXPECT_EQ(c.fireTime, 0);
+    EXPECT_EQ(c.buttonFunction[3], 15);  // a key the factory section lacks: the shipped factory value
+    loadSettings(ini, config, 3, false, language, c);  // no factory section: the shipped one, not zeros
+    EXPECT_EQ(c.buttonFunction[0], 1);
+    EXPECT_EQ(c.buttonFunction[3], 24);
+    EXPECT_EQ(c.fireTime, 50);
     loadSettings(ini, config, 5, false, language, c);
-    EXPECT_EQ(c.buttonFunction[0], englishFactory ? 25 : 15) << verSel;
+    EXPECT_EQ(c.buttonFunction[0], englishFactory ? 25 : 15);
 
     // The working copy shows the restored current configuration.
     EXPECT_EQ(s.buttonFunction[0], englishFactory ? 25 : 15);
     EXPECT_EQ(s.fireTime, englishFactory ? 250 : 150);
-    // Factory sections are never written.
+    // Factory sections are never written; the ones that lacked keys are named.
     EXPECT_EQ(ini.getString(config, "CfgReset2", "DPI_LEVEL", 5), "");
+    ASSERT_EQ(completed.size(), 4u);
+    EXPECT_EQ(completed[0].section, englishFactory ? "CfgReset_EN5" : "CfgReset5");
+    EXPECT_EQ(completed[2].section, "CfgReset3");
+    EXPECT_EQ(completed[2].factoryProfile, 3);
+    EXPECT_EQ(completed[2].missingKeys.size(), 22u);
+    EXPECT_EQ(completed[3].missingKeys.size(), 18u);
   }
 }
 

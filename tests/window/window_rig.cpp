@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QIcon>
 #include <QTest>
+#include <QTimer>
 #include <filesystem>
 
 #include "settings/settings_store.hpp"
@@ -11,6 +12,11 @@ namespace kov::wintest {
 
 WindowRig::WindowRig(DesktopPointer* desktop, const std::function<void(const std::string& userFolder)>& prepare)
     : model_(files_) {
+  // A window of an earlier test that ended (its exit sequence) asked the application to quit,
+  // and until the application's loop has run once every modal dialog would return at once:
+  // one turn of it clears that.
+  QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+  QCoreApplication::exec();
   model_.runtime.paths.shippedFolder = KOV_RES_DIR;
   model_.runtime.paths.userFolder = folder_.file("user");
   std::filesystem::create_directories(model_.runtime.paths.userFolder);

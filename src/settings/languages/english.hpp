@@ -102,6 +102,9 @@ inline constexpr LanguageResources kEnglishResources{
             .settingsUnavailable =
                 "The settings file %1 cannot be read and no factory copy could take its place; nothing was applied "
                 "to the mouse.",
+            .settingsCompleted = "[%1] in %2 lacked %3; they now hold the factory values of profile %4.",
+            .settingsCorrected = "Profile %1 held values KOV Glide cannot set (%2); the nearest values it can set "
+                                 "went to the mouse instead and are saved so.",
             .macroFileDamagedOne = "The macro file %1 is damaged: %2 macro could not be read and was left out.",
             .macroFileDamagedMany = "The macro file %1 is damaged: %2 macros could not be read and were left out.",
             .macroFileNotCopied = " It could not be copied aside, so it was left as it is.",
@@ -117,6 +120,7 @@ inline constexpr LanguageResources kEnglishResources{
             .importNoMacros = "This file holds no macros (no [Macros] section with macroNum)",
             .importSettingsIncomplete = "This file's [Config7] section is incomplete (the file may be cut short)",
             .importMacrosIncomplete = "Some macros in this file could not be read (the file may be cut short)",
+            .importSettingsOutOfRange = "In this file's [Config7] section, %1 holds a value KOV Glide cannot set",
             .nothingChanged = "%1; nothing was changed.",
             .unsavedMacrosBlock = "Your macro changes could not be saved in %1, so %2 (that would replace them). "
                                   "Free some space or make the folder writable, then try again.",

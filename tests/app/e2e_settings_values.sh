@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# The real program on the virtual mouse never sends a value that was not read from the file:
+#  - a profile section cut short (its keys after a stray "[[[]]]" line lost): the start-up
+#    sends exactly what the factory profile sends, the section is written back whole, and the
+#    file as it was is kept aside;
+#  - --profile N for a section the file does not have: profile N's factory values are applied,
+#    saved, and the user told in the file's language (Chinese here).
+#
+# usage: e2e_settings_values.sh KOV_GLIDE KOV_GLIDE_VMOUSE RES_FOLDER
+set -euo pipefail
+app=$1 vmouse=$2 res=$3
+here=$(cd "$(dirname "$0")/.." && pwd)
+
+work=$(mktemp -d)
+app_pid=''
+cleanup() {
+  end_processes "$app_pid"
+  rm -rf "$work"
+}
+trap cleanup EXIT
+# shellcheck source=../e2e_common.sh
+. "$here/e2e_common.sh"
+sock="$work/vm.sock"
+
+# run_app [OPTION...]: the program offscreen on the user's folder $data, messages in app.log.
+run_app() {
+  LANG=C.UTF-8 QT_QPA_PLATFORM=offscreen "$app" --virtual-mouse --virtual-mouse-socket "$sock" --data-dir "$data" \
+    --no-message-boxes "$@" >"$work/app.log" 2>&1 &
+  app_pid=$!
+}
+# The first five bytes of the last 13 reports (an apply); later bytes carry what came before.
+last_apply() { reports | tail -13 | cut -d' ' -f1-5; }
+count_at_least() { [ "$(reports | wc -l)" -ge "$1" ]; }
+section() {  # section FILE NAME: its lines, without blank ones
+  awk -v s="[$2]" '/^\[/ { on = ($0 == s) ; next } on && NF' "$1"
+}
+
+# ---- A fresh installation's start-up, to compare with -------------------------------------------
+data="$work/fresh"
+run_app
+wait_for 30 count_at_least 15 || fail "the fresh start-up apply did not reach the virtual mouse"
+last_apply >"$work/fresh.apply"
+end_app
+
+# ---- [Config1] broken by a stray header line after DPI_SET1 ------------------------------------
+data="$work/stray"
+mkdir -p "$data"
+awk '{ print } /^\[/ { s = ($0 == "[Config1]") } s && /^DPI_SET1=/ { print "[[[]]]" }' "$res/config.ini" >"$data/config.ini"
+cp "$data/config.ini" "$work/stray.ini"
+run_app
+wait_for 30 count_at_least 15 || fail "stray: the start-up apply did not reach the virtual mouse"
+[ "$(last_apply)" = "$(cat "$work/fresh.apply")" ] ||
+  fail "stray: the mouse got other values than profile 1's: $(last_apply | tr '\n' '|')"
+end_app
+[ "$(section "$data/config.ini" Config1)" = "$(section "$res/config.ini" Config1)" ] ||
+  fail "stray: [Config1] was not written back whole: $(section "$data/config.ini" Config1 | tr '\n' ' ')"
+kept=("$data"/config.ini.damaged-*)
+if [ "${#kept[@]}" != 1 ] || [ ! -f "${kept[0]}" ]; then fail "stray: the file was not kept aside"; fi
+cmp -s "${kept[0]}" "$work/stray.ini" || fail "stray: the file was not kept as it was"
+grep -qF "[Config1] in $data/config.ini lacked DPI_SET_EN1, DPI_SET2" "$work/app.log" ||
+  fail "stray: the user was not told which keys"
+
+# ---- --profile 3 without [Config3], in Chinese --------------------------------------------------
+data="$work/absent"
+mkdir -p "$data"
+awk '/^\[/ { drop = ($0 == "[Config3]") } !drop' "$res/config.ini" | sed 's/^VER_SEL=.*/VER_SEL=0/' >"$data/config.ini"
+cp "$data/config.ini" "$work/absent.ini"
+run_app --profile 3
+wait_for 30 count_at_least 28 || fail "--profile 3 was not applied"
+# Profile 3's factory set: volume up, volume down, play/pause; level 1 of levels 0..2; lighting 1.
+expected=$'07 10 01 01 00\n07 10 02 02 00\n07 10 03 03 00\n07 10 05 00 00\n07 10 04 00 00\n07 10 06 00 00
+07 11 00 00 00\n07 09 41 48 07\n07 09 41 69 07\n07 09 41 7A 07\n07 09 41 BB 07\n07 13 3F 13 07\n07 12 00 06 00'
+[ "$(last_apply)" = "$expected" ] || fail "--profile 3 sent $(last_apply | tr '\n' '|')"
+end_app
+[ "$(section "$data/config.ini" Config3)" = "$(section "$res/config.ini" CfgReset3)" ] ||
+  fail "--profile 3: [Config3] does not hold the factory values"
+grep -q '^CurConfig=3' "$data/config.ini" || fail "--profile 3: CurConfig was not saved"
+kept=("$data"/config.ini.damaged-*)
+cmp -s "${kept[0]}" "$work/absent.ini" || fail "--profile 3: the file was not kept as it was"
+grep -qF "$data/config.ini 中的 [Config3] 缺少 K0、K1、K2" "$work/app.log" || fail "--profile 3: the user was not told"
+echo "PASS"
