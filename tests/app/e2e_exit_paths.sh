@@ -3,7 +3,9 @@
 # real mouse does while the tool is gone: a macro holding Ctrl+Shift+Alt+A is cut short by
 #  - kill -9: the mouse still holds the keys, and the next start releases them before anything;
 #  - SIGTERM, SIGINT, SIGHUP: the tool runs its exit sequence (keys released, the mouse told
-#    the driver ends) and exits 0.
+#    the driver ends) and exits 0;
+#  - a mouse that stops answering (every report hangs 5 s, as the kernel's timeout): a SIGTERM or
+#    an unplug with an apply pending, a macro playing, or both, still ends the tool at once.
 #
 # usage: e2e_exit_paths.sh KOV_GLIDE KOV_GLIDE_VMOUSE RES_FOLDER
 set -euo pipefail
@@ -80,4 +82,45 @@ for signal in TERM INT HUP; do
   echo "ok: SIG$signal mid-macro runs the exit sequence"
   [ "$signal" = HUP ] || start_tool
 done
+
+# The apply of a second start's --profile reaches the running tool through its socket.
+export XDG_RUNTIME_DIR="$work/run"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+profile_pid=
+apply_pending() {
+  QT_QPA_PLATFORM=offscreen timeout 60 "$app" --profile 2 --data-dir "$work/data" >/dev/null 2>&1 &
+  profile_pid=$!
+  current_is_2() { grep -q '^CurConfig=2' "$work/data/config.ini"; }
+  wait_for 20 current_is_2 || fail "--profile 2 did not reach the running tool"
+}
+gone() { case "$(ps -o stat= -p "$pid" 2>/dev/null)" in "" | Z*) return 0 ;; *) return 1 ;; esac; }
+# stalled_exit WHAT HOW: sets the scene, makes every report hang, ends the tool by HOW (a signal or
+# an unplug) and checks it was gone far sooner than a single hanging report.
+stalled_exit() {
+  local what=$1 how=$2 began ended
+  sed -i 's/^CurConfig=.*/CurConfig=5/' "$work/data/config.ini"  # the macro's configuration
+  start_tool
+  case $what in
+    *macro*) play_macro ;;
+  esac
+  vm stall-sends 1000 5000 >/dev/null
+  case $what in
+    *apply*) apply_pending ;;
+  esac
+  began=$(date +%s%N)
+  if [ "$how" = unplug ]; then vm unplug >/dev/null; else kill -TERM "$pid"; fi
+  wait_for 60 gone || fail "$what, $how: the tool did not end"
+  ended=$(date +%s%N)
+  wait "$pid" 2>/dev/null || true
+  pid=
+  [ -n "$profile_pid" ] && { kill "$profile_pid" 2>/dev/null || true; wait "$profile_pid" 2>/dev/null || true; }
+  profile_pid=
+  local ms=$(( (ended - began) / 1000000 ))
+  echo "ok: $what, $how on a mouse that stopped answering: ended after $ms ms"
+  [ "$ms" -lt 5000 ] || fail "$what, $how: the exit took $ms ms, waiting on the mouse"
+}
+stalled_exit "an apply pending" SIGTERM
+stalled_exit "a macro playing" SIGTERM
+stalled_exit "a macro playing and an apply pending" SIGTERM
+stalled_exit "a macro playing" unplug
 echo "PASS"
