@@ -4,6 +4,7 @@
 #  - kill -9: the mouse still holds the keys, and the next start releases them before anything;
 #  - SIGTERM, SIGINT, SIGHUP: the tool runs its exit sequence (keys released, the mouse told
 #    the driver ends) and exits 0;
+#  - presses while that macro plays: every volume-up press is sent, a DPI change is saved at once;
 #  - a mouse that stops answering (every report hangs 5 s, as the kernel's timeout): a SIGTERM or
 #    an unplug with an apply pending, a macro playing, or both, still ends the tool at once.
 #
@@ -82,6 +83,29 @@ for signal in TERM INT HUP; do
   echo "ok: SIG$signal mid-macro runs the exit sequence"
   [ "$signal" = HUP ] || start_tool
 done
+
+# While the macro holds its keys: ten presses of volume up (device button 3) and one of the DPI
+# cycle (device button 6). Every press is sent, the macro plays on, and the file follows the DPI.
+sed -i '/^\[Config5\]/,/^\[Config6\]/{s/^K2=[0-9]*/K2=24/;s/^K5=[0-9]*/K5=6/}' "$work/data/config.ini"
+start_tool
+play_macro
+for i in $(seq 10); do vm press 3 >/dev/null; vm release 3 >/dev/null; done
+vm press 6 >/dev/null
+vm release 6 >/dev/null
+volume_ups() { vm reports | grep -c ' 07 17 00 E9' || true; }
+ten_sent() { [ "$(volume_ups)" = 10 ]; }
+wait_for 10 ten_sent || fail "$(volume_ups) of 10 volume-up presses during the macro were sent"
+file_level() { awk -F= '/^\[Config5\]/ { s = 1; next } /^\[/ { s = 0 } s && $1 == "DPI_LEVEL" { print $2 }' \
+  "$work/data/config.ini" | tr -d '\r'; }
+mouse_level() { vm state | sed -n 's/^dpi_level=//p'; }
+levels_agree() { [ "$(file_level)" = "$(mouse_level)" ]; }
+wait_for 10 levels_agree || fail "the file says DPI level $(file_level), the mouse is at $(mouse_level)"
+[ "$(mouse_level)" != 1 ] || fail "the DPI press did not reach the mouse"
+held || fail "the presses stopped the macro: $(cat "$state")"
+echo "ok: ten volume-up presses and a DPI change during a macro, each taken"
+kill -TERM "$pid"
+wait "$pid" || fail "SIGTERM after the presses: status $?"
+pid=
 
 # The apply of a second start's --profile reaches the running tool through its socket.
 export XDG_RUNTIME_DIR="$work/run"
