@@ -55,8 +55,8 @@ struct DeviceCallbacks {
   std::function<void()> deviceGone;
 };
 
-// How the two threads start: each asks `priority` to run it ahead of ordinary threads and writes
-// what it was granted to `log`. Both may be null.
+// How the listener, the executor and the action thread start: each asks `priority` to run it
+// ahead of ordinary threads and writes what it was granted to `log`. Both may be null.
 struct DeviceThreadSetup {
   ThreadPriority* priority = nullptr;
   LogSink* log = nullptr;
