@@ -25,17 +25,16 @@ DeviceWorkers::DeviceWorkers(DeviceLinkState state, DeviceCallbacks callbacks, D
       actions_([this] { raiseThisThread("action"); }) {}
 
 DeviceWorkers::~DeviceWorkers() {
-  stop();
-  // A thread left inside a send: wait until the send comes back.
-  if (executor_.joinable()) executor_.join();
+  // An executor that was given up on is waited for until it has left everything of this object.
+  if (!stop() && executorLetGo_) (void)executorEnded_.waitUntil(SteadyClock::time_point::max());
 }
 
 void DeviceWorkers::start(HidCollection* reader, std::size_t inputReportLength) {
   if (executor_.joinable() || signals_.shuttingDown()) return;
   reader_ = reader;
-  executor_ = std::jthread([this] {
+  executor_ = std::jthread([this, ended = executorEnded_] {
     execute();
-    executorEnded_.set_value();
+    ended.end();  // nothing of this object is touched from here on
   });
   if (reader_ != nullptr) {
     const std::size_t length = std::min(inputReportLength, kMaxReportBytes);
@@ -52,10 +51,13 @@ bool DeviceWorkers::stop(SteadyClock::time_point deadline) {
   // Actions not yet run are dropped (they look at shutdown); one in flight has until the deadline.
   bool ended = actions_.stop(deadline);
   if (executor_.joinable()) {
-    if (executorEndedFuture_.wait_until(deadline) == std::future_status::ready)
+    if (executorEnded_.waitUntil(deadline)) {
       executor_.join();
-    else
+    } else {
+      executor_.detach();  // it ends by itself once its send comes back
+      executorLetGo_ = true;
       ended = false;
+    }
   }
   (void)saves_.stop();  // the disk, not the mouse: always waited for
   abandoned_ = !ended;

@@ -17,7 +17,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <future>
 #include <thread>
 
 #include "common/ini_file.hpp"
@@ -29,6 +28,7 @@
 #include "device/playback_signals.hpp"
 #include "device/send_queue.hpp"
 #include "device/system_services.hpp"
+#include "device/thread_end.hpp"
 #include "device/thread_priority.hpp"
 #include "macros/macro_record.hpp"
 #include "settings/mouse_settings.hpp"
@@ -76,9 +76,9 @@ class DeviceWorkers {
   // For the exit sequence, before the driver-exit report: cancels the read, drops the actions not
   // yet run, ends a running macro at once after sending the reports that release what it holds,
   // saves a DPI change still waiting, and joins the threads. A thread still inside a send to a
-  // mouse that does not answer at `deadline` is left to end by itself: stop() then returns false,
-  // and this object, the channel and the collections must outlive it (the destructor waits for
-  // it). Idempotent; call it from the window's thread.
+  // mouse that does not answer at `deadline` is let go to end by itself: stop() then returns
+  // false, and this object, the channel and the collections must outlive it (the destructor
+  // waits for it). Idempotent; call it from the window's thread.
   bool stop(SteadyClock::time_point deadline = SteadyClock::time_point::max());
 
   // A trigger, an action or a DPI save waits or runs.
@@ -102,9 +102,9 @@ class DeviceWorkers {
   MacroPlayer player_;
   HidCollection* reader_ = nullptr;
   std::atomic<bool> dpiSavePosted_{false};
-  std::promise<void> executorEnded_;
-  std::future<void> executorEndedFuture_ = executorEnded_.get_future();
-  bool abandoned_ = false;  // stop() gave up on a thread inside a send
+  ThreadEnd executorEnded_;
+  bool abandoned_ = false;      // stop() gave up on a thread inside a send
+  bool executorLetGo_ = false;  //   and that thread was the executor
   // Last members: joined before anything they use goes away.
   SendQueue saves_;
   SendQueue actions_;

@@ -6,11 +6,14 @@
 namespace kov {
 
 SendQueue::SendQueue(std::function<void()> onThreadStart)
-    : thread_([this, start = std::move(onThreadStart)]() mutable { run(std::move(start)); }) {}
+    : thread_([this, ended = ended_, start = std::move(onThreadStart)]() mutable {
+        run(std::move(start));
+        ended.end();  // nothing of this object is touched from here on
+      }) {}
 
 SendQueue::~SendQueue() {
-  stop();
-  if (thread_.joinable()) thread_.join();
+  // A thread that was given up on is waited for until it has left everything of this object.
+  if (!stop()) (void)ended_.waitUntil(ThreadEnd::Clock::time_point::max());
 }
 
 void SendQueue::post(std::function<void()> work, std::function<void()> fileWork) {
@@ -39,7 +42,7 @@ bool SendQueue::stop(std::chrono::steady_clock::time_point deadline) {
   }
   changed_.notify_all();
   if (!thread_.joinable()) return true;
-  if (endedFuture_.wait_until(deadline) == std::future_status::ready) {
+  if (ended_.waitUntil(deadline)) {
     thread_.join();
     return true;
   }
@@ -50,11 +53,11 @@ bool SendQueue::stop(std::chrono::steady_clock::time_point deadline) {
     if (inFileWork_) {
       // Not the mouse but the disk: the queue runs dry quickly, its sends skipped.
       lock.unlock();
-      endedFuture_.wait();
       thread_.join();
       return true;
     }
     abandoned_ = true;
+    thread_.detach();  // it ends by itself once its send comes back
     if (currentFileWork_) left.push_back({{}, std::exchange(currentFileWork_, {})});
     for (Job& job : jobs_) left.push_back(std::move(job));
     jobs_.clear();
@@ -101,8 +104,6 @@ void SendQueue::run(std::function<void()> onThreadStart) {
     busy_ = false;
     changed_.notify_all();
   }
-  lock.unlock();
-  ended_.set_value();
 }
 
 }  // namespace kov

@@ -17,9 +17,10 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
-#include <future>
 #include <mutex>
 #include <thread>
+
+#include "device/thread_end.hpp"
 
 namespace kov {
 
@@ -27,7 +28,7 @@ class SendQueue {
  public:
   // `onThreadStart` runs first on the queue's thread (to raise it, say); may be empty.
   explicit SendQueue(std::function<void()> onThreadStart = {});
-  ~SendQueue();  // stop(), then waits for a thread that was left inside a send
+  ~SendQueue();  // stop(), then waits for a thread that was left inside a send to end
   SendQueue(const SendQueue&) = delete;
   SendQueue& operator=(const SendQueue&) = delete;
 
@@ -61,9 +62,8 @@ class SendQueue {
   bool busy_ = false;
   bool inFileWork_ = false;
   bool stopping_ = false;
-  bool abandoned_ = false;  // stop() gave up waiting: only the destructor joins
-  std::promise<void> ended_;
-  std::future<void> endedFuture_ = ended_.get_future();
+  bool abandoned_ = false;  // stop() gave up waiting: the thread was let go
+  ThreadEnd ended_;
   std::jthread thread_;  // last: starts once everything above exists
 };
 
