@@ -81,7 +81,8 @@ TEST(SendQueue, StopGivesUpOnAHangingSendAtItsDeadlineAndStillDoesTheFileWork) {
   EXPECT_FALSE(q->stop(std::chrono::steady_clock::now() + std::chrono::milliseconds(50)));
   {
     std::lock_guard lock(*mutex);
-    EXPECT_EQ(*log, (std::vector<std::string>{"file work of the hanging job", "send skipped", "file work of the next"}));
+    const std::vector<std::string> expected{"file work of the hanging job", "send skipped", "file work of the next"};
+    EXPECT_EQ(*log, expected);
   }
   EXPECT_FALSE(q->stop()) << "a second stop must not wait either";
   *hang = false;

@@ -79,7 +79,9 @@ TEST(WindowPlayback, PressesDuringAMacroAreRunAndADpiChangeShowsAndIsSavedAtOnce
   };
   EXPECT_TRUE(waitUntil([&] { return volumeUps() == 10; })) << volumeUps() << " of 10 volume-up presses sent";
   const StateImages images(MainPage);
-  const auto showsLevel2 = [&] { return checkState(rig.compose(), rig.rect(dpiMarkerElement(1)), images, State::Down).empty(); };
+  const auto showsLevel2 = [&] {
+    return checkState(rig.compose(), rig.rect(dpiMarkerElement(1)), images, State::Down).empty();
+  };
   EXPECT_TRUE(waitUntil(showsLevel2)) << "the window does not show the mouse's new DPI level";
   EXPECT_TRUE(waitUntil([&] { return rig.configValue("Config1", "DPI_LEVEL") == "1"; }))
       << "the file says level " << rig.configValue("Config1", "DPI_LEVEL") << ", the mouse is at "
