@@ -133,7 +133,11 @@ void DeviceWorkers::onInputReport(const std::uint8_t* report) {
     });
     return;
   }
-  signals_.press({code, value}, loopMode);
+  const FunctionKind kind = functionKind(function);
+  if (kind == FunctionKind::UserMacro || kind == FunctionKind::ConstMacro)
+    signals_.press({code, value}, loopMode);
+  else
+    signals_.pressWithoutFunction(loopMode);  // a click, a DPI switch: the mouse did it already
 }
 
 void DeviceWorkers::execute() {

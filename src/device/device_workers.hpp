@@ -6,8 +6,9 @@
 // saves a DPI change, so that no trigger ever waits for the disk.
 //
 // A press while a macro plays: a media key or program runs at once; any other press follows the
-// macro rules (PlaybackSignals). A DPI change is taken into the settings at once and saved
-// right after, whatever plays.
+// macro rules (PlaybackSignals). Only a macro's button raises a trigger, so a click or a DPI
+// switch never keeps the press after it from starting its function. A DPI change is taken into
+// the settings at once and saved right after, whatever plays.
 //
 // All sleep until something happens: the listener blocks in its read, the executor on the
 // playback signals, the other two on their queues. An idle tool wakes up zero times per second.

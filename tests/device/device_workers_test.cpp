@@ -310,17 +310,30 @@ TEST_F(DeviceWorkersTest, ADpiChangeDuringAMacroIsTakenAndSavedAtOnce) {
 TEST_F(DeviceWorkersTest, APressNeverWaitsForTheSaveOfADpiChange) {
   settings.buttonFunction[5] = 6;
   settings.slotReportsDpi[5] = 1;
-  settings.buttonFunction[2] = 24;  // volume up
-  files.closeGate();                // the disk takes its time
-  reader.pushEvent(6, 2);
-  press(3);
-  EXPECT_TRUE(device.waitForReports(1)) << "the media key waited for the disk";
-  EXPECT_EQ(settings.dpiLevel, 2);
-  EXPECT_EQ(dpiChanges, 0);
-  files.openGate();
-  settle();
-  EXPECT_EQ(dpiSaves, 1);
-  EXPECT_NE(test::readFile(runtime.configFilePath()).find("[Config2]\r\nDPI_LEVEL=2"), std::string::npos);
+  settings.buttonFunction[1] = 41;  // device button 2: a macro
+  settings.buttonFunction[2] = 24;  // device button 3: volume up
+  const struct {
+    const char* what;
+    int button;
+    std::uint8_t level;
+    const char* firstReport;
+  } cases[] = {{"a macro", 2, 2, "15 04 00"}, {"a media key", 3, 3, "17 00 E9"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    device.clear();
+    const int savesBefore = dpiSaves;
+    files.closeGate();  // the disk takes its time
+    reader.pushEvent(6, c.level);
+    press(c.button);
+    EXPECT_TRUE(device.waitForReports(1)) << "the press waited for the disk";
+    EXPECT_EQ(commands().front(), c.firstReport);
+    EXPECT_EQ(settings.dpiLevel, c.level);
+    EXPECT_EQ(dpiSaves, savesBefore);
+    files.openGate();
+    settle();
+    EXPECT_EQ(dpiSaves, savesBefore + 1);
+    EXPECT_NE(test::readFile(runtime.configFilePath()).find("DPI_LEVEL=" + std::to_string(c.level)), std::string::npos);
+  }
 }
 
 TEST_F(DeviceWorkersTest, MacrosReplacedMidPassStillEndWithEverythingReleased) {
