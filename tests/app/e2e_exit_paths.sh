@@ -16,6 +16,7 @@ work=$(mktemp -d)
 pid=
 cleanup() {
   [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null || true
+  [ -n "${profile_pid:-}" ] && kill "$profile_pid" 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -121,7 +122,7 @@ gone() { case "$(ps -o stat= -p "$pid" 2>/dev/null)" in "" | Z*) return 0 ;; *) 
 # stalled_exit WHAT HOW: sets the scene, makes every report hang, ends the tool by HOW (a signal or
 # an unplug) and checks it was gone far sooner than a single hanging report.
 stalled_exit() {
-  local what=$1 how=$2 began ended
+  local what=$1 how=$2 began ended status=0
   sed -i 's/^CurConfig=.*/CurConfig=5/' "$work/data/config.ini"  # the macro's configuration
   start_tool
   case $what in
@@ -135,13 +136,14 @@ stalled_exit() {
   if [ "$how" = unplug ]; then vm unplug >/dev/null; else kill -TERM "$pid"; fi
   wait_for 60 gone || fail "$what, $how: the tool did not end"
   ended=$(date +%s%N)
-  wait "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || status=$?
   pid=
   [ -n "$profile_pid" ] && { kill "$profile_pid" 2>/dev/null || true; wait "$profile_pid" 2>/dev/null || true; }
   profile_pid=
   local ms=$(( (ended - began) / 1000000 ))
   echo "ok: $what, $how on a mouse that stopped answering: ended after $ms ms"
   [ "$ms" -lt 5000 ] || fail "$what, $how: the exit took $ms ms, waiting on the mouse"
+  [ "$status" = 0 ] || fail "$what, $how: the tool ended with status $status, not by its exit sequence"
 }
 stalled_exit "an apply pending" SIGTERM
 stalled_exit "a macro playing" SIGTERM
