@@ -180,7 +180,7 @@ void DeviceLink::shutdown() {
   }
   if (!ended) {
     abandoned_ = true;  // the channel may be held by a thread inside a send: leave it bound
-    logTo(log_, LogLevel::Info, "exit: the mouse did not answer, its last reports were given up");
+    logTo(log_, LogLevel::Debug, "exit: the mouse did not answer, its last reports were given up");
     return;
   }
   parts_->channel.attach(nullptr, 0);
