@@ -12,6 +12,9 @@
 // inside a send then is left to the thread, and its file work (posted apart from its sends) is
 // done by the caller instead, with that of every job still queued; the job skips it when its send
 // comes back. The queue must then outlive the thread: the destructor waits for it.
+//
+// The device threads run their quick actions (media keys, programs) and their DPI saves on queues
+// of this kind too: one ordered thread that sleeps until posted to.
 
 #include <chrono>
 #include <condition_variable>
