@@ -8,7 +8,12 @@
 //      against the step's delay (at least 10 ms), p50 / p99 of its size, and the total drift
 //      (the signed errors summed: how far the last step of each pass is from its nominal time);
 //  (c) wake-ups per second of the idle tool over 10 s: voluntary context switches of every
-//      thread but the bench's own main thread (from /proc/self/task/*/status).
+//      thread but the bench's own main thread (from /proc/self/task/*/status);
+//  (d) presses while a macro plays (the event-driven threads only, realtime where granted): a
+//      burst of one second at 20, 100 and 1,000 presses per second on a volume-up button, then
+//      one on the DPI cycle button, all within one pass of a 3 s macro. Counted: volume-up
+//      reports the mouse took against presses, and whether the DPI level the settings file
+//      holds is the mouse's once the burst is over.
 // The event-driven threads ask for realtime scheduling as the tool's do (the scheduler where
 // allowed, else RealtimeKit); one more column runs them as plain threads under the same load,
 // which is what a desktop that grants neither gives. The bench's own thread plays the mouse:
@@ -16,7 +21,8 @@
 // delays only the threads measured, as a real mouse's report does not wait for the CPU.
 //
 // Goals under load: input report -> first macro report p99 < 1 ms, step error p99 < 1 ms,
-// drift < 2 ms over 1,000 steps, 0 idle wake-ups.
+// drift < 2 ms over 1,000 steps, 0 idle wake-ups; no press lost and the file's DPI level the
+// mouse's after every burst.
 //
 // Usage: kov_bench_device_link [--quick]   (--quick: fewer trials and a 2 s idle window)
 
@@ -48,8 +54,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "device/apply_settings.hpp"
 #include "device/device_discovery.hpp"
 #include "device/device_workers.hpp"
+#include "settings/settings_store.hpp"
 #include "platform/realtime/realtime_threads.hpp"
 #include "platform/virtual_mouse/virtual_mouse.hpp"
 #include "reference_loop.hpp"
@@ -350,6 +358,120 @@ Figures run(const Column& column, bool quick) {
   return f;
 }
 
+// ---- (d) presses while a macro plays ----
+
+constexpr int kVolumeUpButton = 3;  // slot 2
+constexpr int kDpiButton = 6;       // slot 5
+constexpr int kVolumeUpFunction = 24;
+constexpr int kDpiCycleToolFunction = 6;
+constexpr std::uint8_t kConsumerKeyCommand = 0x17;
+
+struct Burst {
+  int rate = 0;                // presses per second
+  std::size_t volumeUps = 0;   // presses of the volume-up button
+  std::size_t sent = 0;        // volume-up reports the mouse took before the macro's last report
+  int mouseLevel = -1;         // DPI level after the burst, on the mouse
+  int fileLevel = -1;          //   and in the settings file
+  std::size_t macroReports = 0;
+  double stepErrorP99 = 0;     // of the macro's step intervals during the burst, us
+};
+
+std::vector<Burst> pressBursts(bool withLoad, ThreadPriority& priority) {
+  std::optional<BusyLoad> load;
+  if (withLoad) load.emplace(std::chrono::minutes(5));
+  VirtualMouse mouse;
+  DeviceSession session = scanForDevice(mouse);
+  if (!session.usable()) {
+    std::fprintf(stderr, "the virtual mouse was not found\n");
+    std::exit(1);
+  }
+  CommandChannel channel;
+  channel.attach(session.writeHandle.get(), session.featureReportLength);
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("kov-bench-presses-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  StdFileStore files;
+  IniFiles ini(files);
+  RuntimeState runtime;
+  runtime.paths.userFolder = folder.string();
+  runtime.currentConfig = 1;
+  MouseSettings settings;
+  restoreBuiltInDefaults(settings);
+  settings.buttonFunction[1] = kTimingMacro;
+  settings.buttonFunction[2] = kVolumeUpFunction;
+  settings.buttonFunction[5] = kDpiCycleToolFunction;
+  MacroStore store;
+  fillMacros(store);
+  store.userMacros[1].setRepeatCount(1);  // one pass: about 3 s
+  NoLauncher launcher;
+  // The apply tells the mouse which button cycles DPI, and the listener which slot reports it.
+  const PreparedApply prepared = prepareApply(settings, runtime, ini);
+  (void)sendApplyReports(prepared.reports, 0x1F, channel);
+  DeviceWorkers workers({settings, runtime, store, ini, channel, launcher}, {}, {&priority, nullptr});
+  workers.start(session.readHandle.get(), session.inputReportLength);
+
+  std::vector<Burst> bursts;
+  for (const int rate : {20, 100, 1000}) {
+    Burst b;
+    b.rate = rate;
+    mouse.clearReports();
+    (void)mouse.press(kMacroButton);
+    (void)mouse.release(kMacroButton);
+    const auto started = Clock::now() + 10s;
+    while (mouse.reports().entries.empty() && Clock::now() < started) std::this_thread::sleep_for(1ms);
+    const auto period = std::chrono::nanoseconds(1'000'000'000 / rate);
+    const auto start = Clock::now();
+    for (int i = 0; i <= rate; ++i) {
+      std::this_thread::sleep_until(start + i * period);
+      const int button = i == rate ? kDpiButton : kVolumeUpButton;
+      (void)mouse.press(button);
+      (void)mouse.release(button);
+      if (button == kVolumeUpButton) ++b.volumeUps;
+    }
+    // Until the macro's pass is over and the file holds the mouse's level (or a guard: a level
+    // never saved shows as a difference).
+    const auto fileLevel = [&] {
+      MouseSettings fromFile;
+      loadSettings(ini, runtime.configFilePath(), runtime.currentConfig, fromFile);
+      return static_cast<int>(fromFile.dpiLevel.load());
+    };
+    const auto guard = Clock::now() + 20s;
+    while ((workers.busy() || fileLevel() != mouse.state().dpiLevel) && Clock::now() < guard)
+      std::this_thread::sleep_for(1ms);
+    const ReportLog log = mouse.reports();
+    std::int64_t macroEnded = 0;
+    std::vector<double> stepErrors;
+    for (const ReceivedReport& r : log.entries) {
+      if (r.bytes.size() > 1 && r.bytes[1] != kConsumerKeyCommand) {
+        const int k = static_cast<int>(b.macroReports) - 1;  // the step before this report
+        if (k >= 0 && k + 1 < kTimingSteps)
+          stepErrors.push_back(std::abs(static_cast<double>(r.micros - macroEnded) - 1000.0 * timingDelay(k)));
+        ++b.macroReports;
+        macroEnded = r.micros;
+      }
+    }
+    b.stepErrorP99 = percentile(stepErrors, 0.99);
+    for (const ReceivedReport& r : log.entries) {
+      if (r.bytes.size() > 1 && r.bytes[1] == kConsumerKeyCommand && r.micros < macroEnded) ++b.sent;
+    }
+    b.mouseLevel = mouse.state().dpiLevel;
+    b.fileLevel = fileLevel();
+    bursts.push_back(b);
+  }
+  workers.stop();
+  std::filesystem::remove_all(folder);
+  return bursts;
+}
+
+void printBursts(const char* name, const std::vector<Burst>& bursts) {
+  for (const Burst& b : bursts) {
+    std::printf("  %-8s %5d/s: volume up %4zu of %4zu sent while the macro played (%zu reports, step error "
+                "p99 %.0f us), then DPI: level mouse %d file %d (%s)\n",
+                name, b.rate, b.sent, b.volumeUps, b.macroReports, b.stepErrorP99, b.mouseLevel, b.fileLevel,
+                b.mouseLevel == b.fileLevel ? "equal" : "DIFFERENT");
+  }
+}
+
 }  // namespace
 }  // namespace kov::bench
 
@@ -407,6 +529,8 @@ int main(int argc, char** argv) {
   row("    total drift ms", " %15.2f", [](const Figures& x) { return x.drift; });
   row("    steps played", " %15zu", [](const Figures& x) { return x.steps; });
   row("(c) idle wake-ups per second", " %15.1f", [](const Figures& x) { return x.wakeupsPerSecond; });
-  std::printf("\n");
+  std::printf("\n\n(d) presses while a macro plays (one-second bursts)\n");
+  printBursts("no load", pressBursts(false, realtime));
+  printBursts("load", pressBursts(true, realtime));
   return 0;
 }

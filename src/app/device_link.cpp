@@ -3,6 +3,8 @@
 #include <QMetaObject>
 #include <QPointer>
 #include <chrono>
+#include <future>
+#include <memory>
 #include <thread>
 
 #include "device/apply_settings.hpp"
@@ -18,8 +20,10 @@ namespace kov {
 
 namespace {
 
-// The mouse needs a moment after its collections are opened before it takes reports.
-constexpr std::chrono::milliseconds kSettleAfterOpen{5};
+// How long the exit waits for the mouse: once for the release of what a macro holds (and for a
+// report of an apply in flight), once for the driver-exit report. A mouse that does not answer
+// costs the kernel's timeout (5 s) per report; the exit does not wait for it.
+constexpr std::chrono::milliseconds kExitSendWait{500};
 
 // Runs `call` on `self`'s thread later, unless the object is gone by then.
 template <class Call>
@@ -54,11 +58,18 @@ DeviceLink::DeviceLink(AppModel& model, HidBackend& backend, DesktopPointer& poi
       parts_(std::make_unique<DeviceLinkParts>()) {}
 
 DeviceLink::~DeviceLink() {
+  // Threads left inside a send to a mouse that stopped answering still use the parts; the
+  // process is ending, and they end with it.
+  if (abandoned_) {
+    (void)parts_.release();
+    return;
+  }
   if (parts_->workers) parts_->workers->stop();
   if (parts_->sends) parts_->sends->stop();
 }
 
 DeviceLink::ScanResult DeviceLink::scan() {
+  if (abandoned_) return ScanResult::NotFound;  // after an exit that gave up on the mouse
   if (parts_->workers) parts_->workers->stop();
   parts_->workers.reset();
   if (parts_->sends) parts_->sends->stop();
@@ -86,7 +97,6 @@ DeviceLink::ScanResult DeviceLink::scan() {
   parts_->channel.attach(writer, session.featureReportLength);
   parts_->sends = std::make_unique<SendQueue>();
   parts_->sends->post([&channel = parts_->channel, &sends = *parts_->sends] {
-    std::this_thread::sleep_for(kSettleAfterOpen);
     if (sends.stopping()) return;
     // Failures are not worth a message: the next macro's release carries the same state.
     (void)channel.sendKeyState(HeldKeys{});
@@ -122,31 +132,58 @@ ApplyOutcome DeviceLink::apply(bool announce) {
   const std::string configFile = model_.runtime.configFilePath();
   const std::int32_t currentConfig = model_.runtime.currentConfig.load();
   QPointer<DeviceLink> self(this);
-  const auto finish = [this, self, now, announce, configFile, currentConfig](SendQueue* sends,
-                                                                            const ApplyReports& reports) {
+  // The sends and the file work are posted apart: an exit that gives up on a mouse that stopped
+  // answering still saves.
+  auto done = std::make_shared<ApplyOutcome>(now);
+  const auto sendReports = [&channel = parts_->channel, done, reports = prepared.reports](SendQueue* sends) {
     const auto stopping = [sends] { return sends != nullptr && sends->stopping(); };
-    ApplyOutcome done = now;
-    done.failedGroups = sendApplyReports(reports, APPLY_BUTTON_FUNCTIONS | APPLY_WHEEL_STATUS | APPLY_DPI_LEVELS |
-                                                      APPLY_LIGHTING | APPLY_FIRE_TIME,
-                                         parts_->channel, &done.failedSends, stopping);
+    done->failedGroups = sendApplyReports(reports, APPLY_BUTTON_FUNCTIONS | APPLY_WHEEL_STATUS | APPLY_DPI_LEVELS |
+                                                       APPLY_LIGHTING | APPLY_FIRE_TIME,
+                                          channel, &done->failedSends, stopping);
+  };
+  const auto saveAndReport = [&ini = model_.ini, self, done, announce, configFile, currentConfig](SendQueue* sends) {
     // After the reports, as the one-thread apply does.
-    done.filesSaved = saveAppliedAsCurrent(model_.ini, configFile, currentConfig) && done.filesSaved;
-    if (!stopping())
-      postTo(self, [done, announce](DeviceLink& link) { Q_EMIT link.applyFinished(done, announce); });
+    done->filesSaved = saveAppliedAsCurrent(ini, configFile, currentConfig) && done->filesSaved;
+    if (sends != nullptr && sends->stopping()) return;
+    postTo(self, [outcome = *done, announce](DeviceLink& link) { Q_EMIT link.applyFinished(outcome, announce); });
   };
   if (parts_->sends) {
     SendQueue* sends = parts_->sends.get();
-    sends->post([finish, sends, reports = prepared.reports] { finish(sends, reports); });
+    sends->post([sendReports, sends] { sendReports(sends); }, [saveAndReport, sends] { saveAndReport(sends); });
   } else {
-    finish(nullptr, prepared.reports);  // no mouse: nothing can stall, and the files still change
+    // No mouse: nothing can stall, and the files still change.
+    sendReports(nullptr);
+    saveAndReport(nullptr);
   }
   return now;
 }
 
 void DeviceLink::shutdown() {
-  if (parts_->workers) parts_->workers->stop();
-  if (parts_->sends) parts_->sends->stop();
-  (void)parts_->channel.sendDriverExit();  // skipped when no mouse is open
+  if (shutDown_) return;
+  shutDown_ = true;
+  // The macro's release and a report of an apply in flight share one wait.
+  const auto releaseBy = SteadyClock::now() + kExitSendWait;
+  bool ended = !parts_->workers || parts_->workers->stop(releaseBy);
+  ended = (!parts_->sends || parts_->sends->stop(releaseBy)) && ended;
+  // A thread that holds the channel blocks the report behind it: the goodbye goes out from a
+  // thread of its own, and the exit waits for it only so long. Skipped when no mouse is open.
+  auto sent = std::make_shared<std::promise<void>>();
+  std::future<void> sentFuture = sent->get_future();
+  std::thread goodbye([&channel = parts_->channel, sent] {
+    (void)channel.sendDriverExit();
+    sent->set_value();
+  });
+  if (sentFuture.wait_until(SteadyClock::now() + kExitSendWait) == std::future_status::ready) {
+    goodbye.join();
+  } else {
+    goodbye.detach();
+    ended = false;
+  }
+  if (!ended) {
+    abandoned_ = true;  // the channel may be held by a thread inside a send: leave it bound
+    logTo(log_, LogLevel::Debug, "exit: the mouse did not answer, its last reports were given up");
+    return;
+  }
   parts_->channel.attach(nullptr, 0);
 }
 

@@ -5,7 +5,7 @@
 //
 // The window's thread never waits on the mouse: the reports of an apply and the start-up
 // release go out in order on a send thread, and the outcome comes back as applyFinished. Only
-// the exit sequence waits, for at most the one report in flight, after the window is gone.
+// the exit sequence waits, and only briefly, for the mouse.
 
 #include <QObject>
 #include <QString>
@@ -50,7 +50,9 @@ class DeviceLink : public QObject {
   // handed back there (a start-up apply has nothing to confirm).
   ApplyOutcome apply(bool announce = true);
   // Stops playback (a running macro releases what it holds), lets queued sends lapse (their
-  // file work is still done), then tells the mouse the driver ends. Safe to call more than once.
+  // file work is still done), then tells the mouse the driver ends. Quick whatever the mouse
+  // does: the release and the driver-exit report are each waited for only a short time, and a
+  // thread still inside a send then is left to end with the process. Safe to call more than once.
   void shutdown();
   // Puts back the desktop's pointer speed as the user had it before the first apply of this run
   // (or of a run that ended without its exit).
@@ -87,6 +89,8 @@ class DeviceLink : public QObject {
   ThreadPriority* priority_ = nullptr;
   std::unique_ptr<DeviceLinkParts> parts_;
   bool removedSignalled_ = false;
+  bool shutDown_ = false;
+  bool abandoned_ = false;  // the exit gave up on a thread inside a send: parts_ is never freed
 };
 
 }  // namespace kov

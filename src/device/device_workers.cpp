@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 
 #include "settings/settings_store.hpp"
 
@@ -17,25 +18,50 @@ constexpr std::chrono::milliseconds kLongestRetryPause{1000};
 }  // namespace
 
 DeviceWorkers::DeviceWorkers(DeviceLinkState state, DeviceCallbacks callbacks, DeviceThreadSetup setup)
-    : state_(state), callbacks_(std::move(callbacks)), setup_(setup), player_(state.channel, signals_) {}
+    : state_(state),
+      callbacks_(std::move(callbacks)),
+      setup_(setup),
+      player_(state.channel, signals_),
+      actions_([this] { raiseThisThread("action"); }) {}
 
-DeviceWorkers::~DeviceWorkers() { stop(); }
+DeviceWorkers::~DeviceWorkers() {
+  // An executor that was given up on is waited for until it has left everything of this object.
+  if (!stop() && executorLetGo_) (void)executorEnded_.waitUntil(SteadyClock::time_point::max());
+}
 
 void DeviceWorkers::start(HidCollection* reader, std::size_t inputReportLength) {
   if (executor_.joinable() || signals_.shuttingDown()) return;
   reader_ = reader;
-  executor_ = std::jthread([this] { execute(); });
+  executor_ = std::jthread([this, ended = executorEnded_] {
+    execute();
+    ended.end();  // nothing of this object is touched from here on
+  });
   if (reader_ != nullptr) {
     const std::size_t length = std::min(inputReportLength, kMaxReportBytes);
     listener_ = std::jthread([this, length] { listen(*reader_, length); });
   }
 }
 
-void DeviceWorkers::stop() {
+bool DeviceWorkers::stop(SteadyClock::time_point deadline) {
+  if (abandoned_) return false;
   signals_.shutdown();
   if (reader_ != nullptr) reader_->cancelRead();
-  if (executor_.joinable()) executor_.join();
+  // The listener never waits on the mouse; once it is gone, nothing posts any more.
   if (listener_.joinable()) listener_.join();
+  // Actions not yet run are dropped (they look at shutdown); one in flight has until the deadline.
+  bool ended = actions_.stop(deadline);
+  if (executor_.joinable()) {
+    if (executorEnded_.waitUntil(deadline)) {
+      executor_.join();
+    } else {
+      executor_.detach();  // it ends by itself once its send comes back
+      executorLetGo_ = true;
+      ended = false;
+    }
+  }
+  (void)saves_.stop();  // the disk, not the mouse: always waited for
+  abandoned_ = !ended;
+  return ended;
 }
 
 void DeviceWorkers::raiseThisThread(const char* name) {
@@ -70,16 +96,48 @@ void DeviceWorkers::listen(HidCollection& reader, std::size_t inputReportLength)
   }
 }
 
+namespace {
+
+// The slot of a button event, or nullopt for event codes of buttons the mouse does not have
+// (247..255).
+std::optional<std::size_t> slotOfEvent(std::uint8_t code) {
+  const auto slot = std::find(slotDeviceButton.begin(), slotDeviceButton.end(), code - kEventCodeBase);
+  if (slot == slotDeviceButton.end()) return std::nullopt;
+  return static_cast<std::size_t>(slot - slotDeviceButton.begin());
+}
+
+// A function the tool runs with one report or one program start: it never waits for a macro.
+bool runsAtOnce(std::int32_t function) {
+  const FunctionKind kind = functionKind(function);
+  return kind == FunctionKind::MediaKey || kind == FunctionKind::Program;
+}
+
+}  // namespace
+
 void DeviceWorkers::onInputReport(const std::uint8_t* report) {
   const std::uint8_t code = report[1];
   const std::uint8_t value = report[2];
   if (code <= kEventCodeBase) return;
   const bool loopMode = state_.settings.macroLoopMode.load() != 0;
+  const std::optional<std::size_t> slot = slotOfEvent(code);
+  const std::int32_t function = slot ? state_.settings.buttonFunction[*slot].load() : 0;
   if (value == kEventReleased) {
-    signals_.release(loopMode);
-  } else {
-    signals_.press({code, value}, loopMode);
+    // The release of a media key or program button is not the macro's: it stops nothing.
+    if (!runsAtOnce(function)) signals_.release(loopMode);
+    return;
   }
+  if (slot && state_.settings.slotReportsDpi[*slot].load() != 0) followDpiChange(value);
+  if (runsAtOnce(function)) {
+    actions_.post([this, function] {
+      if (!signals_.shuttingDown()) runAction(function);
+    });
+    return;
+  }
+  const FunctionKind kind = functionKind(function);
+  if (kind == FunctionKind::UserMacro || kind == FunctionKind::ConstMacro)
+    signals_.press({code, value}, loopMode);
+  else
+    signals_.pressWithoutFunction(loopMode);  // a click, a DPI switch: the mouse did it already
 }
 
 void DeviceWorkers::execute() {
@@ -92,14 +150,9 @@ void DeviceWorkers::execute() {
 
 void DeviceWorkers::runFunction(Trigger trigger) {
   // Event codes of buttons the mouse does not have (247..255) match no slot: nothing to do.
-  const auto slot = std::find(slotDeviceButton.begin(), slotDeviceButton.end(), trigger.code - kEventCodeBase);
-  if (slot == slotDeviceButton.end()) return;
-  const auto index = static_cast<std::size_t>(slot - slotDeviceButton.begin());
-  DeviceThreadSettings& settings = state_.settings;
-
-  if (settings.slotReportsDpi[index].load() != 0) followDpiChange(trigger.value);
-
-  const std::int32_t function = settings.buttonFunction[index].load();
+  const std::optional<std::size_t> slot = slotOfEvent(trigger.code);
+  if (!slot) return;
+  const std::int32_t function = state_.settings.buttonFunction[*slot].load();
   switch (functionKind(function)) {
     case FunctionKind::UserMacro:
       playUserMacro(function);
@@ -109,12 +162,9 @@ void DeviceWorkers::runFunction(Trigger trigger) {
       (void)player_.playMacro(state_.macros, *state_.macros.macroForFunctionCode(function), 1);
       break;
     case FunctionKind::MediaKey:
-      // The mouse sends the key's release by itself: no second report.
-      (void)state_.channel.sendConsumerKey(kConsumerUsages[static_cast<std::size_t>(function - kFirstMediaKeyFunction)]);
-      break;
     case FunctionKind::Program:
-      state_.launcher.start(function == kCalculatorFunction ? ProgramLauncher::Program::Calculator
-                                                            : ProgramLauncher::Program::Terminal);
+      // The window changed the slot's function since the press: run it all the same.
+      runAction(function);
       break;
     case FunctionKind::Mouse:
     case FunctionKind::None:
@@ -122,8 +172,25 @@ void DeviceWorkers::runFunction(Trigger trigger) {
   }
 }
 
+void DeviceWorkers::runAction(std::int32_t function) {
+  if (functionKind(function) == FunctionKind::MediaKey) {
+    // The mouse sends the key's release by itself: no second report.
+    (void)state_.channel.sendConsumerKey(kConsumerUsages[static_cast<std::size_t>(function - kFirstMediaKeyFunction)]);
+  } else if (functionKind(function) == FunctionKind::Program) {
+    state_.launcher.start(function == kCalculatorFunction ? ProgramLauncher::Program::Calculator
+                                                          : ProgramLauncher::Program::Terminal);
+  }
+}
+
 void DeviceWorkers::followDpiChange(std::uint8_t level) {
   setDpiLevelFromDevice(state_.settings, level);
+  // One save writes the level of the moment: changes that come while one waits ride along.
+  if (dpiSavePosted_.exchange(true)) return;
+  saves_.post({}, [this] { saveFollowedDpiLevel(); });
+}
+
+void DeviceWorkers::saveFollowedDpiLevel() {
+  dpiSavePosted_ = false;  // a change from here on needs a save of its own
   // A failed write leaves the file's level behind the mouse's: the window says so, and the next
   // save or apply of this configuration writes it again.
   const bool saved = saveDpiLevel(state_.ini, state_.runtime.configFilePath(), state_.runtime.currentConfig.load(),

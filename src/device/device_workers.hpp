@@ -1,12 +1,20 @@
 #pragma once
-// The two device threads: the listener reads the mouse's input reports and turns button events
-// into triggers and stop requests; the executor runs the function of the triggering button
-// (a macro, a media key, one of the two programs) and follows DPI changes the mouse reports.
+// The device threads: the listener reads the mouse's input reports, follows the DPI changes they
+// report and turns button events into triggers and stop requests; the executor plays macros;
+// the action thread runs the functions that take one report or one program start (media keys,
+// the two programs), so that none of their presses is lost while a macro plays; the file thread
+// saves a DPI change, so that no trigger ever waits for the disk.
 //
-// Both sleep until something happens: the listener blocks in its read, the executor on the
-// playback signals. An idle tool wakes up zero times per second.
+// A press while a macro plays: a media key or program runs at once; any other press follows the
+// macro rules (PlaybackSignals). Only a macro's button raises a trigger, so a click or a DPI
+// switch never keeps the press after it from starting its function. A DPI change is taken into
+// the settings at once and saved right after, whatever plays.
+//
+// All sleep until something happens: the listener blocks in its read, the executor on the
+// playback signals, the other two on their queues. An idle tool wakes up zero times per second.
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -19,7 +27,9 @@
 #include "device/hid_backend.hpp"
 #include "device/macro_player.hpp"
 #include "device/playback_signals.hpp"
+#include "device/send_queue.hpp"
 #include "device/system_services.hpp"
+#include "device/thread_end.hpp"
 #include "device/thread_priority.hpp"
 #include "macros/macro_record.hpp"
 #include "settings/mouse_settings.hpp"
@@ -38,16 +48,16 @@ struct DeviceLinkState {
 };
 
 struct DeviceCallbacks {
-  // Executor thread, after a DPI change from the mouse was taken and written to the settings
-  // file (saved: whether that write succeeded): ask the window to repaint, and to say a failure.
+  // File thread, after a DPI change from the mouse was taken and written to the settings file
+  // (saved: whether that write succeeded): ask the window to repaint, and to say a failure.
   std::function<void(bool saved)> dpiChanged;
   // Listener thread, once, when the read collection reports the device gone. Post the exit
   // sequence to the window's thread; do not call stop() from here (it joins this thread).
   std::function<void()> deviceGone;
 };
 
-// How the two threads start: each asks `priority` to run it ahead of ordinary threads and writes
-// what it was granted to `log`. Both may be null.
+// How the listener, the executor and the action thread start: each asks `priority` to run it
+// ahead of ordinary threads and writes what it was granted to `log`. Both may be null.
 struct DeviceThreadSetup {
   ThreadPriority* priority = nullptr;
   LogSink* log = nullptr;
@@ -64,13 +74,16 @@ class DeviceWorkers {
   // arises); it must outlive stop(). inputReportLength is capped at kMaxReportBytes.
   void start(HidCollection* reader, std::size_t inputReportLength);
 
-  // For the exit sequence, before the driver-exit report: cancels the read, ends a running
-  // macro at once after sending the reports that release what it holds, and joins both
-  // threads. Idempotent; call it from the window's thread.
-  void stop();
+  // For the exit sequence, before the driver-exit report: cancels the read, drops the actions not
+  // yet run, ends a running macro at once after sending the reports that release what it holds,
+  // saves a DPI change still waiting, and joins the threads. A thread still inside a send to a
+  // mouse that does not answer at `deadline` is let go to end by itself: stop() then returns
+  // false, and this object, the channel and the collections must outlive it (the destructor
+  // waits for it). Idempotent; call it from the window's thread.
+  bool stop(SteadyClock::time_point deadline = SteadyClock::time_point::max());
 
-  // A trigger waits for, or is being handled by, the executor.
-  [[nodiscard]] bool busy() const { return signals_.busy(); }
+  // A trigger, an action or a DPI save waits or runs.
+  [[nodiscard]] bool busy() const { return signals_.busy() || !actions_.idle() || !saves_.idle(); }
 
  private:
   void raiseThisThread(const char* name);
@@ -78,7 +91,9 @@ class DeviceWorkers {
   void onInputReport(const std::uint8_t* report);
   void execute();
   void runFunction(Trigger trigger);
+  void runAction(std::int32_t function);
   void followDpiChange(std::uint8_t level);
+  void saveFollowedDpiLevel();
   void playUserMacro(std::int32_t function);
 
   DeviceLinkState state_;
@@ -87,7 +102,13 @@ class DeviceWorkers {
   PlaybackSignals signals_;
   MacroPlayer player_;
   HidCollection* reader_ = nullptr;
+  std::atomic<bool> dpiSavePosted_{false};
+  ThreadEnd executorEnded_;
+  bool abandoned_ = false;      // stop() gave up on a thread inside a send
+  bool executorLetGo_ = false;  //   and that thread was the executor
   // Last members: joined before anything they use goes away.
+  SendQueue saves_;
+  SendQueue actions_;
   std::jthread executor_;
   std::jthread listener_;
 };

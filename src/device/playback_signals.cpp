@@ -15,6 +15,11 @@ void PlaybackSignals::press(Trigger trigger, bool loopMode) {
   changed_.notify_all();
 }
 
+void PlaybackSignals::pressWithoutFunction(bool loopMode) {
+  std::lock_guard lock(mutex_);
+  if (pending_ && !loopMode) stopRequested_ = true;
+}
+
 void PlaybackSignals::release(bool loopMode) {
   std::lock_guard lock(mutex_);
   if (pending_ && loopMode) stopRequested_ = true;

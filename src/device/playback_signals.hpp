@@ -28,6 +28,9 @@ class PlaybackSignals {
  public:
   // Listener side: a button event. loopMode is the macro loop mode at the time of the event.
   void press(Trigger trigger, bool loopMode);
+  // A press of a button whose function the mouse runs itself: it never becomes a trigger (so it
+  // never keeps a press after it from starting), but it is a further press for the rules above.
+  void pressWithoutFunction(bool loopMode);
   void release(bool loopMode);
 
   // Executor side. Blocks until a trigger is pending (returned, still pending) or shutdown

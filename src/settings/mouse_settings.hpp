@@ -32,7 +32,7 @@ constexpr std::array<std::int32_t, kButtonSlots> defaultButtonFunction{1, 2, 3, 
 struct DeviceThreadSettings {
   std::array<std::atomic<std::int32_t>, kButtonSlots> buttonFunction{};
   std::atomic<std::int32_t> macroLoopMode{0};
-  std::atomic<std::int32_t> dpiLevel{0};  // also written by the executor when the mouse reports a change
+  std::atomic<std::int32_t> dpiLevel{0};  // also written by the listener when the mouse reports a change
   // Filled by the apply step; 0 until the first apply.
   std::atomic<std::uint8_t> appliedLedMode{0};
   std::array<std::atomic<std::int32_t>, kButtonSlots> slotReportsDpi{};
@@ -103,7 +103,7 @@ void stepFireTime(MouseSettings& s, int direction) noexcept;
 
 // ---- Edits by other subsystems ---------------------------------------------------------
 
-// The level the mouse reported with a DPI button event (executor thread).
+// The level the mouse reported with a DPI button event (listener thread).
 void setDpiLevelFromDevice(DeviceThreadSettings& s, std::int32_t level) noexcept;
 // The built-in defaults; the loop mode keeps its value.
 void restoreBuiltInDefaults(MouseSettings& s) noexcept;

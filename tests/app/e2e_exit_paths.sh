@@ -3,7 +3,10 @@
 # real mouse does while the tool is gone: a macro holding Ctrl+Shift+Alt+A is cut short by
 #  - kill -9: the mouse still holds the keys, and the next start releases them before anything;
 #  - SIGTERM, SIGINT, SIGHUP: the tool runs its exit sequence (keys released, the mouse told
-#    the driver ends) and exits 0.
+#    the driver ends) and exits 0;
+#  - presses while that macro plays: every volume-up press is sent, a DPI change is saved at once;
+#  - a mouse that stops answering (every report hangs 5 s, as the kernel's timeout): a SIGTERM or
+#    an unplug with an apply pending, a macro playing, or both, still ends the tool at once.
 #
 # usage: e2e_exit_paths.sh KOV_GLIDE KOV_GLIDE_VMOUSE RES_FOLDER
 set -euo pipefail
@@ -12,7 +15,9 @@ app=$1 vmouse=$2 res=$3
 # shellcheck source=../e2e_common.sh
 . "$(cd "$(dirname "$0")/.." && pwd)/e2e_common.sh"
 pid=
+profile_pid=
 on_exit '[ -z "$pid" ] || kill -9 "$pid" 2>/dev/null'
+on_exit '[ -z "$profile_pid" ] || kill "$profile_pid" 2>/dev/null'
 
 mkdir -p "$work/data"
 # Configuration 5 carries user macro 1 on device button 5. Macro 1 here: Ctrl, Shift, Alt and A
@@ -74,4 +79,69 @@ for signal in TERM INT HUP; do
   echo "ok: SIG$signal mid-macro runs the exit sequence"
   [ "$signal" = HUP ] || start_tool
 done
+
+# While the macro holds its keys: ten presses of volume up (device button 3) and one of the DPI
+# cycle (device button 6). Every press is sent, the macro plays on, and the file follows the DPI.
+sed -i '/^\[Config5\]/,/^\[Config6\]/{s/^K2=[0-9]*/K2=24/;s/^K5=[0-9]*/K5=6/}' "$work/data/config.ini"
+start_tool
+play_macro
+for i in $(seq 10); do vm press 3 >/dev/null; vm release 3 >/dev/null; done
+vm press 6 >/dev/null
+vm release 6 >/dev/null
+volume_ups() { vm reports | grep -c ' 07 17 00 E9' || true; }
+ten_sent() { [ "$(volume_ups)" = 10 ]; }
+wait_for 10 ten_sent || fail "$(volume_ups) of 10 volume-up presses during the macro were sent"
+file_level() { awk -F= '/^\[Config5\]/ { s = 1; next } /^\[/ { s = 0 } s && $1 == "DPI_LEVEL" { print $2 }' \
+  "$work/data/config.ini" | tr -d '\r'; }
+mouse_level() { vm state | sed -n 's/^dpi_level=//p'; }
+levels_agree() { [ "$(file_level)" = "$(mouse_level)" ]; }
+wait_for 10 levels_agree || fail "the file says DPI level $(file_level), the mouse is at $(mouse_level)"
+[ "$(mouse_level)" != 1 ] || fail "the DPI press did not reach the mouse"
+held || fail "the presses stopped the macro: $(cat "$state")"
+echo "ok: ten volume-up presses and a DPI change during a macro, each taken"
+kill -TERM "$pid"
+wait "$pid" || fail "SIGTERM after the presses: status $?"
+pid=
+
+# The apply of a second start's --profile reaches the running tool through its socket.
+export XDG_RUNTIME_DIR="$work/run"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+profile_pid=
+apply_pending() {
+  QT_QPA_PLATFORM=offscreen timeout 60 "$app" --profile 2 --data-dir "$work/data" >/dev/null 2>&1 &
+  profile_pid=$!
+  current_is_2() { grep -q '^CurConfig=2' "$work/data/config.ini"; }
+  wait_for 20 current_is_2 || fail "--profile 2 did not reach the running tool"
+}
+gone() { case "$(ps -o stat= -p "$pid" 2>/dev/null)" in "" | Z*) return 0 ;; *) return 1 ;; esac; }
+# stalled_exit WHAT HOW: sets the scene, makes every report hang, ends the tool by HOW (a signal or
+# an unplug) and checks it was gone far sooner than a single hanging report.
+stalled_exit() {
+  local what=$1 how=$2 began ended status=0
+  sed -i 's/^CurConfig=.*/CurConfig=5/' "$work/data/config.ini"  # the macro's configuration
+  start_tool
+  case $what in
+    *macro*) play_macro ;;
+  esac
+  vm stall-sends 1000 5000 >/dev/null
+  case $what in
+    *apply*) apply_pending ;;
+  esac
+  began=$(date +%s%N)
+  if [ "$how" = unplug ]; then vm unplug >/dev/null; else kill -TERM "$pid"; fi
+  wait_for 60 gone || fail "$what, $how: the tool did not end"
+  ended=$(date +%s%N)
+  wait "$pid" 2>/dev/null || status=$?
+  pid=
+  [ -n "$profile_pid" ] && { kill "$profile_pid" 2>/dev/null || true; wait "$profile_pid" 2>/dev/null || true; }
+  profile_pid=
+  local ms=$(( (ended - began) / 1000000 ))
+  echo "ok: $what, $how on a mouse that stopped answering: ended after $ms ms"
+  [ "$ms" -lt 5000 ] || fail "$what, $how: the exit took $ms ms, waiting on the mouse"
+  [ "$status" = 0 ] || fail "$what, $how: the tool ended with status $status, not by its exit sequence"
+}
+stalled_exit "an apply pending" SIGTERM
+stalled_exit "a macro playing" SIGTERM
+stalled_exit "a macro playing and an apply pending" SIGTERM
+stalled_exit "a macro playing" unplug
 echo "PASS"

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -32,6 +35,34 @@ class RecordingLauncher : public ProgramLauncher {
   std::vector<Program> started_;
 };
 
+// A disk whose writes wait while the test holds them.
+class GatedFileStore : public StdFileStore {
+ public:
+  bool replace(const std::string& path, std::string_view bytes) override {
+    {
+      std::unique_lock lock(mutex_);
+      changed_.wait(lock, [&] { return open_; });
+    }
+    return StdFileStore::replace(path, bytes);
+  }
+  void closeGate() {
+    std::lock_guard lock(mutex_);
+    open_ = false;
+  }
+  void openGate() {
+    {
+      std::lock_guard lock(mutex_);
+      open_ = true;
+    }
+    changed_.notify_all();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool open_ = true;
+};
+
 // A macro of one key tapped: four reports per pass (key down, key up, buttons up, keys up).
 constexpr std::size_t kReportsPerPass = 4;
 
@@ -39,7 +70,7 @@ constexpr std::size_t kReportsPerPass = 4;
 // and the macros.
 struct WorkerInputs {
   test::TempDir dir;
-  StdFileStore files;
+  GatedFileStore files;
   IniFiles ini{files};
   RuntimeState runtime;
   MouseSettings settings;
@@ -171,9 +202,54 @@ TEST_F(DeviceWorkersTest, LoopModePlaysWhileHeldAndStopsAtTheEndOfThePassOfTheRe
   EXPECT_EQ(commands(), twoPasses);
 }
 
-TEST_F(DeviceWorkersTest, WithoutLoopModeASecondPressStopsTheMacroAndStartsNothing) {
+TEST_F(DeviceWorkersTest, PressesDuringAMacroRunTheirFunctionOrStopTheMacroByTheRules) {
+  // Device button 2 plays user macro 1 five times; each case presses device button 3 ten times
+  // during the first pass.
+  struct Case {
+    const char* what;
+    std::int32_t button3Function;
+    std::size_t passes;           // of the macro
+    std::size_t consumerReports;  // volume up
+    std::size_t programsStarted;
+  };
+  const Case cases[] = {
+      {"a media key is sent at every press, the macro plays on", 24, 5, 10, 0},
+      {"a program starts at every press, the macro plays on", 39, 5, 0, 10},
+      {"a button the mouse runs stops the macro after its pass", 1, 1, 0, 0},
+      {"another macro's button stops the macro and starts nothing", 42, 1, 0, 0},
+  };
+  store.userMacros[0].setRepeatMode(1);
+  store.userMacros[0].setRepeatCount(5);
   settings.buttonFunction[1] = 41;
-  settings.buttonFunction[2] = 24;  // device button 3: volume up
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    device.clear();
+    const std::size_t startedBefore = launcher.started().size();
+    settings.buttonFunction[2] = c.button3Function;
+    device.onSend([this](std::size_t index) {
+      if (index != 0) return;
+      for (int i = 0; i < 10; ++i) {
+        press(3);
+        release(3);
+      }
+      EXPECT_TRUE(reader.waitUntilInputTaken());
+    });
+    press(2);
+    settle();
+    device.onSend({});
+    const std::vector<std::string> sent = commands();
+    const auto count = [&](const char* prefix) {
+      return static_cast<std::size_t>(
+          std::count_if(sent.begin(), sent.end(), [&](const std::string& r) { return r.starts_with(prefix); }));
+    };
+    EXPECT_EQ(count("17 00 E9"), c.consumerReports);
+    EXPECT_EQ(count("15 ") + count("16 "), c.passes * kReportsPerPass);
+    EXPECT_EQ(launcher.started().size() - startedBefore, c.programsStarted);
+  }
+}
+
+TEST_F(DeviceWorkersTest, ASecondPressOfTheMacrosOwnButtonStopsItAndStartsNothing) {
+  settings.buttonFunction[1] = 41;
   store.userMacros[0].setRepeatMode(1);
   store.userMacros[0].setRepeatCount(5);
   device.onSend([this](std::size_t index) {
@@ -182,7 +258,7 @@ TEST_F(DeviceWorkersTest, WithoutLoopModeASecondPressStopsTheMacroAndStartsNothi
       EXPECT_TRUE(reader.waitUntilInputTaken());
     }
     if (index == kReportsPerPass) {
-      press(3);
+      press(2);
       EXPECT_TRUE(reader.waitUntilInputTaken());
     }
   });
@@ -190,9 +266,79 @@ TEST_F(DeviceWorkersTest, WithoutLoopModeASecondPressStopsTheMacroAndStartsNothi
   settle();
   device.onSend({});
   EXPECT_EQ(device.reportBytes().size(), 2 * kReportsPerPass);
-  press(3);  // idle again: the press runs its own function
+}
+
+TEST_F(DeviceWorkersTest, InLoopModeOnlyTheReleaseOfTheMacrosButtonEndsIt) {
+  settings.macroLoopMode = 1;
+  settings.buttonFunction[1] = 41;
+  settings.buttonFunction[2] = 24;  // volume up
+  device.onSend([this](std::size_t index) {
+    if (index == 0) {
+      press(3);
+      release(3);  // not the macro's button: the macro plays on
+      EXPECT_TRUE(reader.waitUntilInputTaken());
+    }
+    if (index == 2 * kReportsPerPass + 1) {  // the third pass begins (volume up came in the first)
+      release(2);
+      EXPECT_TRUE(reader.waitUntilInputTaken());
+    }
+  });
+  press(2);
   settle();
-  EXPECT_EQ(commands().back(), "17 00 E9");
+  device.onSend({});
+  const std::vector<std::string> sent = commands();
+  EXPECT_EQ(std::count(sent.begin(), sent.end(), "17 00 E9"), 1);
+  EXPECT_EQ(sent.size(), 3 * kReportsPerPass + 1) << "the macro ended before its button was released";
+}
+
+TEST_F(DeviceWorkersTest, ADpiChangeDuringAMacroIsTakenAndSavedAtOnce) {
+  settings.buttonFunction[1] = 41;
+  settings.buttonFunction[5] = 6;
+  settings.slotReportsDpi[5] = 1;
+  store.userMacros[0].setDelay(0, 60000);  // the key stays down for a minute
+  press(2);
+  ASSERT_TRUE(device.waitForReports(1));
+  reader.pushEvent(6, 3);
+  ASSERT_TRUE(reader.waitUntilInputTaken());
+  const auto guard = std::chrono::steady_clock::now() + 20s;
+  while (dpiChanges == 0) {
+    ASSERT_LT(std::chrono::steady_clock::now(), guard) << "the DPI change waited for the macro";
+    std::this_thread::sleep_for(1ms);
+  }
+  EXPECT_EQ(settings.dpiLevel, 3);
+  EXPECT_NE(test::readFile(runtime.configFilePath()).find("[Config2]\r\nDPI_LEVEL=3"), std::string::npos);
+  EXPECT_TRUE(workers.busy()) << "the macro should still be playing";
+  EXPECT_EQ(device.reportBytes().size(), 1u);
+  workers.stop();
+}
+
+TEST_F(DeviceWorkersTest, APressNeverWaitsForTheSaveOfADpiChange) {
+  settings.buttonFunction[5] = 6;
+  settings.slotReportsDpi[5] = 1;
+  settings.buttonFunction[1] = 41;  // device button 2: a macro
+  settings.buttonFunction[2] = 24;  // device button 3: volume up
+  const struct {
+    const char* what;
+    int button;
+    std::uint8_t level;
+    const char* firstReport;
+  } cases[] = {{"a macro", 2, 2, "15 04 00"}, {"a media key", 3, 3, "17 00 E9"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    device.clear();
+    const int savesBefore = dpiSaves;
+    files.closeGate();  // the disk takes its time
+    reader.pushEvent(6, c.level);
+    press(c.button);
+    EXPECT_TRUE(device.waitForReports(1)) << "the press waited for the disk";
+    EXPECT_EQ(commands().front(), c.firstReport);
+    EXPECT_EQ(settings.dpiLevel, c.level);
+    EXPECT_EQ(dpiSaves, savesBefore);
+    files.openGate();
+    settle();
+    EXPECT_EQ(dpiSaves, savesBefore + 1);
+    EXPECT_NE(test::readFile(runtime.configFilePath()).find("DPI_LEVEL=" + std::to_string(c.level)), std::string::npos);
+  }
 }
 
 TEST_F(DeviceWorkersTest, MacrosReplacedMidPassStillEndWithEverythingReleased) {
@@ -274,6 +420,33 @@ TEST_F(DeviceWorkersTest, StopEndsARunningMacroAfterReleasingItsKeys) {
   workers.stop();  // returns only once both threads are joined
   // The button report keeps the held key in byte 2: bytes a command does not write stay.
   EXPECT_EQ(commands(), (std::vector<std::string>{"15 04 00", "16 04 FF", "15 00 00"}));
+}
+
+TEST_F(DeviceWorkersTest, StopGivesUpOnAMouseThatStopsAnsweringAtItsDeadline) {
+  // Both the macro's step and a media key hang in their sends until the test lets them go.
+  settings.buttonFunction[1] = 41;
+  settings.buttonFunction[2] = 24;
+  struct Mouse {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool answers = false;
+  };
+  auto mouse = std::make_shared<Mouse>();  // outlives the test body: the sends come back later
+  device.onSend([mouse](std::size_t) {
+    std::unique_lock lock(mouse->mutex);
+    mouse->changed.wait(lock, [&] { return mouse->answers; });
+  });
+  press(2);
+  press(3);
+  ASSERT_TRUE(device.waitForReports(1));
+  EXPECT_FALSE(workers.stop(std::chrono::steady_clock::now() + 50ms));
+  EXPECT_FALSE(workers.stop()) << "a second stop must not wait either";
+  {
+    std::lock_guard lock(mouse->mutex);
+    mouse->answers = true;
+  }
+  mouse->changed.notify_all();
+  // The destructor waits for the sends to come back; what they did last is the release.
 }
 
 TEST(DeviceWorkersLifecycle, StopsWithoutAReadCollectionAndWithoutStarting) {

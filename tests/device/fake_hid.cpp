@@ -12,6 +12,11 @@ constexpr auto kGuard = std::chrono::seconds(20);
 
 }  // namespace
 
+void FakeCollection::clear() {
+  std::lock_guard lock(mutex_);
+  reports_.clear();
+}
+
 bool FakeCollection::sendFeatureReport(std::span<const std::uint8_t> report) {
   const SteadyTime began = std::chrono::steady_clock::now();
   std::function<void(std::size_t)> hook;

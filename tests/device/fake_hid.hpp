@@ -45,6 +45,8 @@ class FakeCollection : public HidCollection {
   // ---- feature side ----
   [[nodiscard]] std::vector<SentReport> reports() const;
   [[nodiscard]] std::vector<Bytes> reportBytes() const;
+  // Forgets the reports so far: the next one has index 0 again.
+  void clear();
   // Waits until at least `count` reports were sent (false after the guard time).
   [[nodiscard]] bool waitForReports(std::size_t count);
   void setSendsSucceed(bool succeed);

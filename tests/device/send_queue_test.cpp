@@ -7,6 +7,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "device/command_channel.hpp"
@@ -59,6 +63,32 @@ TEST(SendQueue, StopLetsTheQueueRunDryWithStoppingSet) {
   bool ranAfterStop = false;
   queue.post([&] { ranAfterStop = queue.stopping(); });
   EXPECT_TRUE(ranAfterStop) << "a job posted after stop runs at once, its file work done";
+}
+
+TEST(SendQueue, StopGivesUpOnAHangingSendAtItsDeadlineAndStillDoesTheFileWork) {
+  auto hang = std::make_shared<std::atomic<bool>>(true);  // outlives the test body
+  auto log = std::make_shared<std::vector<std::string>>();
+  auto mutex = std::make_shared<std::mutex>();
+  const auto note = [log, mutex](std::string what) {
+    std::lock_guard lock(*mutex);
+    log->push_back(std::move(what));
+  };
+  std::optional<SendQueue> queue(std::in_place);
+  SendQueue* q = &*queue;
+  q->post([hang] { while (*hang) std::this_thread::sleep_for(std::chrono::milliseconds(1)); },
+          [note] { note("file work of the hanging job"); });
+  q->post([note, q] { note(q->stopping() ? "send skipped" : "sent"); }, [note] { note("file work of the next"); });
+  EXPECT_FALSE(q->stop(std::chrono::steady_clock::now() + std::chrono::milliseconds(50)));
+  {
+    std::lock_guard lock(*mutex);
+    const std::vector<std::string> expected{"file work of the hanging job", "send skipped", "file work of the next"};
+    EXPECT_EQ(*log, expected);
+  }
+  EXPECT_FALSE(q->stop()) << "a second stop must not wait either";
+  *hang = false;
+  queue.reset();  // waits for the thread, which must not do the file work a second time
+  std::lock_guard lock(*mutex);
+  EXPECT_EQ(log->size(), 3u);
 }
 
 }  // namespace
