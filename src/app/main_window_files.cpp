@@ -37,6 +37,9 @@ bool MainWindow::prepareFiles() {
                  files.staleTemporariesRemoved);
   if (!files.damagedKeptAs.empty())
     showMessage(toQString(settingsDamagedMessage(language, paths.configFilePath(), files.damagedKeptAs)));
+  for (const auto& kept : files.damagedMacroFiles)
+    showMessage(toQString(macroFileUnreadableMessage(
+        language, kept.file, kept.keptAs, kept.replaced ? MacroFileReplacement::Shipped : MacroFileReplacement::None)));
   if (files.ready) return true;
   // Never apply a configuration that was not read.
   showMessage(toQString(settingsUnavailableMessage(language, paths.configFilePath())));
@@ -51,6 +54,9 @@ void MainWindow::loadUserMacros() {
   if (loaded.read.status == MacroFileStatus::Missing) showMessage(toQString(kMissingFileMessage));
   if (loaded.read.status == MacroFileStatus::Damaged)
     showMessage(toQString(macroFileDamagedMessage(language, path, loaded.read.skipped, loaded.keptAs, loaded.rewritten)));
+  if (loaded.read.status == MacroFileStatus::Unreadable)
+    showMessage(toQString(macroFileUnreadableMessage(
+        language, path, loaded.keptAs, loaded.rewritten ? MacroFileReplacement::Emptied : MacroFileReplacement::None)));
 }
 
 void MainWindow::loadMacros() {
@@ -60,6 +66,8 @@ void MainWindow::loadMacros() {
   if (read.status == MacroFileStatus::Missing) showMessage(toQString(kMissingFileMessage));
   if (read.status == MacroFileStatus::Damaged)
     showMessage(toQString(macroFileDamagedMessage(model_.runtime.language, path, read.skipped, std::nullopt, false)));
+  if (read.status == MacroFileStatus::Unreadable)  // moved aside at start-up unless it could not be
+    showMessage(toQString(macroFileUnreadableMessage(model_.runtime.language, path, {}, MacroFileReplacement::None)));
 }
 
 bool MainWindow::saveMacros(MacroSave why) {

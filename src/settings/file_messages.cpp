@@ -92,6 +92,17 @@ std::string macroFileDamagedMessage(Language language, const std::string& file, 
   return text;
 }
 
+std::string macroFileUnreadableMessage(Language language, const std::string& file, const std::string& keptAs,
+                                       MacroFileReplacement replacement) {
+  const FileMessageTexts& texts = resources(language).fileMessages;
+  std::string text = fillIn(texts.macroFileUnreadable, {file});
+  if (keptAs.empty()) return text + std::string(texts.macroFileNotCopied);
+  text += fillIn(texts.macroFileKeptAs, {keptAs});
+  if (replacement == MacroFileReplacement::Shipped) text += texts.macroFileShippedInstead;
+  if (replacement == MacroFileReplacement::Emptied) text += texts.macroFileEmptied;
+  return text;
+}
+
 std::string importRefusedMessage(Language language, ImportKind kind, ImportResult result) {
   if (result == ImportResult::Loaded) return {};
   const FileMessageTexts& texts = resources(language).fileMessages;

@@ -46,6 +46,12 @@ enum class UnsavedWork {
 [[nodiscard]] std::string macroFileDamagedMessage(Language language, const std::string& file, int skipped,
                                                   const std::optional<std::string>& keptAs, bool rewritten);
 
+// A macro file that is no macro file at all: keptAs says where it is kept (empty when it could
+// not be copied or moved aside, so it was left as it is), and what took its place.
+enum class MacroFileReplacement { None, Shipped, Emptied };
+[[nodiscard]] std::string macroFileUnreadableMessage(Language language, const std::string& file,
+                                                     const std::string& keptAs, MacroFileReplacement replacement);
+
 enum class ImportKind { Profile, Macros };
 // An import refused: nothing was changed.
 [[nodiscard]] std::string importRefusedMessage(Language language, ImportKind kind, ImportResult result);

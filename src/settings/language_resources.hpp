@@ -161,6 +161,11 @@ struct FileMessageTexts {
   // Restore defaults: its question, and what happens when its backups fail.
   ConfirmTexts restoreQuestion;
   std::string_view restoreNotDone;  // %1: the file, %2: why, in inParentheses (or nothing)
+  // A macro file that is no macro file at all (%1: the file), then macroFileKeptAs or
+  // macroFileNotCopied, then what took its place.
+  std::string_view macroFileUnreadable;
+  std::string_view macroFileShippedInstead;
+  std::string_view macroFileEmptied;
 };
 
 struct LanguageResources {
@@ -198,7 +203,8 @@ struct LanguageResources {
          takesValues(f.settingsDamaged, 2) && takesValues(f.settingsUnavailable, 1) &&
          takesValues(f.macroFileDamagedOne, 2) && takesValues(f.macroFileDamagedMany, 2) &&
          takesValues(f.macroFileKeptAs, 1) && takesValues(f.importTooLarge, 1) && takesValues(f.importNotText, 1) &&
-         takesValues(f.nothingChanged, 1) && takesValues(f.unsavedMacrosBlock, 2) && takesValues(f.restoreNotDone, 2);
+         takesValues(f.nothingChanged, 1) && takesValues(f.unsavedMacrosBlock, 2) && takesValues(f.restoreNotDone, 2) &&
+         takesValues(f.macroFileUnreadable, 1);
 }
 
 }  // namespace kov

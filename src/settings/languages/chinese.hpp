@@ -109,7 +109,7 @@ inline constexpr LanguageResources kChineseResources{
             .importTooLarge = "该文件过大（超过 1 MB），不是%1",
             .importNotText = "该文件不是文本格式的%1",
             .importNoSettings = "该文件不包含鼠标设置（没有 [Config7] 段）",
-            .importNoMacros = "该文件不包含宏（没有带 macroNum 的 [Macros] 段）",
+            .importNoMacros = "该文件不包含宏（没有带有效 macroNum（0 或以上）的 [Macros] 段）",
             .importSettingsIncomplete = "该文件的 [Config7] 段不完整（文件可能被截断）",
             .importMacrosIncomplete = "该文件中有宏无法读取（文件可能被截断）",
             .nothingChanged = "%1，未做任何更改。",
@@ -118,6 +118,9 @@ inline constexpr LanguageResources kChineseResources{
             .nothingImported = "未导入",
             .restoreQuestion = {.message = "五个配置和您的宏都将恢复为出厂设置，继续吗？", .confirm = "恢复", .cancel = "取消"},
             .restoreNotDone = "未恢复任何设置：无法备份 %1%2。您的配置和宏保持不变。",
+            .macroFileUnreadable = "宏文件 %1 已损坏，无法读取。",
+            .macroFileShippedInstead = "已由随附的宏代替。",
+            .macroFileEmptied = "该文件现在不含任何宏。",
         },
 };
 static_assert(listsAreFull(kChineseResources) && patternsTakeTheirValues(kChineseResources));

@@ -114,7 +114,7 @@ inline constexpr LanguageResources kEnglishResources{
             .importTooLarge = "This file is too large to be a %1 (over 1 MB)",
             .importNotText = "This file is not a %1 (it is not text)",
             .importNoSettings = "This file holds no KOV Glide settings (no [Config7] section)",
-            .importNoMacros = "This file holds no macros (no [Macros] section with macroNum)",
+            .importNoMacros = "This file holds no macros (no [Macros] section with a macroNum of 0 or more)",
             .importSettingsIncomplete = "This file's [Config7] section is incomplete (the file may be cut short)",
             .importMacrosIncomplete = "Some macros in this file could not be read (the file may be cut short)",
             .nothingChanged = "%1; nothing was changed.",
@@ -127,6 +127,9 @@ inline constexpr LanguageResources kEnglishResources{
                                 .cancel = "Cancel"},
             .restoreNotDone = "Nothing was restored: the backup of %1 could not be made%2. Your profiles and macros "
                               "are as they were.",
+            .macroFileUnreadable = "The macro file %1 could not be read (it is damaged).",
+            .macroFileShippedInstead = " The shipped macros took its place.",
+            .macroFileEmptied = " It now holds no macros.",
         },
 };
 static_assert(listsAreFull(kEnglishResources) && patternsTakeTheirValues(kEnglishResources));
