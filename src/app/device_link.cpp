@@ -159,6 +159,8 @@ void DeviceLink::waitUntilSent() {
 
 bool DeviceLink::present() const { return parts_->session.usable(); }
 
+bool DeviceLink::busy() const { return parts_->workers && parts_->workers->busy(); }
+
 std::string DeviceLink::devicePath() const { return parts_->session.devicePath; }
 
 void DeviceLink::onDeviceNodeRemoved(const QString& path) {

@@ -61,6 +61,8 @@ class DeviceLink : public QObject {
   void waitUntilSent();
 
   [[nodiscard]] bool present() const;
+  // A button's function (a macro) is running on the executor (tests wait for it to end).
+  [[nodiscard]] bool busy() const;
   [[nodiscard]] std::string devicePath() const;
   [[nodiscard]] const std::string& udevRulePath() const { return udevRulePath_; }
 

@@ -83,6 +83,9 @@ bool MainWindow::initDialog() {
                                [this] { repaint(true); }, [this](const QString& text) { showMessage(text); }};
   pageContext.confirm = [this](const QString& text) { confirm(text); };
   pageContext.saveMacros = [this](MacroSave why) { return saveMacros(why); };
+  pageContext.macroSlotsChanged = [this](const MacroSlotChange& change, const std::vector<std::string>& names) {
+    followMacroSlots(change, names);
+  };
   macroPage_ = std::make_unique<MacroPage>(*this, std::move(pageContext));
   tray_.loadMenu(runtime.language);
 

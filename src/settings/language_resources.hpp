@@ -168,6 +168,19 @@ struct FileMessageTexts {
   std::string_view macroFileEmptied;
 };
 
+// What the user is told when the user macro list changes under the buttons that carry macros
+// (macro_slots.hpp).
+struct MacroSlotTexts {
+  std::array<std::string_view, 6> buttons;  // each button slot's name
+  std::string_view deleted;      // %1: button, %2: the macro, %3: the function it now has
+  std::string_view notImported;  // the same, for a macro beyond an import's count
+  std::string_view inProfile;    // %1: profile number, %2: one of the above
+  std::string_view nowPlays;     // %1: button, %2: the macro it now plays (language switch)
+  std::string_view noMacro;      // %2 of nowPlays when the new list has no macro there
+  std::string_view separator;    // between the buttons of one line
+  ConfirmTexts importQuestion;
+};
+
 struct LanguageResources {
   Language language;  // the language this instance is for
   // What VER_SEL of the settings file's [Init] holds for this language.
@@ -179,6 +192,7 @@ struct LanguageResources {
   LanguageMenus menus;
   LanguageTexts texts;
   FileMessageTexts fileMessages;
+  MacroSlotTexts macroSlots;
 };
 
 // The lists a designated initializer may leave short, and the values each pattern takes:
@@ -204,7 +218,9 @@ struct LanguageResources {
          takesValues(f.macroFileDamagedOne, 2) && takesValues(f.macroFileDamagedMany, 2) &&
          takesValues(f.macroFileKeptAs, 1) && takesValues(f.importTooLarge, 1) && takesValues(f.importNotText, 1) &&
          takesValues(f.nothingChanged, 1) && takesValues(f.unsavedMacrosBlock, 2) && takesValues(f.restoreNotDone, 2) &&
-         takesValues(f.macroFileUnreadable, 1);
+         takesValues(f.macroFileUnreadable, 1) && takesValues(r.macroSlots.deleted, 3) &&
+         takesValues(r.macroSlots.notImported, 3) && takesValues(r.macroSlots.inProfile, 2) &&
+         takesValues(r.macroSlots.nowPlays, 2) && !r.macroSlots.buttons[5].empty();
 }
 
 }  // namespace kov

@@ -122,6 +122,17 @@ inline constexpr LanguageResources kChineseResources{
             .macroFileShippedInstead = "已由随附的宏代替。",
             .macroFileEmptied = "该文件现在不含任何宏。",
         },
+    .macroSlots =
+        {
+            .buttons = {"左键", "右键", "中键", "前进键", "后退键", "DPI 键"},
+            .deleted = "%1：%2 已删除，现为%3",
+            .notImported = "%1：导入的宏中没有 %2，现为%3",
+            .inProfile = "配置 %1，%2",
+            .nowPlays = "%1 现在播放 %2",
+            .noMacro = "无宏",
+            .separator = "；",
+            .importQuestion = {.message = "导入会用文件中的宏\n替换您的全部宏。继续吗？", .confirm = "导入", .cancel = "取消"},
+        },
 };
 static_assert(listsAreFull(kChineseResources) && patternsTakeTheirValues(kChineseResources));
 

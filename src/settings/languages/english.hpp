@@ -131,6 +131,20 @@ inline constexpr LanguageResources kEnglishResources{
             .macroFileShippedInstead = " The shipped macros took its place.",
             .macroFileEmptied = " It now holds no macros.",
         },
+    .macroSlots =
+        {
+            .buttons = {"Left button", "Right button", "Middle button", "Forward button", "Back button",
+                        "DPI button"},
+            .deleted = "%1: %2 was deleted, now %3",
+            .notImported = "%1: %2 is not among the imported macros, now %3",
+            .inProfile = "Profile %1, %2",
+            .nowPlays = "%1 now plays %2",
+            .noMacro = "no macro",
+            .separator = "; ",
+            .importQuestion = {.message = "Importing replaces all your macros\nwith those of the file. Go on?",
+                               .confirm = "Import",
+                               .cancel = "Cancel"},
+        },
 };
 static_assert(listsAreFull(kEnglishResources) && patternsTakeTheirValues(kEnglishResources));
 

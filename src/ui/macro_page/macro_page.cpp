@@ -36,6 +36,13 @@ void paintBlack(QWidget& w) {
   w.setAutoFillBackground(true);
 }
 
+// The names of the macros in use, by slot.
+std::vector<std::string> macroNames(const MacroStore& store) {
+  std::vector<std::string> names;
+  for (int i = 0; i < store.userMacroCount; ++i) names.push_back(store.userMacros[static_cast<std::size_t>(i)].nameUtf8());
+  return names;
+}
+
 }  // namespace
 
 MacroPage::MacroPage(QWidget& window, MacroPageContext context)
@@ -172,6 +179,7 @@ void MacroPage::importMacros() {
   const QString file = QFileDialog::getOpenFileName(&window_, QString(), QString::fromStdString(context_.runtime.paths.userFolder),
                                                     kMacroFilter);
   if (file.isEmpty() || !context_.saveMacros(MacroSave::BeforeImport)) return;
+  const std::vector<std::string> namesBefore = macroNames(context_.macros);
   const ImportResult result = importMacroFile(context_.ini, file.toStdString(), context_.macros);
   if (result == ImportResult::FileMissing) context_.showMessage(toQString(kMissingFileMessage));
   if (result != ImportResult::Loaded) {
@@ -180,6 +188,7 @@ void MacroPage::importMacros() {
     return;
   }
   (void)context_.saveMacros(MacroSave::Changed);
+  context_.macroSlotsChanged({MacroSlotChange::Kind::Replaced, 0, context_.macros.userMacroCount}, namesBefore);
   refill();
   context_.repaint();
 }
@@ -248,8 +257,7 @@ void MacroPage::addMacro() {
   const AddMacroResult result = kov::addMacro(context_.macros, name.toStdU16String());
   if (result.outcome == AddMacroOutcome::Ignored) return;
   if (result.outcome == AddMacroOutcome::Added) {
-    stepList_->clear();
-    shownMacro_ = result.index;
+    refillStepList(result.index);  // empty, and the counters read 0 / 0
     const QSignalBlocker blocker(macroList_);
     macroList_->addItem(QString::fromStdU16String(context_.macros.userMacros[static_cast<std::size_t>(result.index)].name()));
   }
@@ -262,6 +270,7 @@ void MacroPage::addMacro() {
 void MacroPage::deleteMacro() {
   if (macroList_ == nullptr || macroList_->count() == 0 || recorder_.recording()) return;
   const int line = selectedLine(*macroList_);
+  const std::vector<std::string> namesBefore = macroNames(context_.macros);
   const std::optional<int> next = kov::deleteMacro(context_.macros, line);
   if (!next) return;
   {
@@ -278,6 +287,7 @@ void MacroPage::deleteMacro() {
   refillStepList(*next);
   context_.repaint();
   (void)context_.saveMacros(MacroSave::Changed);
+  context_.macroSlotsChanged({MacroSlotChange::Kind::Deleted, line, 0}, namesBefore);
 }
 
 void MacroPage::commitRepeatCount() {

@@ -18,11 +18,14 @@
 #include <QPointer>
 #include <QString>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "common/ini_file.hpp"
 #include "macros/macro_record.hpp"
 #include "macros/recorder.hpp"
 #include "macros/step_editor.hpp"
+#include "settings/macro_slots.hpp"
 #include "settings/runtime_state.hpp"
 #include "ui/macro_page/editable_list.hpp"
 #include "ui/macro_page/x11_key_labels.hpp"
@@ -56,6 +59,11 @@ struct MacroPageContext {
   // Writes the user macros to the user macro file and tells the user how that went; returns
   // whether the file holds them. Must be set.
   std::function<bool(MacroSave)> saveMacros = {};
+  // The user macro list changed under the buttons (a macro deleted, a file imported), after the
+  // macros were saved: the buttons follow their macros. namesBefore: the macros' names by slot
+  // before the change.
+  std::function<void(const MacroSlotChange&, const std::vector<std::string>& namesBefore)> macroSlotsChanged =
+      [](const MacroSlotChange&, const std::vector<std::string>&) {};
 };
 
 class MacroPage : public QObject {
