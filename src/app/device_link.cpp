@@ -13,6 +13,8 @@
 #include "device/logged_collection.hpp"
 #include "device/macro_player.hpp"
 #include "device/send_queue.hpp"
+#include "device/device_protocol.hpp"
+#include "settings/settings_store.hpp"
 
 namespace kov {
 
@@ -140,6 +142,24 @@ ApplyOutcome DeviceLink::apply(bool announce) {
     finish(nullptr, prepared.reports);  // no mouse: nothing can stall, and the files still change
   }
   return now;
+}
+
+void DeviceLink::sendAppliedButtons() {
+  MouseSettings applied;
+  loadSettings(model_.ini, model_.runtime.configFilePath(), kAppliedConfig, applied);
+  ApplyReports reports;
+  for (int slot = 0; slot < kButtonSlots; ++slot) {
+    const auto i = static_cast<std::size_t>(slot);
+    const DeviceFunction function = deviceFunction(applied.buttonFunction[i].load());
+    model_.settings.slotReportsDpi[i] = function.reportsDpi ? 1 : 0;
+    reports.deviceButton[i] = static_cast<std::uint8_t>(slotDeviceButton[i]);
+    reports.functionCode[i] = function.code;
+  }
+  if (!parts_->sends) return;  // no mouse: it gets configuration 6 when it appears
+  SendQueue* sends = parts_->sends.get();
+  sends->post([this, sends, reports] {
+    (void)sendApplyReports(reports, APPLY_BUTTON_FUNCTIONS, parts_->channel, nullptr, [sends] { return sends->stopping(); });
+  });
 }
 
 void DeviceLink::shutdown() {

@@ -49,6 +49,10 @@ class DeviceLink : public QObject {
   // writes so far; what the mouse made of the reports comes with applyFinished. `announce` is
   // handed back there (a start-up apply has nothing to confirm).
   ApplyOutcome apply(bool announce = true);
+  // Sends the six button functions alone, as configuration 6 (what was applied) now holds them:
+  // after a button there lost its macro and got its own function back, the mouse must run that
+  // function itself. Which slots report DPI changes follows. No file is written.
+  void sendAppliedButtons();
   // Stops playback (a running macro releases what it holds), lets queued sends lapse (their
   // file work is still done), then tells the mouse the driver ends. Safe to call more than once.
   void shutdown();

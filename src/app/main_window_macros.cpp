@@ -2,6 +2,9 @@
 // buttons with their macros, a language switch says which buttons now play another macro, and
 // an import asks first, since it replaces every user macro.
 
+#include <algorithm>
+
+#include "app/device_link.hpp"
 #include "app/main_window.hpp"
 #include "settings/language_table.hpp"
 #include "settings/macro_slots.hpp"
@@ -30,6 +33,9 @@ void MainWindow::followMacroSlots(const MacroSlotChange& change, const std::vect
   std::vector<LostMacro> lost = kov::followMacroSlots(model_.settings, change);
   const FollowedFile file = kov::followMacroSlots(model_.ini, runtime.configFilePath(), change);
   lost.insert(lost.end(), file.lost.begin(), file.lost.end());
+  // A button of what was applied that got a mouse function back needs the mouse to run it.
+  if (std::any_of(file.lost.begin(), file.lost.end(), [](const LostMacro& b) { return b.profile == kAppliedConfig; }))
+    device_.sendAppliedButtons();
   const std::string line = lostMacrosMessage(
       runtime.language, change.kind, lost, runtime.currentConfig,
       [&namesBefore](int macro) {

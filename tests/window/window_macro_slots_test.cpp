@@ -138,6 +138,8 @@ TEST_F(WindowMacroSlotsTest, ADeletedMacroTakesNoButtonsMacroAwayAndItsOwnButton
   EXPECT_EQ(toastText(), QStringLiteral("Right button: Reopen tab was deleted, now Right click; "
                                         "Profile 2, DPI button: Reopen tab was deleted, now DPI cycle"));
 
+  // The right button is the mouse's own right click again (device function 2).
+  EXPECT_EQ(rig_.mouse().state().buttonFunction[1], 2);
   rig_.showPage(MainPage);
   EXPECT_EQ(playedBy(4), screenshot);
   EXPECT_EQ(playedBy(3), chat);
