@@ -150,7 +150,8 @@ class MainWindow : public QWidget, private PointerActions {
   void restoreDefaultsConfirmed();
   [[nodiscard]] std::string timeStamp() const;
   // main_window_macros.cpp: the buttons follow the user macros they carry.
-  void followMacroSlots(const MacroSlotChange& change, const std::vector<std::string>& namesBefore);
+  std::vector<LostMacro> followMacroSlots(const MacroSlotChange& change, const std::vector<std::string>& namesBefore,
+                                          const std::vector<LostMacro>& givenBack);
   void askBeforeMacroImport();
   // What each button carrying a user macro plays now, by slot (empty when it carries none).
   [[nodiscard]] std::vector<std::optional<MacroRecord>> macrosOnButtons() const;

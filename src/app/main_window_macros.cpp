@@ -28,13 +28,17 @@ bool playsTheSame(const MacroRecord& a, const MacroRecord& b) {
 
 }  // namespace
 
-void MainWindow::followMacroSlots(const MacroSlotChange& change, const std::vector<std::string>& namesBefore) {
+std::vector<LostMacro> MainWindow::followMacroSlots(const MacroSlotChange& change,
+                                                    const std::vector<std::string>& namesBefore,
+                                                    const std::vector<LostMacro>& givenBack) {
   const auto& runtime = model_.runtime;
-  std::vector<LostMacro> lost = kov::followMacroSlots(model_.settings, change);
-  const FollowedFile file = kov::followMacroSlots(model_.ini, runtime.configFilePath(), change);
+  std::vector<LostMacro> lost = kov::followMacroSlots(model_.settings, change, givenBack);
+  const FollowedFile file = kov::followMacroSlots(model_.ini, runtime.configFilePath(), change, givenBack);
   lost.insert(lost.end(), file.lost.begin(), file.lost.end());
-  // A button of what was applied that got a mouse function back needs the mouse to run it.
-  if (std::any_of(file.lost.begin(), file.lost.end(), [](const LostMacro& b) { return b.profile == kAppliedConfig; }))
+  // A button of what was applied whose function the mouse runs changed: the mouse must know.
+  const auto applied = [](const LostMacro& b) { return b.profile == kAppliedConfig; };
+  if (std::any_of(file.lost.begin(), file.lost.end(), applied) ||
+      (file.saved && std::any_of(givenBack.begin(), givenBack.end(), applied)))
     device_.sendAppliedButtons();
   const std::string line = lostMacrosMessage(
       runtime.language, change.kind, lost, runtime.currentConfig,
@@ -48,6 +52,7 @@ void MainWindow::followMacroSlots(const MacroSlotChange& change, const std::vect
   else if (!line.empty())
     confirm(toQString(line));
   update();
+  return lost;
 }
 
 void MainWindow::askBeforeMacroImport() {

@@ -23,6 +23,16 @@ bool carriesUserMacro(std::int32_t code) {
   return code >= kFirstUserMacroCode && code < kFirstUserMacroCode + kUserMacroSlots;
 }
 
+// The function a button holds after the change, with the buttons an undone delete gives back.
+std::int32_t followed(std::int32_t code, int profile, int slot, const MacroSlotChange& change,
+                      const std::vector<LostMacro>& givenBack) {
+  if (change.kind == MacroSlotChange::Kind::Restored) {
+    for (const LostMacro& b : givenBack)
+      if (b.profile == profile && b.slot == slot && b.now == code) return kFirstUserMacroCode + change.index;
+  }
+  return functionAfter(code, slot, change);
+}
+
 }  // namespace
 
 std::int32_t functionAfter(std::int32_t code, int slot, const MacroSlotChange& change) noexcept {
@@ -35,16 +45,19 @@ std::int32_t functionAfter(std::int32_t code, int slot, const MacroSlotChange& c
       return macro > change.index ? code - 1 : code;
     case MacroSlotChange::Kind::Replaced:
       return macro < change.count ? code : fallback;
+    case MacroSlotChange::Kind::Restored:
+      return macro >= change.index && macro + 1 < kUserMacroSlots ? code + 1 : code;
   }
   return code;
 }
 
-std::vector<LostMacro> followMacroSlots(MouseSettings& s, const MacroSlotChange& change) {
+std::vector<LostMacro> followMacroSlots(MouseSettings& s, const MacroSlotChange& change,
+                                        const std::vector<LostMacro>& givenBack) {
   std::vector<LostMacro> lost;
   for (int slot = 0; slot < kButtonSlots; ++slot) {
     auto& function = s.buttonFunction[static_cast<std::size_t>(slot)];
     const std::int32_t before = function.load();
-    const std::int32_t after = functionAfter(before, slot, change);
+    const std::int32_t after = followed(before, 0, slot, change, givenBack);
     if (after == before) continue;
     function = after;
     if (!carriesUserMacro(after)) lost.push_back({0, slot, before - kFirstUserMacroCode, after});
@@ -52,7 +65,8 @@ std::vector<LostMacro> followMacroSlots(MouseSettings& s, const MacroSlotChange&
   return lost;
 }
 
-FollowedFile followMacroSlots(IniFiles& ini, const std::string& configFile, const MacroSlotChange& change) {
+FollowedFile followMacroSlots(IniFiles& ini, const std::string& configFile, const MacroSlotChange& change,
+                              const std::vector<LostMacro>& givenBack) {
   FollowedFile result;
   bool changed = false;
   const bool saved = ini.edit(configFile, [&](IniDocument& doc) {
@@ -63,7 +77,7 @@ FollowedFile followMacroSlots(IniFiles& ini, const std::string& configFile, cons
         const std::string key = buttonKey(slot);
         if (!doc.find(section, key)) continue;
         const std::int32_t before = parseDecimal(doc.get(section, key, kButtonKeyBuffer));
-        const std::int32_t after = functionAfter(before, slot, change);
+        const std::int32_t after = followed(before, profile, slot, change, givenBack);
         if (after == before) continue;
         if (!doc.set(section, key, std::to_string(after))) return false;
         changed = true;

@@ -21,6 +21,7 @@ struct MacroSlotChange {
   enum class Kind {
     Deleted,   // the macro at `index` was removed; the later ones moved down one slot
     Replaced,  // the whole list was replaced by `count` macros (an import)
+    Restored,  // a deleted macro is back at `index` (an undo); the later ones moved up one slot
   };
   Kind kind = Kind::Deleted;
   int index = 0;
@@ -40,8 +41,11 @@ struct LostMacro {
   std::int32_t now = 0;
 };
 
-// Applies the change to the working copy; returns the buttons whose macro is gone.
-std::vector<LostMacro> followMacroSlots(MouseSettings& s, const MacroSlotChange& change);
+// Applies the change to the working copy; returns the buttons whose macro is gone. For a
+// Restored change, `givenBack` are the buttons the delete took the macro from: each that still
+// holds the function it was given then carries the macro again.
+std::vector<LostMacro> followMacroSlots(MouseSettings& s, const MacroSlotChange& change,
+                                        const std::vector<LostMacro>& givenBack = {});
 
 struct FollowedFile {
   bool saved = true;  // false: the file could not be written, and is as it was
@@ -50,7 +54,8 @@ struct FollowedFile {
 // Applies the change to the buttons of configurations 1..6 of the settings file, as one atomic
 // replacement of the file (none when nothing changes). Keys other than the changed button keys
 // stay as the file holds them.
-[[nodiscard]] FollowedFile followMacroSlots(IniFiles& ini, const std::string& configFile, const MacroSlotChange& change);
+[[nodiscard]] FollowedFile followMacroSlots(IniFiles& ini, const std::string& configFile, const MacroSlotChange& change,
+                                            const std::vector<LostMacro>& givenBack = {});
 
 // One line naming every button whose macro is gone ("Right button: New tab was deleted, now
 // Right click"): the working copy's, then those of the other profiles 1..5 (the current

@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QTest>
 #include <QTimer>
 #include <array>
@@ -19,6 +20,7 @@
 #include "macros/macro_file.hpp"
 #include "platform/posix/posix_file_store.hpp"
 #include "test_support.hpp"
+#include "ui/macro_page/editable_list.hpp"
 #include "ui/pickers/warning_dialog.hpp"
 #include "window_rig.hpp"
 
@@ -227,6 +229,54 @@ TEST_F(WindowMacroSlotsTest, TheStepCountersFollowTheMacroShown) {
   EXPECT_EQ(rig_.window().macroPageCounters(), std::make_pair(0, 0));
   clickMacro(3);  // Screenshot
   EXPECT_EQ(rig_.window().macroPageCounters(), std::make_pair(1, 1));
+}
+
+TEST_F(WindowMacroSlotsTest, CtrlZUndoesAMacroDeleteAndAStepDeleteOnTheMacroPage) {
+  const std::string macrosBefore = test::readFile(rig_.model().runtime.macroFilePath());
+  rig_.showPage(AdvancedPage);
+  clickMacro(2);  // Reopen tab
+  rig_.clickElement(AdvancedElement::DeleteMacro);
+  rig_.settle();
+  ASSERT_EQ(macroList()->count(), 5);
+  const auto ctrlZ = [this] { QTest::keyClick(rig_.window().windowHandle(), Qt::Key_Z, Qt::ControlModifier); };
+
+  ctrlZ();
+  rig_.settle();
+  EXPECT_EQ(macroList()->count(), 6);
+  EXPECT_EQ(macroList()->item(2)->text(), QStringLiteral("Reopen tab"));
+  EXPECT_EQ(workingCopy(), kProfile1);
+  EXPECT_EQ(inFile(1), kProfile1);
+  EXPECT_EQ(inFile(6), kProfile1);
+  EXPECT_EQ(inFile(2), kProfile2);
+  EXPECT_TRUE(test::readFile(rig_.model().runtime.macroFilePath()) == macrosBefore);
+  EXPECT_EQ(rig_.mouse().state().buttonFunction[1], 0) << "the right button is the tool's macro again";
+
+  // A step deleted through the step list's menu comes back with its delay.
+  clickMacro(3);  // Screenshot: two steps
+  const MacroRecord screenshot = rig_.model().macros.userMacros[3];
+  auto* steps = rig_.window().findChild<EditableList*>(QStringLiteral("stepList"));
+  ASSERT_NE(steps, nullptr);
+  ASSERT_EQ(steps->count(), 3);  // step, delay, step
+  QTimer chooser;
+  chooser.setSingleShot(true);
+  QObject::connect(&chooser, &QTimer::timeout, [] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (menu == nullptr) return;
+    for (QAction* action : menu->findChildren<QAction*>())
+      if (action->data().toInt() == 32781) action->trigger();  // Delete
+    menu->close();
+  });
+  chooser.start(0);
+  QTest::mouseClick(steps->viewport(), Qt::RightButton, {}, steps->visualItemRect(steps->item(0)).center());
+  ASSERT_EQ(rig_.model().macros.userMacros[3].stepCount(), 1);
+  ctrlZ();
+  EXPECT_TRUE(rig_.model().macros.userMacros[3] == screenshot);
+  EXPECT_EQ(steps->count(), 3);
+  EXPECT_TRUE(test::readFile(rig_.model().runtime.macroFilePath()) == macrosBefore);
+
+  ctrlZ();  // nothing left to undo: nothing changes
+  EXPECT_EQ(macroList()->count(), 6);
+  EXPECT_TRUE(test::readFile(rig_.model().runtime.macroFilePath()) == macrosBefore);
 }
 
 }  // namespace
