@@ -231,8 +231,11 @@ TEST_F(WindowMacroSlotsTest, TheStepCountersFollowTheMacroShown) {
   EXPECT_EQ(rig_.window().macroPageCounters(), std::make_pair(1, 1));
 }
 
-TEST_F(WindowMacroSlotsTest, CtrlZUndoesAMacroDeleteAndAStepDeleteOnTheMacroPage) {
+TEST_F(WindowMacroSlotsTest, CtrlZUndoesAMacroDeleteAndEachStepEditOnTheMacroPage) {
   const std::string macrosBefore = test::readFile(rig_.model().runtime.macroFilePath());
+  // Keys go where a user's would: to the control with the focus in the active window.
+  rig_.window().activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&rig_.window()));
   rig_.showPage(AdvancedPage);
   clickMacro(2);  // Reopen tab
   rig_.clickElement(AdvancedElement::DeleteMacro);
@@ -251,28 +254,47 @@ TEST_F(WindowMacroSlotsTest, CtrlZUndoesAMacroDeleteAndAStepDeleteOnTheMacroPage
   EXPECT_TRUE(test::readFile(rig_.model().runtime.macroFilePath()) == macrosBefore);
   EXPECT_EQ(rig_.mouse().state().buttonFunction[1], 0) << "the right button is the tool's macro again";
 
-  // A step deleted through the step list's menu comes back with its delay.
+  // Each step edit, made through the step list's menu, comes back whole.
   clickMacro(3);  // Screenshot: two steps
   const MacroRecord screenshot = rig_.model().macros.userMacros[3];
   auto* steps = rig_.window().findChild<EditableList*>(QStringLiteral("stepList"));
   ASSERT_NE(steps, nullptr);
   ASSERT_EQ(steps->count(), 3);  // step, delay, step
-  QTimer chooser;
-  chooser.setSingleShot(true);
-  QObject::connect(&chooser, &QTimer::timeout, [] {
-    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    if (menu == nullptr) return;
-    for (QAction* action : menu->findChildren<QAction*>())
-      if (action->data().toInt() == 32781) action->trigger();  // Delete
-    menu->close();
-  });
-  chooser.start(0);
-  QTest::mouseClick(steps->viewport(), Qt::RightButton, {}, steps->visualItemRect(steps->item(0)).center());
-  ASSERT_EQ(rig_.model().macros.userMacros[3].stepCount(), 1);
-  ctrlZ();
-  EXPECT_TRUE(rig_.model().macros.userMacros[3] == screenshot);
-  EXPECT_EQ(steps->count(), 3);
-  EXPECT_TRUE(test::readFile(rig_.model().runtime.macroFilePath()) == macrosBefore);
+  const struct {
+    const char* what;
+    int line;
+    int command;  // from the English menu
+  } edits[] = {
+      {"insert before", 0, 32809},  // Add Backward, Left Down
+      {"delete", 0, 32781},
+      {"delay", 1, 32780},  // Modify Delay, then 250 typed
+  };
+  for (const auto& edit : edits) {
+    SCOPED_TRACE(edit.what);
+    QTimer chooser;
+    chooser.setSingleShot(true);
+    QObject::connect(&chooser, &QTimer::timeout, [&edit] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (menu == nullptr) return;
+      for (QAction* action : menu->findChildren<QAction*>())
+        if (action->data().toInt() == edit.command) action->trigger();
+      menu->close();
+    });
+    chooser.start(0);
+    QTest::mouseClick(steps->viewport(), Qt::RightButton, {}, steps->visualItemRect(steps->item(edit.line)).center());
+    // A desktop gives the activation back when a popup closes; offscreen it stays nowhere.
+    rig_.window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&rig_.window()));
+    if (InlineEditor* editor = steps->editor()) {
+      QTest::keyClicks(editor, QStringLiteral("250"));
+      QTest::keyRelease(editor, Qt::Key_Return);
+    }
+    ASSERT_FALSE(rig_.model().macros.userMacros[3] == screenshot) << "the edit changed nothing";
+    ctrlZ();
+    EXPECT_TRUE(rig_.model().macros.userMacros[3] == screenshot);
+    EXPECT_EQ(steps->count(), 3);
+    EXPECT_TRUE(test::readFile(rig_.model().runtime.macroFilePath()) == macrosBefore);
+  }
 
   ctrlZ();  // nothing left to undo: nothing changes
   EXPECT_EQ(macroList()->count(), 6);
