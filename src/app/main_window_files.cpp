@@ -54,9 +54,16 @@ void MainWindow::loadUserMacros() {
   if (loaded.read.status == MacroFileStatus::Missing) showMessage(toQString(kMissingFileMessage));
   if (loaded.read.status == MacroFileStatus::Damaged)
     showMessage(toQString(macroFileDamagedMessage(language, path, loaded.read.skipped, loaded.keptAs, loaded.rewritten)));
-  if (loaded.read.status == MacroFileStatus::Unreadable)
-    showMessage(toQString(macroFileUnreadableMessage(
-        language, path, loaded.keptAs, loaded.rewritten ? MacroFileReplacement::Emptied : MacroFileReplacement::None)));
+  if (loaded.read.status != MacroFileStatus::Unreadable) return;
+  // No macro file at all (damaged since the start-up checked it): once it is kept aside, the
+  // shipped copy takes its place, as at start-up.
+  MacroFileReplacement replacement = loaded.rewritten ? MacroFileReplacement::Emptied : MacroFileReplacement::None;
+  const std::string shipped =
+      model_.runtime.paths.shippedFolder + "/" + std::string(resources(language).files.userMacros);
+  if (!loaded.keptAs.empty() && model_.ini.copyFile(shipped, path) &&
+      macroFile_.load(model_.ini, path, model_.macros, timeStamp()).read.status == MacroFileStatus::Read)
+    replacement = MacroFileReplacement::Shipped;
+  showMessage(toQString(macroFileUnreadableMessage(language, path, loaded.keptAs, replacement)));
 }
 
 void MainWindow::loadMacros() {

@@ -355,6 +355,19 @@ TEST(WindowFiles, AMacroFileThatIsNoMacroFileIsKeptAsideAtStartUpAndTheShippedOn
   ASSERT_EQ(readConstMacroFile(rig.model().ini, KOV_RES_DIR "/constMacro.dat", constants).status, MacroFileStatus::Read);
   EXPECT_EQ(rig.model().macros.constMacroCount, constants.constMacroCount);
   EXPECT_TRUE(rig.model().macros.constMacros == constants.constMacros);
+
+  // The Chinese file, damaged while the tool runs, is found at the switch: the same, in Chinese.
+  const std::string chinese = rig.model().runtime.paths.userMacroFilePath(Language::Chinese);
+  test::writeFile(chinese, "");
+  const std::string toldAtSwitch = messagesOf(rig, [&] { rig.clickElement(MainElement::LanguageChinese); });
+  EXPECT_NE(toldAtSwitch.find("宏文件 " + chinese + " 已损坏，无法读取。原文件保存为 " + chinese + ".damaged-"),
+            std::string::npos)
+      << toldAtSwitch;
+  EXPECT_NE(toldAtSwitch.find("已由随附的宏代替。"), std::string::npos) << toldAtSwitch;
+  EXPECT_TRUE(readFile(chinese) == readFile(KOV_RES_DIR "/Macro_CN.dat"));
+  const auto shippedChinese = macrosIn(rig, KOV_RES_DIR "/Macro_CN.dat");
+  ASSERT_EQ(listedMacros(rig).size(), shippedChinese->userMacroCount);
+  EXPECT_EQ(listedMacros(rig)[0].toStdU16String(), shippedChinese->userMacros[0].name());
 }
 
 TEST(WindowFiles, TemporariesOfAKilledSaveAreClearedAtStartUp) {
