@@ -134,7 +134,8 @@ class MacroPage : public QObject {
   void stepMenuCommand(int commandId);
   void onStepEditDone(int line);
   void toggleRecording();
-  // Keeps the macros as they are now for undo(); the edit that follows calls keepIfChanged.
+  // Keeps the macros as they are now for undo(); after the edit, keepUndoIfChanged drops what
+  // an edit that changed nothing kept.
   void rememberForUndo();
   void keepUndoIfChanged();
   void grabKeyboard();
