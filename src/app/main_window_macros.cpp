@@ -48,7 +48,7 @@ std::vector<LostMacro> MainWindow::followMacroSlots(const MacroSlotChange& chang
       },
       [this](std::int32_t code) { return slotLabel(code, model_.layouts, model_.macros); });
   if (!file.saved)
-    reportSaveFailure(UnsavedWork::Profile, runtime.configFilePath(), runtime.currentConfig);
+    reportSaveFailure(UnsavedWork::MacroButtons, runtime.configFilePath());
   else if (!line.empty())
     confirm(toQString(line));
   update();

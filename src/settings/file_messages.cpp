@@ -37,6 +37,7 @@ std::string unsavedWork(const FileMessageTexts& texts, UnsavedWork what, int pro
     case UnsavedWork::Macros: return std::string(texts.macrosNotSaved);
     case UnsavedWork::ExportedProfile: return std::string(texts.profileNotExported);
     case UnsavedWork::ExportedMacros: return std::string(texts.macrosNotExported);
+    case UnsavedWork::MacroButtons: return std::string(texts.macroButtonsNotSaved);
   }
   return {};
 }

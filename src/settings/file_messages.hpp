@@ -24,6 +24,7 @@ enum class UnsavedWork {
   Macros,           // macro work (recording, edits, the macro list, an import)
   ExportedProfile,
   ExportedMacros,
+  MacroButtons,  // the buttons of the profiles that follow their macros after a macro change
 };
 
 // One short line: what was not saved, and why when that is known ("Profile 3 was not saved:

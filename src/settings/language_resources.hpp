@@ -166,6 +166,7 @@ struct FileMessageTexts {
   std::string_view macroFileUnreadable;
   std::string_view macroFileShippedInstead;
   std::string_view macroFileEmptied;
+  std::string_view macroButtonsNotSaved;  // what a failed save left unsaved, like profileNotSaved
 };
 
 // What the user is told when the user macro list changes under the buttons that carry macros

@@ -188,6 +188,13 @@ TEST(WindowFiles, EveryFailedSaveIsToldAndLeavesTheFilesWhole) {
       {"language", [&] { rig.clickElement(MainElement::LanguageChinese); }, "语言选择未保存"},
       {"language back", [&] { rig.clickElement(MainElement::LanguageEnglish); }, "The language choice was not saved"},
       {"macro added", [&] { addMacro(rig, QStringLiteral("Lost?")); }, "Your macro changes were not saved"},
+      {"macro deleted that profile 5 carries", [&] {
+         auto* list = rig.window().findChild<QListWidget*>(QStringLiteral("macroList"));
+         ASSERT_NE(list, nullptr);
+         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+         rig.clickElement(AdvancedElement::DeleteMacro);
+       },
+       "The buttons on your macros were not updated in your profiles"},
       {"restore defaults", [&] {
          rig.clickElement(MainElement::Restore);
          answer(rig.window().restoreQuestion(), WarningDialog::Confirm, rig.model().layouts);

@@ -121,6 +121,7 @@ inline constexpr LanguageResources kChineseResources{
             .macroFileUnreadable = "宏文件 %1 已损坏，无法读取。",
             .macroFileShippedInstead = "已由随附的宏代替。",
             .macroFileEmptied = "该文件现在不含任何宏。",
+            .macroButtonsNotSaved = "配置中使用宏的按键未更新",
         },
     .macroSlots =
         {

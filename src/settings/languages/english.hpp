@@ -130,6 +130,7 @@ inline constexpr LanguageResources kEnglishResources{
             .macroFileUnreadable = "The macro file %1 could not be read (it is damaged).",
             .macroFileShippedInstead = " The shipped macros took its place.",
             .macroFileEmptied = " It now holds no macros.",
+            .macroButtonsNotSaved = "The buttons on your macros were not updated in your profiles",
         },
     .macroSlots =
         {
