@@ -62,10 +62,10 @@ struct MacroFileRead {
 // their number, currentMacroIndex the last one (0 when none). Slots from the count up keep
 // their content. macroNum says how many records to read: above kMaxUserMacros it reads as
 // kMaxUserMacros (the table has no room for more); a file without a usable macroNum is
-// Unreadable and gives no macro. A record whose key is
-// missing, or whose value is cut short or is not text, is Damaged: left out at the end of the
-// file, else kept as an empty macro named "(damaged)" so that the macros after it keep their
-// slots (buttons name macros by slot); a file too large or unreadable as a whole gives no macro.
+// Unreadable and gives no macro, as does a file too large or unreadable as a whole. A record
+// whose key is missing, or whose value is cut short or is not text, is Damaged: left out at the
+// end of the file, else kept as an empty macro named "(damaged)" so that the macros after it
+// keep their slots (buttons name macros by slot).
 [[nodiscard]] MacroFileRead readUserMacroFile(const IniFiles& ini, const std::string& path, MacroStore& store);
 
 // Fills the constant macros and constMacroCount the same way, capped at kMaxConstMacros.

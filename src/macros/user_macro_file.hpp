@@ -21,8 +21,8 @@ class UserMacroFile {
  public:
   struct Loaded {
     MacroFileRead read;
-    // Damaged or Unreadable only: where the file as it was is kept (empty when that copy failed), and whether
-    // the macros that could be read were then written back in its place.
+    // Damaged or Unreadable only: where the file as it was is kept (empty when that copy
+    // failed), and whether the macros that could be read were then written back in its place.
     std::string keptAs;
     bool rewritten = false;
   };
