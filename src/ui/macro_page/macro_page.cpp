@@ -294,8 +294,10 @@ void MacroPage::deleteMacro() {
   refillStepList(*next);
   context_.repaint();
   (void)context_.saveMacros(MacroSave::Changed);
+  std::vector<LostMacro> lost = context_.macroSlotsChanged({MacroSlotChange::Kind::Deleted, line, 0}, namesBefore, {});
+  if (undo_.empty()) return;
   undo_.back().deletedMacro = line;
-  undo_.back().lost = context_.macroSlotsChanged({MacroSlotChange::Kind::Deleted, line, 0}, namesBefore, {});
+  undo_.back().lost = std::move(lost);
 }
 
 void MacroPage::rememberForUndo() {
