@@ -15,6 +15,8 @@
 #include "device/logged_collection.hpp"
 #include "device/macro_player.hpp"
 #include "device/send_queue.hpp"
+#include "device/device_protocol.hpp"
+#include "settings/settings_store.hpp"
 
 namespace kov {
 
@@ -158,6 +160,24 @@ ApplyOutcome DeviceLink::apply(bool announce) {
   return now;
 }
 
+void DeviceLink::sendAppliedButtons() {
+  MouseSettings applied;
+  loadSettings(model_.ini, model_.runtime.configFilePath(), kAppliedConfig, applied);
+  ApplyReports reports;
+  for (int slot = 0; slot < kButtonSlots; ++slot) {
+    const auto i = static_cast<std::size_t>(slot);
+    const DeviceFunction function = deviceFunction(applied.buttonFunction[i].load());
+    model_.settings.slotReportsDpi[i] = function.reportsDpi ? 1 : 0;
+    reports.deviceButton[i] = static_cast<std::uint8_t>(slotDeviceButton[i]);
+    reports.functionCode[i] = function.code;
+  }
+  if (!parts_->sends) return;  // no mouse: it gets configuration 6 when it appears
+  SendQueue* sends = parts_->sends.get();
+  sends->post([this, sends, reports] {
+    (void)sendApplyReports(reports, APPLY_BUTTON_FUNCTIONS, parts_->channel, nullptr, [sends] { return sends->stopping(); });
+  });
+}
+
 void DeviceLink::shutdown() {
   if (shutDown_) return;
   shutDown_ = true;
@@ -196,6 +216,8 @@ void DeviceLink::waitUntilSent() {
 }
 
 bool DeviceLink::present() const { return parts_->session.usable(); }
+
+bool DeviceLink::busy() const { return parts_->workers && parts_->workers->busy(); }
 
 std::string DeviceLink::devicePath() const { return parts_->session.devicePath; }
 

@@ -49,6 +49,10 @@ class DeviceLink : public QObject {
   // writes so far; what the mouse made of the reports comes with applyFinished. `announce` is
   // handed back there (a start-up apply has nothing to confirm).
   ApplyOutcome apply(bool announce = true);
+  // Sends the six button functions alone, as configuration 6 (what was applied) now holds them:
+  // after a button there lost its macro and got its own function back, the mouse must run that
+  // function itself. Which slots report DPI changes follows. No file is written.
+  void sendAppliedButtons();
   // Stops playback (a running macro releases what it holds), lets queued sends lapse (their
   // file work is still done), then tells the mouse the driver ends. Quick whatever the mouse
   // does: the release and the driver-exit report are each waited for only a short time, and a
@@ -63,6 +67,8 @@ class DeviceLink : public QObject {
   void waitUntilSent();
 
   [[nodiscard]] bool present() const;
+  // A button's function (a macro) is running on the executor (tests wait for it to end).
+  [[nodiscard]] bool busy() const;
   [[nodiscard]] std::string devicePath() const;
   [[nodiscard]] const std::string& udevRulePath() const { return udevRulePath_; }
 

@@ -83,6 +83,10 @@ bool MainWindow::initDialog() {
                                [this] { repaint(true); }, [this](const QString& text) { showMessage(text); }};
   pageContext.confirm = [this](const QString& text) { confirm(text); };
   pageContext.saveMacros = [this](MacroSave why) { return saveMacros(why); };
+  pageContext.macroSlotsChanged = [this](const MacroSlotChange& change, const std::vector<std::string>& names,
+                                         const std::vector<LostMacro>& givenBack) {
+    return followMacroSlots(change, names, givenBack);
+  };
   macroPage_ = std::make_unique<MacroPage>(*this, std::move(pageContext));
   tray_.loadMenu(runtime.language);
 
@@ -412,6 +416,12 @@ void MainWindow::keyReleaseEvent(QKeyEvent* event) {
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {
   if (macroPage_ && macroPage_->recordKey(event)) return;
+  // Ctrl+Z on the macro page undoes the last macro edit (a box being typed in undoes its own).
+  if (event->matches(QKeySequence::Undo) && macroPage_ && pointerState_.currentPage == AdvancedPage &&
+      macroPage_->undo()) {
+    event->accept();
+    return;
+  }
   switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:

@@ -12,7 +12,10 @@
 #include <atomic>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/app_model.hpp"
 #include "app/tray.hpp"
@@ -95,6 +98,10 @@ class MainWindow : public QWidget, private PointerActions {
   [[nodiscard]] bool previewDark() const;
   // The question restore defaults asks, while it is open.
   [[nodiscard]] WarningDialog* restoreQuestion() const;
+  // The macro page's step counters as drawn: presses, releases.
+  [[nodiscard]] std::pair<int, int> macroPageCounters() const;
+  // The question a macro import asks first, while it is open.
+  [[nodiscard]] WarningDialog* importQuestion() const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -145,6 +152,14 @@ class MainWindow : public QWidget, private PointerActions {
   void reportSaveFailure(UnsavedWork what, const std::string& file, int profile = 0);
   void restoreDefaultsConfirmed();
   [[nodiscard]] std::string timeStamp() const;
+  // main_window_macros.cpp: the buttons follow the user macros they carry.
+  std::vector<LostMacro> followMacroSlots(const MacroSlotChange& change, const std::vector<std::string>& namesBefore,
+                                          const std::vector<LostMacro>& givenBack);
+  void askBeforeMacroImport();
+  // What each button carrying a user macro plays now, by slot (empty when it carries none).
+  [[nodiscard]] std::vector<std::optional<MacroRecord>> macrosOnButtons() const;
+  // After the user macros were replaced by another list: which buttons now play another macro.
+  void tellButtonsThatNowPlayOthers(const std::vector<std::optional<MacroRecord>>& before);
   void updateTitle();
   void prepareSkinImages();
   void shapeWindow();
@@ -170,6 +185,7 @@ class MainWindow : public QWidget, private PointerActions {
   PickerController* pickers_ = nullptr;  // made at the first picker; a child of the window
   StatusToast* toast_ = nullptr;         // a child of the window
   QPointer<WarningDialog> restoreQuestion_;
+  QPointer<WarningDialog> importQuestion_;
   QStringList openMessages_;                          // texts of the message boxes now open
   std::filesystem::file_time_type createdAt_;         // temporaries older than this are stale
   QRegion windowShape_;

@@ -127,7 +127,11 @@ void MainWindow::startWindowMove() {
 
 void MainWindow::macroCommand(MacroCommand command) {
   pointerState_.pressed = false;  // a dialog may take the release
-  if (macroPage_) macroPage_->command(command);
+  // An import replaces every user macro: it asks first.
+  if (command == MacroCommand::Import)
+    askBeforeMacroImport();
+  else if (macroPage_)
+    macroPage_->command(command);
 }
 
 void MainWindow::hideToTray() {
@@ -157,6 +161,7 @@ void MainWindow::switchLanguage(Language language) {
   if (!writeLanguage(model_.ini, runtime.configFilePath(), language))
     reportSaveFailure(UnsavedWork::Language, runtime.configFilePath());
   if (!loadLayouts()) return;
+  const auto playedBefore = macrosOnButtons();
   loadUserMacros();
   if (macroPage_) macroPage_->refill();
   tray_.loadMenu(language);
@@ -166,6 +171,8 @@ void MainWindow::switchLanguage(Language language) {
     images_->clear();
     (void)composePage();
   }
+  // Each language keeps its own macros: buttons on a macro slot may now play another one.
+  tellButtonsThatNowPlayOthers(playedBefore);
   update();
 }
 

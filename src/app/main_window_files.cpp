@@ -38,6 +38,9 @@ bool MainWindow::prepareFiles() {
                  files.staleTemporariesRemoved);
   if (!files.damagedKeptAs.empty())
     showMessage(toQString(settingsDamagedMessage(language, paths.configFilePath(), files.damagedKeptAs)));
+  for (const auto& kept : files.damagedMacroFiles)
+    showMessage(toQString(macroFileUnreadableMessage(
+        language, kept.file, kept.keptAs, kept.replaced ? MacroFileReplacement::Shipped : MacroFileReplacement::None)));
   if (files.ready) return true;
   // Never apply a configuration that was not read.
   showMessage(toQString(settingsUnavailableMessage(language, paths.configFilePath())));
@@ -63,6 +66,16 @@ void MainWindow::loadUserMacros() {
   if (loaded.read.status == MacroFileStatus::Missing) showMessage(toQString(kMissingFileMessage));
   if (loaded.read.status == MacroFileStatus::Damaged)
     showMessage(toQString(macroFileDamagedMessage(language, path, loaded.read.skipped, loaded.keptAs, loaded.rewritten)));
+  if (loaded.read.status != MacroFileStatus::Unreadable) return;
+  // No macro file at all (damaged since the start-up checked it): once it is kept aside, the
+  // shipped copy takes its place, as at start-up.
+  MacroFileReplacement replacement = loaded.rewritten ? MacroFileReplacement::Emptied : MacroFileReplacement::None;
+  const std::string shipped =
+      model_.runtime.paths.shippedFolder + "/" + std::string(resources(language).files.userMacros);
+  if (!loaded.keptAs.empty() && model_.ini.copyFile(shipped, path) &&
+      macroFile_.load(model_.ini, path, model_.macros, timeStamp()).read.status == MacroFileStatus::Read)
+    replacement = MacroFileReplacement::Shipped;
+  showMessage(toQString(macroFileUnreadableMessage(language, path, loaded.keptAs, replacement)));
 }
 
 void MainWindow::loadMacros() {
@@ -72,6 +85,8 @@ void MainWindow::loadMacros() {
   if (read.status == MacroFileStatus::Missing) showMessage(toQString(kMissingFileMessage));
   if (read.status == MacroFileStatus::Damaged)
     showMessage(toQString(macroFileDamagedMessage(model_.runtime.language, path, read.skipped, std::nullopt, false)));
+  if (read.status == MacroFileStatus::Unreadable)  // moved aside at start-up unless it could not be
+    showMessage(toQString(macroFileUnreadableMessage(model_.runtime.language, path, {}, MacroFileReplacement::None)));
 }
 
 bool MainWindow::saveMacros(MacroSave why) {

@@ -258,10 +258,18 @@ bool IniFiles::removeString(const std::string& path, std::string_view section, s
   });
 }
 
-bool IniFiles::update(const std::string& path, const std::function<bool(IniDocument&)>& edit) {
+bool IniFiles::edit(const std::string& path, const std::function<bool(IniDocument&)>& change, bool fromScratch) {
+  return update(path, change, fromScratch);
+}
+
+bool IniFiles::update(const std::string& path, const std::function<bool(IniDocument&)>& edit, bool fromScratch) {
   std::lock_guard lock(mutex_);
-  const auto content = store_.read(path, kMaxFileBytes);
   IniDocument doc;
+  if (fromScratch) {
+    if (!edit(doc)) return false;
+    return store_.replace(path, doc.toBytes());
+  }
+  const auto content = store_.read(path, kMaxFileBytes);
   if (content.status == ReadStatus::Ok) {
     doc = IniDocument::fromBytes(content.bytes);
   } else if (content.status != ReadStatus::Missing) {

@@ -139,9 +139,15 @@ class IniFiles {
   // Removes one key, as one atomic replacement of the file. True when the key is gone
   // (also when it was never there).
   [[nodiscard]] bool removeString(const std::string& path, std::string_view section, std::string_view key);
+  // Any number of changes to one file, over several sections, as one atomic replacement;
+  // nothing is written when `change` returns false. fromScratch: the changes start from an
+  // empty document whatever the file holds (a file that is kept aside as damaged).
+  [[nodiscard]] bool edit(const std::string& path, const std::function<bool(IniDocument&)>& change,
+                          bool fromScratch = false);
 
  private:
-  [[nodiscard]] bool update(const std::string& path, const std::function<bool(IniDocument&)>& edit);
+  [[nodiscard]] bool update(const std::string& path, const std::function<bool(IniDocument&)>& edit,
+                            bool fromScratch = false);
 
   FileStore& store_;
   mutable std::mutex mutex_;

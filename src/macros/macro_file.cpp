@@ -72,13 +72,26 @@ MacroRecord damagedPlaceholder() {
   return record;
 }
 
-// Reads the records a file claims; `slots` is the room in the target table. A macroNum outside
-// 0..slots would index outside the table, so it is clamped to it. Unreadable records at the end
+// The count a file claims, read through its short buffer; nothing when the key is missing or
+// its value does not start with a digit (a sign included: no count is negative).
+std::optional<std::int32_t> macroCount(const IniDocument& doc) {
+  if (!doc.find(kMacroSection, kMacroCountKey)) return std::nullopt;
+  const std::string buffered = doc.get(kMacroSection, kMacroCountKey, kMacroCountBufferChars);
+  const std::string_view count = trimBlanks(buffered);
+  if (count.empty() || count.front() < '0' || count.front() > '9') return std::nullopt;
+  return parseDecimal(count);
+}
+
+ParsedFile unreadableFile() { return {{MacroFileStatus::Unreadable, 0}, {}}; }
+
+// Reads the records a file claims; `slots` is the room in the target table. A macroNum above
+// it would index outside the table, so it is clamped to it. Unreadable records at the end
 // are left out; one that readable records follow keeps its slot as an empty, named macro.
 ParsedFile parseMacroDocument(const IniDocument& doc, int slots) {
   ParsedFile parsed;
-  const std::int32_t macroNum = parseDecimal(doc.get(kMacroSection, kMacroCountKey, kMacroCountBufferChars));
-  const int count = std::clamp<std::int32_t>(macroNum, 0, slots);
+  const std::optional<std::int32_t> macroNum = macroCount(doc);
+  if (!macroNum) return unreadableFile();
+  const int count = std::clamp<std::int32_t>(*macroNum, 0, slots);
   parsed.records.reserve(static_cast<std::size_t>(count));
   int pendingGaps = 0;
   for (int i = 0; i < count; ++i) {
@@ -104,7 +117,7 @@ ParsedFile parseMacroFile(const IniFiles& ini, const std::string& path, int slot
     case ReadStatus::TooLarge:
     case ReadStatus::Error: break;
   }
-  return {{MacroFileStatus::Damaged, 0}, {}};  // nothing of it could be read
+  return unreadableFile();  // nothing of it could be read
 }
 
 void setUserMacros(MacroStore& store, const std::vector<MacroRecord>& records) {
@@ -165,17 +178,21 @@ MacroFileRead readConstMacroFile(const IniFiles& ini, const std::string& path, M
   return parsed.read;
 }
 
+MacroFileStatus checkMacroFile(const IniFiles& ini, const std::string& path) {
+  return parseMacroFile(ini, path, kMaxUserMacros).read.status;
+}
+
 ImportResult importMacroFile(const IniFiles& ini, const std::string& path, MacroStore& store) {
   const ImportedFile imported = readImportedFile(ini, path);
   if (imported.result != ImportResult::Loaded) return imported.result;
-  if (!imported.doc.find(kMacroSection, kMacroCountKey)) return ImportResult::NoContent;
+  if (!macroCount(imported.doc)) return ImportResult::NoContent;
   const ParsedFile parsed = parseMacroDocument(imported.doc, kMaxUserMacros);
   if (parsed.read.status != MacroFileStatus::Read) return ImportResult::Incomplete;
   setUserMacros(store, parsed.records);
   return ImportResult::Loaded;
 }
 
-bool writeUserMacroFile(IniFiles& ini, const std::string& path, const MacroStore& store) {
+bool writeUserMacroFile(IniFiles& ini, const std::string& path, const MacroStore& store, bool fromScratch) {
   std::vector<std::pair<std::string, std::string>> entries;
   {
     std::lock_guard lock(store.mutex);
@@ -185,7 +202,14 @@ bool writeUserMacroFile(IniFiles& ini, const std::string& path, const MacroStore
     for (int i = 0; i < count; ++i)
       entries.emplace_back(macroKey(i), encodeMacroValue(store.userMacros[static_cast<std::size_t>(i)]));
   }
-  return ini.setStrings(path, kMacroSection, entries);
+  return ini.edit(
+      path,
+      [&entries](IniDocument& doc) {
+        for (const auto& [key, value] : entries)
+          if (!doc.set(kMacroSection, key, value)) return false;
+        return true;
+      },
+      fromScratch);
 }
 
 }  // namespace kov

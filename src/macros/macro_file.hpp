@@ -48,6 +48,10 @@ enum class MacroFileStatus {
   Read,
   Missing,  // the file does not exist: read as holding no macro; the caller tells the user
   Damaged,  // some of the file could not be read: what could be read was taken
+  // The file as a whole is no macro file: it cannot be read, is too large or not text, has no
+  // [Macros] section, or its macroNum is missing, not a number or negative. Nothing was read;
+  // saving over it would make the loss final, so the caller keeps it aside first.
+  Unreadable,
 };
 struct MacroFileRead {
   MacroFileStatus status = MacroFileStatus::Read;
@@ -56,24 +60,31 @@ struct MacroFileRead {
 
 // Replaces the user macros from a file: the macros it holds become slots 0.., userMacroCount
 // their number, currentMacroIndex the last one (0 when none). Slots from the count up keep
-// their content. macroNum says how many records to read: below 0 it reads as 0, above
-// kMaxUserMacros as kMaxUserMacros (the table has no room for more). A record whose key is
-// missing, or whose value is cut short or is not text, is Damaged: left out at the end of the
-// file, else kept as an empty macro named "(damaged)" so that the macros after it keep their
-// slots (buttons name macros by slot); a file too large or unreadable as a whole gives no macro.
+// their content. macroNum says how many records to read: above kMaxUserMacros it reads as
+// kMaxUserMacros (the table has no room for more); a file without a usable macroNum is
+// Unreadable and gives no macro, as does a file too large or unreadable as a whole. A record
+// whose key is missing, or whose value is cut short or is not text, is Damaged: left out at the
+// end of the file, else kept as an empty macro named "(damaged)" so that the macros after it
+// keep their slots (buttons name macros by slot).
 [[nodiscard]] MacroFileRead readUserMacroFile(const IniFiles& ini, const std::string& path, MacroStore& store);
 
 // Fills the constant macros and constMacroCount the same way, capped at kMaxConstMacros.
 [[nodiscard]] MacroFileRead readConstMacroFile(const IniFiles& ini, const std::string& path, MacroStore& store);
 
+// The file's state as readUserMacroFile would find it, reading nothing into a store.
+[[nodiscard]] MacroFileStatus checkMacroFile(const IniFiles& ini, const std::string& path);
+
 // The import of a file the user picked: all or nothing. A file that readUserMacroFile would
-// find damaged, that is too large or not text (readImportedFile), or that has no macroNum in
-// [Macros] changes nothing; otherwise its macros replace the user macros as above.
+// find damaged, that is too large or not text (readImportedFile), or that has no usable
+// macroNum in [Macros] (missing, not a number, negative) changes nothing; otherwise its macros
+// replace the user macros as above.
 [[nodiscard]] ImportResult importMacroFile(const IniFiles& ini, const std::string& path, MacroStore& store);
 
 // Writes macroNum and every user macro in use, as one atomic replacement of the file. Other
 // keys stay, including higher-numbered macros of an earlier, longer list (readers stop at
-// macroNum). False when the file could not be written.
-[[nodiscard]] bool writeUserMacroFile(IniFiles& ini, const std::string& path, const MacroStore& store);
+// macroNum). fromScratch: nothing of the file as it is stays (it is kept aside as damaged).
+// False when the file could not be written.
+[[nodiscard]] bool writeUserMacroFile(IniFiles& ini, const std::string& path, const MacroStore& store,
+                                      bool fromScratch = false);
 
 }  // namespace kov

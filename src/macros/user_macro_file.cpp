@@ -22,11 +22,14 @@ UserMacroFile::Loaded UserMacroFile::load(IniFiles& ini, const std::string& path
   path_ = path;
   damagedStamp_.clear();
   keptAs_.clear();
+  unreadable_ = false;
   Loaded loaded;
   loaded.read = readUserMacroFile(ini, path, store);
   saved_ = macrosInUse(store);
-  if (loaded.read.status != MacroFileStatus::Damaged) return loaded;
+  const MacroFileStatus status = loaded.read.status;
+  if (status != MacroFileStatus::Damaged && status != MacroFileStatus::Unreadable) return loaded;
   damagedStamp_ = stamp;
+  unreadable_ = status == MacroFileStatus::Unreadable;
   saved_.clear();  // the file does not hold what is shown: the write below is due
   loaded.rewritten = save(ini, store);
   loaded.keptAs = keptAs_;
@@ -45,7 +48,8 @@ bool UserMacroFile::save(IniFiles& ini, const MacroStore& store) {
     damagedStamp_.clear();
   }
   std::vector<MacroRecord> writing = macrosInUse(store);
-  if (!writeUserMacroFile(ini, path_, store)) return false;
+  if (!writeUserMacroFile(ini, path_, store, unreadable_)) return false;
+  unreadable_ = false;
   saved_ = std::move(writing);
   return true;
 }

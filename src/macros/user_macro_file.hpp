@@ -4,9 +4,9 @@
 // as soon as it changes, and again before anything replaces the macros in memory or the tool
 // ends, so that nothing the user made is dropped silently.
 //
-// A damaged file (records that could not be read) is copied aside as
+// A damaged file (records that could not be read, or no macro file at all) is copied aside as
 // "<file>.damaged-<stamp>" before it is first rewritten; until that copy exists it is never
-// rewritten.
+// rewritten. A file that is no macro file at all is then written afresh, keeping nothing of it.
 
 #include <string>
 #include <vector>
@@ -21,8 +21,8 @@ class UserMacroFile {
  public:
   struct Loaded {
     MacroFileRead read;
-    // Damaged only: where the file as it was is kept (empty when that copy failed), and whether
-    // the macros that could be read were then written back in its place.
+    // Damaged or Unreadable only: where the file as it was is kept (empty when that copy
+    // failed), and whether the macros that could be read were then written back in its place.
     std::string keptAs;
     bool rewritten = false;
   };
@@ -45,6 +45,7 @@ class UserMacroFile {
   std::vector<MacroRecord> saved_;  // the macros in use, as the file holds them
   std::string damagedStamp_;        // not empty: the file is damaged and has no copy yet
   std::string keptAs_;              // where the damaged file was copied
+  bool unreadable_ = false;         // the damaged file is no macro file: rewritten from scratch
 };
 
 }  // namespace kov

@@ -37,6 +37,7 @@ std::string unsavedWork(const FileMessageTexts& texts, UnsavedWork what, int pro
     case UnsavedWork::Macros: return std::string(texts.macrosNotSaved);
     case UnsavedWork::ExportedProfile: return std::string(texts.profileNotExported);
     case UnsavedWork::ExportedMacros: return std::string(texts.macrosNotExported);
+    case UnsavedWork::MacroButtons: return std::string(texts.macroButtonsNotSaved);
   }
   return {};
 }
@@ -99,6 +100,17 @@ std::string macroFileDamagedMessage(Language language, const std::string& file, 
   if (keptAs->empty()) return text + std::string(texts.macroFileNotCopied);
   text += fillIn(texts.macroFileKeptAs, {*keptAs});
   if (rewritten) text += texts.macroFileRewritten;
+  return text;
+}
+
+std::string macroFileUnreadableMessage(Language language, const std::string& file, const std::string& keptAs,
+                                       MacroFileReplacement replacement) {
+  const FileMessageTexts& texts = resources(language).fileMessages;
+  std::string text = fillIn(texts.macroFileUnreadable, {file});
+  if (keptAs.empty()) return text + std::string(texts.macroFileNotCopied);
+  text += fillIn(texts.macroFileKeptAs, {keptAs});
+  if (replacement == MacroFileReplacement::Shipped) text += texts.macroFileShippedInstead;
+  if (replacement == MacroFileReplacement::Emptied) text += texts.macroFileEmptied;
   return text;
 }
 

@@ -26,6 +26,7 @@ enum class UnsavedWork {
   Macros,           // macro work (recording, edits, the macro list, an import)
   ExportedProfile,
   ExportedMacros,
+  MacroButtons,  // the buttons of the profiles that follow their macros after a macro change
 };
 
 // One short line: what was not saved, and why when that is known ("Profile 3 was not saved:
@@ -57,6 +58,11 @@ enum class UnsavedWork {
 // An apply sent, for the keys named, the nearest values the window can set instead of the file's.
 [[nodiscard]] std::string settingsCorrectedMessage(Language language, int profile,
                                                    const std::vector<std::string_view>& keys);
+// A macro file that is no macro file at all: keptAs says where it is kept (empty when it could
+// not be copied or moved aside, so it was left as it is), and what took its place.
+enum class MacroFileReplacement { None, Shipped, Emptied };
+[[nodiscard]] std::string macroFileUnreadableMessage(Language language, const std::string& file,
+                                                     const std::string& keptAs, MacroFileReplacement replacement);
 
 enum class ImportKind { Profile, Macros };
 // An import refused: nothing was changed. key: the key an OutOfRange refusal names.

@@ -167,6 +167,25 @@ struct FileMessageTexts {
   // Restore defaults: its question, and what happens when its backups fail.
   ConfirmTexts restoreQuestion;
   std::string_view restoreNotDone;  // %1: the file, %2: why, in inParentheses (or nothing)
+  // A macro file that is no macro file at all (%1: the file), then macroFileKeptAs or
+  // macroFileNotCopied, then what took its place.
+  std::string_view macroFileUnreadable;
+  std::string_view macroFileShippedInstead;
+  std::string_view macroFileEmptied;
+  std::string_view macroButtonsNotSaved;  // what a failed save left unsaved, like profileNotSaved
+};
+
+// What the user is told when the user macro list changes under the buttons that carry macros
+// (macro_slots.hpp).
+struct MacroSlotTexts {
+  std::array<std::string_view, 6> buttons;  // each button slot's name
+  std::string_view deleted;      // %1: button, %2: the macro, %3: the function it now has
+  std::string_view notImported;  // the same, for a macro beyond an import's count
+  std::string_view inProfile;    // %1: profile number, %2: one of the above
+  std::string_view nowPlays;     // %1: button, %2: the macro it now plays (language switch)
+  std::string_view noMacro;      // %2 of nowPlays when the new list has no macro there
+  std::string_view separator;    // between the buttons of one line
+  ConfirmTexts importQuestion;
 };
 
 struct LanguageResources {
@@ -180,6 +199,7 @@ struct LanguageResources {
   LanguageMenus menus;
   LanguageTexts texts;
   FileMessageTexts fileMessages;
+  MacroSlotTexts macroSlots;
 };
 
 // The lists a designated initializer may leave short, and the values each pattern takes:
@@ -206,7 +226,10 @@ struct LanguageResources {
          takesValues(f.importSettingsOutOfRange, 1) &&
          takesValues(f.macroFileDamagedOne, 2) && takesValues(f.macroFileDamagedMany, 2) &&
          takesValues(f.macroFileKeptAs, 1) && takesValues(f.importTooLarge, 1) && takesValues(f.importNotText, 1) &&
-         takesValues(f.nothingChanged, 1) && takesValues(f.unsavedMacrosBlock, 2) && takesValues(f.restoreNotDone, 2);
+         takesValues(f.nothingChanged, 1) && takesValues(f.unsavedMacrosBlock, 2) && takesValues(f.restoreNotDone, 2) &&
+         takesValues(f.macroFileUnreadable, 1) && takesValues(r.macroSlots.deleted, 3) &&
+         takesValues(r.macroSlots.notImported, 3) && takesValues(r.macroSlots.inProfile, 2) &&
+         takesValues(r.macroSlots.nowPlays, 2) && !r.macroSlots.buttons[5].empty();
 }
 
 }  // namespace kov

@@ -2,7 +2,23 @@
 
 #include <system_error>
 
+#include "macros/macro_file.hpp"
+
 namespace kov {
+
+namespace {
+
+// Moves `file` aside as "<file>.damaged-<stamp>"; the name it now has, or empty when it could
+// not be moved (it then stays as it is).
+std::string moveAside(const IniFiles& ini, const std::string& file, const std::string& stamp) {
+  const std::string keptAs =
+      freeFileName(file + ".damaged-" + stamp, [&ini](const std::string& p) { return ini.exists(p); });
+  std::error_code ec;
+  std::filesystem::rename(file, keptAs, ec);
+  return ec ? std::string() : keptAs;
+}
+
+}  // namespace
 
 StartupFiles prepareStartupFiles(const DataPaths& paths, FileStore& files, IniFiles& ini, const std::string& stamp,
                                  std::filesystem::file_time_type processStart) {
@@ -28,14 +44,22 @@ StartupFiles prepareStartupFiles(const DataPaths& paths, FileStore& files, IniFi
   result.staleTemporariesRemoved = removeStaleTemporaries(paths.userFolder, processStart);
 
   if (check.damaged()) {
-    const std::string keptAs =
-        freeFileName(config + ".damaged-" + stamp, [&ini](const std::string& p) { return ini.exists(p); });
-    std::error_code ec;
-    std::filesystem::rename(config, keptAs, ec);
-    if (ec) return result;  // never replace what could not be kept: not ready
+    const std::string keptAs = moveAside(ini, config, stamp);
+    if (keptAs.empty()) return result;  // never replace what could not be kept: not ready
     result.damagedKeptAs = keptAs;
   }
+  // A macro file that is no macro file would read as "no macros", and the next save would make
+  // that final: it goes aside like the settings file, and the shipped copy takes its place.
+  // One that cannot be moved stays, and its reader keeps it aside before rewriting it.
+  for (const auto name : kUserFileNames) {
+    if (name == "config.ini") continue;
+    const std::string file = paths.userFolder + "/" + std::string(name);
+    if (!ini.exists(file) || checkMacroFile(ini, file) != MacroFileStatus::Unreadable) continue;
+    std::string keptAs = moveAside(ini, file, stamp);
+    if (!keptAs.empty()) result.damagedMacroFiles.push_back({file, std::move(keptAs)});
+  }
   (void)seedUserFolder(paths, files);  // what it could not copy shows in the check below
+  for (auto& kept : result.damagedMacroFiles) kept.replaced = ini.exists(kept.file);
   result.ready = checkSettingsFile(ini, config).state == SettingsFileState::Sound;
   return result;
 }

@@ -5,13 +5,15 @@
 //     nor writable by group or others; one others may read is made 0700) and must take a
 //     write (tried, not judged by mode bits);
 //  2. temporaries that a killed save left behind are removed;
-//  3. a damaged settings file (checkSettingsFile) is moved aside, never deleted;
+//  3. a damaged settings file (checkSettingsFile) is moved aside, never deleted, and so is a
+//     macro file that is no macro file at all (checkMacroFile: Unreadable);
 //  4. missing files are copied from the shipped data;
 //  5. the settings file is checked again: only a sound one may be read and applied.
 
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "common/data_paths.hpp"
 #include "common/file_store.hpp"
@@ -30,6 +32,14 @@ struct StartupFiles {
   SettingsFileState found = SettingsFileState::Missing;  // the settings file as it was found
   std::string damagedKeptAs;  // where a damaged settings file now is (empty when none was moved)
   bool ready = false;         // the settings file is sound now
+  // Macro files moved aside as damaged, in the user's folder order (constant macros, then each
+  // language's user macros); the shipped copy took each one's place where it could be copied.
+  struct KeptMacroFile {
+    std::string file;
+    std::string keptAs;
+    bool replaced = false;  // the shipped copy is in its place
+  };
+  std::vector<KeptMacroFile> damagedMacroFiles;
   int staleTemporariesRemoved = 0;
 };
 

@@ -5,6 +5,8 @@
 #    mouse receives exactly what a fresh installation sends, the settings file is then exactly
 #    a fresh installation's, the damaged file is kept as it was, and the user is told (in the
 #    file's own language when it could be read).
+#  - Macro_EN.dat and constMacro.dat of random bytes, empty, without [Macros] or with a negative
+#    macroNum: each is kept as it was, the shipped copy takes its place, and the user is told.
 #  - Under Xvfb, clicked as a person would: a macro recorded (never committed with Set), the
 #    language switched and back, the program restarted: the macro is in the file and its button
 #    plays it. Restore defaults asks first; cancel changes nothing and sends nothing; confirm
@@ -54,6 +56,31 @@ damaged random "could not be read (it is damaged)"
 damaged truncated "已损坏，无法读取"
 damaged utf16 "could not be read (it is damaged)"
 damaged huge "could not be read (it is damaged)"
+
+# ---- Damaged macro files: kept aside, the shipped copy in their place, the user told ------------
+# damaged_macros NAME: Macro_EN.dat and constMacro.dat are both $work/NAME.dat.
+damaged_macros() {
+  data="$work/macros-$1"
+  mkdir -p "$data"
+  cp "$work/$1.dat" "$data/Macro_EN.dat"
+  cp "$work/$1.dat" "$data/constMacro.dat"
+  PLATFORM=offscreen start_app
+  end_app
+  local file kept
+  for file in Macro_EN.dat constMacro.dat; do
+    kept=("$data/$file".damaged-*)
+    if [ "${#kept[@]}" != 1 ] || [ ! -f "${kept[0]}" ]; then fail "$1: $file was not kept aside"; fi
+    cmp -s "${kept[0]}" "$work/$1.dat" || fail "$1: $file was not kept as it was"
+    cmp -s "$data/$file" "$res/$file" || fail "$1: the shipped $file did not take its place"
+    grep -qF "The macro file $data/$file could not be read (it is damaged). The file as it was is kept as ${kept[0]}. The shipped macros took its place." "$work/app.log" ||
+      fail "$1: the user was not told about $file"
+  done
+}
+head -c 4096 /dev/urandom >"$work/random.dat"
+: >"$work/empty.dat"
+printf '[Other]\r\nmacroNum=1\r\n' >"$work/no-section.dat"
+printf '[Macros]\r\nmacroNum=-3\r\n' >"$work/negative.dat"
+for name in random empty no-section negative; do damaged_macros "$name"; done
 
 # ---- Through the window: a recording survives a language switch and a restart -----------------
 start_xvfb 1024x768x24

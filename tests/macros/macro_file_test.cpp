@@ -93,8 +93,8 @@ TEST_F(MacroFileTest, MacroNumSetsTheCountWithinTheSlotsThatExist) {
     int currentIndex;
     int constCount;
   } cases[] = {
-      {"0", 0, 0, 0},     {"3", 3, 2, 3},  {"123", 12, 11, 8},  // only two characters are read
-      {"-5", 0, 0, 0},    {"40", 12, 11, 8}, {"x", 0, 0, 0},    {" 2", 2, 1, 2},
+      {"0", 0, 0, 0}, {"3", 3, 2, 3}, {"123", 12, 11, 8},  // only two characters are read
+      {"40", 12, 11, 8}, {" 2", 2, 1, 2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE("macroNum=" + c.macroNum);
@@ -109,6 +109,36 @@ TEST_F(MacroFileTest, MacroNumSetsTheCountWithinTheSlotsThatExist) {
     for (int i = 0; i < c.constCount; ++i) EXPECT_EQ(s.constMacros.at(static_cast<std::size_t>(i)).repeatCount(), 100 + i);
     EXPECT_EQ(s.blankMacro, MacroRecord{});
   }
+}
+
+TEST_F(MacroFileTest, AFileThatIsNoMacroFileIsUnreadableAndGivesNoMacro) {
+  std::string random;
+  for (int i = 0; i < 3000; ++i) random += static_cast<char>((i * 7919 + 13) % 256);
+  const struct {
+    const char* what;
+    std::string content;
+  } cases[] = {
+      {"random bytes", random},
+      {"empty", ""},
+      {"no [Macros]", "[Other]\r\nmacroNum=2\r\n0=" + kM1Value + "\r\n"},
+      {"negative macroNum", "[Macros]\r\nmacroNum=-5\r\n0=" + kM1Value + "\r\n"},
+      {"macroNum not a number", "[Macros]\r\nmacroNum=x\r\n"},
+      {"no macroNum", "[Macros]\r\n0=" + kM1Value + "\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    writeFile(path, c.content);
+    MacroStore s;
+    s.userMacroCount = 3;
+    s.constMacroCount = 3;
+    EXPECT_EQ(checkMacroFile(ini, path), MacroFileStatus::Unreadable);
+    EXPECT_EQ(readUserMacroFile(ini, path, s).status, MacroFileStatus::Unreadable);
+    EXPECT_EQ(s.userMacroCount, 0);
+    EXPECT_EQ(readConstMacroFile(ini, path, s).status, MacroFileStatus::Unreadable);
+    EXPECT_EQ(s.constMacroCount, 0);
+  }
+  writeMacroFile("0", 0);
+  EXPECT_EQ(checkMacroFile(ini, path), MacroFileStatus::Read) << "no macros is a sound file";
 }
 
 TEST_F(MacroFileTest, UnreadableRecordsNeverShiftTheMacrosAfterThemAndSlotsBeyondTheCountKeepTheirContent) {
@@ -166,7 +196,7 @@ TEST_F(MacroFileTest, SurvivesGarbageFiles) {
   EXPECT_EQ(store.userMacros[0].stepCount(), 777 & 0xFF);  // odd but whole: read leniently
 
   writeFile(path, std::string(IniFiles::kMaxFileBytes + 1, '7'));
-  EXPECT_EQ(readUserMacroFile(ini, path, store).status, MacroFileStatus::Damaged);
+  EXPECT_EQ(readUserMacroFile(ini, path, store).status, MacroFileStatus::Unreadable);
   EXPECT_EQ(store.userMacroCount, 0);
 }
 
@@ -241,6 +271,9 @@ TEST_F(MacroFileTest, AnImportIsTakenWholeOrNotAtAll) {
       {whole.substr(0, whole.size() - 100), ImportResult::Incomplete},  // the last macro cut short
       {whole.substr(0, whole.find("\r\n2=")), ImportResult::Incomplete},  // the last macro missing
       {"[Macros]\r\n0=" + kM1Value + "\r\n", ImportResult::NoContent},  // no macroNum
+      {"[Macros]\r\nmacroNum=-1\r\n0=" + kM1Value + "\r\n", ImportResult::NoContent},
+      {"[Macros]\r\nmacroNum=\r\n0=" + kM1Value + "\r\n", ImportResult::NoContent},
+      {"[Macros]\r\nmacroNum=none\r\n", ImportResult::NoContent},
       {"[Config7]\r\nK0=1\r\n", ImportResult::NoContent},
       {whole + std::string(40, '\0'), ImportResult::NotText},
       {whole + std::string(kMaxImportBytes, ';'), ImportResult::TooLarge},
@@ -303,6 +336,33 @@ TEST(UserMacroFile, ADamagedFileIsRewrittenOnlyOnceACopyOfItIsKept) {
   EXPECT_TRUE(file.unsaved(store));
   ASSERT_TRUE(file.save(ini, store));
   EXPECT_EQ(readFile(copy), damaged);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
+}
+
+TEST(UserMacroFile, AFileThatIsNoMacroFileIsKeptAsideAndWrittenAfresh) {
+  test::TempDir dir;
+  FailingStore files;
+  IniFiles ini{files};
+  MacroStore store;
+  const std::string path = dir.file("Macro_EN.dat");
+  const std::string damaged = "[Macros]\r\nmacroNum=-3\r\n0=" + kM1Value + "\r\nnoise\r\n";
+  writeFile(path, damaged);
+
+  UserMacroFile file;
+  const UserMacroFile::Loaded loaded = file.load(ini, path, store, "2024-05-01-120000");
+  EXPECT_EQ(loaded.read.status, MacroFileStatus::Unreadable);
+  EXPECT_EQ(loaded.keptAs, path + ".damaged-2024-05-01-120000");
+  EXPECT_TRUE(loaded.rewritten);
+  EXPECT_EQ(readFile(loaded.keptAs), damaged);
+  EXPECT_EQ(readFile(path), "[Macros]\r\nmacroNum=0\r\n") << "nothing of the damaged file stays";
+  EXPECT_EQ(store.userMacroCount, 0);
+
+  // Loading a sound file afterwards is quiet and leaves the copy alone.
+  store.userMacros[0] = m1();
+  store.userMacroCount = 1;
+  ASSERT_TRUE(file.save(ini, store));
+  EXPECT_EQ(file.load(ini, path, store, "2024-05-02-120000").read.status, MacroFileStatus::Read);
+  EXPECT_EQ(readFile(loaded.keptAs), damaged);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
 }
 

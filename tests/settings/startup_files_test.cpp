@@ -57,6 +57,41 @@ TEST_F(StartupFilesTest, ADamagedSettingsFileIsMovedAsideNeverOverwritten) {
   EXPECT_TRUE(result.ready);
 }
 
+TEST_F(StartupFilesTest, AMacroFileThatIsNoMacroFileIsMovedAsideAndTheShippedCopyTakesItsPlace) {
+  const struct {
+    const char* what;
+    std::string content;
+  } damages[] = {
+      {"random bytes", std::string("\x8F\x00\x13\xFE\xC0 [M\x01\xFF", 11)},
+      {"empty", ""},
+      {"no [Macros]", "[Macro]\r\nmacroNum=1\r\n"},
+      {"negative macroNum", "[Macros]\r\nmacroNum=-2\r\n"},
+  };
+  for (const auto& damage : damages) {
+    SCOPED_TRACE(damage.what);
+    fs::remove_all(paths.userFolder);
+    fs::create_directories(paths.userFolder);
+    for (const auto name : kUserFileNames) writeFile(paths.userFolder + "/" + std::string(name), shipped(name));
+    const std::string sound = "[Macros]\r\nmacroNum=1\r\n0=000\r\n";
+    writeFile(paths.userMacroFilePath(Language::Chinese), sound);
+    for (const std::string& file : {paths.constMacroFilePath(), paths.userMacroFilePath(Language::English)})
+      writeFile(file, damage.content);
+
+    const StartupFiles result = prepare();
+    EXPECT_TRUE(result.ready);
+    ASSERT_EQ(result.damagedMacroFiles.size(), 2u);
+    for (const auto& kept : result.damagedMacroFiles) {
+      EXPECT_EQ(kept.keptAs, kept.file + ".damaged-2024-05-01-120000");
+      EXPECT_EQ(readFile(kept.keptAs), damage.content);
+      EXPECT_TRUE(kept.replaced);
+      EXPECT_EQ(readFile(kept.file), shipped("Macro_EN.dat"));
+    }
+    EXPECT_EQ(result.damagedMacroFiles[0].file, paths.constMacroFilePath());
+    EXPECT_EQ(result.damagedMacroFiles[1].file, paths.userMacroFilePath(Language::English));
+    EXPECT_EQ(readFile(paths.userMacroFilePath(Language::Chinese)), sound) << "a sound file is left alone";
+  }
+}
+
 TEST_F(StartupFilesTest, WithoutASoundFactoryFileNothingIsReady) {
   fs::remove(paths.shippedFolder + "/config.ini");
   fs::create_directories(paths.userFolder);

@@ -188,6 +188,13 @@ TEST(WindowFiles, EveryFailedSaveIsToldAndLeavesTheFilesWhole) {
       {"language", [&] { rig.clickElement(MainElement::LanguageChinese); }, "语言选择未保存"},
       {"language back", [&] { rig.clickElement(MainElement::LanguageEnglish); }, "The language choice was not saved"},
       {"macro added", [&] { addMacro(rig, QStringLiteral("Lost?")); }, "Your macro changes were not saved"},
+      {"macro deleted that profile 5 carries", [&] {
+         auto* list = rig.window().findChild<QListWidget*>(QStringLiteral("macroList"));
+         ASSERT_NE(list, nullptr);
+         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+         rig.clickElement(AdvancedElement::DeleteMacro);
+       },
+       "The buttons on your macros were not updated in your profiles"},
       {"restore defaults", [&] {
          rig.clickElement(MainElement::Restore);
          answer(rig.window().restoreQuestion(), WarningDialog::Confirm, rig.model().layouts);
@@ -283,8 +290,9 @@ TEST(WindowFiles, AnImportThatIsNotAWholeFileIsRefusedAndChangesNothing) {
   rig.showPage(AdvancedPage);
   const QStringList listed = listedMacros(rig);
   const std::string toldMacros = messagesOf(rig, [&] {
-    chooseFileWhenAsked(macros);
     rig.clickElement(AdvancedElement::ImportMacros);
+    chooseFileWhenAsked(macros);
+    answer(rig.window().importQuestion(), WarningDialog::Confirm, rig.model().layouts);  // it asks first
   });
   EXPECT_NE(toldMacros.find("Some macros in this file could not be read"), std::string::npos) << toldMacros;
   EXPECT_EQ(listedMacros(rig), listed);
@@ -317,6 +325,56 @@ TEST(WindowFiles, ADamagedMacroFileKeepsWhatCanBeReadAndIsKeptAsItWas) {
   const MacroFileRead reread = readUserMacroFile(rig.model().ini, macroFile(rig), rig.model().macros);
   EXPECT_EQ(reread.status, MacroFileStatus::Read);
   EXPECT_EQ(rig.model().macros.userMacroCount, 3);
+}
+
+TEST(WindowFiles, AMacroFileThatIsNoMacroFileIsKeptAsideAtStartUpAndTheShippedOneTakesItsPlace) {
+  std::string random;
+  for (int i = 0; i < 2000; ++i) random += static_cast<char>((i * 7919 + 5) % 256);
+  const std::string negative = "[Macros]\r\nmacroNum=-4\r\n";
+  WindowRig rig(nullptr, [&](const std::string& folder) {
+    test::writeFile(folder + "/Macro_EN.dat", random);
+    test::writeFile(folder + "/constMacro.dat", negative);
+    testing::internal::CaptureStderr();
+  });
+  const std::string told = testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(rig.started());
+  for (const std::string name : {"Macro_EN.dat", "constMacro.dat"}) {
+    const std::string file = rig.userFolder() + "/" + name;
+    EXPECT_NE(told.find("The macro file " + file + " could not be read (it is damaged). The file as it was is kept as " +
+                        file + ".damaged-"),
+              std::string::npos)
+        << told;
+    std::vector<std::string> backups;
+    for (const auto& entry : fs::directory_iterator(rig.userFolder()))
+      if (entry.path().filename().string().starts_with(name + ".damaged-")) backups.push_back(entry.path().string());
+    ASSERT_EQ(backups.size(), 1u) << name;
+    EXPECT_TRUE(readFile(backups[0]) == (name == "Macro_EN.dat" ? random : negative)) << name;
+    EXPECT_TRUE(readFile(file) == readFile(KOV_RES_DIR "/" + name)) << name;
+  }
+  EXPECT_NE(told.find("The shipped macros took its place."), std::string::npos) << told;
+
+  // What the user sees and what the buttons play are the shipped macros.
+  rig.showPage(AdvancedPage);
+  const auto shipped = macrosIn(rig, KOV_RES_DIR "/Macro_EN.dat");
+  ASSERT_EQ(listedMacros(rig).size(), shipped->userMacroCount);
+  EXPECT_EQ(listedMacros(rig)[0].toStdU16String(), shipped->userMacros[0].name());
+  MacroStore constants;
+  ASSERT_EQ(readConstMacroFile(rig.model().ini, KOV_RES_DIR "/constMacro.dat", constants).status, MacroFileStatus::Read);
+  EXPECT_EQ(rig.model().macros.constMacroCount, constants.constMacroCount);
+  EXPECT_TRUE(rig.model().macros.constMacros == constants.constMacros);
+
+  // The Chinese file, damaged while the tool runs, is found at the switch: the same, in Chinese.
+  const std::string chinese = rig.model().runtime.paths.userMacroFilePath(Language::Chinese);
+  test::writeFile(chinese, "");
+  const std::string toldAtSwitch = messagesOf(rig, [&] { rig.clickElement(MainElement::LanguageChinese); });
+  EXPECT_NE(toldAtSwitch.find("宏文件 " + chinese + " 已损坏，无法读取。原文件保存为 " + chinese + ".damaged-"),
+            std::string::npos)
+      << toldAtSwitch;
+  EXPECT_NE(toldAtSwitch.find("已由随附的宏代替。"), std::string::npos) << toldAtSwitch;
+  EXPECT_TRUE(readFile(chinese) == readFile(KOV_RES_DIR "/Macro_CN.dat"));
+  const auto shippedChinese = macrosIn(rig, KOV_RES_DIR "/Macro_CN.dat");
+  ASSERT_EQ(listedMacros(rig).size(), shippedChinese->userMacroCount);
+  EXPECT_EQ(listedMacros(rig)[0].toStdU16String(), shippedChinese->userMacros[0].name());
 }
 
 TEST(WindowFiles, TemporariesOfAKilledSaveAreClearedAtStartUp) {

@@ -111,7 +111,7 @@ inline constexpr LanguageResources kChineseResources{
             .importTooLarge = "该文件过大（超过 1 MB），不是%1",
             .importNotText = "该文件不是文本格式的%1",
             .importNoSettings = "该文件不包含鼠标设置（没有 [Config7] 段）",
-            .importNoMacros = "该文件不包含宏（没有带 macroNum 的 [Macros] 段）",
+            .importNoMacros = "该文件不包含宏（没有带有效 macroNum（0 或以上）的 [Macros] 段）",
             .importSettingsIncomplete = "该文件的 [Config7] 段不完整（文件可能被截断）",
             .importMacrosIncomplete = "该文件中有宏无法读取（文件可能被截断）",
             .importSettingsOutOfRange = "该文件的 [Config7] 段中 %1 的值超出了 KOV Glide 可设置的范围",
@@ -121,6 +121,21 @@ inline constexpr LanguageResources kChineseResources{
             .nothingImported = "未导入",
             .restoreQuestion = {.message = "五个配置和您的宏都将恢复为出厂设置，继续吗？", .confirm = "恢复", .cancel = "取消"},
             .restoreNotDone = "未恢复任何设置：无法备份 %1%2。您的配置和宏保持不变。",
+            .macroFileUnreadable = "宏文件 %1 已损坏，无法读取。",
+            .macroFileShippedInstead = "已由随附的宏代替。",
+            .macroFileEmptied = "该文件现在不含任何宏。",
+            .macroButtonsNotSaved = "配置中使用宏的按键未更新",
+        },
+    .macroSlots =
+        {
+            .buttons = {"左键", "右键", "中键", "前进键", "后退键", "DPI 键"},
+            .deleted = "%1：%2 已删除，现为%3",
+            .notImported = "%1：导入的宏中没有 %2，现为%3",
+            .inProfile = "配置 %1，%2",
+            .nowPlays = "%1 现在播放 %2",
+            .noMacro = "无宏",
+            .separator = "；",
+            .importQuestion = {.message = "导入会用文件中的宏\n替换您的全部宏。继续吗？", .confirm = "导入", .cancel = "取消"},
         },
 };
 static_assert(listsAreFull(kChineseResources) && patternsTakeTheirValues(kChineseResources));

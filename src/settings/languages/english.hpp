@@ -117,7 +117,7 @@ inline constexpr LanguageResources kEnglishResources{
             .importTooLarge = "This file is too large to be a %1 (over 1 MB)",
             .importNotText = "This file is not a %1 (it is not text)",
             .importNoSettings = "This file holds no KOV Glide settings (no [Config7] section)",
-            .importNoMacros = "This file holds no macros (no [Macros] section with macroNum)",
+            .importNoMacros = "This file holds no macros (no [Macros] section with a macroNum of 0 or more)",
             .importSettingsIncomplete = "This file's [Config7] section is incomplete (the file may be cut short)",
             .importMacrosIncomplete = "Some macros in this file could not be read (the file may be cut short)",
             .importSettingsOutOfRange = "In this file's [Config7] section, %1 holds a value KOV Glide cannot set",
@@ -131,6 +131,24 @@ inline constexpr LanguageResources kEnglishResources{
                                 .cancel = "Cancel"},
             .restoreNotDone = "Nothing was restored: the backup of %1 could not be made%2. Your profiles and macros "
                               "are as they were.",
+            .macroFileUnreadable = "The macro file %1 could not be read (it is damaged).",
+            .macroFileShippedInstead = " The shipped macros took its place.",
+            .macroFileEmptied = " It now holds no macros.",
+            .macroButtonsNotSaved = "The buttons on your macros were not updated in your profiles",
+        },
+    .macroSlots =
+        {
+            .buttons = {"Left button", "Right button", "Middle button", "Forward button", "Back button",
+                        "DPI button"},
+            .deleted = "%1: %2 was deleted, now %3",
+            .notImported = "%1: %2 is not among the imported macros, now %3",
+            .inProfile = "Profile %1, %2",
+            .nowPlays = "%1 now plays %2",
+            .noMacro = "no macro",
+            .separator = "; ",
+            .importQuestion = {.message = "Importing replaces all your macros\nwith those of the file. Go on?",
+                               .confirm = "Import",
+                               .cancel = "Cancel"},
         },
 };
 static_assert(listsAreFull(kEnglishResources) && patternsTakeTheirValues(kEnglishResources));

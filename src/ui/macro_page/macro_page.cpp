@@ -36,6 +36,13 @@ void paintBlack(QWidget& w) {
   w.setAutoFillBackground(true);
 }
 
+// The names of the macros in use, by slot.
+std::vector<std::string> macroNames(const MacroStore& store) {
+  std::vector<std::string> names;
+  for (int i = 0; i < store.userMacroCount; ++i) names.push_back(store.userMacros[static_cast<std::size_t>(i)].nameUtf8());
+  return names;
+}
+
 }  // namespace
 
 MacroPage::MacroPage(QWidget& window, MacroPageContext context)
@@ -69,6 +76,7 @@ void MacroPage::leave() {
 }
 
 void MacroPage::refill() {
+  undo_.clear();  // the macros were replaced: earlier edits are not theirs
   if (!entered_) return;
   applyFont();  // the language may have changed
   refillMacroList();
@@ -172,6 +180,7 @@ void MacroPage::importMacros() {
   const QString file = QFileDialog::getOpenFileName(&window_, QString(), QString::fromStdString(context_.runtime.paths.userFolder),
                                                     kMacroFilter);
   if (file.isEmpty() || !context_.saveMacros(MacroSave::BeforeImport)) return;
+  const std::vector<std::string> namesBefore = macroNames(context_.macros);
   const ImportResult result = importMacroFile(context_.ini, file.toStdString(), context_.macros);
   if (result == ImportResult::FileMissing) context_.showMessage(toQString(kMissingFileMessage));
   if (result != ImportResult::Loaded) {
@@ -180,6 +189,8 @@ void MacroPage::importMacros() {
     return;
   }
   (void)context_.saveMacros(MacroSave::Changed);
+  (void)context_.macroSlotsChanged({MacroSlotChange::Kind::Replaced, 0, context_.macros.userMacroCount}, namesBefore,
+                                   {});
   refill();
   context_.repaint();
 }
@@ -247,9 +258,9 @@ void MacroPage::addMacro() {
   macroList_->setFocus();
   const AddMacroResult result = kov::addMacro(context_.macros, name.toStdU16String());
   if (result.outcome == AddMacroOutcome::Ignored) return;
+  undo_.clear();
   if (result.outcome == AddMacroOutcome::Added) {
-    stepList_->clear();
-    shownMacro_ = result.index;
+    refillStepList(result.index);  // empty, and the counters read 0 / 0
     const QSignalBlocker blocker(macroList_);
     macroList_->addItem(QString::fromStdU16String(context_.macros.userMacros[static_cast<std::size_t>(result.index)].name()));
   }
@@ -262,8 +273,13 @@ void MacroPage::addMacro() {
 void MacroPage::deleteMacro() {
   if (macroList_ == nullptr || macroList_->count() == 0 || recorder_.recording()) return;
   const int line = selectedLine(*macroList_);
+  const std::vector<std::string> namesBefore = macroNames(context_.macros);
+  rememberForUndo();
   const std::optional<int> next = kov::deleteMacro(context_.macros, line);
-  if (!next) return;
+  if (!next) {
+    undo_.pop_back();
+    return;
+  }
   {
     const QSignalBlocker blocker(macroList_);
     delete macroList_->takeItem(line);
@@ -278,6 +294,53 @@ void MacroPage::deleteMacro() {
   refillStepList(*next);
   context_.repaint();
   (void)context_.saveMacros(MacroSave::Changed);
+  std::vector<LostMacro> lost = context_.macroSlotsChanged({MacroSlotChange::Kind::Deleted, line, 0}, namesBefore, {});
+  if (undo_.empty()) return;
+  undo_.back().deletedMacro = line;
+  undo_.back().lost = std::move(lost);
+}
+
+void MacroPage::rememberForUndo() {
+  // A long session keeps the latest edits only.
+  constexpr std::size_t kUndoDepth = 32;
+  if (undo_.size() >= kUndoDepth) undo_.erase(undo_.begin());
+  UndoEntry entry;
+  {
+    const MacroStore& store = context_.macros;
+    std::lock_guard lock(store.mutex);
+    entry.macros = store.userMacros;
+    entry.count = store.userMacroCount;
+    entry.current = store.currentMacroIndex;
+  }
+  entry.stepLine = menuTarget_.selectedStepLine;
+  undo_.push_back(std::move(entry));
+}
+
+void MacroPage::keepUndoIfChanged() {
+  if (undo_.empty()) return;
+  const MacroStore& store = context_.macros;
+  std::lock_guard lock(store.mutex);
+  if (undo_.back().macros == store.userMacros && undo_.back().count == store.userMacroCount) undo_.pop_back();
+}
+
+bool MacroPage::undo() {
+  if (!entered_ || recorder_.recording() || undo_.empty()) return false;
+  UndoEntry entry = std::move(undo_.back());
+  undo_.pop_back();
+  {
+    MacroStore& store = context_.macros;
+    std::lock_guard lock(store.mutex);
+    store.userMacros = entry.macros;
+    store.userMacroCount = entry.count;
+    store.currentMacroIndex = entry.current;
+  }
+  menuTarget_.selectedStepLine = entry.stepLine;
+  refillMacroList();
+  context_.repaint();
+  (void)context_.saveMacros(MacroSave::Changed);
+  if (entry.deletedMacro)
+    (void)context_.macroSlotsChanged({MacroSlotChange::Kind::Restored, *entry.deletedMacro, 0}, {}, entry.lost);
+  return true;
 }
 
 void MacroPage::commitRepeatCount() {
@@ -285,6 +348,7 @@ void MacroPage::commitRepeatCount() {
   const RepeatCountText count = parseRepeatCount(repeatBox_->text().toStdString());
   if (count.adjusted) repeatBox_->setText(QString::number(count.value));
   (void)setRepeatCount(context_.macros, context_.macros.currentMacroIndex, count.value);  // no macro: nothing to set
+  undo_.clear();
   (void)context_.saveMacros(MacroSave::Set);
 }
 
@@ -292,6 +356,7 @@ void MacroPage::toggleRepeatMode() {
   if (repeatBox_ == nullptr) return;
   const int current = context_.macros.currentMacroIndex;
   if (!kov::toggleRepeatMode(context_.macros, current)) return;
+  undo_.clear();
   showRepeatCount(context_.macros.userMacro(current));
   context_.repaint();  // the repeat-mode box is drawn pressed while the macro repeats
   (void)context_.saveMacros(MacroSave::Changed);

@@ -17,12 +17,17 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <array>
 #include <functional>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "common/ini_file.hpp"
 #include "macros/macro_record.hpp"
 #include "macros/recorder.hpp"
 #include "macros/step_editor.hpp"
+#include "settings/macro_slots.hpp"
 #include "settings/runtime_state.hpp"
 #include "ui/macro_page/editable_list.hpp"
 #include "ui/macro_page/x11_key_labels.hpp"
@@ -56,6 +61,15 @@ struct MacroPageContext {
   // Writes the user macros to the user macro file and tells the user how that went; returns
   // whether the file holds them. Must be set.
   std::function<bool(MacroSave)> saveMacros = {};
+  // The user macro list changed under the buttons (a macro deleted, a file imported, a delete
+  // undone), after the macros were saved: the buttons follow their macros. namesBefore: the
+  // macros' names by slot before the change; givenBack: for an undone delete, the buttons it
+  // took the macro from. Returns the buttons whose macro is gone.
+  std::function<std::vector<LostMacro>(const MacroSlotChange&, const std::vector<std::string>& namesBefore,
+                                       const std::vector<LostMacro>& givenBack)>
+      macroSlotsChanged = [](const MacroSlotChange&, const std::vector<std::string>&, const std::vector<LostMacro>&) {
+        return std::vector<LostMacro>();
+      };
 };
 
 class MacroPage : public QObject {
@@ -74,6 +88,11 @@ class MacroPage : public QObject {
   void refill();
   // Advanced elements 0..6.
   void command(MacroCommand command);
+  // Undoes the last step insert, step delete, delay change or macro delete while the page is
+  // shown and nothing is being recorded; false when there is nothing to undo. Other macro work
+  // (a recording, Add, the repeat settings, an import, a language switch) cannot be undone and
+  // ends what could be.
+  bool undo();
 
   // The recorder's part of the page, for the painter.
   [[nodiscard]] RecorderView recorderView() const;
@@ -115,6 +134,10 @@ class MacroPage : public QObject {
   void stepMenuCommand(int commandId);
   void onStepEditDone(int line);
   void toggleRecording();
+  // Keeps the macros as they are now for undo(); after the edit, keepUndoIfChanged drops what
+  // an edit that changed nothing kept.
+  void rememberForUndo();
+  void keepUndoIfChanged();
   void grabKeyboard();
   void releaseKeyboard();
 
@@ -132,6 +155,17 @@ class MacroPage : public QObject {
   X11KeyLabels layoutLabels_;
   KeyLabeler keyLabels_ = keyCodeName;
   bool keyboardGrabbed_ = false;
+
+  // The macros before each edit that can be undone, the latest last.
+  struct UndoEntry {
+    std::array<MacroRecord, kMaxUserMacros> macros{};
+    std::int16_t count = 0;
+    int current = 0;
+    int stepLine = 0;
+    std::optional<int> deletedMacro;  // the edit deleted this macro...
+    std::vector<LostMacro> lost;      // ...and took it from these buttons
+  };
+  std::vector<UndoEntry> undo_;
 
   // Children of the window, alive while the page is shown.
   QPointer<QLineEdit> repeatBox_;

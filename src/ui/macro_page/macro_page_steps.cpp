@@ -64,6 +64,7 @@ void MacroPage::stepMenuCommand(int commandId) {
   if (!command || recorder_.recording() || stepList_ == nullptr) return;
   MacroStore& store = context_.macros;
   StepCommandResult result = StepCommandResult::Ignored;
+  if (command->action != StepMenuAction::ModifyDelay) rememberForUndo();
   switch (command->action) {
     case StepMenuAction::InsertBefore:
       result = insertStepBefore(store, menuTarget_, command->key, command->stepType);
@@ -79,6 +80,7 @@ void MacroPage::stepMenuCommand(int commandId) {
       if (modifyDelayOpensEdit(menuTarget_)) stepList_->typeCharacter(1);
       return;
   }
+  keepUndoIfChanged();
   if (result == StepCommandResult::Ignored) return;
   if (result == StepCommandResult::Overflow) context_.showMessage(toQString(kOverflowMessage));
   refillStepList(menuTarget_.macroIndex);
@@ -92,7 +94,9 @@ void MacroPage::onStepEditDone(int line) {
   // The edit may have been opened by Modify Delay, by typing Ctrl+A or by a right-click on the
   // selected line: whichever, its line is the one that changes. An edit closed with Escape
   // leaves the line as it was, so the same delay is stored again.
+  rememberForUndo();
   (void)commitTypedDelay(context_.macros, shownMacro_, line, item->text().toStdString());
+  keepUndoIfChanged();
   menuTarget_.selectedStepLine = line;
   refillStepList(shownMacro_);  // the line in its standard form (a key line shows its key again)
   (void)context_.saveMacros(MacroSave::Changed);
@@ -103,6 +107,7 @@ void MacroPage::toggleRecording() {
   stepList_->setFocus();
   if (macroList_->count() == 0) return;
   if (recorder_.recording()) {
+    undo_.clear();  // a recording cannot be undone
     recorder_.stop(context_.macros);
     releaseKeyboard();
     context_.repaint();
