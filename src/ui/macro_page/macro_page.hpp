@@ -53,11 +53,11 @@ struct MacroPageContext {
   std::function<void(const QString&)> showMessage;     // a message box (or stderr in tests)
   UtcMillisecondsClock clock = systemUtcMilliseconds;  // the recorder's time (tests set it)
   std::function<void(const QString&)> confirm = [](const QString&) {};  // a brief "done" in the window
-  // The window's line for what went wrong or why nothing happened.
-  std::function<void(const QString&)> reportFailure = [](const QString&) {};
   // Writes the user macros to the user macro file and tells the user how that went; returns
   // whether the file holds them. Must be set.
   std::function<bool(MacroSave)> saveMacros = {};
+  // The window's line for what went wrong or why nothing happened.
+  std::function<void(const QString&)> reportFailure = [](const QString&) {};
 };
 
 class MacroPage : public QObject {
