@@ -233,7 +233,7 @@ TEST(WindowLanguage, RecordWithNoMacroSelectedSaysWhyAndRecordsNothing) {
          QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(l->item(1)).center());
          QTest::mouseClick(l->viewport(), Qt::LeftButton, Qt::ControlModifier, l->visualItemRect(l->item(1)).center());
        },
-       Language::English, "Select the macro to record into in the macro list (Add makes a new one)"},
+       Language::English, "Select a macro in the list to record into (Add makes a new one)"},
       {"every macro deleted",
        [&] {
          while (macroList(rig)->count() > 0) rig.clickElement(AdvancedElement::DeleteMacro);

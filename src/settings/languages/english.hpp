@@ -72,7 +72,7 @@ inline constexpr LanguageResources kEnglishResources{
             .defaultSpeedTip = "The desktop's default pointer speed",
             .record = "Record",
             .stop = "Stop",
-            .recordNeedsMacro = "Select the macro to record into in the macro list (Add makes a new one)",
+            .recordNeedsMacro = "Select a macro in the list to record into (Add makes a new one)",
             .profileImported = "Profile imported from %1",
             .macroImportedOne = "%2 macro imported from %1",
             .macroImportedMany = "%2 macros imported from %1",
