@@ -1,10 +1,50 @@
-# Per-target build settings: warnings everywhere, -Werror in CI, sanitizers on request.
-# Nothing here touches global flags, so third-party code keeps its own.
+# Per-target build settings: warnings everywhere, -Werror in CI, sanitizers on request, and
+# Debian's hardening in optimised builds. Nothing here touches global flags, so third-party
+# code keeps its own.
+
+# Debian's hardening flags, as dpkg-buildflags gives them with every hardening feature on
+# (fortified functions, stack protector, format checks, read-only relocations bound at load):
+# the Debian package ships the build that scripts/test.sh tests. Their -O and -g, and the
+# prefix map to the source folder, stay the build type's and the tree's own. Only optimised
+# builds without sanitizers: fortification needs -O, and the sanitizers check memory themselves.
+set(_kov_hardening_default OFF)
+if(CMAKE_BUILD_TYPE MATCHES "^(RelWithDebInfo|Release|MinSizeRel)$" AND NOT (KOV_SANITIZE OR KOV_FUZZ OR KOV_TSAN))
+  find_program(KOV_DPKG_BUILDFLAGS dpkg-buildflags)
+  if(KOV_DPKG_BUILDFLAGS)
+    set(_kov_hardening_default ON)
+  endif()
+endif()
+option(KOV_HARDENING "Build with Debian's hardening flags from dpkg-buildflags" ${_kov_hardening_default})
+set(KOV_HARDENING_COMPILE_OPTIONS "")
+set(KOV_HARDENING_LINK_OPTIONS "")
+if(KOV_HARDENING)
+  find_program(KOV_DPKG_BUILDFLAGS dpkg-buildflags REQUIRED)
+  foreach(_kind CPPFLAGS CXXFLAGS LDFLAGS)
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env DEB_BUILD_MAINT_OPTIONS=hardening=+all
+                            ${KOV_DPKG_BUILDFLAGS} --get ${_kind}
+                    OUTPUT_VARIABLE _flags OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+    separate_arguments(_flags UNIX_COMMAND "${_flags}")
+    list(FILTER _flags EXCLUDE REGEX "^-(O.*|g.*|ffile-prefix-map=.*|fdebug-prefix-map=.*)$")
+    if(_kind STREQUAL "LDFLAGS")
+      list(APPEND KOV_HARDENING_LINK_OPTIONS ${_flags})
+    else()
+      list(APPEND KOV_HARDENING_COMPILE_OPTIONS ${_flags})
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES KOV_HARDENING_COMPILE_OPTIONS)
+  message(STATUS "Hardening: ${KOV_HARDENING_COMPILE_OPTIONS} ${KOV_HARDENING_LINK_OPTIONS}")
+endif()
 
 function(kov_target_settings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
   if(KOV_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
+  endif()
+  # Also when the build type or a sanitizer was changed after the first configure.
+  if(KOV_HARDENING AND NOT (KOV_SANITIZE OR KOV_FUZZ OR KOV_TSAN))
+    set(_optimised "$<CONFIG:RelWithDebInfo,Release,MinSizeRel>")
+    target_compile_options(${target} PRIVATE "$<${_optimised}:${KOV_HARDENING_COMPILE_OPTIONS}>")
+    target_link_options(${target} PRIVATE "$<${_optimised}:${KOV_HARDENING_LINK_OPTIONS}>")
   endif()
   if(KOV_FUZZ)
     # Coverage for libFuzzer in every project target; the fuzz executables add the driver.

@@ -41,7 +41,7 @@ install -m 644 packaging/debian/copyright "$doc/copyright"
 fill() {  # fill TEMPLATE: the template with this package's facts
   sed -e "s|@VERSION@|$KOV_VERSION|g" -e "s|@ARCH@|$arch|g" -e "s|@MAINTAINER@|$KOV_PACKAGE_MAINTAINER|g" \
       -e "s|@DATE@|$(date -R -u -d "$KOV_RELEASE_DATE 12:00")|g" \
-      -e "s|@DEPENDS@|$depends|g" -e "s|@INSTALLED_SIZE@|$installed_size|g" "$1"
+      -e "s|@DEPENDS@|${depends//|/\\|}|g" -e "s|@INSTALLED_SIZE@|$installed_size|g" "$1"
 }
 arch=$(dpkg --print-architecture)
 depends='' installed_size=''
@@ -55,6 +55,9 @@ printf 'Source: kov-glide\n\nPackage: kov-glide\nArchitecture: any\n' > "$out/de
 depends=$(cd "$out" && dpkg-shlibdeps -O debian/kov-glide/usr/bin/kov-glide debian/kov-glide/usr/bin/kov-glide-vmouse \
             | sed -n 's/^shlibs:Depends=//p')
 [ -n "$depends" ] || { echo "package.sh: dpkg-shlibdeps found no dependencies" >&2; exit 1; }
+# What the interface needs beyond the libraries: a font with Chinese glyphs (without one the
+# Chinese interface shows boxes) and Qt's translations of its own dialogs.
+depends="$depends, fonts-wqy-zenhei | fonts-noto-cjk, qt6-translations-l10n"
 
 (cd "$root" && find etc usr -type f -print0 | sort -z | xargs -0 md5sum) > "$root/DEBIAN/md5sums"
 (cd "$root" && find etc -type f | sed 's|^|/|') > "$root/DEBIAN/conffiles"

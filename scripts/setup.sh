@@ -15,15 +15,16 @@ case "${1:-}" in
   *) echo "usage: scripts/setup.sh [--for run|test]" >&2; exit 2 ;;
 esac
 
-# Building the tool (the build also configures its tests, hence GoogleTest) and running it on
-# the virtual mouse (Xvfb and a tray host for machines without a desktop; the fonts the skin's
-# texts are drawn in). XInput2 and GIO set the desktop's pointer speed (an X device property,
-# GNOME's settings); xkbcommon names the keys of the keyboard's layout.
+# Building the tool (the build also configures its tests and benchmarks, hence GoogleTest and
+# Google Benchmark) and running it on the virtual mouse (Xvfb and a tray host for machines
+# without a desktop; the fonts the skin's texts are drawn in, Qt's translations of its own
+# dialogs). XInput2 and GIO set the desktop's pointer speed (an X device property, GNOME's
+# settings); xkbcommon names the keys of the keyboard's layout.
 RUN_PACKAGES=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev
   qt6-base-dev libhidapi-dev libudev-dev libx11-dev libxi-dev libglib2.0-dev libxkbcommon-dev
-  xvfb fonts-wqy-zenhei fonts-dejavu-core trayer x11-utils
+  xvfb fonts-wqy-zenhei fonts-dejavu-core qt6-translations-l10n trayer x11-utils
 )
 # Only the tests: driving the window (python3 sends exact keycodes and reads the macro files),
 # screenshots, the kernel HID stack under qemu; GNOME's mouse schema and a private session bus

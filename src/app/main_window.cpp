@@ -73,6 +73,7 @@ bool MainWindow::initDialog() {
   const std::string config = runtime.configFilePath();
   runtime.currentConfig = readCurrentConfig(model_.ini, config);
   runtime.language = readLanguage(model_.ini, config);
+  qtTranslations_.use(runtime.language);
   loadConfiguration(runtime.currentConfig, runtime.currentConfig);
   updateTitle();
   prepareSkinImages();
@@ -82,6 +83,7 @@ bool MainWindow::initDialog() {
   MacroPageContext pageContext{model_.ini, model_.runtime, model_.macros, model_.layouts, fonts_,
                                [this] { repaint(true); }, [this](const QString& text) { showMessage(text); }};
   pageContext.confirm = [this](const QString& text) { confirm(text); };
+  pageContext.reportFailure = [this](const QString& text) { reportFailure(text); };
   pageContext.saveMacros = [this](MacroSave why) { return saveMacros(why); };
   pageContext.macroSlotsChanged = [this](const MacroSlotChange& change, const std::vector<std::string>& names,
                                          const std::vector<LostMacro>& givenBack) {
@@ -397,7 +399,11 @@ bool MainWindow::event(QEvent* event) {
       tip = texts.pressCounterTip;
     else if (over(AdvancedElement::ReleaseCounter))
       tip = texts.releaseCounterTip;
-    else if (over(pointerSpeedElement(defaultPointerSpeedStep())))
+    else if (!device_.desktopOffers(PointerSetting::Speed)) {
+      // The tool cannot set this desktop's speed, so no step stands for the desktop's default.
+      for (int step = 0; step < kSpeedSteps && tip.empty(); ++step)
+        if (over(pointerSpeedElement(step))) tip = texts.notSettableHere;
+    } else if (over(pointerSpeedElement(defaultPointerSpeedStep())))
       tip = texts.defaultSpeedTip;
   }
   if (tip.empty()) {

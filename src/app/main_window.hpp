@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/app_model.hpp"
+#include "app/qt_translations.hpp"
 #include "app/tray.hpp"
 #include "device/apply_settings.hpp"
 #include "macros/user_macro_file.hpp"
@@ -172,6 +173,7 @@ class MainWindow : public QWidget, private PointerActions {
   AppModel& model_;
   DeviceLink& device_;
   Tray tray_;
+  QtTranslations qtTranslations_;  // Qt's own dialogs in the interface language
   SkinFonts fonts_;
   std::unique_ptr<SkinImages> images_;
   std::unique_ptr<PagePainter> painter_;

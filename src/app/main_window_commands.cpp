@@ -2,6 +2,7 @@
 
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QUrl>
 #include <QWindow>
 
@@ -22,7 +23,7 @@ namespace {
 // The logo opens the project's page.
 constexpr char kProjectUrl[] = "https://github.com/kov-glide/kov-glide";
 
-const QString kSettingsFilter = QStringLiteral("All Files (*.ini)");
+QString profileFilter(Language language) { return toQString(resources(language).texts.profileFileFilter); }
 
 }  // namespace
 
@@ -76,21 +77,25 @@ int MainWindow::applyProfile(int n) {
 
 void MainWindow::importSettings() {
   pointerState_.pressed = false;  // the dialog takes the release
+  const Language language = model_.runtime.language;
   const QString file = QFileDialog::getOpenFileName(this, QString(), QString::fromStdString(model_.runtime.paths.userFolder),
-                                                    kSettingsFilter);
+                                                    profileFilter(language));
   if (file.isEmpty()) return;
   std::string_view refusedKey;
   const ImportResult result = kov::importSettings(model_.ini, file.toStdString(), model_.settings, &refusedKey);
-  if (result == ImportResult::FileMissing)
+  if (result == ImportResult::Loaded)
+    confirm(toQString(profileImportedConfirmation(language, QFileInfo(file).fileName().toStdString())));
+  else if (result == ImportResult::FileMissing)
     showMessage(toQString(kMissingFileMessage));
-  else if (result != ImportResult::Loaded)
-    showMessage(toQString(importRefusedMessage(model_.runtime.language, ImportKind::Profile, result, refusedKey)));
+  else
+    showMessage(toQString(importRefusedMessage(language, ImportKind::Profile, result, refusedKey)));
   update();
 }
 
 void MainWindow::exportSettings() {
   pointerState_.pressed = false;
-  QFileDialog dialog(this, QString(), QString::fromStdString(model_.runtime.paths.userFolder), kSettingsFilter);
+  QFileDialog dialog(this, QString(), QString::fromStdString(model_.runtime.paths.userFolder),
+                     profileFilter(model_.runtime.language));
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setDefaultSuffix(QStringLiteral("ini"));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
@@ -158,6 +163,7 @@ void MainWindow::switchLanguage(Language language) {
     return;
   }
   runtime.language = language;
+  qtTranslations_.use(language);
   if (!writeLanguage(model_.ini, runtime.configFilePath(), language))
     reportSaveFailure(UnsavedWork::Language, runtime.configFilePath());
   if (!loadLayouts()) return;

@@ -25,6 +25,7 @@ bool MainWindow::prepareFiles() {
   const DataPaths& paths = model_.runtime.paths;
   const StartupFiles files = prepareStartupFiles(paths, model_.files, model_.ini, timeStamp(), createdAt_);
   const Language language = files.messageLanguage;
+  qtTranslations_.use(language);  // the message boxes below have Qt's buttons
   if (files.folder.problem != WriteProblem::None) {
     showMessage(toQString(folderNotWritableMessage(language, paths.userFolder, files.folder)));
     exitDriver(1);

@@ -107,6 +107,16 @@ struct LanguageTexts {
   std::string_view defaultSpeedTip;
   std::string_view record;  // the macro page's record button, at rest and while it records
   std::string_view stop;
+  // Record with no macro selected: why nothing is recorded, and how to go on.
+  std::string_view recordNeedsMacro;
+  // An import that took: what it brought in. %1: the file's name; of the macros' two, %2: how
+  // many (one, or any other number).
+  std::string_view profileImported;
+  std::string_view macroImportedOne;
+  std::string_view macroImportedMany;
+  // The file dialogs' filters of the two kinds of files.
+  std::string_view profileFileFilter;
+  std::string_view macroFileFilter;
 };
 
 // What the user is told about their files (file_messages.hpp).
@@ -192,6 +202,8 @@ struct LanguageResources {
   Language language;  // the language this instance is for
   // What VER_SEL of the settings file's [Init] holds for this language.
   std::int32_t settingValue;
+  // The locale whose translations of Qt's own dialogs (qtbase_<locale>.qm) come with the language.
+  std::string_view qtLocale;
   // The factory section restore defaults copies configuration 5 from ("CfgReset" + n for the others).
   std::string_view factoryProfile5Section;
   LanguageFiles files;
@@ -218,7 +230,8 @@ struct LanguageResources {
   const LanguageTexts& t = r.texts;
   const FileMessageTexts& f = r.fileMessages;
   return takesValues(t.plugInPrompt, 1) && takesValues(t.noPermission, 2) && takesValues(t.settingsNotSent, 1) &&
-         takesValues(t.aboutVersion, 1) && takesValues(t.profileSaved, 1) && takesValues(f.withReason, 2) &&
+         takesValues(t.aboutVersion, 1) && takesValues(t.profileSaved, 1) && takesValues(t.profileImported, 1) &&
+         takesValues(t.macroImportedOne, 2) && takesValues(t.macroImportedMany, 2) && takesValues(f.withReason, 2) &&
          takesValues(f.inParentheses, 1) && takesValues(f.profileNotSaved, 1) && takesValues(f.folderNotWritable, 2) &&
          takesValues(f.folderNotPrivate, 2) &&
          takesValues(f.settingsDamaged, 2) && takesValues(f.settingsUnavailable, 1) &&

@@ -41,6 +41,15 @@ namespace kov {
   return fillIn(resources(language).texts.profileSaved, {std::to_string(config)});
 }
 
+// What an import that took brought in; `fileName` without its folder.
+[[nodiscard]] inline std::string profileImportedConfirmation(Language language, std::string_view fileName) {
+  return fillIn(resources(language).texts.profileImported, {fileName});
+}
+[[nodiscard]] inline std::string macrosImportedConfirmation(Language language, std::string_view fileName, int count) {
+  const LanguageTexts& texts = resources(language).texts;
+  return fillIn(count == 1 ? texts.macroImportedOne : texts.macroImportedMany, {fileName, std::to_string(count)});
+}
+
 // The tray menu's commands, by the id of any language's menu: a menu still open across a
 // language switch delivers the other language's id.
 [[nodiscard]] constexpr bool isShowWindowCommand(int id) {

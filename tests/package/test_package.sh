@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The Debian package as a distribution and a user meet it. scripts/package.sh builds it; its
 # file list is the expected one (and every skin file); every validator passes: dpkg-deb,
-# lintian (no error, no warning), desktop-file-validate, appstreamcli, systemd-analyze verify,
+# lintian (no error, no warning, no hardening tag), desktop-file-validate, appstreamcli, systemd-analyze verify,
 # mandoc. Then the program runs from the package's files alone, extracted into a scratch root:
 # under Xvfb with a tray, with a fresh HOME, `usr/bin/kov-glide --virtual-mouse --hidden` seeds
 # the user folder from the extracted data, applies (thirteen reports), shows no window and the
@@ -40,6 +40,10 @@ field() { dpkg-deb -f "$deb" "$1"; }
 for lib in libqt6widgets6 libhidapi-hidraw0 libudev1 libx11-6; do
   field Depends | grep -q "\\b$lib\\b" || fail "Depends lacks $lib: $(field Depends)"
 done
+# Beyond the libraries: a font that has the Chinese interface's glyphs, Qt's dialogs translated.
+for need in 'fonts-wqy-zenhei | fonts-noto-cjk' qt6-translations-l10n; do
+  field Depends | tr ',' '\n' | sed 's/^ *//' | grep -qxF "$need" || fail "Depends lacks $need: $(field Depends)"
+done
 
 # ---- Validators: each runs, all are reported, then the test fails if any did ------------------
 failures=0
@@ -58,6 +62,9 @@ check() {  # check NAME COMMAND...: passes when the command succeeds and prints 
 }
 check "dpkg-deb --info" sh -c "dpkg-deb --info '$deb' >/dev/null"
 check "lintian" lintian --fail-on error,warning "$deb"
+# Debian's hardening flags reached the programs: lintian's informational tags name any it misses.
+hardening_tags() { lintian -I "$deb" 2>&1 | grep -E ' hardening-' || true; }
+check "lintian -I: no hardening tags" hardening_tags
 check "desktop-file-validate (menu)" desktop-file-validate "$root/usr/share/applications/$app_id.desktop"
 check "desktop-file-validate (autostart)" desktop-file-validate "$root/etc/xdg/autostart/$app_id.desktop"
 check "appstreamcli validate" sh -c "appstreamcli validate --no-net '$root/usr/share/metainfo/$app_id.metainfo.xml' >/dev/null"

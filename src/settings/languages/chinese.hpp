@@ -8,6 +8,7 @@ namespace kov {
 inline constexpr LanguageResources kChineseResources{
     .language = Language::Chinese,
     .settingValue = 0,
+    .qtLocale = "zh_CN",
     .factoryProfile5Section = "CfgReset5",
     .files =
         {
@@ -70,6 +71,12 @@ inline constexpr LanguageResources kChineseResources{
             .defaultSpeedTip = "桌面默认的指针速度",
             .record = "录制",
             .stop = "停止",
+            .recordNeedsMacro = "请先在宏列表中选择要录制的宏（“新建”可新建一个宏）",
+            .profileImported = "已从 %1 导入配置",
+            .macroImportedOne = "已从 %1 导入 %2 个宏",
+            .macroImportedMany = "已从 %1 导入 %2 个宏",
+            .profileFileFilter = "所有文件 (*.ini)",
+            .macroFileFilter = "所有文件 (*.dat)",
         },
     .fileMessages =
         {

@@ -8,6 +8,7 @@ namespace kov {
 inline constexpr LanguageResources kEnglishResources{
     .language = Language::English,
     .settingValue = 1,
+    .qtLocale = "en",
     .factoryProfile5Section = "CfgReset_EN5",
     .files =
         {
@@ -71,6 +72,12 @@ inline constexpr LanguageResources kEnglishResources{
             .defaultSpeedTip = "The desktop's default pointer speed",
             .record = "Record",
             .stop = "Stop",
+            .recordNeedsMacro = "Select a macro in the list to record into (Add makes a new one)",
+            .profileImported = "Profile imported from %1",
+            .macroImportedOne = "%2 macro imported from %1",
+            .macroImportedMany = "%2 macros imported from %1",
+            .profileFileFilter = "All Files (*.ini)",
+            .macroFileFilter = "All Files (*.dat)",
         },
     .fileMessages =
         {

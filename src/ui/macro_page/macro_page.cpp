@@ -4,6 +4,7 @@
 
 #include <QEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QSignalBlocker>
 #include <QWidget>
@@ -12,6 +13,7 @@
 #include "common/data_paths.hpp"
 #include "macros/macro_file.hpp"
 #include "settings/file_messages.hpp"
+#include "settings/language_texts.hpp"
 #include "settings/language_table.hpp"
 #include "ui/window/skin_fonts.hpp"
 
@@ -19,7 +21,7 @@ namespace kov {
 
 namespace {
 
-const QString kMacroFilter = QStringLiteral("All Files (*.dat)");
+QString macroFilter(Language language) { return toQString(resources(language).texts.macroFileFilter); }
 constexpr qreal kControlPointSize = 10;
 
 
@@ -178,7 +180,7 @@ bool MacroPage::eventFilter(QObject* watched, QEvent* event) {
 
 void MacroPage::importMacros() {
   const QString file = QFileDialog::getOpenFileName(&window_, QString(), QString::fromStdString(context_.runtime.paths.userFolder),
-                                                    kMacroFilter);
+                                                    macroFilter(context_.runtime.language));
   if (file.isEmpty() || !context_.saveMacros(MacroSave::BeforeImport)) return;
   const std::vector<std::string> namesBefore = macroNames(context_.macros);
   const ImportResult result = importMacroFile(context_.ini, file.toStdString(), context_.macros);
@@ -188,7 +190,9 @@ void MacroPage::importMacros() {
       context_.showMessage(toQString(importRefusedMessage(context_.runtime.language, ImportKind::Macros, result)));
     return;
   }
-  (void)context_.saveMacros(MacroSave::Changed);
+  context_.confirm(toQString(macrosImportedConfirmation(context_.runtime.language, QFileInfo(file).fileName().toStdString(),
+                                                       context_.macros.userMacroCount)));
+  (void)context_.saveMacros(MacroSave::Changed);  // a failure here takes the line over
   (void)context_.macroSlotsChanged({MacroSlotChange::Kind::Replaced, 0, context_.macros.userMacroCount}, namesBefore,
                                    {});
   refill();
@@ -196,7 +200,8 @@ void MacroPage::importMacros() {
 }
 
 void MacroPage::exportMacros() {
-  QFileDialog dialog(&window_, QString(), QString::fromStdString(context_.runtime.paths.userFolder), kMacroFilter);
+  QFileDialog dialog(&window_, QString(), QString::fromStdString(context_.runtime.paths.userFolder),
+                     macroFilter(context_.runtime.language));
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setDefaultSuffix(QStringLiteral("dat"));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;

@@ -70,6 +70,8 @@ struct MacroPageContext {
       macroSlotsChanged = [](const MacroSlotChange&, const std::vector<std::string>&, const std::vector<LostMacro>&) {
         return std::vector<LostMacro>();
       };
+  // The window's line for what went wrong or why nothing happened.
+  std::function<void(const QString&)> reportFailure = [](const QString&) {};
 };
 
 class MacroPage : public QObject {

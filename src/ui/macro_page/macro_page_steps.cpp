@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "settings/language_table.hpp"
 #include "ui/macro_page/macro_page.hpp"
 #include "ui/macro_page/x11_virtual_keys.hpp"
 #include "ui/menu/program_menus.hpp"
@@ -105,7 +106,6 @@ void MacroPage::onStepEditDone(int line) {
 void MacroPage::toggleRecording() {
   if (stepList_ == nullptr) return;
   stepList_->setFocus();
-  if (macroList_->count() == 0) return;
   if (recorder_.recording()) {
     undo_.clear();  // a recording cannot be undone
     recorder_.stop(context_.macros);
@@ -114,7 +114,13 @@ void MacroPage::toggleRecording() {
     (void)context_.saveMacros(MacroSave::Changed);
     return;
   }
-  const int slot = std::max(0, selectedLine(*macroList_));
+  // A recording replaces the steps of the macro selected: with none (no macro, or the selection
+  // taken away) it records into none, and says why.
+  const int slot = selectedLine(*macroList_);
+  if (slot < 0) {
+    context_.reportFailure(toQString(resources(context_.runtime.language).texts.recordNeedsMacro));
+    return;
+  }
   const QString name = macroList_->item(slot)->text();
   if (!recorder_.start(context_.macros, slot, name.toStdU16String(), counters_)) return;
   keyLabels_ = layoutLabels_.current();
