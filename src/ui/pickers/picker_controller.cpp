@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QScreen>
 
 namespace kov {
 
@@ -10,11 +11,12 @@ PickerController::PickerController(QWidget* mainWindow, PickerContext ctx)
 
 PickerController::~PickerController() { close(); }
 
-void PickerController::openForSlot(int slot, QPoint anchorGlobal) {
+void PickerController::openForSlot(int slot, QPoint anchorGlobal, int slotHeight) {
   close();
   if (slot < 0 || slot >= kButtonSlots) return;
   slot_ = slot;
   anchor_ = anchorGlobal;
+  slotHeight_ = slotHeight;
   if (leftClickOnOtherSlot(ctx_.settings, slot_)) {
     showPicker();
     return;
@@ -42,7 +44,7 @@ void PickerController::showPicker() {
     return;
   }
   connect(picker, &FunctionPicker::chosen, this, &PickerController::onChosen);
-  picker->move(anchor_);
+  picker->placeAt(anchor_, slotHeight_, mainWindow_->screen()->availableGeometry());
   picker->show();
   picker_ = picker;
   qApp->installEventFilter(this);
