@@ -17,7 +17,7 @@ namespace {
 constexpr int kRight = 780;
 constexpr int kTop = 64;
 constexpr int kHeight = 30;
-constexpr int kBesideTabsWidth = 210;
+constexpr int kBesideTabsWidth = 220;
 // Longer: below the tabs (they end at y 96), as wide as the page at most.
 constexpr int kBelowTabsTop = 100;
 constexpr int kPageLeft = 20;

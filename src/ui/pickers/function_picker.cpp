@@ -13,9 +13,6 @@ constexpr PickerImages kMainPickerImages{"menu_normal.jpg", "menu_over.jpg", "me
                                          kPickerRows, 24};
 constexpr PickerImages kCategoryImages{"advanced menu_normal.jpg", "advanced menu_over.jpg",
                                        "advanced menu_down.jpg", "advanced menu_mask.jpg", kCategoryImageRows, 10};
-// How long a row the pointer crosses on its way into the open category picker waits before it
-// takes over: the pointer may travel diagonally over other rows, as in desktop menus.
-constexpr int kAimMilliseconds = 300;
 
 QString functionName(const SkinLayouts& layouts, std::int32_t code) {
   if (code < 1 || code > static_cast<std::int32_t>(kFunctionNameCount)) return {};

@@ -46,6 +46,10 @@ class CategoryPicker : public PickerList {
 class FunctionPicker : public PickerList {
   Q_OBJECT
  public:
+  // How long a row the pointer crosses on its way into the open category picker waits before
+  // it takes over: the pointer may travel diagonally over other rows, as in desktop menus.
+  static constexpr int kAimMilliseconds = 300;
+
   // slot: 0..5, the slot whose function the picker edits.
   FunctionPicker(const PickerContext& ctx, int slot, QWidget* owner);
   ~FunctionPicker() override;
