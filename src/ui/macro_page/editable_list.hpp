@@ -14,9 +14,9 @@
 
 namespace kov {
 
-// Lines of a list no wider than the list: a longer text is cut with "…" at the end and its
-// tooltip holds all of it (a plain list would let the text run out of sight). The list takes
-// it with setItemDelegate; the step list has it from the start.
+// Lines of a list laid out no wider than the list: a longer text is cut with "…" at the list's
+// edge, and its tooltip holds all of it. A list takes it with setItemDelegate; the step list
+// has it from the start.
 class FittedLines : public QStyledItemDelegate {
   Q_OBJECT
  public:
