@@ -208,6 +208,14 @@ TEST_F(PickerTest, PickersOpenWhollyOnTheScreenAtItsEdges) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.where);
+    // The left click's own slot asks first: the question too stays on the screen.
+    setFunctions({1, 2, 3, 5, 4, 6});
+    controller_.openForSlot(0, c.anchor, kSlotHeight);
+    WarningDialog* warning = controller_.warning();
+    ASSERT_NE(warning, nullptr);
+    EXPECT_TRUE(screen.contains(warning->geometry())) << warning->x() << "," << warning->y();
+    click(warning, centre(elementRect(layouts_, WarningElement::Cancel)));
+
     controller_.openForSlot(3, c.anchor, kSlotHeight);
     FunctionPicker* picker = controller_.picker();
     ASSERT_NE(picker, nullptr);

@@ -4,6 +4,8 @@
 #include <QKeyEvent>
 #include <QScreen>
 
+#include "ui/pickers/picker_placement.hpp"
+
 namespace kov {
 
 PickerController::PickerController(QWidget* mainWindow, PickerContext ctx)
@@ -25,6 +27,8 @@ void PickerController::openForSlot(int slot, QPoint anchorGlobal, int slotHeight
   // answer arrives as finished().
   auto* warning = new WarningDialog(WarningLook{ctx_.images, ctx_.fonts, ctx_.layouts, ctx_.language()},
                                  WarningDialog::leftButtonTexts(ctx_.layouts), anchor_, mainWindow_);
+  // On the screen as the picker is, should the slot be near its edge.
+  warning->move(mainPickerPosition(anchor_, slotHeight_, warning->size(), mainWindow_->screen()->availableGeometry()));
   warning->setAttribute(Qt::WA_DeleteOnClose);
   connect(warning, &QDialog::finished, this, &PickerController::onWarningFinished);
   warning_ = warning;
