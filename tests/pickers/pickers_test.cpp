@@ -255,6 +255,13 @@ TEST_F(PickerTest, ADiagonalMoveIntoTheCategoryPickerKeepsIt) {
   hover(macros, 1);
   QTest::qWait(2 * FunctionPicker::kAimMilliseconds);  // lingering over the category's rows
   EXPECT_EQ(picker->categoryPicker(), macros);
+  EXPECT_EQ(picker->row(), 9) << "the main picker lights the category's row again";
+  // Back onto a row crossed on the way: it counts now.
+  move(picker, rowPoint(picker, 7));
+  ASSERT_NE(picker->categoryPicker(), nullptr);
+  EXPECT_EQ(picker->categoryPicker()->pickerRow(), 7);
+  hover(picker, 9);
+  macros = picker->categoryPicker();
   click(macros, rowPoint(macros, 1));
   EXPECT_EQ(functions(), (Functions{1, 2, 3, 41, 4, 6}));
 

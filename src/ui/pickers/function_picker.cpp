@@ -89,8 +89,13 @@ void FunctionPicker::openCategory(int pickerRow) {
   category_.reset();
   auto category = std::make_unique<CategoryPicker>(context(), slot_, pickerRow, this);
   connect(category.get(), &CategoryPicker::chosen, this, &FunctionPicker::chosen);
-  // The pointer has arrived: the rows it crossed on the way do not take over.
-  connect(category.get(), &CategoryPicker::entered, &aimTimer_, &QTimer::stop);
+  // The pointer has arrived: the rows it crossed on the way do not take over, and the category's
+  // own row is the main picker's again (the pointer coming back onto a crossed row then counts).
+  connect(category.get(), &CategoryPicker::entered, this, [this] {
+    if (!aimTimer_.isActive()) return;
+    aimTimer_.stop();
+    if (category_) showRow(category_->pickerRow());
+  });
   const int dy = categoryOffset(pickerRow, rowHeight(), category->drawnRows());
   const QRect screen = screen_.isValid() ? screen_ : this->screen()->availableGeometry();
   category->move(categoryPickerPosition(geometry(), category->drawnSize(), dy, screen));

@@ -4,7 +4,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
-#include <utility>
 
 #include "ui/pickers/picker_paint.hpp"
 
@@ -13,6 +12,7 @@ namespace kov {
 namespace {
 
 constexpr qreal kRowFontPoints = 10;
+const QPoint kOutside(-1, -1);  // the pointer is not in the picker
 
 }  // namespace
 
@@ -94,8 +94,21 @@ void PickerList::trackRow(const QPoint& pos) {
   rowChanged();
 }
 
+void PickerList::showRow(int row) {
+  row_ = row;
+  update();
+}
+
+void PickerList::leaveEvent(QEvent* event) {
+  // Back in, the pointer's travel starts where it comes in.
+  pointer_ = kOutside;
+  QWidget::leaveEvent(event);
+}
+
 void PickerList::mouseMoveEvent(QMouseEvent* event) {
-  previousPointer_ = std::exchange(pointer_, event->position().toPoint());
+  const QPoint at = event->position().toPoint();
+  previousPointer_ = pointer_ == kOutside ? at : pointer_;
+  pointer_ = at;
   trackRow(pointer_);
   event->accept();
 }

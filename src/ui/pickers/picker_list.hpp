@@ -58,7 +58,11 @@ class PickerList : public QWidget {
   [[nodiscard]] QPoint pointer() const { return pointer_; }
   [[nodiscard]] QPoint previousPointer() const { return previousPointer_; }
 
+  // Lights `row` as if the pointer were on it, without rowChanged().
+  void showRow(int row);
+
   bool event(QEvent* event) override;
+  void leaveEvent(QEvent* event) override;
 
   void paintEvent(QPaintEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
@@ -75,8 +79,8 @@ class PickerList : public QWidget {
   int drawnRows_ = 0;
   int hitRows_ = 0;
   int row_ = kNoRow;
-  QPoint pointer_;
-  QPoint previousPointer_;
+  QPoint pointer_{-1, -1};
+  QPoint previousPointer_{-1, -1};
   bool pressed_ = false;
 };
 
