@@ -71,7 +71,7 @@ on_screen || fail "the category picker runs off the screen: $(popups)"
 
 # Its row 4 is Volume up (code 24), for slot 6 (K5); it reaches the settings file on Apply.
 click_at $((cx + cw / 2)) $((cy + 3 * 28 + 14))
-closed() { [ -z "$(popups)" ]; }
+closed() { [ -z "$(popup_of_width 200)$(popup_of_width 224)" ]; }  # a tooltip may stay
 wait_for 5 closed || fail "the pickers stayed open after a choice: $(popups)"
 # Slot 3 (the wheel button) gets the first user macro, the pointer going straight for it: from
 # row 9 of the main picker diagonally into the top row of the macros' picker on its left. On the
