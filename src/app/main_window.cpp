@@ -406,11 +406,16 @@ bool MainWindow::event(QEvent* event) {
     } else if (over(pointerSpeedElement(defaultPointerSpeedStep())))
       tip = texts.defaultSpeedTip;
   }
-  if (tip.empty()) {
+  // A label cut short on a button slot: the whole name.
+  const QString label = pointerState_.currentPage == MainPage
+                            ? cutSlotLabelAt(help->pos(), model_.layouts, model_.settings, model_.macros,
+                                             fonts_.font(model_.runtime.language, kSlotLabelPoints), area)
+                            : QString();
+  if (tip.empty() && label.isEmpty()) {
     QToolTip::hideText();
     event->ignore();
   } else {
-    QToolTip::showText(help->globalPos(), toQString(tip), this, area);
+    QToolTip::showText(help->globalPos(), tip.empty() ? label : toQString(tip), this, area);
   }
   return true;
 }

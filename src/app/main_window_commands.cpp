@@ -117,7 +117,7 @@ void MainWindow::openPicker(int slot) {
   }
   // Just below the slot, at its left edge.
   const ElementRect& label = elementRect(model_.layouts, slotElement(slot));
-  pickers_->openForSlot(slot, mapToGlobal(QPoint(label.x, label.y + label.height)));
+  pickers_->openForSlot(slot, mapToGlobal(QPoint(label.x, label.y + label.height)), label.height);
 }
 
 void MainWindow::closePicker() {

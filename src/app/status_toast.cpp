@@ -1,7 +1,9 @@
 #include "app/status_toast.hpp"
 
 #include <QFontMetrics>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QTextLayout>
 #include <algorithm>
 
 #include "ui/window/skin_palette.hpp"
@@ -10,22 +12,54 @@ namespace kov {
 
 namespace {
 
-// Right of the page tabs, in the tabs' row: empty skin on every page.
+// One line that fits: right of the page tabs (they end at x 556), in the tabs' row, on skin
+// that is empty on every page.
 constexpr int kRight = 780;
 constexpr int kTop = 64;
 constexpr int kHeight = 30;
+constexpr int kBesideTabsWidth = 220;
+// Longer: below the tabs (they end at y 96), as wide as the page at most.
+constexpr int kBelowTabsTop = 100;
+constexpr int kPageLeft = 20;
+constexpr int kMaxLines = 2;
 constexpr int kMinWidth = 200;
 constexpr int kPadding = 14;
+constexpr int kBar = 4;  // the coloured bar at the left edge, and its gap
+constexpr int kLinePadding = 6;
 constexpr qreal kPoints = 10;
+
+int boxWidth(int textWidth) { return std::max(kMinWidth, textWidth + 2 * kPadding + 2 * kBar); }
 
 }  // namespace
 
+QStringList wrapToLines(const QString& text, const QFont& font, int width, int maxLines) {
+  QString flowing = text;
+  flowing.replace(QLatin1Char('\n'), QChar::LineSeparator);
+  const QFontMetrics metrics(font);
+  QTextLayout layout(flowing, font);
+  QTextOption option;
+  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  layout.setTextOption(option);
+  QStringList lines;
+  layout.beginLayout();
+  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    line.setLineWidth(width);
+    if (static_cast<int>(lines.size()) == maxLines - 1) {
+      QString rest = flowing.mid(line.textStart());
+      rest.replace(QChar::LineSeparator, QLatin1Char(' '));
+      lines << metrics.elidedText(rest.trimmed(), Qt::ElideRight, width);
+      break;
+    }
+    lines << flowing.mid(line.textStart(), line.textLength()).remove(QChar::LineSeparator).trimmed();
+  }
+  layout.endLayout();
+  return lines;
+}
+
 StatusToast::StatusToast(const SkinFonts& fonts, QWidget& window) : QWidget(&window), fonts_(fonts) {
   setObjectName(QStringLiteral("statusToast"));
-  setAttribute(Qt::WA_TransparentForMouseEvents);
   hide();
   hideTimer_.setSingleShot(true);
-  hideTimer_.setInterval(kShownMilliseconds);
   connect(&hideTimer_, &QTimer::timeout, this, &QWidget::hide);
 }
 
@@ -33,12 +67,26 @@ void StatusToast::showText(const QString& text, Language language, bool failure)
   text_ = text;
   failure_ = failure;
   setFont(fonts_.font(language, kPoints));
-  const int width = std::max(kMinWidth, QFontMetrics(font()).horizontalAdvance(text) + 2 * kPadding + 8);
-  setGeometry(kRight - width, kTop, width, kHeight);
+  setToolTip(text);
+  const QFontMetrics metrics(font());
+  const int oneLine = metrics.horizontalAdvance(text);
+  if (!text.contains(QLatin1Char('\n')) && boxWidth(oneLine) <= kBesideTabsWidth) {
+    lines_ = QStringList{text};
+    const int width = boxWidth(oneLine);
+    setGeometry(kRight - width, kTop, width, kHeight);
+  } else {
+    const int room = kRight - kPageLeft - 2 * kPadding - 2 * kBar;
+    lines_ = wrapToLines(text, font(), room, kMaxLines);
+    int widest = 0;
+    for (const QString& line : lines_) widest = std::max(widest, metrics.horizontalAdvance(line));
+    const int width = std::min(kRight - kPageLeft, boxWidth(widest));
+    const int height = std::max(kHeight, metrics.height() * static_cast<int>(lines_.size()) + 2 * kLinePadding);
+    setGeometry(kRight - width, kBelowTabsTop, width, height);
+  }
   show();
   raise();
   update();
-  hideTimer_.start();
+  hideTimer_.start(failure ? kFailureShownMilliseconds : kShownMilliseconds);
 }
 
 void StatusToast::paintEvent(QPaintEvent*) {
@@ -49,9 +97,17 @@ void StatusToast::paintEvent(QPaintEvent*) {
   p.setPen(pal::kLineHigh);
   p.drawRect(r);
   // A bar at the left edge says which it is: green done, red failed.
-  p.fillRect(QRect(1, 1, 4, height() - 2), failure_ ? pal::kAccent : pal::kGood);
+  p.fillRect(QRect(1, 1, kBar, height() - 2), failure_ ? pal::kAccent : pal::kGood);
   p.setFont(font());
-  drawCentredText(p, rect().adjusted(4, 0, 0, 0), text_, failure_ ? pal::kAccent : pal::kBright);
+  drawCentredText(p, rect().adjusted(kBar, 0, 0, 0), lines_.join(QLatin1Char('\n')),
+                  failure_ ? pal::kAccent : pal::kBright);
+}
+
+void StatusToast::mousePressEvent(QMouseEvent* event) {
+  // Read and done with: a click puts it away, and never reaches the skin under it.
+  hideTimer_.stop();
+  hide();
+  event->accept();
 }
 
 }  // namespace kov

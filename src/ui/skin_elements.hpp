@@ -175,6 +175,17 @@ template <class E>
   return nthElement(ColourElement::FirstMode, mode);
 }
 
+// Where a button slot's label is written: from kSlotLabelInset pixels in to clear of the
+// drop-down chevron drawn at the slot's right end (the slot number stands outside the slot). A
+// longer label is cut to this room.
+inline constexpr int kSlotLabelInset = 5;
+inline constexpr int kSlotChevronRoom = 22;
+[[nodiscard]] constexpr ElementRect slotLabelRoom(const ElementRect& slot) noexcept {
+  const std::int64_t width = static_cast<std::int64_t>(slot.width) - kSlotLabelInset - kSlotChevronRoom;
+  return {slot.x > INT32_MAX - kSlotLabelInset ? slot.x : slot.x + kSlotLabelInset, slot.y,
+          width > 0 ? static_cast<std::int32_t>(width) : 0, slot.height};
+}
+
 // The last element the pointer tests on the main page: the DPI stops end the hit range.
 inline constexpr MainElement kMainLastHit = dpiStopElement(kDpiLevels - 1, kDpiStops - 1);
 

@@ -1,9 +1,13 @@
 // The function pickers and the left-button warning driven through their windows with pointer
 // events, against the shipped skin: what a choice writes, what keeps the pickers open, where
-// the category picker goes, and what the warning's answers do.
+// the category picker goes (on the screen, whatever the slot's place), how a diagonal move into
+// it keeps it, long macro names, and what the warning's answers do.
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <QMouseEvent>
+#include <QScreen>
+#include <QToolTip>
 #include <QSignalSpy>
 #include <QTest>
 #include <array>
@@ -180,6 +184,164 @@ TEST_F(PickerTest, CategoryPickerSitsBesideTheMainPickerEndingLevelWithItsRow) {
   }
   hover(picker, 2);
   EXPECT_EQ(picker->categoryPicker(), nullptr);
+}
+
+TEST_F(PickerTest, PickersOpenWhollyOnTheScreenAtItsEdges) {
+  addUserMacros(12);
+  const QRect screen = window_.screen()->availableGeometry();
+  constexpr int kSlotHeight = 30;
+  const QSize mainSize(200, 281);
+  struct Case {
+    const char* where;
+    QPoint anchor;
+    QPoint expected;  // where the main picker opens
+  };
+  const Case cases[] = {
+      {"room everywhere: below the slot", screen.topLeft() + QPoint(120, 200), screen.topLeft() + QPoint(120, 200)},
+      {"right edge: moved left", QPoint(screen.right() - 60, screen.y() + 100),
+       QPoint(screen.right() + 1 - mainSize.width(), screen.y() + 100)},
+      {"bottom edge: above the slot", QPoint(screen.x() + 50, screen.bottom() - 40),
+       QPoint(screen.x() + 50, screen.bottom() - 40 - kSlotHeight - mainSize.height())},
+      {"bottom right corner", QPoint(screen.right() - 10, screen.bottom() - 10),
+       QPoint(screen.right() + 1 - mainSize.width(), screen.bottom() - 10 - kSlotHeight - mainSize.height())},
+      {"left of the screen: moved right", QPoint(screen.x() - 80, screen.y() + 40), QPoint(screen.x(), screen.y() + 40)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    // The left click's own slot asks first: the question too stays on the screen.
+    setFunctions({1, 2, 3, 5, 4, 6});
+    controller_.openForSlot(0, c.anchor, kSlotHeight);
+    WarningDialog* warning = controller_.warning();
+    ASSERT_NE(warning, nullptr);
+    EXPECT_TRUE(screen.contains(warning->geometry())) << warning->x() << "," << warning->y();
+    click(warning, centre(elementRect(layouts_, WarningElement::Cancel)));
+
+    controller_.openForSlot(3, c.anchor, kSlotHeight);
+    FunctionPicker* picker = controller_.picker();
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->geometry(), QRect(c.expected, mainSize));
+    for (int row = kFirstCategoryRow; row <= kLastCategoryRow; ++row) {
+      SCOPED_TRACE(row);
+      hover(picker, row);
+      const CategoryPicker* category = picker->categoryPicker();
+      ASSERT_NE(category, nullptr);
+      EXPECT_TRUE(screen.contains(category->geometry())) << category->geometry().x() << "," << category->geometry().y();
+      // Beside the main picker, never over it: on its right where there is room, else on its left.
+      const bool roomOnTheRight = picker->geometry().right() + category->width() <= screen.right();
+      EXPECT_EQ(category->x(), roomOnTheRight ? picker->geometry().right() + 1 : picker->x() - category->width());
+    }
+    controller_.close();
+  }
+}
+
+// A move from a category row toward its category picker crosses other rows when the picker
+// reaches above or below that row: they wait a moment before they take over.
+TEST_F(PickerTest, ADiagonalMoveIntoTheCategoryPickerKeepsIt) {
+  addUserMacros(12);  // the macros' picker reaches three rows above the main picker
+  const auto towardCategory = [&](FunctionPicker* picker, int toRow) {
+    // From the middle of row 9 to the right end of row `toRow`, in small steps.
+    const QPoint from = rowPoint(picker, 9);
+    const QPoint to(picker->pickerWidth() - 2, rowPoint(picker, toRow).y());
+    for (int step = 1; step <= 10; ++step) move(picker, from + (to - from) * step / 10);
+  };
+
+  open(3);
+  FunctionPicker* picker = controller_.picker();
+  hover(picker, 9);
+  towardCategory(picker, 7);
+  ASSERT_NE(picker->categoryPicker(), nullptr);
+  EXPECT_EQ(picker->categoryPicker()->pickerRow(), 9) << "a row crossed on the way took over";
+  CategoryPicker* macros = picker->categoryPicker();
+  hover(macros, 1);
+  QTest::qWait(2 * FunctionPicker::kAimMilliseconds);  // lingering over the category's rows
+  EXPECT_EQ(picker->categoryPicker(), macros);
+  EXPECT_EQ(picker->row(), 9) << "the main picker lights the category's row again";
+  // Back onto a row crossed on the way: it counts now.
+  move(picker, rowPoint(picker, 7));
+  ASSERT_NE(picker->categoryPicker(), nullptr);
+  EXPECT_EQ(picker->categoryPicker()->pickerRow(), 7);
+  hover(picker, 9);
+  macros = picker->categoryPicker();
+  click(macros, rowPoint(macros, 1));
+  EXPECT_EQ(functions(), (Functions{1, 2, 3, 41, 4, 6}));
+
+  // The pointer stops on a row it crossed: that row takes over after the moment.
+  open(3);
+  picker = controller_.picker();
+  hover(picker, 9);
+  towardCategory(picker, 8);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return picker->categoryPicker() && picker->categoryPicker()->pickerRow() == 8; }, 5000));
+
+  // A move that does not head into the category picker (straight down) switches at once.
+  hover(picker, 9);
+  ASSERT_EQ(picker->categoryPicker()->pickerRow(), 9);
+  move(picker, rowPoint(picker, 10));
+  EXPECT_EQ(picker->categoryPicker()->pickerRow(), 10);
+  move(picker, rowPoint(picker, 2));
+  EXPECT_EQ(picker->categoryPicker(), nullptr);
+}
+
+// Drawn text: pixels much brighter than the picker's dark rows.
+int textColumns(const QImage& image, const QRect& band, int* first, int* last) {
+  int count = 0;
+  *first = band.right() + 1;
+  *last = band.left() - 1;
+  for (int x = band.left(); x <= band.right(); ++x)
+    for (int y = band.top(); y <= band.bottom(); ++y) {
+      const QColor c = image.pixelColor(x, y);
+      if (c.red() > 180 && (c.green() > 180 || c.green() < 60)) {  // white, or the lit row's red
+        *first = std::min(*first, x);
+        *last = std::max(*last, x);
+        ++count;
+        break;
+      }
+    }
+  return count;
+}
+
+TEST_F(PickerTest, LongMacroNamesAreCutInTheirRowWithTheWholeNameInTheTooltip) {
+  const struct {
+    Language language;
+    std::string name;
+    bool cut;
+  } cases[] = {
+      {Language::Chinese, "一二三四五六七八九十一二三四五六七八九", true},
+      {Language::English, "Copy, paste, undo!!", false},  // 19 characters fit
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Language language = c.language;
+    PickerController controller(&window_, PickerContext{images_, fonts_, layouts_, macros_, settings_, [&] { return language; }});
+    macros_.userMacros[0].setNameUtf8("Short");
+    macros_.userMacros[1].setNameUtf8(c.name);
+    macros_.userMacroCount = 2;
+    controller.openForSlot(3, kAnchor);
+    FunctionPicker* picker = controller.picker();
+    ASSERT_NE(picker, nullptr);
+    hover(picker, 9);
+    CategoryPicker* category = picker->categoryPicker();
+    ASSERT_NE(category, nullptr);
+    const QString name = QString::fromStdString(c.name);
+    EXPECT_EQ(category->shownText(2) != name, c.cut);
+    EXPECT_EQ(category->shownText(2).endsWith(QStringLiteral("…")), c.cut);
+    EXPECT_EQ(category->shownText(1), QStringLiteral("Short"));
+
+    const QImage image = category->compose();
+    const int h = category->rowHeight();
+    int first = 0;
+    int last = 0;
+    ASSERT_GT(textColumns(image, QRect(0, h + 4, category->pickerWidth(), h - 8), &first, &last), 0);
+    EXPECT_GE(first, 10) << "text over the row's left end";
+    EXPECT_LT(last, category->pickerWidth() - 10) << "text over the row's right end";
+
+    const QPoint at = rowPoint(category, 2);
+    QHelpEvent help(QEvent::ToolTip, at, category->mapToGlobal(at));
+    QApplication::sendEvent(category, &help);
+    EXPECT_EQ(QToolTip::isVisible() ? QToolTip::text() : QString(), c.cut ? name : QString());
+    QToolTip::hideText();
+    ASSERT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000));
+    controller.close();
+  }
 }
 
 TEST_F(PickerTest, MacroCategoryWithoutMacrosShowsNothing) {

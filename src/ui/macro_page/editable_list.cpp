@@ -1,9 +1,14 @@
 #include "ui/macro_page/editable_list.hpp"
 
+#include <QApplication>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QScrollBar>
+#include <QStyle>
+#include <QToolTip>
+#include <algorithm>
 #include <utility>
 
 namespace kov {
@@ -40,7 +45,46 @@ void InlineEditor::focusOutEvent(QFocusEvent* event) {
   QLineEdit::focusOutEvent(event);
 }
 
+QSize FittedLines::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+  QSize size = QStyledItemDelegate::sizeHint(option, index);
+  // No wider than the list shows: the line is then drawn cut, not clipped by the list's edge.
+  if (const auto* view = qobject_cast<const QAbstractItemView*>(option.widget))
+    size.setWidth(std::min(size.width(), view->viewport()->width()));
+  return size;
+}
+
+namespace {
+// A line laid out before a scroll bar took some of the width ends where the list does.
+QStyleOptionViewItem withinList(const QStyleOptionViewItem& option) {
+  QStyleOptionViewItem line = option;
+  if (const auto* view = qobject_cast<const QAbstractItemView*>(option.widget))
+    line.rect.setRight(std::min(line.rect.right(), view->viewport()->rect().right()));
+  return line;
+}
+}  // namespace
+
+void FittedLines::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+  QStyledItemDelegate::paint(painter, withinList(option), index);
+}
+
+bool FittedLines::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                            const QModelIndex& index) {
+  if (event == nullptr || view == nullptr || event->type() != QEvent::ToolTip || !index.isValid())
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
+  QStyleOptionViewItem line = withinList(option);
+  initStyleOption(&line, index);
+  const QStyle* style = line.widget != nullptr ? line.widget->style() : QApplication::style();
+  const QRect room = style->subElementRect(QStyle::SE_ItemViewItemText, &line, line.widget);
+  // The style keeps a margin inside the text's room; a text that fits in what is left is whole.
+  const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, line.widget) + 1;
+  if (line.fontMetrics.horizontalAdvance(line.text) <= room.width() - 2 * margin)
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
+  QToolTip::showText(event->globalPos(), line.text, view->viewport(), option.rect);
+  return true;
+}
+
 EditableList::EditableList(QWidget* parent) : QListWidget(parent) {
+  setItemDelegate(new FittedLines(this));
   setSelectionMode(QAbstractItemView::SingleSelection);
   setUniformItemSizes(true);
   setVerticalScrollMode(QAbstractItemView::ScrollPerItem);  // the scroll position counts lines

@@ -10,8 +10,23 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QString>
+#include <QStyledItemDelegate>
 
 namespace kov {
+
+// Lines of a list laid out no wider than the list: a longer text is cut with "…" at the list's
+// edge, and its tooltip holds all of it. A list takes it with setItemDelegate; the step list
+// has it from the start.
+class FittedLines : public QStyledItemDelegate {
+  Q_OBJECT
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+  [[nodiscard]] QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                 const QModelIndex& index) override;
+};
 
 // The edit over a line. It only reports how it wants to end; the list ends it.
 class InlineEditor : public QLineEdit {

@@ -112,6 +112,7 @@ void MacroPage::createControls() {
   macroList_ = new QListWidget(&window_);
   macroList_->setObjectName(QStringLiteral("macroList"));
   macroList_->setGeometry(rect(ChildControl::MacroList));
+  macroList_->setItemDelegate(new FittedLines(macroList_));  // long names cut with "…", whole in the tooltip
   stepList_ = new EditableList(&window_);
   stepList_->setObjectName(QStringLiteral("stepList"));
   stepList_->setGeometry(rect(ChildControl::StepList));

@@ -1,13 +1,18 @@
 #include "ui/pickers/function_picker.hpp"
 
+#include <QScreen>
+
+#include "ui/pickers/picker_placement.hpp"
+
 namespace kov {
 
 namespace {
 
+// The main picker's category rows carry an arrow near their right end: texts keep clear of it.
 constexpr PickerImages kMainPickerImages{"menu_normal.jpg", "menu_over.jpg", "menu_down.jpg", "menu_mask.jpg",
-                                         kPickerRows};
+                                         kPickerRows, 24};
 constexpr PickerImages kCategoryImages{"advanced menu_normal.jpg", "advanced menu_over.jpg",
-                                       "advanced menu_down.jpg", "advanced menu_mask.jpg", kCategoryImageRows};
+                                       "advanced menu_down.jpg", "advanced menu_mask.jpg", kCategoryImageRows, 10};
 
 QString functionName(const SkinLayouts& layouts, std::int32_t code) {
   if (code < 1 || code > static_cast<std::int32_t>(kFunctionNameCount)) return {};
@@ -32,6 +37,11 @@ QString CategoryPicker::rowText(int row) const {
   return functionName(context().layouts, categoryCode(pickerRow_, row));
 }
 
+void CategoryPicker::mouseMoveEvent(QMouseEvent* event) {
+  Q_EMIT entered();
+  PickerList::mouseMoveEvent(event);
+}
+
 void CategoryPicker::released() {
   // The closing line below the last row is no row: nothing happens there.
   if (row() == kNoRow) return;
@@ -42,13 +52,32 @@ void CategoryPicker::released() {
 // ---- FunctionPicker ---------------------------------------------------------------------------
 
 FunctionPicker::FunctionPicker(const PickerContext& ctx, int slot, QWidget* owner)
-    : PickerList(ctx, kMainPickerImages, kPickerRows, kPickerHitRows, owner), slot_(slot) {}
+    : PickerList(ctx, kMainPickerImages, kPickerRows, kPickerHitRows, owner), slot_(slot) {
+  aimTimer_.setSingleShot(true);
+  aimTimer_.setInterval(kAimMilliseconds);
+  connect(&aimTimer_, &QTimer::timeout, this, &FunctionPicker::followRow);
+}
 
 FunctionPicker::~FunctionPicker() = default;
 
 QString FunctionPicker::rowText(int row) const { return functionName(context().layouts, row); }
 
+void FunctionPicker::placeAt(QPoint anchor, int slotHeight, const QRect& screen) {
+  screen_ = screen;
+  move(mainPickerPosition(anchor, slotHeight, drawnSize(), screen_));
+}
+
 void FunctionPicker::rowChanged() {
+  if (category_ != nullptr && category_->isVisible() &&
+      headsInto(previousPointer(), pointer(), category_->geometry().translated(-pos()))) {
+    aimTimer_.start();
+    return;
+  }
+  followRow();
+}
+
+void FunctionPicker::followRow() {
+  aimTimer_.stop();
   if (!isCategoryRow(row())) {
     category_.reset();
     return;
@@ -60,8 +89,16 @@ void FunctionPicker::openCategory(int pickerRow) {
   category_.reset();
   auto category = std::make_unique<CategoryPicker>(context(), slot_, pickerRow, this);
   connect(category.get(), &CategoryPicker::chosen, this, &FunctionPicker::chosen);
+  // The pointer has arrived: the rows it crossed on the way do not take over, and the category's
+  // own row is the main picker's again (the pointer coming back onto a crossed row then counts).
+  connect(category.get(), &CategoryPicker::entered, this, [this] {
+    if (!aimTimer_.isActive()) return;
+    aimTimer_.stop();
+    if (category_) showRow(category_->pickerRow());
+  });
   const int dy = categoryOffset(pickerRow, rowHeight(), category->drawnRows());
-  category->move(geometry().topLeft() + QPoint(pickerWidth(), dy));
+  const QRect screen = screen_.isValid() ? screen_ : this->screen()->availableGeometry();
+  category->move(categoryPickerPosition(geometry(), category->drawnSize(), dy, screen));
   // A category without rows (no user macros yet) is an empty window: nothing to show.
   if (!category->drawnSize().isEmpty()) category->show();
   category_ = std::move(category);
@@ -75,6 +112,7 @@ void FunctionPicker::released() {
 }
 
 void FunctionPicker::hideEvent(QHideEvent* event) {
+  aimTimer_.stop();
   // Hidden, not deleted: this may run inside the category picker's own release handler.
   if (category_) category_->hide();
   PickerList::hideEvent(event);

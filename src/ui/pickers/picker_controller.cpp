@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QScreen>
+
+#include "ui/pickers/picker_placement.hpp"
 
 namespace kov {
 
@@ -10,11 +13,12 @@ PickerController::PickerController(QWidget* mainWindow, PickerContext ctx)
 
 PickerController::~PickerController() { close(); }
 
-void PickerController::openForSlot(int slot, QPoint anchorGlobal) {
+void PickerController::openForSlot(int slot, QPoint anchorGlobal, int slotHeight) {
   close();
   if (slot < 0 || slot >= kButtonSlots) return;
   slot_ = slot;
   anchor_ = anchorGlobal;
+  slotHeight_ = slotHeight;
   if (leftClickOnOtherSlot(ctx_.settings, slot_)) {
     showPicker();
     return;
@@ -23,6 +27,8 @@ void PickerController::openForSlot(int slot, QPoint anchorGlobal) {
   // answer arrives as finished().
   auto* warning = new WarningDialog(WarningLook{ctx_.images, ctx_.fonts, ctx_.layouts, ctx_.language()},
                                  WarningDialog::leftButtonTexts(ctx_.layouts), anchor_, mainWindow_);
+  // On the screen as the picker is, should the slot be near its edge.
+  warning->move(mainPickerPosition(anchor_, slotHeight_, warning->size(), mainWindow_->screen()->availableGeometry()));
   warning->setAttribute(Qt::WA_DeleteOnClose);
   connect(warning, &QDialog::finished, this, &PickerController::onWarningFinished);
   warning_ = warning;
@@ -42,7 +48,7 @@ void PickerController::showPicker() {
     return;
   }
   connect(picker, &FunctionPicker::chosen, this, &PickerController::onChosen);
-  picker->move(anchor_);
+  picker->placeAt(anchor_, slotHeight_, mainWindow_->screen()->availableGeometry());
   picker->show();
   picker_ = picker;
   qApp->installEventFilter(this);

@@ -3,7 +3,8 @@
 //
 // openForSlot: when no other slot holds the left click, the warning comes first (modal to the
 // main window); cancelling it opens nothing. Then the main picker opens at the anchor, the
-// point just below the slot at its left edge. A choice in either picker writes the slot's
+// point just below the slot at its left edge, or above the slot and moved sideways where the
+// screen that holds the main window has no room for it there. A choice in either picker writes the slot's
 // function, closes the pickers and emits assigned() so the window repaints the slot's label.
 // The window calls close() on any press on its page; Escape closes an open picker too, and so
 // does hiding or minimising the window.
@@ -24,8 +25,9 @@ class PickerController : public QObject {
   PickerController(QWidget* mainWindow, PickerContext ctx);
   ~PickerController() override;
 
-  // slot: 0..kButtonSlots-1 (others do nothing); anchor in screen coordinates.
-  void openForSlot(int slot, QPoint anchorGlobal);
+  // slot: 0..kButtonSlots-1 (others do nothing); anchor in screen coordinates; slotHeight: how
+  // far above the anchor the slot's top is.
+  void openForSlot(int slot, QPoint anchorGlobal, int slotHeight = 0);
   // Ends an open picker, or a warning still waiting for its answer (then no picker opens).
   void close();
   // A main picker is open.
@@ -51,6 +53,7 @@ class PickerController : public QObject {
   PickerContext ctx_;
   int slot_ = 0;
   QPoint anchor_;
+  int slotHeight_ = 0;
   QPointer<FunctionPicker> picker_;
   QPointer<WarningDialog> warning_;
 };

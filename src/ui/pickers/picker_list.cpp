@@ -1,7 +1,9 @@
 #include "ui/pickers/picker_list.hpp"
 
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 
 #include "ui/pickers/picker_paint.hpp"
 
@@ -10,6 +12,7 @@ namespace kov {
 namespace {
 
 constexpr qreal kRowFontPoints = 10;
+const QPoint kOutside(-1, -1);  // the pointer is not in the picker
 
 }  // namespace
 
@@ -25,6 +28,8 @@ PickerList::PickerList(const PickerContext& ctx, const PickerImages& images, int
   setAttribute(Qt::WA_NoSystemBackground);
   setFocusPolicy(Qt::NoFocus);
   setMouseTracking(true);
+  // The main window keeps the activation, and a cut row still shows its whole text.
+  setAttribute(Qt::WA_AlwaysShowToolTips);
   // The masks exist at 1x only and give the size in logical pixels.
   const QSize mask = ctx_.images.image(QString::fromLatin1(images_.mask)).deviceIndependentSize().toSize();
   width_ = mask.width();
@@ -51,9 +56,27 @@ QImage PickerList::compose() const {
   }
   p.setFont(ctx_.fonts.font(ctx_.language(), kRowFontPoints));
   for (int i = 1; i <= drawnRows_; ++i)
-    drawCentredText(p, QRect(0, (i - 1) * rowHeight_, width_, rowHeight_), rowText(i),
+    drawCentredText(p, QRect(0, (i - 1) * rowHeight_, width_, rowHeight_), shownText(i),
                     i == row_ ? kPickerLitText : kPickerText);
   return canvas;
+}
+
+QString PickerList::shownText(int row) const {
+  return fitToWidth(rowText(row), ctx_.fonts.font(ctx_.language(), kRowFontPoints), width_ - 2 * images_.textInset);
+}
+
+bool PickerList::event(QEvent* event) {
+  if (event->type() != QEvent::ToolTip) return QWidget::event(event);
+  const auto* help = static_cast<QHelpEvent*>(event);
+  const int row = rowAt(help->pos().x(), help->pos().y(), width_, rowHeight_, drawnRows_);
+  const QString text = row != kNoRow ? rowText(row) : QString();
+  if (text.isEmpty() || shownText(row) == text) {
+    QToolTip::hideText();
+    event->ignore();
+  } else {
+    QToolTip::showText(help->globalPos(), text, this, QRect(0, (row - 1) * rowHeight_, width_, rowHeight_));
+  }
+  return true;
 }
 
 void PickerList::paintEvent(QPaintEvent*) {
@@ -71,8 +94,22 @@ void PickerList::trackRow(const QPoint& pos) {
   rowChanged();
 }
 
+void PickerList::showRow(int row) {
+  row_ = row;
+  update();
+}
+
+void PickerList::leaveEvent(QEvent* event) {
+  // Back in, the pointer's travel starts where it comes in.
+  pointer_ = kOutside;
+  QWidget::leaveEvent(event);
+}
+
 void PickerList::mouseMoveEvent(QMouseEvent* event) {
-  trackRow(event->position().toPoint());
+  const QPoint at = event->position().toPoint();
+  previousPointer_ = pointer_ == kOutside ? at : pointer_;
+  pointer_ = at;
+  trackRow(pointer_);
   event->accept();
 }
 

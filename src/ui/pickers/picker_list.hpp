@@ -4,6 +4,8 @@
 // texts centred in white, the lit row's in red. The rows' height comes from the mask image:
 // its height divided by the number of rows the images hold.
 //
+// A text wider than its row is cut with "…"; the row's tooltip then holds all of it.
+//
 // The window never takes the keyboard focus or grabs the pointer: the main window stays in
 // charge, and a press anywhere on its page closes the pickers.
 
@@ -22,6 +24,7 @@ struct PickerImages {
   const char* down;
   const char* mask;  // its size only
   int imageRows;      // rows drawn in the images
+  int textInset;      // room kept free at each side of a row's text (the category arrows)
 };
 
 class PickerList : public QWidget {
@@ -40,6 +43,8 @@ class PickerList : public QWidget {
   [[nodiscard]] QSize drawnSize() const;
   // The picker as the next paint shows it.
   [[nodiscard]] QImage compose() const;
+  // Row `row`'s text as it is drawn: cut to the row's room when it is wider.
+  [[nodiscard]] QString shownText(int row) const;
 
  protected:
   [[nodiscard]] virtual QString rowText(int row) const = 0;
@@ -49,6 +54,15 @@ class PickerList : public QWidget {
   virtual void released() = 0;
 
   [[nodiscard]] const PickerContext& context() const { return ctx_; }
+  // The pointer's last two positions in the picker, the latest first.
+  [[nodiscard]] QPoint pointer() const { return pointer_; }
+  [[nodiscard]] QPoint previousPointer() const { return previousPointer_; }
+
+  // Lights `row` as if the pointer were on it, without rowChanged().
+  void showRow(int row);
+
+  bool event(QEvent* event) override;
+  void leaveEvent(QEvent* event) override;
 
   void paintEvent(QPaintEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
@@ -65,6 +79,8 @@ class PickerList : public QWidget {
   int drawnRows_ = 0;
   int hitRows_ = 0;
   int row_ = kNoRow;
+  QPoint pointer_{-1, -1};
+  QPoint previousPointer_{-1, -1};
   bool pressed_ = false;
 };
 

@@ -231,7 +231,7 @@ void PagePainter::texts(QPainter& p, const PaintInputs& in) {
   const auto& pointer = in.pointer;
   const Language language = in.runtime.language.load();
   const LanguageResources& resource = resources(language);
-  const QFont normalFont = fonts_.font(language, 10);
+  const QFont normalFont = fonts_.font(language, kSlotLabelPoints);
   p.setFont(normalFont);
   const int count = pointer.currentPage == MainPage       ? kMainTextCount
                     : pointer.currentPage == AdvancedPage ? kAdvancedTextCount
@@ -245,8 +245,9 @@ void PagePainter::texts(QPainter& p, const PaintInputs& in) {
       const QRect r = rectAt(layouts.mainElementRects, i);
       const QString label = toQString(slotLabel(in.settings.buttonFunction[slot].load(), layouts, in.macros));
       const QFontMetrics m(p.font());
+      const ElementRect room = slotLabelRoom(layouts.mainElementRects[static_cast<std::size_t>(i)]);
       p.setPen(i == pointer.mainHover ? kRed : kWhite);
-      p.drawText(QPoint(r.x() + 5, r.y() + (r.height() - m.height()) / 2 + m.ascent()), label);
+      p.drawText(QPoint(room.x, r.y() + (r.height() - m.height()) / 2 + m.ascent()), fitToWidth(label, p.font(), room.width));
     } else if (pointer.currentPage == MainPage || i < kCommonTextCount) {
       QColor colour = defaultColour;
       if (pointer.currentPage == MainPage && level >= 0) {
@@ -274,6 +275,19 @@ void PagePainter::texts(QPainter& p, const PaintInputs& in) {
       drawCentredText(p, rectAt(layouts.advancedElementRects, k), text, k == pointer.advancedHover ? kRed : kWhite);
     }
   }
+}
+
+QString cutSlotLabelAt(QPoint pos, const SkinLayouts& layouts, const MouseSettings& settings, const MacroStore& macros,
+                       const QFont& font, QRect& area) {
+  for (int slot = 0; slot < kButtonSlots; ++slot) {
+    const ElementRect& r = elementRect(layouts, slotElement(slot));
+    if (!r.contains(pos.x(), pos.y())) continue;
+    const QString label = toQString(slotLabel(settings.buttonFunction[static_cast<std::size_t>(slot)].load(), layouts, macros));
+    if (fitToWidth(label, font, slotLabelRoom(r).width) == label) return {};
+    area = QRect(r.x, r.y, r.width, r.height);
+    return label;
+  }
+  return {};
 }
 
 }  // namespace kov

@@ -4,7 +4,9 @@
 // window shows the result with one copy, so it never flickers through intermediate states.
 
 #include <QImage>
+#include <QFont>
 #include <QList>
+#include <QPoint>
 #include <QRect>
 #include <cstdint>
 
@@ -57,6 +59,12 @@ struct PageImages {
 // The text of a button slot's label: the function name, or a user macro's name for codes above
 // 40; empty for a code that names nothing.
 [[nodiscard]] std::string slotLabel(std::int32_t code, const SkinLayouts& layouts, const MacroStore& macros);
+// The size of the page's texts, the slot labels among them.
+inline constexpr qreal kSlotLabelPoints = 10;
+// The whole label of the button slot at pos (window coordinates) when the main page draws it cut
+// short in font, with area set to the slot; empty elsewhere. What the slot's tooltip says.
+[[nodiscard]] QString cutSlotLabelAt(QPoint pos, const SkinLayouts& layouts, const MouseSettings& settings,
+                                     const MacroStore& macros, const QFont& font, QRect& area);
 // The DPI shown on the colour page for a device DPI code.
 [[nodiscard]] int dpiForDeviceCode(std::uint8_t code);
 

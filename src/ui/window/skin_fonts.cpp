@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QStringList>
+#include <algorithm>
 
 #include "settings/language_table.hpp"
 
@@ -55,6 +56,13 @@ void drawCentredText(QPainter& p, const QRect& r, const QString& text, const QCo
     p.drawText(QPoint(x, y + metrics.ascent()), line);
     y += metrics.height();
   }
+}
+
+QString fitToWidth(const QString& text, const QFont& font, int width) {
+  const QFontMetrics metrics(font);
+  // Measured the way it is drawn, so that a text that fits is drawn exactly as before.
+  if (metrics.horizontalAdvance(text) <= width) return text;
+  return metrics.elidedText(text, Qt::ElideRight, std::max(width, 0));
 }
 
 }  // namespace kov

@@ -41,4 +41,7 @@ class SkinFonts {
 // stacked one font height apart and centred together.
 void drawCentredText(QPainter& p, const QRect& r, const QString& text, const QColor& colour);
 
+// text as it fits in width pixels of font: itself when it fits, else cut with "…" at the end.
+[[nodiscard]] QString fitToWidth(const QString& text, const QFont& font, int width);
+
 }  // namespace kov
