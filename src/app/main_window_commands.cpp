@@ -62,14 +62,8 @@ void MainWindow::saveConfiguration() {
     reportSaveFailure(UnsavedWork::Profile, runtime.configFilePath(), config);
 }
 
-void MainWindow::selectConfiguration(int n) {
-  model_.runtime.currentConfig = n;
-  loadSettings(model_.ini, model_.runtime.configFilePath(), n, model_.settings);
-  update();
-}
-
 int MainWindow::applyProfile(int n) {
-  selectConfiguration(n);
+  loadConfiguration(n);
   applySettings();
   return appliesStarted_;
 }
@@ -127,15 +121,6 @@ void MainWindow::startWindowMove() {
 void MainWindow::macroCommand(MacroCommand command) {
   pointerState_.pressed = false;  // a dialog may take the release
   if (macroPage_) macroPage_->command(command);
-}
-
-void MainWindow::hideToTray() {
-  const std::string config = model_.runtime.configFilePath();
-  const bool saved = saveDpiLevel(model_.ini, config, kAppliedConfig, model_.settings);
-  loadSettings(model_.ini, config, kAppliedConfig, model_.settings);
-  closeToTray();
-  if (!saved) reportSaveFailure(UnsavedWork::HiddenDpiLevel, config);  // said by the tray icon now
-  update();
 }
 
 void MainWindow::minimise() { showMinimized(); }

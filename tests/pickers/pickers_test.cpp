@@ -266,7 +266,7 @@ TEST_F(PickerTest, WarningEndsOnlyOnAReleaseOverConfirmOrCancel) {
 
 TEST_F(PickerTest, WarningShapeAndOverlappingAreas) {
   layouts_.warningElementRects[elementIndex(WarningElement::Cancel)] = {100, 140, 150, 36};  // overlaps confirm (40, 136, 150, 36)
-  WarningDialog warning(WarningLook{images_, fonts_, layouts_, Language::English}, WarningDialog::leftButtonTexts(layouts_), kAnchor,
+  WarningDialog warning(WarningLook{images_, fonts_, layouts_, Language::English}, WarningDialog::leftButtonTexts(layouts_, Language::English, 0), kAnchor,
                      &window_);
   EXPECT_EQ(warning.hoverAt(QPoint(120, 150)), WarningDialog::HoverConfirm);
   EXPECT_EQ(warning.hoverAt(QPoint(220, 150)), WarningDialog::HoverCancel);
