@@ -229,6 +229,7 @@ click wheel_0  # the mouse has the alternate wheel since the apply above
 vm clear >/dev/null
 click hide
 wait_for 5 skinned_question || fail "hide with a change not applied did not ask"
+window_pixels "$out/window-en-unapplied-question.png"
 answer_question question_cancel
 mapped || fail "Cancel hid the window"
 click hide
