@@ -65,6 +65,7 @@ std::vector<Leave> leaves() {
   return {
       {"hide to tray", [](WindowRig& rig) { rig.clickElement(MainElement::Hide); }, gone},
       {"close", [](WindowRig& rig) { rig.clickElement(MainElement::Close); }, gone},
+      {"closed by the window manager", [](WindowRig& rig) { (void)rig.window().close(); }, gone},
       {"another profile", [](WindowRig& rig) { rig.clickElement(profileElement(3)); },
        [](WindowRig& rig) { return rig.model().runtime.currentConfig == 3; }},
   };
