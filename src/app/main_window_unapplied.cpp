@@ -68,7 +68,8 @@ void MainWindow::hideToTray() {
   askBeforeDropping([this] {
     const bool saved = reloadApplied();
     sendToTray();
-    if (!saved) reportSaveFailure(UnsavedWork::HiddenDpiLevel, model_.runtime.configFilePath());  // said by the tray icon now
+    // Said by the tray icon now.
+    if (!saved) reportSaveFailure(UnsavedWork::HiddenDpiLevel, model_.runtime.configFilePath());
     update();
   });
 }

@@ -197,7 +197,8 @@ struct LanguageResources {
 [[nodiscard]] consteval bool patternsTakeTheirValues(const LanguageResources& r) {
   const LanguageTexts& t = r.texts;
   const FileMessageTexts& f = r.fileMessages;
-  return takesValues(t.plugInPrompt, 1) && takesValues(t.leftClickMoves, 2) && takesValues(t.leftClickStays, 2) && takesValues(t.noPermission, 2) && takesValues(t.settingsNotSent, 1) &&
+  return takesValues(t.plugInPrompt, 1) && takesValues(t.leftClickMoves, 2) && takesValues(t.leftClickStays, 2) &&
+         takesValues(t.noPermission, 2) && takesValues(t.settingsNotSent, 1) &&
          takesValues(t.aboutVersion, 1) && takesValues(t.profileSaved, 1) && takesValues(f.withReason, 2) &&
          takesValues(f.inParentheses, 1) && takesValues(f.profileNotSaved, 1) && takesValues(f.folderNotWritable, 2) &&
          takesValues(f.folderNotPrivate, 2) &&

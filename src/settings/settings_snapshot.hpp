@@ -30,7 +30,8 @@ struct SettingsSnapshot {
 
 [[nodiscard]] inline SettingsSnapshot snapshotOf(const MouseSettings& s) noexcept {
   SettingsSnapshot copy;
-  for (std::size_t slot = 0; slot < copy.buttonFunction.size(); ++slot) copy.buttonFunction[slot] = s.buttonFunction[slot].load();
+  for (std::size_t slot = 0; slot < copy.buttonFunction.size(); ++slot)
+    copy.buttonFunction[slot] = s.buttonFunction[slot].load();
   copy.macroLoopMode = s.macroLoopMode.load();
   copy.dpiLevel = s.dpiLevel.load();
   copy.wheelStatus = s.wheelStatus;

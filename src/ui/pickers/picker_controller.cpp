@@ -21,8 +21,9 @@ void PickerController::openForSlot(int slot, QPoint anchorGlobal) {
   }
   // Asked without a nested event loop: the window's press handler returns at once, and the
   // answer arrives as finished().
-  auto* warning = new WarningDialog(WarningLook{ctx_.images, ctx_.fonts, ctx_.layouts, ctx_.language()},
-                                 WarningDialog::leftButtonTexts(ctx_.layouts, ctx_.language(), slot_), anchor_, mainWindow_);
+  auto* warning =
+      new WarningDialog(WarningLook{ctx_.images, ctx_.fonts, ctx_.layouts, ctx_.language()},
+                        WarningDialog::leftButtonTexts(ctx_.layouts, ctx_.language(), slot_), anchor_, mainWindow_);
   warning->setAttribute(Qt::WA_DeleteOnClose);
   connect(warning, &QDialog::finished, this, &PickerController::onWarningFinished);
   warning_ = warning;

@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "settings/language_texts.hpp"
-
 #include "ui/pickers/picker_paint.hpp"
 #include "ui/skin_elements.hpp"
 #include "ui/window/window_shape.hpp"
