@@ -97,10 +97,14 @@ TEST(WindowUnapplied, LeavingWithChangesAsksAndDoesWhatTheAnswerSays) {
       EXPECT_EQ(rig.mouse().state().wheel, applied ? 1 : 0) << "what the mouse has";
       EXPECT_EQ(rig.configValue("Config6", "WHEEL_STATUS"), applied ? "1" : "0");
       EXPECT_EQ(rig.reportCount(), applied ? reports + 13 : reports);
+      EXPECT_EQ(rig.configValue("Config1", "WHEEL_STATUS"), applied ? "1" : "0") << "applied is kept in its profile";
       if (!wentAhead) {
         EXPECT_EQ(rig.model().settings.wheelStatus, 1) << "the change is still there to apply";
         EXPECT_EQ(rig.model().runtime.currentConfig, 1);
-      } else if (leave.done(rig) && rig.model().runtime.currentConfig == 1) {
+      } else if (rig.model().runtime.currentConfig == 3) {
+        EXPECT_EQ(rig.model().settings.wheelStatus, 0) << "profile 3 as its section holds it";
+      } else {
+        EXPECT_EQ(rig.model().runtime.currentConfig, 1);
         EXPECT_EQ(rig.model().settings.wheelStatus, applied ? 1 : 0) << "the window shows what the mouse has";
       }
       if (wentAhead && gone(rig)) {
