@@ -59,6 +59,7 @@ MainWindow::MainWindow(AppModel& model, DeviceLink& device, const QIcon& icon, Q
   connect(&tray_, &Tray::exitRequested, this, [this] { exitDriver(0); });
   connect(&device_, &DeviceLink::removed, this, [this] { exitDriver(0); });
   connect(&device_, &DeviceLink::dpiChanged, this, [this](bool saved) {
+    settledSettings_.dpiLevel = model_.settings.dpiLevel.load();  // the mouse's choice is no edit
     update();
     if (!saved) reportSaveFailure(UnsavedWork::DeviceDpiLevel, model_.runtime.configFilePath());
   });
@@ -205,16 +206,6 @@ void MainWindow::mouseReleaseEvent(QMouseEvent* event) {
 
 void MainWindow::leaveEvent(QEvent*) { mainPointer_.move(-1, -1); }
 
-void MainWindow::closeToTray() {
-  if (!Tray::available()) {
-    showMinimized();
-    return;
-  }
-  showMinimized();
-  hide();
-  tray_.show(windowTitle());
-}
-
 void MainWindow::showFromTray() {
   if (!started_ || exited_) return;  // a second start during the plug-in prompt, say
   show();
@@ -246,6 +237,7 @@ void MainWindow::applyToMouse(bool announce) {
   if (!outcome.correctedKeys.empty())
     showMessage(toQString(settingsCorrectedMessage(model_.runtime.language, model_.runtime.currentConfig,
                                                    outcome.correctedKeys)));
+  settingsSettled();  // what the mouse now has, a repaired left click included
   if (outcome.repairedLeftClick) showMessage(toQString(resources(model_.runtime.language).texts.leftClickRepaired));
   update();
 }

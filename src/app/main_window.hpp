@@ -11,6 +11,7 @@
 #include <QWidget>
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,6 +24,7 @@
 #include "device/apply_settings.hpp"
 #include "macros/user_macro_file.hpp"
 #include "settings/file_messages.hpp"
+#include "settings/settings_snapshot.hpp"
 #include "ui/macro_page/macro_page.hpp"
 #include "ui/pointer/main_pointer.hpp"
 #include "ui/window/page_painter.hpp"
@@ -51,8 +53,8 @@ class MainWindow : public QWidget, private PointerActions {
   [[nodiscard]] int exitCode() const { return exitCode_; }
   [[nodiscard]] bool exited() const { return exited_; }
 
-  // Hides the window and shows the tray icon; where the desktop has no tray the window is
-  // minimised instead, so it can never become unreachable.
+  // Closes the window to the tray (its close button, its menu, the window manager), asking
+  // first when changes are not applied (main_window_unapplied.cpp).
   void closeToTray() override;
   // Shows the window (tray, second start); nothing before the start-up got through.
   void showFromTray();
@@ -103,6 +105,8 @@ class MainWindow : public QWidget, private PointerActions {
   [[nodiscard]] std::pair<int, int> macroPageCounters() const;
   // The question a macro import asks first, while it is open.
   [[nodiscard]] WarningDialog* importQuestion() const;
+  // The question about changes not yet applied, while it is open.
+  [[nodiscard]] WarningDialog* unappliedQuestion() const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -140,6 +144,22 @@ class MainWindow : public QWidget, private PointerActions {
   void repaint(bool aroundChildControls) override;
 
   bool loadLayouts();
+
+  // main_window_unapplied.cpp: nothing unapplied is dropped without asking.
+  // Hides the window and shows the tray icon; where the desktop has no tray the window is
+  // minimised instead, so it can never become unreachable.
+  void sendToTray();
+  // The working copy as it stands becomes what unapplied changes are told from (loaded, applied).
+  void settingsSettled();
+  [[nodiscard]] bool unappliedChanges() const;
+  // Runs `then` at once without unapplied changes; otherwise after the skinned question: Apply
+  // applies them first, Discard goes on without, Cancel (or Escape) runs nothing.
+  void askBeforeDropping(std::function<void()> then);
+  // Configuration n (1..5) into the working copy, without asking.
+  void chooseConfiguration(int n);
+  // The working copy back to what the mouse has: configuration 6 (with the mouse's DPI level)
+  // and the profile last applied. Returns false when the DPI level was not saved.
+  bool reloadApplied();
 
   // main_window_files.cpp: the user's files.
   bool prepareFiles();
@@ -188,6 +208,8 @@ class MainWindow : public QWidget, private PointerActions {
   StatusToast* toast_ = nullptr;         // a child of the window
   QPointer<WarningDialog> restoreQuestion_;
   QPointer<WarningDialog> importQuestion_;
+  QPointer<WarningDialog> unappliedQuestion_;
+  SettingsSnapshot settledSettings_;  // the working copy as last loaded or applied
   QStringList openMessages_;                          // texts of the message boxes now open
   std::filesystem::file_time_type createdAt_;         // temporaries older than this are stale
   QRegion windowShape_;

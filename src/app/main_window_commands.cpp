@@ -63,14 +63,8 @@ void MainWindow::saveConfiguration() {
     reportSaveFailure(UnsavedWork::Profile, runtime.configFilePath(), config);
 }
 
-void MainWindow::selectConfiguration(int n) {
-  model_.runtime.currentConfig = n;
-  loadConfiguration(n, n);
-  update();
-}
-
 int MainWindow::applyProfile(int n) {
-  selectConfiguration(n);
+  chooseConfiguration(n);
   applySettings();
   return appliesStarted_;
 }
@@ -137,15 +131,6 @@ void MainWindow::macroCommand(MacroCommand command) {
     askBeforeMacroImport();
   else if (macroPage_)
     macroPage_->command(command);
-}
-
-void MainWindow::hideToTray() {
-  const std::string config = model_.runtime.configFilePath();
-  const bool saved = saveDpiLevel(model_.ini, config, kAppliedConfig, model_.settings);
-  loadConfiguration(kAppliedConfig, model_.runtime.currentConfig);
-  closeToTray();
-  if (!saved) reportSaveFailure(UnsavedWork::HiddenDpiLevel, config);  // said by the tray icon now
-  update();
 }
 
 void MainWindow::minimise() { showMinimized(); }

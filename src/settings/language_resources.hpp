@@ -86,6 +86,12 @@ struct LanguageTexts {
   // file the tool ships.
   std::string_view noPermission;
   std::string_view leftClickRepaired;  // an apply gave the left click back to slot 1
+  // The left-button warning's second line: what the other button becomes. %1: that button's
+  // name, %2: the left click's name. leftClickStays when the edited button keeps the left click.
+  std::string_view leftClickMoves;
+  std::string_view leftClickStays;
+  // Asked before hiding, closing or choosing another profile drops changes not yet applied.
+  std::string_view unappliedQuestion;  // may hold one '\n' between two lines
   std::string_view notSettableHere;    // under a row the desktop does not let the tool set
   // Reports of an apply that did not reach the mouse: the groups' names, joined by
   // listSeparator into %1 of settingsNotSent.
@@ -229,7 +235,8 @@ struct LanguageResources {
 [[nodiscard]] consteval bool patternsTakeTheirValues(const LanguageResources& r) {
   const LanguageTexts& t = r.texts;
   const FileMessageTexts& f = r.fileMessages;
-  return takesValues(t.plugInPrompt, 1) && takesValues(t.noPermission, 2) && takesValues(t.settingsNotSent, 1) &&
+  return takesValues(t.plugInPrompt, 1) && takesValues(t.leftClickMoves, 2) && takesValues(t.leftClickStays, 2) &&
+         takesValues(t.noPermission, 2) && takesValues(t.settingsNotSent, 1) &&
          takesValues(t.aboutVersion, 1) && takesValues(t.profileSaved, 1) && takesValues(t.profileImported, 1) &&
          takesValues(t.macroImportedOne, 2) && takesValues(t.macroImportedMany, 2) && takesValues(f.withReason, 2) &&
          takesValues(f.inParentheses, 1) && takesValues(f.profileNotSaved, 1) && takesValues(f.folderNotWritable, 2) &&

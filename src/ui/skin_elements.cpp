@@ -107,6 +107,9 @@ std::array<std::string, kWarningElementCount> warningElementLabels() {
   set(l, WarningElement::Confirm, "confirm");
   set(l, WarningElement::Cancel, "cancel");
   set(l, WarningElement::Message, "message");
+  set(l, WarningElement::QuestionApply, "question_apply");
+  set(l, WarningElement::QuestionDiscard, "question_discard");
+  set(l, WarningElement::QuestionCancel, "question_cancel");
   return l;
 }
 

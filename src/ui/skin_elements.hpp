@@ -101,8 +101,17 @@ enum class ColourElement : std::uint8_t {
   Preview = 11,
 };
 
-// The left-button warning (LBWarning*.ini).
-enum class WarningElement : std::uint8_t { Confirm = 0, Cancel = 1, Message = 2 };
+// The warning dialogs (LBWarning*.ini): the two-answer warning (confirm, cancel) and the
+// three-answer question about unapplied changes (apply, discard, cancel) share the message area,
+// the mask and the outline; each has its own images, on which only its own answers are drawn.
+enum class WarningElement : std::uint8_t {
+  Confirm = 0,
+  Cancel = 1,
+  Message = 2,
+  QuestionApply = 3,
+  QuestionDiscard = 4,
+  QuestionCancel = 5,
+};
 
 template <class E>
 [[nodiscard]] constexpr std::size_t elementIndex(E e) noexcept {
@@ -197,7 +206,7 @@ static_assert(elementIndex(wheelLinesElement(kSpeedSteps - 1)) < elementIndex(Ad
 static_assert(elementIndex(AdvancedElement::Hint) < kAdvancedElementCount);
 static_assert(elementIndex(lightingModeElement(kLightingModes - 1)) <= elementIndex(ColourElement::LastHit));
 static_assert(elementIndex(ColourElement::Preview) < kColourElementCount);
-static_assert(elementIndex(WarningElement::Message) < kWarningElementCount);
+static_assert(elementIndex(WarningElement::QuestionCancel) < kWarningElementCount);
 
 // The tables of a loaded layout, by name.
 [[nodiscard]] inline const ElementRect& elementRect(const SkinLayouts& l, MainElement e) {

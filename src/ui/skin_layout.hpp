@@ -8,7 +8,7 @@
 //   <skins>/INI_EN/skin_color_en.ini   <skins>/INI_CN/skin_color.ini    BUTTONPOS 0..12
 //   <skins>/INI_EN/skin_advance_en.ini <skins>/INI_CN/skin_advance.ini  BUTTONPOS 0..50, EDIT 3 and 4,
 //                                                                        MACRODISPLAY 1 and 2
-//   <skins>/INI_EN/LBWarning_en.ini    <skins>/INI_CN/LBWarning.ini     BUTTONPOS 0..2
+//   <skins>/INI_EN/LBWarning_en.ini    <skins>/INI_CN/LBWarning.ini     BUTTONPOS 0..5
 //
 // A value is up to seven comma-separated fields: label, x, y, width, height, caption and an
 // unused seventh field ("ok,10,20,80,24,OK,"). A FUN_STRING value is normally a bare name.
@@ -36,7 +36,7 @@ inline constexpr std::string_view kLayoutErrorMessage = "加载ini错误！";
 inline constexpr std::size_t kMainElementCount = 99;
 inline constexpr std::size_t kColourElementCount = 13;
 inline constexpr std::size_t kAdvancedElementCount = 51;
-inline constexpr std::size_t kWarningElementCount = 3;
+inline constexpr std::size_t kWarningElementCount = 6;
 inline constexpr std::size_t kFunctionNameCount = 54;  // functionNames[n - 1] names function code n
 inline constexpr std::size_t kChildControlCount = 4;
 
@@ -149,7 +149,7 @@ struct LayoutLoadResult {
 // macroListBox, stepListBox from MACRODISPLAY 1 and 2; then childControlRects.
 [[nodiscard]] LayoutLoadResult loadAdvancedLayout(const IniFiles& ini, std::string_view skinsFolder,
                                                   Language language, SkinLayouts& layouts);
-// warningElementRects/Texts from BUTTONPOS 0..2.
+// warningElementRects/Texts from BUTTONPOS 0..5.
 [[nodiscard]] LayoutLoadResult loadWarningLayout(const IniFiles& ini, std::string_view skinsFolder,
                                                  Language language, SkinLayouts& layouts);
 

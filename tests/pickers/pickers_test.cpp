@@ -97,22 +97,28 @@ TEST_F(PickerTest, DirectRowsWriteTheirCodeAndKeepOneLeftClick) {
     Functions before;
     int slot;
     int row;
-    bool warned;
+    const char* warning;  // what the warning says happens to the other button; nullptr: no warning
     Functions after;
   };
   const Case cases[] = {
-      {"other slot keeps the left click", {1, 2, 3, 5, 4, 6}, 2, 6, false, {1, 2, 6, 5, 4, 6}},
-      {"only left click moves to the next slot", {1, 2, 3, 5, 4, 6}, 0, 3, true, {3, 1, 3, 5, 4, 6}},
-      {"last slot keeps its only left click", {2, 2, 3, 5, 4, 1}, 5, 2, true, {2, 2, 3, 5, 4, 1}},
-      {"left click chosen again", {2, 1, 3, 5, 4, 6}, 1, 1, true, {2, 1, 3, 5, 4, 6}},
+      {"other slot keeps the left click", {1, 2, 3, 5, 4, 6}, 2, 6, nullptr, {1, 2, 6, 5, 4, 6}},
+      {"only left click moves to the next slot", {1, 2, 3, 5, 4, 6}, 0, 3, "Right button becomes Left click",
+       {3, 1, 3, 5, 4, 6}},
+      {"last slot keeps its only left click", {2, 2, 3, 5, 4, 1}, 5, 2, "DPI button stays Left click",
+       {2, 2, 3, 5, 4, 1}},
+      {"left click chosen again", {2, 1, 3, 5, 4, 6}, 1, 1, "Wheel button becomes Left click", {2, 1, 3, 5, 4, 6}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     setFunctions(c.before);
     assigned_.clear();
     controller_.openForSlot(c.slot, kAnchor);
-    EXPECT_EQ(controller_.warning() != nullptr, c.warned);
-    if (controller_.warning()) click(controller_.warning(), centre(elementRect(layouts_, WarningElement::Confirm)));
+    EXPECT_EQ(controller_.warning() != nullptr, c.warning != nullptr);
+    if (WarningDialog* warning = controller_.warning()) {
+      EXPECT_EQ(warning->texts().message,
+                QStringLiteral("This is your only left button. Change it?\n") + QString::fromUtf8(c.warning));
+      click(warning, centre(elementRect(layouts_, WarningElement::Confirm)));
+    }
     FunctionPicker* picker = controller_.picker();
     ASSERT_NE(picker, nullptr);
     EXPECT_TRUE(picker->isVisible());
@@ -428,7 +434,7 @@ TEST_F(PickerTest, WarningEndsOnlyOnAReleaseOverConfirmOrCancel) {
 
 TEST_F(PickerTest, WarningShapeAndOverlappingAreas) {
   layouts_.warningElementRects[elementIndex(WarningElement::Cancel)] = {100, 140, 150, 36};  // overlaps confirm (40, 136, 150, 36)
-  WarningDialog warning(WarningLook{images_, fonts_, layouts_, Language::English}, WarningDialog::leftButtonTexts(layouts_), kAnchor,
+  WarningDialog warning(WarningLook{images_, fonts_, layouts_, Language::English}, WarningDialog::leftButtonTexts(layouts_, Language::English, 0), kAnchor,
                      &window_);
   EXPECT_EQ(warning.hoverAt(QPoint(120, 150)), WarningDialog::HoverConfirm);
   EXPECT_EQ(warning.hoverAt(QPoint(220, 150)), WarningDialog::HoverCancel);

@@ -27,8 +27,10 @@ std::vector<std::string> paintedImages() {
   names.push_back("dpi_slider");
   for (const char* picker : {"menu", "advanced menu"})
     for (const char* state : kPickerStates) names.push_back(std::string(picker) + state);
-  names.push_back("warning_normal");
-  names.push_back("warning_over");
+  for (const char* dialog : {"warning", "question"}) {
+    names.push_back(std::string(dialog) + "_normal");
+    names.push_back(std::string(dialog) + "_over");
+  }
   return names;
 }
 
@@ -60,6 +62,8 @@ TEST(ShippedSkinImages, EveryImageDecodesWithTheExpectedSize) {
   ASSERT_FALSE(warning.isEmpty());
   EXPECT_EQ(loadSkinImage("warning_normal.jpg").size(), warning);
   EXPECT_EQ(loadSkinImage("warning_over.jpg").size(), warning);
+  EXPECT_EQ(loadSkinImage("question_normal.jpg").size(), warning) << "the question shares the warning's mask";
+  EXPECT_EQ(loadSkinImage("question_over.jpg").size(), warning);
 
   for (const std::string& name : paintedImages())
     EXPECT_EQ(loadSkinImage(name + "@2x.jpg").size(), loadSkinImage(name + ".jpg").size() * 2) << name;
@@ -118,6 +122,11 @@ TEST(ShippedSkinImages, OverAndDownImagesChangeEveryStatefulElement) {
   for (WarningElement k : {WarningElement::Confirm, WarningElement::Cancel})
     EXPECT_GE(differingShare(warningNormal, warningOver, toQRect(elementRect(l, k))), kVisibleChange)
         << "warning " << elementLabel(k);
+  const QImage questionNormal = loadSkinImage("question_normal.jpg");
+  const QImage questionOver = loadSkinImage("question_over.jpg");
+  for (WarningElement k : {WarningElement::QuestionApply, WarningElement::QuestionDiscard, WarningElement::QuestionCancel})
+    EXPECT_GE(differingShare(questionNormal, questionOver, toQRect(elementRect(l, k))), kVisibleChange)
+        << "question " << elementLabel(k);
 }
 
 // The preview shows level 0..3 and the unlit mouse from five images: each must look

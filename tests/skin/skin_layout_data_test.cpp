@@ -232,6 +232,11 @@ TEST(ShippedSkinLayouts, HitRangesDoNotOverlap) {
   std::vector<Hit> warning;
   addHits(warning, "warning", l.warningElementRects, at(WarningElement::Confirm), at(WarningElement::Cancel));
   expectDisjoint(warning, "warning dialog");
+
+  std::vector<Hit> question;
+  addHits(question, "warning", l.warningElementRects, at(WarningElement::QuestionApply),
+          at(WarningElement::QuestionCancel));
+  expectDisjoint(question, "question dialog");
 }
 
 // Elements drawn from a state image without being hit are copied whole: the second highlights

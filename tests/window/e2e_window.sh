@@ -4,8 +4,9 @@
 # window's shape on screen; a drag by empty skin; DPI levels changed and applied (the virtual
 # mouse must receive the new DPI reports); configuration 3 exported through Qt's file dialog and
 # imported back; wheel and lighting applied from the colour page; hide and close to the tray
-# and back with a double click on the icon; Chinese and back, with screenshots of the Chinese
-# pages; restore defaults, confirmed in its question; the mouse unplugged ends the program.
+# and back with a double click on the icon; hide with a change not applied asks first (Cancel,
+# Discard); Chinese and back, with screenshots of the Chinese pages; restore defaults, confirmed
+# in its question; the mouse unplugged ends the program.
 # Screenshots stay in ARTEFACT_FOLDER: window-<lang>-<page>.png as the screen shows them (the
 # root window, white, around the shape) and window-<lang>-<page>-shaped.png with the outside of
 # the mask made transparent.
@@ -163,6 +164,30 @@ for element in hide close; do
   changed=$(compare -metric AE "$work/before-tray.png" "$work/after-tray.png" null: 2>&1) || true
   [ "$changed" = 0 ] || fail "shown again after element $element, $changed pixels of the window differ"
 done
+
+# ---- A change not applied: hide asks first; Cancel stays, Discard hides with what the mouse has -
+click wheel_0  # the mouse has the alternate wheel since the apply above
+vm clear >/dev/null
+click hide
+wait_for 5 skinned_question || fail "hide with a change not applied did not ask"
+window_pixels "$out/window-en-unapplied-question.png"
+answer_question question_cancel
+mapped || fail "Cancel hid the window"
+click hide
+wait_for 5 skinned_question || fail "hide did not ask again"
+answer_question question_discard
+wait_for 5 sh -c "! xwininfo -id $wid | grep -q 'Map State: IsViewable'" || fail "Discard did not hide the window"
+[ "$(reports | wc -l)" = 0 ] || fail "Discard sent reports to the mouse"
+ini_is "$config" Config6 WHEEL_STATUS 1 || fail "Discard changed what the mouse has"
+icon=$(tray_icon) || fail "no tray icon after Discard"
+xdotool mousemove --window "$icon" 10 10 click --repeat 2 --delay 100 1
+wait_for 5 mapped || fail "a double click on the tray icon did not bring the window back"
+sleep 0.3
+click hide  # the window shows what the mouse has: nothing left to ask about
+wait_for 5 sh -c "! xwininfo -id $wid | grep -q 'Map State: IsViewable'" || fail "hide without changes asked or stayed"
+xdotool mousemove --window "$(tray_icon)" 10 10 click --repeat 2 --delay 100 1
+wait_for 5 mapped || fail "the window did not come back"
+sleep 0.3
 
 # ---- Chinese and back -----------------------------------------------------------------------
 reports_before=$(reports | wc -l)

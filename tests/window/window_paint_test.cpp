@@ -73,6 +73,8 @@ TEST(WindowPaint, ElementsComeFromTheirStateImages) {
        {{AdvancedElement::FirePlus, Over}, {AdvancedElement::LoopMode, Down}, {AdvancedElement::FireMinus, Normal}}},
       {"advanced page, hover on the common strip", AdvancedPage,
        [](WindowRig& r) { r.move(r.centre(MainElement::Import)); }, {{MainElement::Import, Over}, {MainElement::Export, Normal}}},
+      {"colour page, hover on Save profile", ColourPage, [](WindowRig& r) { r.move(r.centre(MainElement::Save)); },
+       {{MainElement::Save, Over}, {MainElement::Import, Normal}, {MainElement::Export, Normal}}},
       {"colour page", ColourPage,
        [](WindowRig& r) {
          r.clickElement(lightingModeElement(2));

@@ -155,7 +155,7 @@ TEST(WindowPointer, HideReloadsTheLastAppliedSettings) {
   rig.clickElement(profileElement(4));  // configuration 4
   ASSERT_NE(describe(rig.model().settings), describe(applied));
   rig.clickElement(MainElement::Hide);
-  EXPECT_EQ(rig.model().runtime.currentConfig, 4);
+  EXPECT_EQ(rig.model().runtime.currentConfig, 1) << "the profile the mouse has, not one only chosen";
   EXPECT_EQ(describe(rig.model().settings), describe(applied));
   EXPECT_TRUE(rig.window().isHidden() || rig.window().isMinimized());
 }
@@ -221,14 +221,14 @@ TEST(WindowPointer, PressOnAnElementWithoutActionNeitherActsNorDrags) {
   rig.showPage(AdvancedPage);
   // Advanced element 28 is named nothing and has no rectangle in the shipped skin: give it one on
   // empty skin, inside the hit range. The fire-time value is in the range and has no action
-  // either, and Save acts on the main page only.
+  // either.
   ASSERT_EQ(advancedElementLabels()[28], "") << "28 has a role now: pick another free number";
   rig.model().layouts.advancedElementRects[28] = {4, 140, 20, 40};
   const QPoint on28(14, 160);
   ASSERT_TRUE(rig.window().windowShape().contains(on28));
   rig.model().settings.wheelStatus = 1;  // an edit not saved: a save would show in the file
 
-  for (const QPoint at : {on28, rig.centre(AdvancedElement::FireValue), rig.centre(MainElement::Save)}) {
+  for (const QPoint at : {on28, rig.centre(AdvancedElement::FireValue)}) {
     const std::string settings = describe(rig.model().settings);
     const std::string files = test::readFile(rig.configFile());
     const std::size_t reports = rig.reportCount();

@@ -75,7 +75,7 @@ QImage renderPickerMask(Picker picker) {
   return img;
 }
 
-QImage renderWarning(const SkinDescription& skin, State state, int scale) {
+QImage renderWarning(const SkinDescription& skin, WarningDialogKind kind, State state, int scale) {
   QImage img(kWarningWidth * scale, kWarningHeight * scale, QImage::Format_RGB32);
   img.fill(kOutside);
   QPainter p(&img);
@@ -103,7 +103,12 @@ QImage renderWarning(const SkinDescription& skin, State state, int scale) {
   p.setBrush(Qt::NoBrush);
   p.setPen(QPen(kAccent, 1.5));
   p.drawPath(shape);
-  paintElements(p, skin.warning, 0, static_cast<int>(kWarningElementCount) - 1, state);
+  if (kind == WarningDialogKind::Warning)
+    paintElements(p, skin.warning, static_cast<int>(WarningElement::Confirm), static_cast<int>(WarningElement::Cancel),
+                  state);
+  else
+    paintElements(p, skin.warning, static_cast<int>(WarningElement::QuestionApply),
+                  static_cast<int>(WarningElement::QuestionCancel), state);
   return img;
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The function pickers and the left-button warning dialog.
+// The function pickers and the warning dialogs.
 //
 // A picker image is a stack of equal row bands, one logical pixel taller than the rows: the
 // program takes the row height as the height divided by the row count and shows one more
@@ -22,8 +22,12 @@ enum class Picker { Main, Category };
 [[nodiscard]] QImage renderPicker(Picker picker, State state, int scale);
 [[nodiscard]] QImage renderPickerMask(Picker picker);
 
-// The warning dialog with both buttons in `state` (only normal and over are used).
-[[nodiscard]] QImage renderWarning(const SkinDescription& skin, State state, int scale);
+// The two dialogs drawn on the warning's outline: the two-answer warning and the three-answer
+// question. Each image shows only its own answers.
+enum class WarningDialogKind { Warning, Question };
+
+// The dialog with its answers in `state` (only normal and over are used).
+[[nodiscard]] QImage renderWarning(const SkinDescription& skin, WarningDialogKind kind, State state, int scale);
 // 1x, black inside the dialog's outline, white outside, no antialiasing.
 [[nodiscard]] QImage renderWarningMask();
 

@@ -151,6 +151,10 @@ void describeWarning(ElementTable& w) {
         Look::Text);
   w.add(W::Confirm, {40, 136, 150, 36}, "Change", "更改", Look::AccentButton);
   w.add(W::Cancel, {210, 136, 150, 36}, "Cancel", "取消", Look::Button);
+  // The question about changes not yet applied: three answers on the same row.
+  w.add(W::QuestionApply, {25, 136, 110, 36}, "Apply", "应用", Look::AccentButton);
+  w.add(W::QuestionDiscard, {145, 136, 110, 36}, "Discard", "放弃", Look::Button);
+  w.add(W::QuestionCancel, {265, 136, 110, 36}, "Cancel", "取消", Look::Button);
 }
 
 }  // namespace kov::skin

@@ -305,7 +305,8 @@ QImage Composer::popups() const {
   {
     QPainter wp(&warning);
     wp.setFont(font(10));
-    for (std::size_t k = 0; k < kWarningElementCount; ++k) centred(wp, layouts_.warningElementTexts[k], layouts_.warningElementRects[k], kRed);
+    for (const WarningElement k : {WarningElement::Confirm, WarningElement::Cancel, WarningElement::Message})
+      centred(wp, elementText(layouts_, k), elementRect(layouts_, k), kRed);
   }
   const QImage wmask = load("warning_mask.bmp");
   const QPoint warnAt(360, 400);

@@ -76,7 +76,7 @@ std::string layoutFileText(const SkinDescription& skin, SkinLayoutFile file, boo
              "\n[EDIT]\n3=" + boxValue(skin.repeatEdit) + "\n4=" + boxValue(skin.nameEdit) + "\n\n[MACRODISPLAY]\n1=" +
              boxValue(skin.macroList) + "\n2=" + boxValue(skin.stepList) + "\n";
     case SkinLayoutFile::Warning:
-      return header("left-button warning dialog", english) + buttonPos(skin.warning, english);
+      return header("warning dialogs", english) + buttonPos(skin.warning, english);
   }
   return {};
 }
@@ -137,8 +137,12 @@ std::vector<std::string> writeSkinSet(const SkinDescription& skin, const std::fi
     written.push_back("skins/" + base + "_mask.jpg");
   }
 
-  jpeg("warning_normal", [&](int scale) { return renderWarning(skin, State::Normal, scale); });
-  jpeg("warning_over", [&](int scale) { return renderWarning(skin, State::Over, scale); });
+  for (const auto& [prefix, kind] :
+       {std::pair{"warning", WarningDialogKind::Warning}, std::pair{"question", WarningDialogKind::Question}}) {
+    const std::string base = prefix;
+    jpeg(base + "_normal", [&](int scale) { return renderWarning(skin, kind, State::Normal, scale); });
+    jpeg(base + "_over", [&](int scale) { return renderWarning(skin, kind, State::Over, scale); });
+  }
   // Two colours: a 1-bit bitmap with its colour table holds the shape in a 25th of the size.
   writeImage(skins / "warning_mask.bmp", renderWarningMask().convertToFormat(QImage::Format_Mono), "bmp");
   written.push_back("skins/warning_mask.bmp");

@@ -54,6 +54,9 @@ inline constexpr LanguageResources kChineseResources{
                             "  sudo install -m 644 %2 /etc/udev/rules.d/\n"
                             "  sudo udevadm control --reload && sudo udevadm trigger",
             .leftClickRepaired = "没有任何按键为左键功能，应用前已将按键 1 设为左键。",
+            .leftClickMoves = "%1将变为%2",
+            .leftClickStays = "%1仍为%2",
+            .unappliedQuestion = "有更改尚未应用。\n应用还是放弃这些更改？",
             .notSettableHere = "此桌面不允许本工具设置此项",
             .settingGroups = {"按键功能", "滚轮", "DPI档位", "灯光", "连发间隔"},
             .listSeparator = "、",

@@ -54,6 +54,9 @@ inline constexpr LanguageResources kEnglishResources{
                             "  sudo install -m 644 %2 /etc/udev/rules.d/\n"
                             "  sudo udevadm control --reload && sudo udevadm trigger",
             .leftClickRepaired = "No button had the left click, so button 1 was given the left click before applying.",
+            .leftClickMoves = "%1 becomes %2",
+            .leftClickStays = "%1 stays %2",
+            .unappliedQuestion = "Some changes are not applied yet.\nApply them or discard them?",
             .notSettableHere = "Not settable on this desktop",
             .settingGroups = {"button functions", "wheel", "DPI levels", "lighting", "fire interval"},
             .listSeparator = ", ",

@@ -25,8 +25,9 @@ void PickerController::openForSlot(int slot, QPoint anchorGlobal, int slotHeight
   }
   // Asked without a nested event loop: the window's press handler returns at once, and the
   // answer arrives as finished().
-  auto* warning = new WarningDialog(WarningLook{ctx_.images, ctx_.fonts, ctx_.layouts, ctx_.language()},
-                                 WarningDialog::leftButtonTexts(ctx_.layouts), anchor_, mainWindow_);
+  auto* warning =
+      new WarningDialog(WarningLook{ctx_.images, ctx_.fonts, ctx_.layouts, ctx_.language()},
+                        WarningDialog::leftButtonTexts(ctx_.layouts, ctx_.language(), slot_), anchor_, mainWindow_);
   // On the screen as the picker is, should the slot be near its edge.
   warning->move(mainPickerPosition(anchor_, slotHeight_, warning->size(), mainWindow_->screen()->availableGeometry()));
   warning->setAttribute(Qt::WA_DeleteOnClose);

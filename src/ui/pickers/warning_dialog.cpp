@@ -2,7 +2,9 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 
+#include "settings/language_texts.hpp"
 #include "ui/pickers/picker_paint.hpp"
 #include "ui/skin_elements.hpp"
 #include "ui/window/window_shape.hpp"
@@ -13,8 +15,13 @@ namespace {
 
 constexpr qreal kTextPoints = 10;
 const QString kMask = QStringLiteral("warning_mask.bmp");
-const QString kNormal = QStringLiteral("warning_normal.jpg");
-const QString kOver = QStringLiteral("warning_over.jpg");
+
+QString normalImage(WarningAnswers answers) {
+  return answers == WarningAnswers::Two ? QStringLiteral("warning_normal.jpg") : QStringLiteral("question_normal.jpg");
+}
+QString overImage(WarningAnswers answers) {
+  return answers == WarningAnswers::Two ? QStringLiteral("warning_over.jpg") : QStringLiteral("question_over.jpg");
+}
 
 QRect qRectOf(const SkinLayouts& layouts, WarningElement k) {
   const ElementRect& r = elementRect(layouts, k);
@@ -23,8 +30,9 @@ QRect qRectOf(const SkinLayouts& layouts, WarningElement k) {
 
 }  // namespace
 
-WarningDialog::WarningDialog(const WarningLook& look, WarningTexts texts, QPoint anchor, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), look_(look), texts_(std::move(texts)) {
+WarningDialog::WarningDialog(const WarningLook& look, WarningTexts texts, QPoint anchor, QWidget* parent,
+                             WarningAnswers answers)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), look_(look), texts_(std::move(texts)), answers_(answers) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setAttribute(Qt::WA_NoSystemBackground);
   setMouseTracking(true);
@@ -38,14 +46,38 @@ WarningDialog::WarningDialog(const WarningLook& look, WarningTexts texts, QPoint
   move(anchor);
 }
 
-WarningTexts WarningDialog::leftButtonTexts(const SkinLayouts& layouts) {
+WarningTexts WarningDialog::leftButtonTexts(const SkinLayouts& layouts, Language language, int slot) {
+  // The button that setButtonFunction gives the left click to: the next one, or the last one
+  // itself.
+  const bool last = slot >= kButtonSlots - 1;
+  const int heir = last ? kButtonSlots - 1 : std::max(slot, 0) + 1;
+  const std::string line =
+      leftClickTakenBy(language, elementText(layouts, nthElement(MainElement::FirstSlotName, heir)),
+                       layouts.functionNames[static_cast<std::size_t>(kLeftClickFunction - 1)], last);
   return {toQString(elementText(layouts, WarningElement::Confirm)), toQString(elementText(layouts, WarningElement::Cancel)),
-          toQString(elementText(layouts, WarningElement::Message))};
+          toQString(elementText(layouts, WarningElement::Message)) + QLatin1Char('\n') + toQString(line)};
+}
+
+WarningTexts WarningDialog::questionTexts(const SkinLayouts& layouts, const QString& message) {
+  return {toQString(elementText(layouts, WarningElement::QuestionApply)),
+          toQString(elementText(layouts, WarningElement::QuestionCancel)), message,
+          toQString(elementText(layouts, WarningElement::QuestionDiscard))};
+}
+
+WarningElement WarningDialog::answerElement(int code) const {
+  const bool two = answers_ == WarningAnswers::Two;
+  switch (code) {
+    case Confirm: return two ? WarningElement::Confirm : WarningElement::QuestionApply;
+    case Discard: return WarningElement::QuestionDiscard;
+    default: return two ? WarningElement::Cancel : WarningElement::QuestionCancel;
+  }
 }
 
 int WarningDialog::hoverAt(const QPoint& pos) const {
-  if (elementRect(look_.layouts, WarningElement::Confirm).contains(pos.x(), pos.y())) return HoverConfirm;
-  if (elementRect(look_.layouts, WarningElement::Cancel).contains(pos.x(), pos.y())) return HoverCancel;
+  for (const int code : {Confirm, Cancel, Discard}) {
+    if (code == Discard && answers_ == WarningAnswers::Two) break;
+    if (elementRect(look_.layouts, answerElement(code)).contains(pos.x(), pos.y())) return code;
+  }
   return HoverNone;
 }
 
@@ -53,15 +85,15 @@ QImage WarningDialog::compose() const {
   if (size_.isEmpty()) return {};
   QImage canvas = pickerCanvas(size_, look_.images.scale());
   QPainter p(&canvas);
-  const QImage& normal = look_.images.image(kNormal);
+  const QImage& normal = look_.images.image(normalImage(answers_));
   if (!normal.isNull()) p.drawImage(QPointF(0, 0), normal);
-  if (hover_ == HoverConfirm || hover_ == HoverCancel)
-    look_.images.copyElement(
-        p, qRectOf(look_.layouts, hover_ == HoverConfirm ? WarningElement::Confirm : WarningElement::Cancel),
-        look_.images.image(kOver));
+  if (hover_ != HoverNone)
+    look_.images.copyElement(p, qRectOf(look_.layouts, answerElement(hover_)), look_.images.image(overImage(answers_)));
   p.setFont(look_.fonts.font(look_.language, kTextPoints));
-  drawCentredText(p, qRectOf(look_.layouts, WarningElement::Confirm), texts_.confirm, kPickerLitText);
-  drawCentredText(p, qRectOf(look_.layouts, WarningElement::Cancel), texts_.cancel, kPickerLitText);
+  drawCentredText(p, qRectOf(look_.layouts, answerElement(Confirm)), texts_.confirm, kPickerLitText);
+  drawCentredText(p, qRectOf(look_.layouts, answerElement(Cancel)), texts_.cancel, kPickerLitText);
+  if (answers_ == WarningAnswers::Three)
+    drawCentredText(p, qRectOf(look_.layouts, answerElement(Discard)), texts_.discard, kPickerLitText);
   drawCentredText(p, qRectOf(look_.layouts, WarningElement::Message), texts_.message, kPickerLitText);
   return canvas;
 }
@@ -86,8 +118,7 @@ void WarningDialog::mouseReleaseEvent(QMouseEvent* event) {
   QDialog::mouseReleaseEvent(event);
   if (event->button() != Qt::LeftButton) return;
   hover_ = hoverAt(event->position().toPoint());
-  if (hover_ == HoverConfirm) done(Confirm);
-  if (hover_ == HoverCancel) done(Cancel);
+  if (hover_ != HoverNone) done(hover_);
 }
 
 void WarningDialog::reject() { done(Cancel); }

@@ -1,16 +1,19 @@
 #pragma once
-// The skinned question: a modal, frameless dialog shaped by warning_mask.bmp, with a confirm
-// area, a cancel area and a message at the rectangles of the warning layout. It asks before a
-// picker takes the only left click away (its texts from the warning layout) and before
-// restore defaults (texts of its own). The area under the pointer lights up; a left-button
-// release on an area ends the dialog with its code, and a release anywhere else leaves it open
-// (only the release position counts, not where the press was). Escape and a close by the
-// window manager answer cancel: both questions need an explicit yes.
+// The skinned question: a modal, frameless dialog shaped by warning_mask.bmp, with its answer
+// areas and a message at the rectangles of the warning layout. With two answers (confirm,
+// cancel; warning_*.jpg) it asks before a picker takes the only left click away (its texts from
+// the warning layout) and before restore defaults (texts of its own); with three (apply,
+// discard, cancel; question_*.jpg) before changes not yet applied would be dropped. The area
+// under the pointer lights up; a left-button release on an area ends the dialog with its code,
+// and a release anywhere else leaves it open (only the release position counts, not where the
+// press was). Escape and a close by the window manager answer cancel: every question needs an
+// explicit answer to go on.
 
 #include <QDialog>
 #include <QRegion>
 #include <QString>
 
+#include "ui/skin_elements.hpp"
 #include "ui/skin_layout.hpp"
 #include "ui/window/skin_fonts.hpp"
 #include "ui/window/skin_images.hpp"
@@ -26,27 +29,38 @@ struct WarningLook {
 };
 
 struct WarningTexts {
-  QString confirm;
+  QString confirm;  // the apply answer of a three-answer question
   QString cancel;
   QString message;  // a '\n' makes two lines
+  QString discard{};  // three answers only
 };
+
+enum class WarningAnswers { Two, Three };
 
 class WarningDialog : public QDialog {
   Q_OBJECT
  public:
   // End codes.
-  static constexpr int Confirm = 1;
+  static constexpr int Confirm = 1;  // also Apply
   static constexpr int Cancel = 2;
-  // hover() values.
-  static constexpr int HoverConfirm = 1;
-  static constexpr int HoverCancel = 2;
+  static constexpr int Discard = 3;
+  // hover() values: the code of the area under the pointer.
+  static constexpr int HoverConfirm = Confirm;
+  static constexpr int HoverCancel = Cancel;
+  static constexpr int HoverDiscard = Discard;
   static constexpr int HoverNone = 255;
 
   // anchor: the dialog's top-left corner on the screen.
-  WarningDialog(const WarningLook& look, WarningTexts texts, QPoint anchor, QWidget* parent);
+  WarningDialog(const WarningLook& look, WarningTexts texts, QPoint anchor, QWidget* parent,
+                WarningAnswers answers = WarningAnswers::Two);
 
-  // The left-button warning's texts: the captions of the warning layout.
-  [[nodiscard]] static WarningTexts leftButtonTexts(const SkinLayouts& layouts);
+  // The left-button warning's texts for a change of `slot`: the captions of the warning layout,
+  // and a second line naming the button that takes the left click over.
+  [[nodiscard]] static WarningTexts leftButtonTexts(const SkinLayouts& layouts, Language language, int slot);
+  // The three answers' captions of the warning layout, with `message`.
+  [[nodiscard]] static WarningTexts questionTexts(const SkinLayouts& layouts, const QString& message);
+  // The element of the warning layout that answers `code`.
+  [[nodiscard]] WarningElement answerElement(int code) const;
 
   [[nodiscard]] int hover() const { return hover_; }
   [[nodiscard]] const WarningTexts& texts() const { return texts_; }
@@ -55,7 +69,7 @@ class WarningDialog : public QDialog {
   // The dialog as the next paint shows it.
   [[nodiscard]] QImage compose() const;
 
-  // What is under a point of the dialog: the confirm area first where the two overlap.
+  // What is under a point of the dialog: the answers in the order confirm, cancel, discard.
   [[nodiscard]] int hoverAt(const QPoint& pos) const;
 
  public Q_SLOTS:
@@ -69,6 +83,7 @@ class WarningDialog : public QDialog {
  private:
   WarningLook look_;
   WarningTexts texts_;
+  WarningAnswers answers_;
   QSize size_;
   QRegion shape_;
   int hover_ = HoverNone;

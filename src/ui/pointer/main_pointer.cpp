@@ -53,18 +53,13 @@ void MainPointer::pressMain(int, int) {
   actions_.closePicker();
   const std::uint8_t hover = state_.mainHover;
   const int dpiStop = positionInRun(hover, MainElement::FirstDpiStop, kDpiLevels * kDpiStops);
+  if (pressCommonCommand()) return actions_.repaint(false);
   if (hover == kNoElement) {
     actions_.startWindowMove();
-  } else if (is(hover, MainElement::Save)) {
-    actions_.saveConfiguration();
   } else if (is(hover, MainElement::TabAdvanced)) {
     actions_.switchPage(AdvancedPage);
   } else if (is(hover, MainElement::TabColour)) {
     actions_.switchPage(ColourPage);
-  } else if (is(hover, MainElement::Import)) {
-    actions_.importSettings();
-  } else if (is(hover, MainElement::Export)) {
-    actions_.exportSettings();
   } else if (const int slot = positionInRun(hover, MainElement::FirstSlot, kButtonSlots); slot >= 0) {
     actions_.openPicker(slot);
   } else if (is(hover, MainElement::WheelNormal) || is(hover, MainElement::WheelAlternate)) {
@@ -82,6 +77,7 @@ void MainPointer::pressMain(int, int) {
 void MainPointer::pressAdvanced(int x, int) {
   if (is(state_.mainHover, MainElement::TabMain)) return actions_.switchPage(MainPage);
   if (is(state_.mainHover, MainElement::TabColour)) return actions_.switchPage(ColourPage);
+  if (pressCommonCommand()) return actions_.repaint(false);
   const std::uint8_t hover = state_.advancedHover;
   const int pointerStep = positionInRun(hover, AdvancedElement::FirstPointerSpeed, kSpeedSteps);
   const int wheelStep = positionInRun(hover, AdvancedElement::FirstWheelLines, kSpeedSteps);
@@ -109,6 +105,7 @@ void MainPointer::pressAdvanced(int x, int) {
 void MainPointer::pressColour() {
   if (is(state_.mainHover, MainElement::TabMain)) return actions_.switchPage(MainPage);
   if (is(state_.mainHover, MainElement::TabAdvanced)) return actions_.switchPage(AdvancedPage);
+  if (pressCommonCommand()) return actions_.repaint(false);
   const std::uint8_t hover = state_.colourHover;
   if (const int mode = positionInRun(hover, ColourElement::FirstMode, kLightingModes); mode >= 0) {
     setLedMode(settings_, static_cast<std::uint8_t>(mode));
@@ -116,6 +113,19 @@ void MainPointer::pressColour() {
     actions_.startWindowMove();
   }
   actions_.repaint(false);
+}
+
+bool MainPointer::pressCommonCommand() {
+  const std::uint8_t hover = state_.mainHover;
+  if (is(hover, MainElement::Save))
+    actions_.saveConfiguration();
+  else if (is(hover, MainElement::Import))
+    actions_.importSettings();
+  else if (is(hover, MainElement::Export))
+    actions_.exportSettings();
+  else
+    return false;
+  return true;
 }
 
 void MainPointer::release(int x, int y) {

@@ -81,6 +81,9 @@ class MainPointer {
   void pressMain(int x, int y);
   void pressAdvanced(int x, int y);
   void pressColour();
+  // Save profile, Import and Export of the common strip: the same on every page, for the whole
+  // working copy. Returns whether the press was one of them.
+  bool pressCommonCommand();
 
   PointerState& state_;
   const SkinLayouts& layouts_;

@@ -1,0 +1,96 @@
+// Nothing the user changed and did not apply is dropped without asking: hiding to the tray,
+// closing the window and choosing another profile all replace or leave the working copy, and
+// with changes not yet applied each asks first (Apply, Discard, Cancel).
+
+#include "app/main_window.hpp"
+#include "settings/language_table.hpp"
+#include "settings/settings_store.hpp"
+#include "ui/pickers/warning_dialog.hpp"
+#include "ui/window/skin_fonts.hpp"
+
+namespace kov {
+
+void MainWindow::settingsSettled() { settledSettings_ = snapshotOf(model_.settings); }
+
+bool MainWindow::unappliedChanges() const { return snapshotOf(model_.settings) != settledSettings_; }
+
+WarningDialog* MainWindow::unappliedQuestion() const { return unappliedQuestion_; }
+
+void MainWindow::askBeforeDropping(std::function<void()> then) {
+  if (unappliedQuestion_) return;  // one question at a time; its answer decides
+  if (!unappliedChanges() || !images_) {
+    then();
+    return;
+  }
+  pointerState_.pressed = false;  // the question takes the release
+  const Language language = model_.runtime.language;
+  auto* question = new WarningDialog(
+      WarningLook{*images_, fonts_, model_.layouts, language},
+      WarningDialog::questionTexts(model_.layouts, toQString(resources(language).texts.unappliedQuestion)), QPoint(),
+      this, WarningAnswers::Three);
+  question->move(mapToGlobal(rect().center() - question->rect().center()));
+  question->setAttribute(Qt::WA_DeleteOnClose);
+  // Asked without a nested event loop, like the other questions of the window.
+  connect(question, &QDialog::finished, this, [this, then = std::move(then)](int result) {
+    if (exited_) return;
+    if (result == WarningDialog::Confirm) applyToMouse(true);
+    if (result == WarningDialog::Confirm || result == WarningDialog::Discard) then();
+    update();
+  });
+  unappliedQuestion_ = question;
+  question->open();
+}
+
+void MainWindow::selectConfiguration(int n) {
+  askBeforeDropping([this, n] { chooseConfiguration(n); });
+}
+
+void MainWindow::chooseConfiguration(int n) {
+  model_.runtime.currentConfig = n;
+  loadConfiguration(n, n);
+  settingsSettled();
+  update();
+}
+
+bool MainWindow::reloadApplied() {
+  const std::string config = model_.runtime.configFilePath();
+  const bool saved = saveDpiLevel(model_.ini, config, kAppliedConfig, model_.settings);
+  loadConfiguration(kAppliedConfig, model_.runtime.currentConfig);
+  // The profile the mouse has, as the last apply wrote it: a profile only chosen would take
+  // the applied settings in its place at the next Save.
+  const std::int32_t applied = readCurrentConfig(model_.ini, config);
+  if (applied >= 1) model_.runtime.currentConfig = applied;
+  settingsSettled();
+  return saved;
+}
+
+void MainWindow::hideToTray() {
+  askBeforeDropping([this] {
+    const bool saved = reloadApplied();
+    sendToTray();
+    // Said by the tray icon now.
+    if (!saved) reportSaveFailure(UnsavedWork::HiddenDpiLevel, model_.runtime.configFilePath());
+    update();
+  });
+}
+
+void MainWindow::closeToTray() {
+  askBeforeDropping([this] {
+    // Closed with changes discarded, the window shows what the mouse has when it comes back.
+    if (unappliedChanges() && !reloadApplied())
+      reportSaveFailure(UnsavedWork::HiddenDpiLevel, model_.runtime.configFilePath());
+    sendToTray();
+  });
+}
+
+void MainWindow::sendToTray() {
+  if (!Tray::available()) {
+    showMinimized();
+    return;
+  }
+  showMinimized();
+  hide();
+  tray_.show(windowTitle());
+}
+
+}  // namespace kov
