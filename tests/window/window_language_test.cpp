@@ -28,6 +28,7 @@
 
 #include "app/status_toast.hpp"
 #include "test_support.hpp"
+#include "ui/pickers/warning_dialog.hpp"
 #include "window_rig.hpp"
 
 namespace kov::wintest {
@@ -110,6 +111,17 @@ void typeIntoFileDialog(const QString& fileName, const std::function<void()>& op
 
 StatusToast* toast(WindowRig& rig) { return rig.window().findChild<StatusToast*>(QStringLiteral("statusToast")); }
 
+// Import macros, and yes to its question (the import replaces every macro).
+void importMacros(WindowRig& rig) {
+  // The last question goes once the event loop has had it (as between two clicks of a user).
+  ASSERT_TRUE(QTest::qWaitFor([&] { return rig.window().importQuestion() == nullptr; }, 5000));
+  rig.clickElement(AdvancedElement::ImportMacros);
+  WarningDialog* question = rig.window().importQuestion();
+  ASSERT_NE(question, nullptr) << "no question before the import";
+  const ElementRect& yes = elementRect(rig.model().layouts, WarningElement::Confirm);
+  QTest::mouseClick(question, Qt::LeftButton, {}, QPoint(yes.x + yes.width / 2, yes.y + yes.height / 2));
+}
+
 QListWidget* macroList(WindowRig& rig) { return rig.window().findChild<QListWidget*>(QStringLiteral("macroList")); }
 
 TEST(WindowLanguage, QtsFileDialogsAndMessageBoxesFollowTheInterfaceLanguage) {
@@ -154,7 +166,7 @@ TEST(WindowLanguage, QtsFileDialogsAndMessageBoxesFollowTheInterfaceLanguage) {
     EXPECT_EQ(boxButtons, c.ok);
 
     rig.showPage(AdvancedPage);
-    const FileDialogSeen macros = fileDialogOf([&] { rig.clickElement(AdvancedElement::ImportMacros); });
+    const FileDialogSeen macros = fileDialogOf([&] { importMacros(rig); });
     EXPECT_EQ(macros.buttons, c.open);
     EXPECT_EQ(macros.filter, c.macroFilter);
   }
@@ -192,7 +204,7 @@ TEST(WindowLanguage, AnImportSaysWhatItBroughtIn) {
   };
   for (const Import& i : {Import{all, QStringLiteral("%1 macros imported from all.dat").arg(shipped), shipped},
                           Import{one, QStringLiteral("1 macro imported from one.dat"), 1}}) {
-    typeIntoFileDialog(i.file, [&] { rig.clickElement(AdvancedElement::ImportMacros); });
+    typeIntoFileDialog(i.file, [&] { importMacros(rig); });
     EXPECT_EQ(line->text(), i.said);
     EXPECT_EQ(macroList(rig)->count(), i.listed);
   }
