@@ -5,7 +5,7 @@
 namespace kov {
 
 AppProfileSwitcher::AppProfileSwitcher(FocusWatcher& watcher, DesktopNotifier& notifier, std::int32_t userProfile,
-                                       std::function<void(std::int32_t)> sendProfile, QObject* parent)
+                                       std::function<bool(std::int32_t)> sendProfile, QObject* parent)
     : QObject(parent), watcher_(watcher), notifier_(notifier), policy_(userProfile), sendProfile_(std::move(sendProfile)) {
   timer_.setSingleShot(true);
   timer_.setTimerType(Qt::PreciseTimer);  // a coarse timer may fire before the settle time is over
@@ -39,12 +39,12 @@ void AppProfileSwitcher::setDeviceBusy(bool busy) {
 }
 
 void AppProfileSwitcher::noteDpiChange(const QString& text) {
-  if (notesEnabled_ && !windowShown_) notifier_.notify(text.toStdString(), {});
+  if (notesEnabled_ && !windowShown_()) notifier_.notify(text.toStdString(), {});
 }
 
 QString AppProfileSwitcher::onMouseText() const {
   const auto& on = policy_.onMouse();
-  const QString profile = profilePattern_.arg(on.profile);
+  const QString profile = profilePattern_().arg(on.profile);
   return on.appId.empty() ? profile : profile + QStringLiteral(" · ") + QString::fromStdString(on.appId);
 }
 
@@ -62,8 +62,11 @@ void AppProfileSwitcher::reschedule() {
 void AppProfileSwitcher::poll() {
   if (const auto made = policy_.poll(now())) {
     if (made->sendReports) {
-      sendProfile_(made->target.profile);
-      if (notesEnabled_ && !windowShown_) notifier_.notify(onMouseText().toStdString(), {});
+      if (!sendProfile_(made->target.profile)) {
+        policy_.userChoseProfile(policy_.userProfile());  // nothing was sent
+      } else if (notesEnabled_ && !windowShown_()) {
+        notifier_.notify(onMouseText().toStdString(), {});
+      }
     }
     Q_EMIT onMouseChanged();
   }

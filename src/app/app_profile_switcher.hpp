@@ -23,9 +23,10 @@ class AppProfileSwitcher : public QObject {
   Q_OBJECT
  public:
   using Clock = std::function<std::chrono::steady_clock::time_point()>;
-  // sendProfile: put profile n on the mouse as the reports of an apply, without saving.
+  // sendProfile: put profile n on the mouse as the reports of an apply, without saving; false
+  // when it could not be done now (the profile on the mouse stays the user's).
   AppProfileSwitcher(FocusWatcher& watcher, DesktopNotifier& notifier, std::int32_t userProfile,
-                     std::function<void(std::int32_t)> sendProfile, QObject* parent = nullptr);
+                     std::function<bool(std::int32_t)> sendProfile, QObject* parent = nullptr);
 
   // Starts listening; before this nothing switches (the start-up applies the user's profile).
   void start(AppProfileLinks links);
@@ -34,12 +35,12 @@ class AppProfileSwitcher : public QObject {
   void userChoseProfile(std::int32_t profile);
   // A mouse button held or a macro playing: a switch waits for both to end.
   void setDeviceBusy(bool busy);
-  // Desktop notes on or off (the window's choice), and whether the window is shown (no notes
-  // then: the window shows the change itself).
+  // Desktop notes on or off, and whether the window is shown now (no notes then: the window
+  // shows the change itself).
   void setNotesEnabled(bool enabled) { notesEnabled_ = enabled; }
-  void setWindowShown(bool shown) { windowShown_ = shown; }
-  // The language's text for a profile number ("Profile %1"), for notes and onMouseText().
-  void setProfilePattern(QString pattern) { profilePattern_ = std::move(pattern); }
+  void setWindowShown(std::function<bool()> shown) { windowShown_ = std::move(shown); }
+  // The language's text for a profile number ("Profile %1"), asked at each use.
+  void setProfilePattern(std::function<QString()> pattern) { profilePattern_ = std::move(pattern); }
   // A note for a DPI level the mouse's own button chose ("DPI 1600 · Level 2").
   void noteDpiChange(const QString& text);
 
@@ -63,12 +64,12 @@ class AppProfileSwitcher : public QObject {
   FocusWatcher& watcher_;
   DesktopNotifier& notifier_;
   ProfileSwitchPolicy policy_;
-  std::function<void(std::int32_t)> sendProfile_;
+  std::function<bool(std::int32_t)> sendProfile_;
   QTimer timer_;
   Clock clock_ = [] { return std::chrono::steady_clock::now(); };
-  QString profilePattern_ = QStringLiteral("Profile %1");
+  std::function<QString()> profilePattern_ = [] { return QStringLiteral("Profile %1"); };
+  std::function<bool()> windowShown_ = [] { return false; };
   bool notesEnabled_ = true;
-  bool windowShown_ = false;
   bool started_ = false;
 };
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/app_model.hpp"
+#include "app/app_profiles.hpp"
 #include "app/command_line.hpp"
 #include "app/version.hpp"
 #include "app/device_link.hpp"
@@ -224,6 +225,10 @@ int Application::run(int argc, char** argv) {
   // layout messages come without a window behind them.
   if (!window.initDialog()) return window.exitCode();
   window.setMessagesToStderr(options.noMessageBoxes);
+  // Made after the start-up: its apply is the user's profile, and a desktop without a tool
+  // service of its own costs the start nothing.
+  AppProfiles appProfiles(model, window, device);
+  appProfiles.start();
   if (!options.hidden)
     window.show();
   else if (!Tray::available())

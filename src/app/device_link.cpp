@@ -17,6 +17,7 @@
 #include "device/send_queue.hpp"
 #include "device/device_protocol.hpp"
 #include "settings/settings_store.hpp"
+#include "settings/settings_values.hpp"
 
 namespace kov {
 
@@ -116,7 +117,8 @@ DeviceLink::ScanResult DeviceLink::scan() {
           link.removedSignalled_ = true;
           Q_EMIT link.removed();
         });
-      }};
+      },
+      [self](bool busy) { postTo(self, [busy](DeviceLink& link) { Q_EMIT link.busyChanged(busy); }); }};
   parts_->workers = std::make_unique<DeviceWorkers>(
       DeviceLinkState{model_.settings, model_.runtime, model_.macros, model_.ini, parts_->channel, launcher_},
       std::move(callbacks), DeviceThreadSetup{priority_, log_});
@@ -139,9 +141,7 @@ ApplyOutcome DeviceLink::apply(bool announce) {
   auto done = std::make_shared<ApplyOutcome>(now);
   const auto sendReports = [&channel = parts_->channel, done, reports = prepared.reports](SendQueue* sends) {
     const auto stopping = [sends] { return sends != nullptr && sends->stopping(); };
-    done->failedGroups = sendApplyReports(reports, APPLY_BUTTON_FUNCTIONS | APPLY_WHEEL_STATUS | APPLY_DPI_LEVELS |
-                                                       APPLY_LIGHTING | APPLY_FIRE_TIME,
-                                          channel, &done->failedSends, stopping);
+    done->failedGroups = sendApplyReports(reports, kAllApplyGroups, channel, &done->failedSends, stopping);
   };
   const auto saveAndReport = [&ini = model_.ini, self, done, announce, configFile, currentConfig](SendQueue* sends) {
     // After the reports, as the one-thread apply does.
@@ -158,6 +158,24 @@ ApplyOutcome DeviceLink::apply(bool announce) {
     saveAndReport(nullptr);
   }
   return now;
+}
+
+void DeviceLink::sendWithoutSaving() {
+  const std::int32_t profile = model_.runtime.currentConfig.load();
+  (void)keepWithinSettableRange(model_.settings, [&](MouseSettings& factory) {
+    (void)loadFactorySettings(model_.ini, factorySourceOf(model_.runtime), profile, factory);
+  });
+  (void)ensureLeftClickSlot(model_.settings);
+  const ApplyReports reports = prepareReports(model_.settings);
+  applyDesktopSettings(model_.settings, *pointer_);
+  const auto send = [&channel = parts_->channel, reports](SendQueue* sends) {
+    const auto stopping = [sends] { return sends != nullptr && sends->stopping(); };
+    (void)sendApplyReports(reports, kAllApplyGroups, channel, nullptr, stopping);  // said by the next apply
+  };
+  if (parts_->sends) {
+    SendQueue* sends = parts_->sends.get();
+    sends->post([send, sends] { send(sends); });
+  }
 }
 
 void DeviceLink::sendAppliedButtons() {

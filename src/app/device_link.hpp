@@ -49,6 +49,11 @@ class DeviceLink : public QObject {
   // writes so far; what the mouse made of the reports comes with applyFinished. `announce` is
   // handed back there (a start-up apply has nothing to confirm).
   ApplyOutcome apply(bool announce = true);
+  // The working copy to the mouse and the desktop as an apply sends it, but nothing is written:
+  // a profile taken because an application came to the front, which must not become the user's
+  // own (Config1..5, CurConfig and Config6 stay as they are). Values the window could not set
+  // are sent as the nearest ones it could, as an apply does.
+  void sendWithoutSaving();
   // Sends the six button functions alone, as configuration 6 (what was applied) now holds them:
   // after a button there lost its macro and got its own function back, the mouse must run that
   // function itself. Which slots report DPI changes follows. No file is written.
@@ -80,6 +85,8 @@ class DeviceLink : public QObject {
   void removed();
   // The mouse changed its DPI level; saved says whether the settings file took it.
   void dpiChanged(bool saved);
+  // A mouse button became held or a macro began to play (true), or all ended (false).
+  void busyChanged(bool busy);
   // An apply's reports are out (not emitted once the tool is ending): failedSends and
   // failedGroups (ApplyGroup bits) say which settings did not reach the mouse, filesSaved whether
   // every settings-file write of the apply succeeded.

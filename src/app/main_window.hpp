@@ -71,6 +71,12 @@ class MainWindow : public QWidget, private PointerActions {
   // Selects configuration n (1..5) and applies it, as a click on its profile control and then
   // on Apply does (kov-glide --profile n). Returns the number of its apply (applyAnswered).
   int applyProfile(int n);
+  // Profile n, linked to the application now in front, into the window and onto the mouse;
+  // nothing is written (it does not become the user's profile). Not while the window holds
+  // changes not yet applied: false then, and the window says why.
+  bool takeLinkedProfile(int n);
+  // Which profile is on the mouse and why ("Profile 3 · Steam"): the tray's tip and the title.
+  void showOnMouse(const QString& text);
 
   // Shows a message box, unless messages go to stderr only (tests). Every message goes to
   // stderr; a box is not opened twice for the same text while the first is still open.

@@ -24,6 +24,7 @@ class Tray : public QObject {
   [[nodiscard]] QMenu* menu() const { return menu_.get(); }
   // Adding an icon that is already shown does nothing.
   void show(const QString& tip);
+  void setTip(const QString& tip) { icon_.setToolTip(tip); }
   void hide();
   [[nodiscard]] bool visible() const { return icon_.isVisible(); }
   // A notification from the icon, where it is shown.

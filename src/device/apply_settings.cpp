@@ -31,7 +31,12 @@ PreparedApply prepareApply(MouseSettings& s, const RuntimeState& runtime, IniFil
   prepared.filesSaved = writeCurrentConfig(ini, configFile, runtime.currentConfig.load());
   prepared.filesSaved = saveSettings(ini, configFile, kAppliedConfig, s) && prepared.filesSaved;
 
-  ApplyReports& r = prepared.reports;
+  prepared.reports = prepareReports(s);
+  return prepared;
+}
+
+ApplyReports prepareReports(MouseSettings& s) {
+  ApplyReports r;
   for (int slot = 0; slot < kButtonSlots; ++slot) {
     const DeviceFunction function = deviceFunction(s.buttonFunction[slot].load());
     s.slotReportsDpi[slot] = function.reportsDpi ? 1 : 0;
@@ -48,7 +53,7 @@ PreparedApply prepareApply(MouseSettings& s, const RuntimeState& runtime, IniFil
   s.appliedLedMode = s.ledMode;
   r.lightingCode = ledDeviceCode(s.ledMode);
   r.fireValue = deviceFireValue(s.fireTime);
-  return prepared;
+  return r;
 }
 
 void applyDesktopSettings(MouseSettings& s, DesktopPointerSession& pointer) {

@@ -28,6 +28,8 @@ enum ApplyGroup : std::uint8_t {
   APPLY_FIRE_TIME = 1 << 4,
 };
 using ApplyGroups = std::uint8_t;
+inline constexpr ApplyGroups kAllApplyGroups =
+    APPLY_BUTTON_FUNCTIONS | APPLY_WHEEL_STATUS | APPLY_DPI_LEVELS | APPLY_LIGHTING | APPLY_FIRE_TIME;
 
 struct ApplyOutcome {
   // No slot held the left-click function: slot 0 was given it before anything was sent, so the
@@ -65,6 +67,10 @@ struct PreparedApply {
   bool filesSaved = true;
 };
 [[nodiscard]] PreparedApply prepareApply(MouseSettings& settings, const RuntimeState& runtime, IniFiles& ini);
+
+// The reports for the working copy as it is, and the values kept for playback and the pages
+// (slotReportsDpi, appliedDpiCode, appliedLedMode); no file is touched.
+[[nodiscard]] ApplyReports prepareReports(MouseSettings& settings);
 
 // The pointer speed and then the wheel lines, each only when the desktop answers the query.
 void applyDesktopSettings(MouseSettings& settings, DesktopPointerSession& pointer);

@@ -121,6 +121,7 @@ void DeviceWorkers::onInputReport(const std::uint8_t* report) {
   const bool loopMode = state_.settings.macroLoopMode.load() != 0;
   const std::optional<std::size_t> slot = slotOfEvent(code);
   const std::int32_t function = slot ? state_.settings.buttonFunction[*slot].load() : 0;
+  if (slot) noteHeld(*slot, value != kEventReleased);
   if (value == kEventReleased) {
     // The release of a media key or program button is not the macro's: it stops nothing.
     if (!runsAtOnce(function)) signals_.release(loopMode);
@@ -143,9 +144,31 @@ void DeviceWorkers::onInputReport(const std::uint8_t* report) {
 void DeviceWorkers::execute() {
   raiseThisThread("executor");
   while (const auto trigger = signals_.waitForTrigger()) {
+    notePlaying(true);
     runFunction(*trigger);
     signals_.finishTrigger();
+    notePlaying(false);
   }
+}
+
+void DeviceWorkers::noteHeld(std::size_t slot, bool held) {
+  std::lock_guard lock(busyMutex_);
+  const std::uint32_t bit = 1u << slot;
+  heldButtons_ = held ? heldButtons_ | bit : heldButtons_ & ~bit;
+  tellBusy();
+}
+
+void DeviceWorkers::notePlaying(bool playing) {
+  std::lock_guard lock(busyMutex_);
+  playing_ = playing;
+  tellBusy();
+}
+
+void DeviceWorkers::tellBusy() {
+  const bool busy = heldButtons_ != 0 || playing_;
+  if (busy == busyTold_) return;
+  busyTold_ = busy;
+  if (callbacks_.busyChanged) callbacks_.busyChanged(busy);
 }
 
 void DeviceWorkers::runFunction(Trigger trigger) {

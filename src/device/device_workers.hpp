@@ -18,6 +18,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <mutex>
+#include <optional>
 #include <thread>
 
 #include "common/ini_file.hpp"
@@ -54,6 +56,9 @@ struct DeviceCallbacks {
   // Listener thread, once, when the read collection reports the device gone. Post the exit
   // sequence to the window's thread; do not call stop() from here (it joins this thread).
   std::function<void()> deviceGone;
+  // Listener or executor thread: a mouse button became held or a macro began to play (true),
+  // or every button is up again and the pass is over (false). Only the changes are told.
+  std::function<void(bool busy)> busyChanged = {};
 };
 
 // How the listener, the executor and the action thread start: each asks `priority` to run it
@@ -93,6 +98,10 @@ class DeviceWorkers {
   void runFunction(Trigger trigger);
   void runAction(std::int32_t function);
   void followDpiChange(std::uint8_t level);
+  // A button held or let go, a trigger run or ended: tells busyChanged when busy changes.
+  void noteHeld(std::size_t slot, bool held);
+  void notePlaying(bool playing);
+  void tellBusy();  // with busyMutex_ held
   void saveFollowedDpiLevel();
   void playUserMacro(std::int32_t function);
 
@@ -100,6 +109,10 @@ class DeviceWorkers {
   DeviceCallbacks callbacks_;
   DeviceThreadSetup setup_;
   PlaybackSignals signals_;
+  std::mutex busyMutex_;
+  std::uint32_t heldButtons_ = 0;  // one bit per slot (listener's view)
+  bool playing_ = false;           // the executor runs a trigger
+  bool busyTold_ = false;
   MacroPlayer player_;
   HidCollection* reader_ = nullptr;
   std::atomic<bool> dpiSavePosted_{false};

@@ -107,6 +107,11 @@ struct LanguageTexts {
   std::string_view profileExported;
   std::string_view macrosSaved;
   std::string_view macrosExported;
+  // Profiles linked to applications: the profile on the mouse ("Profile %1"), and why a switch
+  // did not take place.
+  std::string_view profileOnMouse;  // %1: the profile
+  std::string_view linkedProfileHeldBack;
+  std::string_view dpiLevelWord;  // "Level" in "DPI 1600 · Level 2"
   // Tooltips of the macro page's counters and of the desktop's default pointer speed.
   std::string_view pressCounterTip;
   std::string_view releaseCounterTip;
@@ -238,6 +243,7 @@ struct LanguageResources {
   return takesValues(t.plugInPrompt, 1) && takesValues(t.leftClickMoves, 2) && takesValues(t.leftClickStays, 2) &&
          takesValues(t.noPermission, 2) && takesValues(t.settingsNotSent, 1) &&
          takesValues(t.aboutVersion, 1) && takesValues(t.profileSaved, 1) && takesValues(t.profileImported, 1) &&
+         takesValues(t.profileOnMouse, 1) &&
          takesValues(t.macroImportedOne, 2) && takesValues(t.macroImportedMany, 2) && takesValues(f.withReason, 2) &&
          takesValues(f.inParentheses, 1) && takesValues(f.profileNotSaved, 1) && takesValues(f.folderNotWritable, 2) &&
          takesValues(f.folderNotPrivate, 2) &&

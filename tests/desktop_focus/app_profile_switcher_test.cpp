@@ -32,9 +32,13 @@ TEST(AppProfileSwitcher, SendsTheLinkedProfileOnceTheFocusHasSettled) {
   ScriptedFocus focus;
   RecordingNotifier notes;
   std::vector<std::int32_t> sent;
-  AppProfileSwitcher switcher(focus, notes, 1, [&sent](std::int32_t n) { sent.push_back(n); });
+  bool shown = true;
+  AppProfileSwitcher switcher(focus, notes, 1, [&sent](std::int32_t n) {
+    sent.push_back(n);
+    return true;
+  });
+  switcher.setWindowShown([&shown] { return shown; });
   switcher.start(links());
-  switcher.setWindowShown(true);
 
   focus.focus({"Steam"});
   focus.focus({"xterm"});  // gone again at once: nothing
@@ -45,7 +49,7 @@ TEST(AppProfileSwitcher, SendsTheLinkedProfileOnceTheFocusHasSettled) {
   EXPECT_TRUE(notes.notes.empty());  // the window shows it
 
   // Hidden: the way back is said on the desktop. Held: it waits for the release.
-  switcher.setWindowShown(false);
+  shown = false;
   switcher.setDeviceBusy(true);
   focus.focus({"xterm"});
   QTest::qWait(2 * ProfileSwitchPolicy::kSettle.count());  // well past the settle time: still held

@@ -1,0 +1,59 @@
+#include "app/app_profiles.hpp"
+
+#include <QDBusConnection>
+#include <QGuiApplication>
+
+#include "app/app_model.hpp"
+#include "app/device_link.hpp"
+#include "app/logging.hpp"
+#include "app/main_window.hpp"
+#include "platform/desktop/dbus_notifier.hpp"
+#include "platform/desktop/focus/focus_watcher_choice.hpp"
+#include "settings/language_texts.hpp"
+#include "settings/mouse_settings.hpp"
+
+namespace kov {
+
+AppProfiles::AppProfiles(AppModel& model, MainWindow& window, DeviceLink& device)
+    : model_(model), window_(window), focus_(makeFocusWatcher(FocusEnvironment::ofThisProcess())) {
+  QDBusConnection bus = QDBusConnection::sessionBus();
+  if (bus.isConnected())
+    notifier_ = std::make_unique<DBusNotifier>(bus, window.windowTitle(), QGuiApplication::desktopFileName());
+  else
+    notifier_ = std::make_unique<NoDesktopNotifier>();
+  switcher_ = std::make_unique<AppProfileSwitcher>(*focus_, *notifier_, model.runtime.currentConfig.load(),
+                                                   [&window](std::int32_t n) { return window.takeLinkedProfile(n); });
+  switcher_->setWindowShown([&window] { return window.isVisible() && !window.isMinimized(); });
+  switcher_->setProfilePattern(
+      [&model] { return toQString(resources(model.runtime.language).texts.profileOnMouse); });
+
+  QObject::connect(switcher_.get(), &AppProfileSwitcher::onMouseChanged, &window,
+                   [this] { window_.showOnMouse(switcher_->onMouseText()); });
+  QObject::connect(&device, &DeviceLink::busyChanged, switcher_.get(), &AppProfileSwitcher::setDeviceBusy);
+  // Every apply of the window (Apply, a profile chosen, --profile, start-up, resume) is the
+  // user's own choice.
+  QObject::connect(&device, &DeviceLink::applyFinished, switcher_.get(),
+                   [this] { switcher_->userChoseProfile(model_.runtime.currentConfig.load()); });
+  QObject::connect(&device, &DeviceLink::dpiChanged, switcher_.get(), [this] {
+    const MouseSettings& s = model_.settings;
+    const std::int32_t level = s.dpiLevel.load();
+    if (level < 0 || level >= kDpiLevels) return;
+    switcher_->noteDpiChange(QStringLiteral("DPI %1 · %2 %3")
+                                 .arg(dpiValue(s.dpiStep[static_cast<std::size_t>(level)]))
+                                 .arg(toQString(resources(model_.runtime.language).texts.dpiLevelWord))
+                                 .arg(level + 1));
+  });
+}
+
+AppProfiles::~AppProfiles() = default;
+
+void AppProfiles::start() {
+  AppProfileLinks links = readAppProfiles(model_.ini.read(model_.runtime.configFilePath()));
+  for (const std::string& entry : links.rejected)
+    qCInfo(lcFiles, "[AppProfiles] %s: not applied", entry.c_str());
+  qCInfo(lcFiles, "profiles linked to applications: %zu, focus seen through %s%s", links.links.size(),
+         std::string(focus_->name()).c_str(), focus_->available() ? "" : " (not available)");
+  switcher_->start(std::move(links));
+}
+
+}  // namespace kov
