@@ -10,17 +10,9 @@
 #include "platform/desktop/focus/kwin_focus_watcher.hpp"
 #include "platform/desktop/focus/sway_focus_watcher.hpp"
 #include "platform/desktop/focus/x11_focus_watcher.hpp"
+#include "platform/desktop/desktop_names.hpp"
 
 namespace kov {
-
-namespace {
-
-bool namesDesktop(const std::string& currentDesktop, const char* name) {
-  const QStringList entries = QString::fromStdString(currentDesktop).split(QLatin1Char(':'), Qt::SkipEmptyParts);
-  return entries.contains(QString::fromLatin1(name), Qt::CaseInsensitive);
-}
-
-}  // namespace
 
 FocusEnvironment FocusEnvironment::ofThisProcess() {
   return {qEnvironmentVariable("XDG_CURRENT_DESKTOP").toStdString(), qEnvironmentVariable("WAYLAND_DISPLAY").toStdString(),

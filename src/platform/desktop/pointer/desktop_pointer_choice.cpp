@@ -10,17 +10,9 @@
 #include "platform/desktop/pointer/plasma_pointer.hpp"
 #include "platform/desktop/pointer/x11_core_pointer.hpp"
 #include "platform/desktop/pointer/x11_libinput_pointer.hpp"
+#include "platform/desktop/desktop_names.hpp"
 
 namespace kov {
-
-namespace {
-
-bool namesDesktop(const std::string& currentDesktop, const char* name) {
-  const QStringList entries = QString::fromStdString(currentDesktop).split(QLatin1Char(':'), Qt::SkipEmptyParts);
-  return entries.contains(QString::fromLatin1(name), Qt::CaseInsensitive);
-}
-
-}  // namespace
 
 DesktopEnvironment DesktopEnvironment::ofThisProcess() {
   return {qEnvironmentVariable("XDG_CURRENT_DESKTOP").toStdString(),
