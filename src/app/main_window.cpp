@@ -87,8 +87,9 @@ bool MainWindow::initDialog() {
   pageContext.reportFailure = [this](const QString& text) { reportFailure(text); };
   pageContext.saveMacros = [this](MacroSave why) { return saveMacros(why); };
   pageContext.macroSlotsChanged = [this](const MacroSlotChange& change, const std::vector<std::string>& names,
-                                         const std::vector<LostMacro>& givenBack) {
-    return followMacroSlots(change, names, givenBack);
+                                         const std::vector<LostMacro>& givenBack,
+                                         const std::optional<std::string>& said) {
+    return followMacroSlots(change, names, givenBack, said);
   };
   macroPage_ = std::make_unique<MacroPage>(*this, std::move(pageContext));
   tray_.loadMenu(runtime.language);

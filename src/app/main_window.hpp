@@ -181,7 +181,8 @@ class MainWindow : public QWidget, private PointerActions {
   [[nodiscard]] std::string timeStamp() const;
   // main_window_macros.cpp: the buttons follow the user macros they carry.
   std::vector<LostMacro> followMacroSlots(const MacroSlotChange& change, const std::vector<std::string>& namesBefore,
-                                          const std::vector<LostMacro>& givenBack);
+                                          const std::vector<LostMacro>& givenBack,
+                                          const std::optional<std::string>& said);
   void askBeforeMacroImport();
   // What each button carrying a user macro plays now, by slot (empty when it carries none).
   [[nodiscard]] std::vector<std::optional<MacroRecord>> macrosOnButtons() const;

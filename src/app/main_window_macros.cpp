@@ -30,7 +30,8 @@ bool playsTheSame(const MacroRecord& a, const MacroRecord& b) {
 
 std::vector<LostMacro> MainWindow::followMacroSlots(const MacroSlotChange& change,
                                                     const std::vector<std::string>& namesBefore,
-                                                    const std::vector<LostMacro>& givenBack) {
+                                                    const std::vector<LostMacro>& givenBack,
+                                                    const std::optional<std::string>& said) {
   const auto& runtime = model_.runtime;
   std::vector<LostMacro> lost = kov::followMacroSlots(model_.settings, change, givenBack);
   const FollowedFile file = kov::followMacroSlots(model_.ini, runtime.configFilePath(), change, givenBack);
@@ -47,10 +48,14 @@ std::vector<LostMacro> MainWindow::followMacroSlots(const MacroSlotChange& chang
                                                                            : std::string();
       },
       [this](std::int32_t code) { return slotLabel(code, model_.layouts, model_.macros); });
-  if (!file.saved)
+  if (!file.saved) {
     reportSaveFailure(UnsavedWork::MacroButtons, runtime.configFilePath());
-  else if (!line.empty())
-    confirm(toQString(line));
+  } else if (said) {
+    std::string text = *said;
+    if (!text.empty() && !line.empty()) text += resources(runtime.language).macroSlots.separator;
+    text += line;
+    if (!text.empty()) confirm(toQString(text));
+  }
   update();
   return lost;
 }
@@ -66,6 +71,7 @@ void MainWindow::askBeforeMacroImport() {
   question->setAttribute(Qt::WA_DeleteOnClose);
   // Asked without a nested event loop, like restore defaults; only an explicit yes goes on.
   connect(question, &QDialog::finished, this, [this](int result) {
+    importQuestion_ = nullptr;  // answered: the next import asks again
     if (result == WarningDialog::Confirm && macroPage_) macroPage_->command(MacroCommand::Import);
   });
   importQuestion_ = question;

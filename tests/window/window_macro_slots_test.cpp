@@ -190,7 +190,8 @@ TEST_F(WindowMacroSlotsTest, AnImportAsksFirstAndButtonsBeyondTheImportedMacrosG
   EXPECT_EQ(inFile(1), profile1);
   EXPECT_EQ(inFile(6), profile1);
   EXPECT_EQ(inFile(2), kProfile2) << "every macro of profile 2 is among the imported ones";
-  EXPECT_EQ(toastText(), QStringLiteral("Forward button: Chat: gg is not among the imported macros, now Forward"));
+  EXPECT_EQ(toastText(), QStringLiteral("4 macros imported from four.dat; "
+                                        "Forward button: Chat: gg is not among the imported macros, now Forward"));
   rig_.showPage(MainPage);
   EXPECT_EQ(playedBy(4), screenshot);
 }

@@ -191,11 +191,11 @@ void MacroPage::importMacros() {
       context_.showMessage(toQString(importRefusedMessage(context_.runtime.language, ImportKind::Macros, result)));
     return;
   }
-  context_.confirm(toQString(macrosImportedConfirmation(context_.runtime.language, QFileInfo(file).fileName().toStdString(),
-                                                       context_.macros.userMacroCount)));
-  (void)context_.saveMacros(MacroSave::Changed);  // a failure here takes the line over
+  std::optional<std::string> said = macrosImportedConfirmation(
+      context_.runtime.language, QFileInfo(file).fileName().toStdString(), context_.macros.userMacroCount);
+  if (!context_.saveMacros(MacroSave::Changed)) said.reset();  // the failure takes the line
   (void)context_.macroSlotsChanged({MacroSlotChange::Kind::Replaced, 0, context_.macros.userMacroCount}, namesBefore,
-                                   {});
+                                   {}, said);
   refill();
   context_.repaint();
 }
@@ -299,8 +299,10 @@ void MacroPage::deleteMacro() {
   }
   refillStepList(*next);
   context_.repaint();
-  (void)context_.saveMacros(MacroSave::Changed);
-  std::vector<LostMacro> lost = context_.macroSlotsChanged({MacroSlotChange::Kind::Deleted, line, 0}, namesBefore, {});
+  const std::optional<std::string> said =
+      context_.saveMacros(MacroSave::Changed) ? std::optional<std::string>("") : std::nullopt;
+  std::vector<LostMacro> lost =
+      context_.macroSlotsChanged({MacroSlotChange::Kind::Deleted, line, 0}, namesBefore, {}, said);
   if (undo_.empty()) return;
   undo_.back().deletedMacro = line;
   undo_.back().lost = std::move(lost);
@@ -343,9 +345,10 @@ bool MacroPage::undo() {
   menuTarget_.selectedStepLine = entry.stepLine;
   refillMacroList();
   context_.repaint();
-  (void)context_.saveMacros(MacroSave::Changed);
+  const bool saved = context_.saveMacros(MacroSave::Changed);
   if (entry.deletedMacro)
-    (void)context_.macroSlotsChanged({MacroSlotChange::Kind::Restored, *entry.deletedMacro, 0}, {}, entry.lost);
+    (void)context_.macroSlotsChanged({MacroSlotChange::Kind::Restored, *entry.deletedMacro, 0}, {}, entry.lost,
+                                     saved ? std::optional<std::string>("") : std::nullopt);
   return true;
 }
 

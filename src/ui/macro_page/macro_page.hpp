@@ -64,12 +64,13 @@ struct MacroPageContext {
   // The user macro list changed under the buttons (a macro deleted, a file imported, a delete
   // undone), after the macros were saved: the buttons follow their macros. namesBefore: the
   // macros' names by slot before the change; givenBack: for an undone delete, the buttons it
-  // took the macro from. Returns the buttons whose macro is gone.
+  // took the macro from; said: what the page says about the change (an import's confirmation),
+  // joined in one line with the buttons named, or nothing to say at all (a failure is on the
+  // line). Returns the buttons whose macro is gone.
   std::function<std::vector<LostMacro>(const MacroSlotChange&, const std::vector<std::string>& namesBefore,
-                                       const std::vector<LostMacro>& givenBack)>
-      macroSlotsChanged = [](const MacroSlotChange&, const std::vector<std::string>&, const std::vector<LostMacro>&) {
-        return std::vector<LostMacro>();
-      };
+                                       const std::vector<LostMacro>& givenBack, const std::optional<std::string>& said)>
+      macroSlotsChanged = [](const MacroSlotChange&, const std::vector<std::string>&, const std::vector<LostMacro>&,
+                             const std::optional<std::string>&) { return std::vector<LostMacro>(); };
   // The window's line for what went wrong or why nothing happened.
   std::function<void(const QString&)> reportFailure = [](const QString&) {};
 };
