@@ -259,16 +259,6 @@ TEST(WindowFiles, MacroWorkReachesTheFileAsItChangesAndALanguageSwitchNeverDrops
   EXPECT_EQ(listedMacros(again).back(), QStringLiteral("Kept"));
 }
 
-// Answers the next file dialog with `path`, as a user typing it would.
-void chooseFileWhenAsked(const std::string& path) {
-  QTimer::singleShot(0, [path] {
-    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-    ASSERT_NE(dialog, nullptr) << "no file dialog";
-    dialog->selectFile(QString::fromStdString(path));
-    static_cast<QDialog*>(dialog)->accept();
-  });
-}
-
 TEST(WindowFiles, AnImportThatIsNotAWholeFileIsRefusedAndChangesNothing) {
   WindowRig rig;
   ASSERT_TRUE(rig.started());

@@ -1,6 +1,10 @@
 #include "window_rig.hpp"
 
+#include <gtest/gtest.h>
+
+#include <QApplication>
 #include <QCoreApplication>
+#include <QFileDialog>
 #include <QIcon>
 #include <QTest>
 #include <QTimer>
@@ -75,6 +79,15 @@ void WindowRig::showPage(std::uint8_t page) {
   clickElement(page == MainPage       ? MainElement::TabMain
                : page == AdvancedPage ? MainElement::TabAdvanced
                                       : MainElement::TabColour);
+}
+
+void chooseFileWhenAsked(const std::string& path) {
+  QTimer::singleShot(0, [path] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr) << "no file dialog";
+    dialog->selectFile(QString::fromStdString(path));
+    static_cast<QDialog*>(dialog)->accept();
+  });
 }
 
 }  // namespace kov::wintest

@@ -129,4 +129,7 @@ class WindowRig {
   bool started_ = false;
 };
 
+// Answers the next file dialog with `path`, as a user typing it would.
+void chooseFileWhenAsked(const std::string& path);
+
 }  // namespace kov::wintest

@@ -202,16 +202,6 @@ TEST(WindowUnapplied, TheQuestionIsSkinnedAndAskedInTheLanguageInForce) {
   EXPECT_FALSE(gone(rig));
 }
 
-// Answers the next file dialog with `path`, as a user typing it would.
-void chooseFileWhenAsked(const std::string& path) {
-  QTimer::singleShot(0, [path] {
-    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-    ASSERT_NE(dialog, nullptr) << "no file dialog";
-    dialog->selectFile(QString::fromStdString(path));
-    static_cast<QDialog*>(dialog)->accept();
-  });
-}
-
 TEST(WindowUnapplied, SaveImportAndExportWorkOnEveryPageForTheWholeWorkingCopy) {
   WindowRig rig;
   ASSERT_TRUE(rig.started());
