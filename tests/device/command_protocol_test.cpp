@@ -19,6 +19,13 @@ namespace {
 using test::Bytes;
 using test::FakeCollection;
 
+// A channel of its own on a fresh fake device, for one case of a table.
+struct FreshChannel {
+  FreshChannel() { channel.attach(&device, 8); }
+  FakeCollection device;
+  CommandChannel channel;
+};
+
 std::string hex(const Bytes& bytes) {
   std::string out;
   static constexpr char digits[] = "0123456789ABCDEF";
@@ -199,13 +206,11 @@ TEST_F(ApplyTest, SettingsLandInTheirBytes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    FakeCollection fresh;
-    CommandChannel freshChannel;
-    freshChannel.attach(&fresh, 8);
+    FreshChannel fresh;
     restoreBuiltInDefaults(s);
     c.edit(s);
-    (void)applySettings(s, runtime, ini, freshChannel, session, {});
-    const auto sent = fresh.reportBytes();
+    (void)applySettings(s, runtime, ini, fresh.channel, session, {});
+    const auto sent = fresh.device.reportBytes();
     ASSERT_EQ(sent.size(), 13u);
     for (const auto& [index, bytes] : c.reports) EXPECT_EQ(hex(sent[index]), bytes) << "report " << index;
   }
@@ -294,14 +299,12 @@ TEST_F(ApplyTest, FailedReportsNameTheSettingsTheyCarried) {
       {{11, 12}, APPLY_LIGHTING | APPLY_FIRE_TIME},
   };
   for (const auto& c : cases) {
-    FakeCollection fresh;
-    CommandChannel freshChannel;
-    freshChannel.attach(&fresh, 8);
-    fresh.failSends(c.failing);
-    const ApplyOutcome outcome = applySettings(s, runtime, ini, freshChannel, session, {});
+    FreshChannel fresh;
+    fresh.device.failSends(c.failing);
+    const ApplyOutcome outcome = applySettings(s, runtime, ini, fresh.channel, session, {});
     EXPECT_EQ(outcome.failedGroups, c.groups);
     EXPECT_EQ(outcome.failedSends, static_cast<int>(c.failing.size()));
-    EXPECT_EQ(fresh.reportBytes().size(), 13u) << "every report is still attempted";
+    EXPECT_EQ(fresh.device.reportBytes().size(), 13u) << "every report is still attempted";
   }
 }
 
@@ -320,13 +323,11 @@ TEST_F(ApplyTest, TheReportsCanGoOutOnAnotherThreadAndTheFileFollowsThem) {
   EXPECT_EQ(section(3), section(6));
 
   // Once the tool is ending, the reports not yet sent are skipped and counted as not sent.
-  FakeCollection fresh;
-  CommandChannel freshChannel;
-  freshChannel.attach(&fresh, 8);
+  FreshChannel fresh;
   int sent = 0;
   const ApplyGroups skipped =
-      sendApplyReports(prepared.reports, 0x1F, freshChannel, nullptr, [&] { return ++sent > 7; });
-  EXPECT_EQ(fresh.reportBytes().size(), 7u);
+      sendApplyReports(prepared.reports, 0x1F, fresh.channel, nullptr, [&] { return ++sent > 7; });
+  EXPECT_EQ(fresh.device.reportBytes().size(), 7u);
   EXPECT_EQ(skipped, APPLY_DPI_LEVELS | APPLY_LIGHTING | APPLY_FIRE_TIME);
 }
 
@@ -375,14 +376,12 @@ TEST_F(ApplyTest, ValuesTheWindowCannotSetAreSentAsTheNearestItCanAndSavedSo) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    FakeCollection fresh;
-    CommandChannel freshChannel;
-    freshChannel.attach(&fresh, 8);
+    FreshChannel fresh;
     restoreBuiltInDefaults(s);
     c.edit(s);
-    const ApplyOutcome outcome = applySettings(s, runtime, ini, freshChannel, session, {});
+    const ApplyOutcome outcome = applySettings(s, runtime, ini, fresh.channel, session, {});
     EXPECT_EQ(outcome.correctedKeys, c.keys);
-    const auto sent = fresh.reportBytes();
+    const auto sent = fresh.device.reportBytes();
     ASSERT_EQ(sent.size(), 13u);
     for (const auto& [index, bytes] : c.reports) EXPECT_EQ(hex(sent[index]), bytes) << "report " << index;
     // What was sent is what both sections now hold: the next apply has nothing to correct.
