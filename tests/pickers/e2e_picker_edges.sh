@@ -9,26 +9,16 @@
 set -euo pipefail
 app=$1 vmouse=$2 res=$3
 
-for tool in Xvfb xdotool xwininfo; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-done
-
-work=$(mktemp -d)
-app_pid= XVFB_PID=
-cleanup() {
-  end_processes "$app_pid" "$XVFB_PID"
-  rm -rf "$work"
-}
-trap cleanup EXIT
 # shellcheck source=../e2e_common.sh
 . "$(cd "$(dirname "$0")/.." && pwd)/e2e_common.sh"
+needs_x_server
+needs_tools xdotool xwininfo python3
 
 screen_w=1024 screen_h=768
 start_xvfb "${screen_w}x${screen_h}x24"
 data="$work/data"
 mkdir -p "$data"
 cp "$res/config.ini" "$data/config.ini"  # English, the left click on slot 1 only
-sock="$work/vm.sock"
 start_app
 
 # Right edge on the screen's, the slots' last row near the bottom edge.
