@@ -11,16 +11,8 @@ set -euo pipefail
 app=$1 vmouse=$2 res=$3
 here=$(cd "$(dirname "$0")/.." && pwd)
 
-work=$(mktemp -d)
-app_pid=''
-cleanup() {
-  end_processes "$app_pid"
-  rm -rf "$work"
-}
-trap cleanup EXIT
 # shellcheck source=../e2e_common.sh
 . "$here/e2e_common.sh"
-sock="$work/vm.sock"
 
 # run_app [OPTION...]: the program offscreen on the user's folder $data, messages in app.log.
 run_app() {
