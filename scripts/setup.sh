@@ -15,10 +15,11 @@ case "${1:-}" in
   *) echo "usage: scripts/setup.sh [--for run|test]" >&2; exit 2 ;;
 esac
 
-# Building the tool (the build also configures its tests, hence GoogleTest) and running it on the virtual mouse (Xvfb and a tray host for machines
-# without a desktop; the fonts the skin's texts are drawn in, Qt's translations of its own
-# dialogs). XInput2 and GIO set the desktop's pointer speed (an X device property, GNOME's
-# settings); xkbcommon names the keys of the keyboard's layout.
+# Building the tool (the build also configures its tests, hence GoogleTest) and running it on
+# the virtual mouse (Xvfb and a tray host for machines without a desktop; the fonts the skin's
+# texts are drawn in, Qt's translations of its own dialogs). XInput2 and GIO set the desktop's
+# pointer speed (an X device property, GNOME's settings); xkbcommon names the keys of the
+# keyboard's layout.
 RUN_PACKAGES=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev
