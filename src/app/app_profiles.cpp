@@ -50,8 +50,8 @@ AppProfiles::~AppProfiles() = default;
 void AppProfiles::start() {
   AppProfileLinks links = readAppProfiles(model_.ini.read(model_.runtime.configFilePath()));
   for (const std::string& entry : links.rejected)
-    qCInfo(lcFiles, "[AppProfiles] %s: not applied", entry.c_str());
-  qCInfo(lcFiles, "profiles linked to applications: %zu, focus seen through %s%s", links.links.size(),
+    qCDebug(lcFiles, "[AppProfiles] %s: not applied", entry.c_str());
+  qCDebug(lcFiles, "profiles linked to applications: %zu, focus seen through %s%s", links.links.size(),
          std::string(focus_->name()).c_str(), focus_->available() ? "" : " (not available)");
   switcher_->start(std::move(links));
 }
