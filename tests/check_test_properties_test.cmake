@@ -25,9 +25,9 @@ function(check_case name expected text)
   message(SEND_ERROR "${name}: status ${status}, wanted ${expected}; messages:\n${err}")
 endfunction()
 
-check_case(misspelt_timeout "names 'kTimeout', which is no test property.*test e2e_a has no TIMEOUT" [=[
+check_case(misspelt_timeout "names 'TIMOUT', which is no test property.*test e2e_a has no TIMEOUT" [=[
 add_test(NAME e2e_a COMMAND run.sh)
-set_tests_properties(e2e_a PROPERTIES LABELS e2e kTimeout 120 SKIP_RETURN_CODE 77)
+set_tests_properties(e2e_a PROPERTIES LABELS e2e TIMOUT 120 SKIP_RETURN_CODE 77)
 ]=])
 check_case(no_properties_call "test plain has no TIMEOUT" [=[
 add_test(NAME plain COMMAND run.sh)
@@ -54,7 +54,7 @@ set_property(TARGET t PROPERTY Whatever 1)
 ]=])
 # Quoted lists, parentheses in strings, comments that name no property, several tests a call.
 check_case(sound passes [=[
-# set_tests_properties(a PROPERTIES kTimeout 1) in a comment is not a call
+# set_tests_properties(a PROPERTIES TIMOUT 1) in a comment is not a call
 add_test(NAME a COMMAND run.sh "(x)")
 add_test(NAME b
   COMMAND run.sh)
