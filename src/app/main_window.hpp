@@ -26,6 +26,7 @@
 #include "settings/file_messages.hpp"
 #include "settings/settings_snapshot.hpp"
 #include "ui/macro_page/macro_page.hpp"
+#include "ui/pickers/warning_dialog.hpp"
 #include "ui/pointer/main_pointer.hpp"
 #include "ui/window/page_painter.hpp"
 #include "ui/window/skin_fonts.hpp"
@@ -184,6 +185,9 @@ class MainWindow : public QWidget, private PointerActions {
                                           const std::vector<LostMacro>& givenBack,
                                           const std::optional<std::string>& said);
   void askBeforeMacroImport();
+  // Opens a skinned question in the middle of the window, without a nested event loop; `answered`
+  // gets its result (WarningDialog::Confirm, Discard, or a cancel) once it closes.
+  WarningDialog* openQuestion(WarningTexts texts, WarningAnswers answers, std::function<void(int)> answered);
   // What each button carrying a user macro plays now, by slot (empty when it carries none).
   [[nodiscard]] std::vector<std::optional<MacroRecord>> macrosOnButtons() const;
   // After the user macros were replaced by another list: which buttons now play another macro.

@@ -113,19 +113,23 @@ void MainWindow::reportSaveFailure(UnsavedWork what, const std::string& file, in
 
 void MainWindow::restoreDefaults() {
   if (!images_ || restoreQuestion_) return;
-  const Language language = model_.runtime.language;
-  const ConfirmTexts& texts = resources(language).fileMessages.restoreQuestion;
-  auto* question = new WarningDialog(WarningLook{*images_, fonts_, model_.layouts, language},
-                                  WarningTexts{toQString(texts.confirm), toQString(texts.cancel), toQString(texts.message)},
-                                  QPoint(), this);
+  const ConfirmTexts& texts = resources(model_.runtime.language).fileMessages.restoreQuestion;
+  // Only an explicit yes goes on.
+  restoreQuestion_ = openQuestion(
+      WarningTexts{toQString(texts.confirm), toQString(texts.cancel), toQString(texts.message)}, WarningAnswers::Two,
+      [this](int result) {
+        if (result == WarningDialog::Confirm) restoreDefaultsConfirmed();
+      });
+}
+
+WarningDialog* MainWindow::openQuestion(WarningTexts texts, WarningAnswers answers, std::function<void(int)> answered) {
+  auto* question = new WarningDialog(WarningLook{*images_, fonts_, model_.layouts, model_.runtime.language},
+                                     std::move(texts), QPoint(), this, answers);
   question->move(mapToGlobal(rect().center() - question->rect().center()));
   question->setAttribute(Qt::WA_DeleteOnClose);
-  // Asked without a nested event loop, like the left-button warning; only an explicit yes goes on.
-  connect(question, &QDialog::finished, this, [this](int result) {
-    if (result == WarningDialog::Confirm) restoreDefaultsConfirmed();
-  });
-  restoreQuestion_ = question;
+  connect(question, &QDialog::finished, this, std::move(answered));
   question->open();
+  return question;
 }
 
 WarningDialog* MainWindow::restoreQuestion() const { return restoreQuestion_; }

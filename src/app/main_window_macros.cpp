@@ -62,20 +62,14 @@ std::vector<LostMacro> MainWindow::followMacroSlots(const MacroSlotChange& chang
 
 void MainWindow::askBeforeMacroImport() {
   if (!images_ || importQuestion_ || !macroPage_) return;
-  const Language language = model_.runtime.language;
-  const ConfirmTexts& texts = resources(language).macroSlots.importQuestion;
-  auto* question = new WarningDialog(WarningLook{*images_, fonts_, model_.layouts, language},
-                                     WarningTexts{toQString(texts.confirm), toQString(texts.cancel), toQString(texts.message)},
-                                     QPoint(), this);
-  question->move(mapToGlobal(rect().center() - question->rect().center()));
-  question->setAttribute(Qt::WA_DeleteOnClose);
-  // Asked without a nested event loop, like restore defaults; only an explicit yes goes on.
-  connect(question, &QDialog::finished, this, [this](int result) {
-    importQuestion_ = nullptr;  // answered: the next import asks again
-    if (result == WarningDialog::Confirm && macroPage_) macroPage_->command(MacroCommand::Import);
-  });
-  importQuestion_ = question;
-  question->open();
+  const ConfirmTexts& texts = resources(model_.runtime.language).macroSlots.importQuestion;
+  // Only an explicit yes goes on.
+  importQuestion_ = openQuestion(
+      WarningTexts{toQString(texts.confirm), toQString(texts.cancel), toQString(texts.message)}, WarningAnswers::Two,
+      [this](int result) {
+        importQuestion_ = nullptr;  // answered: the next import asks again
+        if (result == WarningDialog::Confirm && macroPage_) macroPage_->command(MacroCommand::Import);
+      });
 }
 
 WarningDialog* MainWindow::importQuestion() const { return importQuestion_; }

@@ -23,22 +23,14 @@ void MainWindow::askBeforeDropping(std::function<void()> then) {
     return;
   }
   pointerState_.pressed = false;  // the question takes the release
-  const Language language = model_.runtime.language;
-  auto* question = new WarningDialog(
-      WarningLook{*images_, fonts_, model_.layouts, language},
-      WarningDialog::questionTexts(model_.layouts, toQString(resources(language).texts.unappliedQuestion)), QPoint(),
-      this, WarningAnswers::Three);
-  question->move(mapToGlobal(rect().center() - question->rect().center()));
-  question->setAttribute(Qt::WA_DeleteOnClose);
-  // Asked without a nested event loop, like the other questions of the window.
-  connect(question, &QDialog::finished, this, [this, then = std::move(then)](int result) {
-    if (exited_) return;
-    if (result == WarningDialog::Confirm) applyToMouse(true);
-    if (result == WarningDialog::Confirm || result == WarningDialog::Discard) then();
-    update();
-  });
-  unappliedQuestion_ = question;
-  question->open();
+  unappliedQuestion_ = openQuestion(
+      WarningDialog::questionTexts(model_.layouts, toQString(resources(model_.runtime.language).texts.unappliedQuestion)),
+      WarningAnswers::Three, [this, then = std::move(then)](int result) {
+        if (exited_) return;
+        if (result == WarningDialog::Confirm) applyToMouse(true);
+        if (result == WarningDialog::Confirm || result == WarningDialog::Discard) then();
+        update();
+      });
 }
 
 void MainWindow::selectConfiguration(int n) {
