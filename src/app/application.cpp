@@ -225,14 +225,14 @@ int Application::run(int argc, char** argv) {
   // layout messages come without a window behind them.
   if (!window.initDialog()) return window.exitCode();
   window.setMessagesToStderr(options.noMessageBoxes);
-  // Made after the start-up: its apply is the user's profile, and a desktop without a tool
-  // service of its own costs the start nothing.
-  AppProfiles appProfiles(model, window, device);
-  appProfiles.start();
   if (!options.hidden)
     window.show();
   else if (!Tray::available())
     window.showMinimized();  // reachable without a tray
+  // Made after the start-up: its apply is the user's own profile, and the questions a focus
+  // backend asks the desktop (KWin, GNOME Shell) come after the mouse is configured.
+  AppProfiles appProfiles(model, window, device);
+  appProfiles.start();
   if (options.profile != 0) window.applyProfile(options.profile);
   QCoreApplication::processEvents();  // a request that came during the start-up
   if (window.exited()) return window.exitCode();
