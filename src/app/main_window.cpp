@@ -13,6 +13,10 @@
 #include <QToolTip>
 #include <cstdio>
 
+#include "app/logging.hpp"
+#include "common/data_paths.hpp"
+#include "settings/startup_files.hpp"
+
 #include "app/about_dialog.hpp"
 #include "app/device_link.hpp"
 #include "app/status_toast.hpp"
@@ -48,6 +52,7 @@ MainWindow::MainWindow(AppModel& model, DeviceLink& device, const QIcon& icon, Q
       device_(device),
       tray_(icon, this),
       mainPointer_(pointerState_, model.layouts, model.settings, *this),
+      files_(model, *this),
       createdAt_(std::filesystem::file_time_type::clock::now()) {
   setWindowIcon(icon);
   setMouseTracking(true);
@@ -61,7 +66,7 @@ MainWindow::MainWindow(AppModel& model, DeviceLink& device, const QIcon& icon, Q
   connect(&device_, &DeviceLink::dpiChanged, this, [this](bool saved) {
     settledSettings_.dpiLevel = model_.settings.dpiLevel.load();  // the mouse's choice is no edit
     update();
-    if (!saved) reportSaveFailure(UnsavedWork::DeviceDpiLevel, model_.runtime.configFilePath());
+    if (!saved) files_.reportSaveFailure(UnsavedWork::DeviceDpiLevel, model_.runtime.configFilePath());
   });
   connect(&device_, &DeviceLink::applyFinished, this, &MainWindow::applyFinished);
 }
@@ -75,17 +80,17 @@ bool MainWindow::initDialog() {
   runtime.currentConfig = readCurrentConfig(model_.ini, config);
   runtime.language = readLanguage(model_.ini, config);
   qtTranslations_.use(runtime.language);
-  loadConfiguration(runtime.currentConfig, runtime.currentConfig);
+  files_.loadConfiguration(runtime.currentConfig, runtime.currentConfig);
   updateTitle();
   prepareSkinImages();
   if (!loadLayouts()) return false;
   shapeWindow();
-  loadMacros();
+  files_.loadMacros();
   MacroPageContext pageContext{model_.ini, model_.runtime, model_.macros, model_.layouts, fonts_,
                                [this] { repaint(true); }, [this](const QString& text) { showMessage(text); }};
   pageContext.confirm = [this](const QString& text) { confirm(text); };
   pageContext.reportFailure = [this](const QString& text) { reportFailure(text); };
-  pageContext.saveMacros = [this](MacroSave why) { return saveMacros(why); };
+  pageContext.saveMacros = [this](MacroSave why) { return files_.saveMacros(why); };
   pageContext.macroSlotsChanged = [this](const MacroSlotChange& change, const std::vector<std::string>& names,
                                          const std::vector<LostMacro>& givenBack,
                                          const std::optional<std::string>& said) {
@@ -112,6 +117,34 @@ bool MainWindow::initDialog() {
   tray_.show(windowTitle());
   started_ = true;
   return true;
+}
+
+bool MainWindow::prepareFiles() {
+  const DataPaths& paths = model_.runtime.paths;
+  const StartupFiles files = prepareStartupFiles(paths, model_.files, model_.ini, fileTimeStamp(), createdAt_);
+  const Language language = files.messageLanguage;
+  qtTranslations_.use(language);  // the message boxes below have Qt's buttons
+  if (files.folder.problem != WriteProblem::None) {
+    showMessage(toQString(folderNotWritableMessage(language, paths.userFolder, files.folder)));
+    exitDriver(1);
+    return false;
+  }
+  if (files.folderModeBefore)
+    qCDebug(lcFiles, "%s was open to other users (mode %04o): made 0700, yours alone", paths.userFolder.c_str(),
+            *files.folderModeBefore);
+  if (files.staleTemporariesRemoved > 0)
+    std::fprintf(stderr, "kov-glide: removed %d temporary file(s) left by an interrupted save\n",
+                 files.staleTemporariesRemoved);
+  if (!files.damagedKeptAs.empty())
+    showMessage(toQString(settingsDamagedMessage(language, paths.configFilePath(), files.damagedKeptAs)));
+  for (const auto& kept : files.damagedMacroFiles)
+    showMessage(toQString(macroFileUnreadableMessage(
+        language, kept.file, kept.keptAs, kept.replaced ? MacroFileReplacement::Shipped : MacroFileReplacement::None)));
+  if (files.ready) return true;
+  // Never apply a configuration that was not read.
+  showMessage(toQString(settingsUnavailableMessage(language, paths.configFilePath())));
+  exitDriver(1);
+  return false;
 }
 
 bool MainWindow::loadLayouts() {
@@ -219,9 +252,10 @@ void MainWindow::exitDriver(int exitCode) {
   if (exited_) return;
   exited_ = true;
   exitCode_ = exitCode;
+  files_.windowClosing();
   preview_.reset();
   if (macroPage_) macroPage_->leave();  // a recording stops and is saved
-  (void)saveMacros(MacroSave::Changed);
+  (void)files_.saveMacros(MacroSave::Changed);
   tray_.hide();
   device_.shutdown();
   device_.restoreDesktopPointer();
@@ -259,7 +293,7 @@ void MainWindow::applyFinished(const ApplyOutcome& outcome, bool announce) {
   if (outcome.failedGroups != 0)
     reportFailure(toQString(settingsNotSentMessage(language, outcome.failedGroups)));
   else if (!outcome.filesSaved)
-    reportSaveFailure(UnsavedWork::AppliedSettings, model_.runtime.configFilePath());
+    files_.reportSaveFailure(UnsavedWork::AppliedSettings, model_.runtime.configFilePath());
   else if (announce)
     confirm(toQString(resources(language).texts.applied));
 }

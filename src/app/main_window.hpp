@@ -21,8 +21,9 @@
 #include "app/app_model.hpp"
 #include "app/qt_translations.hpp"
 #include "app/tray.hpp"
+#include "app/user_files.hpp"
+#include "app/window_messages.hpp"
 #include "device/apply_settings.hpp"
-#include "macros/user_macro_file.hpp"
 #include "settings/file_messages.hpp"
 #include "settings/settings_snapshot.hpp"
 #include "ui/macro_page/macro_page.hpp"
@@ -40,7 +41,7 @@ class PickerController;
 class StatusToast;
 class WarningDialog;
 
-class MainWindow : public QWidget, private PointerActions {
+class MainWindow : public QWidget, private PointerActions, public WindowMessages {
   Q_OBJECT
  public:
   MainWindow(AppModel& model, DeviceLink& device, const QIcon& icon, QWidget* parent = nullptr);
@@ -81,10 +82,10 @@ class MainWindow : public QWidget, private PointerActions {
 
   // Shows a message box, unless messages go to stderr only (tests). Every message goes to
   // stderr; a box is not opened twice for the same text while the first is still open.
-  void showMessage(const QString& text);
+  void showMessage(const QString& text) override;
   // A brief line in the window: a command did what it says, or (reportFailure) what failed.
-  void confirm(const QString& text);
-  void reportFailure(const QString& text);
+  void confirm(const QString& text) override;
+  void reportFailure(const QString& text) override;
   // The window's own menu (right-click on empty skin, Alt+Space) and its about box.
   void showWindowMenu(const QPoint& globalPos);
   void showAbout();
@@ -168,18 +169,9 @@ class MainWindow : public QWidget, private PointerActions {
   // and the profile last applied. Returns false when the DPI level was not saved.
   bool reloadApplied();
 
-  // main_window_files.cpp: the user's files.
   bool prepareFiles();
-  // Loads configuration `section` of the settings file into the working copy; keys it lacks take
-  // the factory values of factoryProfile, and the user is told (loadProfile).
-  void loadConfiguration(std::int32_t section, std::int32_t factoryProfile);
-  void loadMacros();
-  void loadUserMacros();  // the user macro file of the language in force
-  bool saveMacros(MacroSave why);
-  // Tells the user what was not saved in `file`, and why when the folder shows it.
-  void reportSaveFailure(UnsavedWork what, const std::string& file, int profile = 0);
+  // Restore defaults once the user said yes: the files (UserFiles), the macro page, the apply.
   void restoreDefaultsConfirmed();
-  [[nodiscard]] std::string timeStamp() const;
   // main_window_macros.cpp: the buttons follow the user macros they carry.
   std::vector<LostMacro> followMacroSlots(const MacroSlotChange& change, const std::vector<std::string>& namesBefore,
                                           const std::vector<LostMacro>& givenBack,
@@ -214,7 +206,7 @@ class MainWindow : public QWidget, private PointerActions {
   MainPointer mainPointer_;
   std::unique_ptr<LedPreview> preview_;
   std::unique_ptr<MacroPage> macroPage_;
-  UserMacroFile macroFile_;
+  UserFiles files_;
   PickerController* pickers_ = nullptr;  // made at the first picker; a child of the window
   StatusToast* toast_ = nullptr;         // a child of the window
   QPointer<WarningDialog> restoreQuestion_;

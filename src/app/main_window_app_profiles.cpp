@@ -13,7 +13,7 @@ bool MainWindow::takeLinkedProfile(int n) {
   // The profile the mouse has is the one DPI changes from the mouse are saved into; CurConfig
   // in the file stays the user's own.
   model_.runtime.currentConfig = n;
-  loadConfiguration(n, n);
+  files_.loadConfiguration(n, n);
   settingsSettled();
   device_.sendWithoutSaving();
   update();

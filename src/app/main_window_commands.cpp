@@ -1,8 +1,7 @@
-// The commands behind the skin's elements: pages, configurations, files, language.
+// The commands behind the skin's elements: pages, configurations, files (UserFiles does the
+// work), restore defaults, language.
 
 #include <QDesktopServices>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QUrl>
 #include <QWindow>
 
@@ -13,17 +12,15 @@
 #include "ui/led_preview.hpp"
 #include "ui/macro_page/macro_page.hpp"
 #include "ui/pickers/picker_controller.hpp"
+#include "ui/pickers/warning_dialog.hpp"
 #include "ui/window/skin_fonts.hpp"
 
 namespace kov {
 
 namespace {
 
-
 // The logo opens the project's page.
 constexpr char kProjectUrl[] = "https://github.com/kov-glide/kov-glide";
-
-QString profileFilter(Language language) { return toQString(resources(language).texts.profileFileFilter); }
 
 }  // namespace
 
@@ -54,14 +51,7 @@ void MainWindow::startPreview() {
   preview_->start();
 }
 
-void MainWindow::saveConfiguration() {
-  const auto& runtime = model_.runtime;
-  const int config = runtime.currentConfig;
-  if (saveSettings(model_.ini, runtime.configFilePath(), config, model_.settings))
-    confirm(toQString(profileSavedConfirmation(runtime.language, config)));
-  else
-    reportSaveFailure(UnsavedWork::Profile, runtime.configFilePath(), config);
-}
+void MainWindow::saveConfiguration() { files_.saveConfiguration(); }
 
 int MainWindow::applyProfile(int n) {
   chooseConfiguration(n);
@@ -71,33 +61,13 @@ int MainWindow::applyProfile(int n) {
 
 void MainWindow::importSettings() {
   pointerState_.pressed = false;  // the dialog takes the release
-  const Language language = model_.runtime.language;
-  const QString file = QFileDialog::getOpenFileName(this, QString(), QString::fromStdString(model_.runtime.paths.userFolder),
-                                                    profileFilter(language));
-  if (file.isEmpty()) return;
-  std::string_view refusedKey;
-  const ImportResult result = kov::importSettings(model_.ini, file.toStdString(), model_.settings, &refusedKey);
-  if (result == ImportResult::Loaded)
-    confirm(toQString(profileImportedConfirmation(language, QFileInfo(file).fileName().toStdString())));
-  else if (result == ImportResult::FileMissing)
-    showMessage(toQString(kMissingFileMessage));
-  else
-    showMessage(toQString(importRefusedMessage(language, ImportKind::Profile, result, refusedKey)));
+  files_.importSettings(this);
   update();
 }
 
 void MainWindow::exportSettings() {
   pointerState_.pressed = false;
-  QFileDialog dialog(this, QString(), QString::fromStdString(model_.runtime.paths.userFolder),
-                     profileFilter(model_.runtime.language));
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setDefaultSuffix(QStringLiteral("ini"));
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-  const std::string file = dialog.selectedFiles().first().toStdString();
-  if (kov::exportSettings(model_.ini, file, model_.settings))
-    confirm(toQString(resources(model_.runtime.language).texts.profileExported));
-  else
-    reportSaveFailure(UnsavedWork::ExportedProfile, file);
+  files_.exportSettings(this);
   update();
 }
 
@@ -140,20 +110,15 @@ void MainWindow::switchLanguage(Language language) {
   // keeping what it recorded, as leaving the page does.
   if (macroPage_) macroPage_->stopRecording();
   auto& runtime = model_.runtime;
-  // The other language has its own macro file: what is shown must reach this one first, or the
-  // switch would drop it.
-  if (macroFile_.unsaved(model_.macros) && !macroFile_.save(model_.ini, model_.macros)) {
-    showMessage(toQString(unsavedMacrosBlockMessage(runtime.language, BlockedByUnsavedMacros::LanguageSwitch,
-                                                    macroFile_.path())));
-    return;
-  }
+  // The other language has its own macro file: what is shown must reach this one first.
+  if (!files_.saveMacrosBeforeLanguageSwitch()) return;
   runtime.language = language;
   qtTranslations_.use(language);
   if (!writeLanguage(model_.ini, runtime.configFilePath(), language))
-    reportSaveFailure(UnsavedWork::Language, runtime.configFilePath());
+    files_.reportSaveFailure(UnsavedWork::Language, runtime.configFilePath());
   if (!loadLayouts()) return;
   const auto playedBefore = macrosOnButtons();
-  loadUserMacros();
+  files_.loadUserMacros();
   if (macroPage_) macroPage_->refill();
   tray_.loadMenu(language);
   updateTitle();
@@ -165,6 +130,40 @@ void MainWindow::switchLanguage(Language language) {
   // Each language keeps its own macros: buttons on a macro slot may now play another one.
   tellButtonsThatNowPlayOthers(playedBefore);
   update();
+}
+
+void MainWindow::restoreDefaults() {
+  if (!images_ || restoreQuestion_) return;
+  const ConfirmTexts& texts = resources(model_.runtime.language).fileMessages.restoreQuestion;
+  // Only an explicit yes goes on.
+  restoreQuestion_ = openQuestion(
+      WarningTexts{toQString(texts.confirm), toQString(texts.cancel), toQString(texts.message)}, WarningAnswers::Two,
+      [this](int result) {
+        if (result == WarningDialog::Confirm) restoreDefaultsConfirmed();
+      });
+}
+
+WarningDialog* MainWindow::openQuestion(WarningTexts texts, WarningAnswers answers, std::function<void(int)> answered) {
+  auto* question = new WarningDialog(WarningLook{*images_, fonts_, model_.layouts, model_.runtime.language},
+                                     std::move(texts), QPoint(), this, answers);
+  question->move(mapToGlobal(rect().center() - question->rect().center()));
+  question->setAttribute(Qt::WA_DeleteOnClose);
+  connect(question, &QDialog::finished, this, std::move(answered));
+  question->open();
+  return question;
+}
+
+WarningDialog* MainWindow::restoreQuestion() const { return restoreQuestion_; }
+
+void MainWindow::restoreDefaultsConfirmed() {
+  if (macroPage_) macroPage_->stopRecording();
+  const std::optional<UserFiles::Restored> restored = files_.restoreDefaults();
+  if (!restored) return;
+  if (macroPage_) macroPage_->refill();
+  // A failed save is said now, and the apply then confirms nothing: its "Applied", which comes
+  // once the mouse has the reports, would cover the failure.
+  applyToMouse(started_ && restored->settingsSaved && restored->macrosSaved);
+  files_.reportRestoreFailures(*restored);
 }
 
 void MainWindow::openWebPage() { QDesktopServices::openUrl(QUrl(QString::fromLatin1(kProjectUrl))); }

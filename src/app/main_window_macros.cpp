@@ -49,7 +49,7 @@ std::vector<LostMacro> MainWindow::followMacroSlots(const MacroSlotChange& chang
       },
       [this](std::int32_t code) { return slotLabel(code, model_.layouts, model_.macros); });
   if (!file.saved) {
-    reportSaveFailure(UnsavedWork::MacroButtons, runtime.configFilePath());
+    files_.reportSaveFailure(UnsavedWork::MacroButtons, runtime.configFilePath());
   } else if (said) {
     std::string text = *said;
     if (!text.empty() && !line.empty()) text += resources(runtime.language).macroSlots.separator;

@@ -39,7 +39,7 @@ void MainWindow::selectConfiguration(int n) {
 
 void MainWindow::chooseConfiguration(int n) {
   model_.runtime.currentConfig = n;
-  loadConfiguration(n, n);
+  files_.loadConfiguration(n, n);
   settingsSettled();
   update();
 }
@@ -47,7 +47,7 @@ void MainWindow::chooseConfiguration(int n) {
 bool MainWindow::reloadApplied() {
   const std::string config = model_.runtime.configFilePath();
   const bool saved = saveDpiLevel(model_.ini, config, kAppliedConfig, model_.settings);
-  loadConfiguration(kAppliedConfig, model_.runtime.currentConfig);
+  files_.loadConfiguration(kAppliedConfig, model_.runtime.currentConfig);
   // The profile the mouse has, as the last apply wrote it: a profile only chosen would take
   // the applied settings in its place at the next Save.
   const std::int32_t applied = readCurrentConfig(model_.ini, config);
@@ -61,7 +61,7 @@ void MainWindow::hideToTray() {
     const bool saved = reloadApplied();
     sendToTray();
     // Said by the tray icon now.
-    if (!saved) reportSaveFailure(UnsavedWork::HiddenDpiLevel, model_.runtime.configFilePath());
+    if (!saved) files_.reportSaveFailure(UnsavedWork::HiddenDpiLevel, model_.runtime.configFilePath());
     update();
   });
 }
@@ -70,7 +70,7 @@ void MainWindow::closeToTray() {
   askBeforeDropping([this] {
     // Closed with changes discarded, the window shows what the mouse has when it comes back.
     if (unappliedChanges() && !reloadApplied())
-      reportSaveFailure(UnsavedWork::HiddenDpiLevel, model_.runtime.configFilePath());
+      files_.reportSaveFailure(UnsavedWork::HiddenDpiLevel, model_.runtime.configFilePath());
     sendToTray();
   });
 }
