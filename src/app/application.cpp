@@ -215,7 +215,7 @@ int Application::run(int argc, char** argv) {
   // From here on a termination request runs the exit sequence. One that arrives during the
   // start-up is handled once the start-up is over.
   ExitSignals exitSignals;
-  QObject::connect(&exitSignals, &ExitSignals::received, &window, [&window] { window.exitDriver(0); });
+  QObject::connect(&exitSignals, &ExitSignals::received, &window, [&window] { window.quit(0); });
 
   // A start in the background (at login, when the mouse appears) asks nothing of the user: a
   // mouse that is not plugged in is no news. The reasons still go to stderr (the journal).

@@ -53,6 +53,7 @@ MainWindow::MainWindow(AppModel& model, DeviceLink& device, const QIcon& icon, Q
       tray_(icon, this),
       mainPointer_(pointerState_, model.layouts, model.settings, *this),
       files_(model, *this),
+      exit_(device, files_, *this),
       createdAt_(std::filesystem::file_time_type::clock::now()) {
   setWindowIcon(icon);
   setMouseTracking(true);
@@ -61,8 +62,8 @@ MainWindow::MainWindow(AppModel& model, DeviceLink& device, const QIcon& icon, Q
   toast_ = new StatusToast(fonts_, *this);
 
   connect(&tray_, &Tray::showWindowRequested, this, &MainWindow::showFromTray);
-  connect(&tray_, &Tray::exitRequested, this, [this] { exitDriver(0); });
-  connect(&device_, &DeviceLink::removed, this, [this] { exitDriver(0); });
+  connect(&tray_, &Tray::exitRequested, this, [this] { quit(0); });
+  connect(&device_, &DeviceLink::removed, this, [this] { quit(0); });
   connect(&device_, &DeviceLink::dpiChanged, this, [this](bool saved) {
     settledSettings_.dpiLevel = model_.settings.dpiLevel.load();  // the mouse's choice is no edit
     update();
@@ -104,12 +105,12 @@ bool MainWindow::initDialog() {
       break;
     case DeviceLink::ScanResult::NoPermission:
       showMessage(toQString(noPermissionMessage(runtime.language, device_.udevRulePath())));
-      exitDriver(1);
+      quit(1);
       return false;
     case DeviceLink::ScanResult::NotFound:
     case DeviceLink::ScanResult::Unusable:
       showMessage(toQString(plugInPrompt(runtime.language)));
-      exitDriver(1);
+      quit(1);
       return false;
   }
   QThread::msleep(5);  // the mouse needs a moment after its collections are opened
@@ -126,7 +127,7 @@ bool MainWindow::prepareFiles() {
   qtTranslations_.use(language);  // the message boxes below have Qt's buttons
   if (files.folder.problem != WriteProblem::None) {
     showMessage(toQString(folderNotWritableMessage(language, paths.userFolder, files.folder)));
-    exitDriver(1);
+    quit(1);
     return false;
   }
   if (files.folderModeBefore)
@@ -143,7 +144,7 @@ bool MainWindow::prepareFiles() {
   if (files.ready) return true;
   // Never apply a configuration that was not read.
   showMessage(toQString(settingsUnavailableMessage(language, paths.configFilePath())));
-  exitDriver(1);
+  quit(1);
   return false;
 }
 
@@ -154,7 +155,7 @@ bool MainWindow::loadLayouts() {
   // A layout that could not be read would show a window without captions: said and ended like
   // a missing one.
   showMessage(toQString(result.fileMissing ? kMissingFileMessage : kLayoutErrorMessage));
-  exitDriver(1);
+  quit(1);
   return false;
 }
 
@@ -241,27 +242,21 @@ void MainWindow::mouseReleaseEvent(QMouseEvent* event) {
 void MainWindow::leaveEvent(QEvent*) { mainPointer_.move(-1, -1); }
 
 void MainWindow::showFromTray() {
-  if (!started_ || exited_) return;  // a second start during the plug-in prompt, say
+  if (!started_ || exit_.done()) return;  // a second start during the plug-in prompt, say
   show();
   setWindowState(windowState() & ~Qt::WindowMinimized);
   raise();
   activateWindow();
 }
 
-void MainWindow::exitDriver(int exitCode) {
-  if (exited_) return;
-  exited_ = true;
-  exitCode_ = exitCode;
-  files_.windowClosing();
+void MainWindow::leavePages() {
   preview_.reset();
   if (macroPage_) macroPage_->leave();  // a recording stops and is saved
-  (void)files_.saveMacros(MacroSave::Changed);
-  tray_.hide();
-  device_.shutdown();
-  device_.restoreDesktopPointer();
-  hide();
-  QApplication::exit(exitCode);
 }
+
+void MainWindow::hideTrayIcon() { tray_.hide(); }
+
+void MainWindow::hideWindow() { hide(); }
 
 // Nothing to confirm at start-up, the window not yet shown; what went wrong is said all the same.
 void MainWindow::applySettings() { applyToMouse(started_); }
@@ -281,7 +276,7 @@ void MainWindow::applyFinished(const ApplyOutcome& outcome, bool announce) {
   // Once per apply, when the mouse has had its reports; an apply cut short by the exit or an
   // unplug has nobody left to tell.
   const int number = ++appliesFinished_;
-  if (exited_) return;
+  if (exit_.done()) return;
   const Language language = model_.runtime.language;
   QString failure;
   if (outcome.failedGroups != 0)
@@ -318,7 +313,7 @@ void MainWindow::showMessage(const QString& text) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-  if (exited_) {
+  if (exit_.done()) {
     event->accept();
     return;
   }

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/app_model.hpp"
+#include "app/exit_sequence.hpp"
 #include "app/qt_translations.hpp"
 #include "app/tray.hpp"
 #include "app/user_files.hpp"
@@ -41,7 +42,7 @@ class PickerController;
 class StatusToast;
 class WarningDialog;
 
-class MainWindow : public QWidget, private PointerActions, public WindowMessages {
+class MainWindow : public QWidget, private PointerActions, public WindowMessages, private ExitingWindow {
   Q_OBJECT
  public:
   MainWindow(AppModel& model, DeviceLink& device, const QIcon& icon, QWidget* parent = nullptr);
@@ -52,18 +53,16 @@ class MainWindow : public QWidget, private PointerActions, public WindowMessages
   // missing skin file): the caller then ends the process with exitCode(); otherwise the caller
   // shows the window, now shaped.
   bool initDialog();
-  [[nodiscard]] int exitCode() const { return exitCode_; }
-  [[nodiscard]] bool exited() const { return exited_; }
+  [[nodiscard]] int exitCode() const { return exit_.exitCode(); }
+  [[nodiscard]] bool exited() const { return exit_.done(); }
 
   // Closes the window to the tray (its close button, its menu, the window manager), asking
   // first when changes are not applied (main_window_unapplied.cpp).
   void closeToTray() override;
   // Shows the window (tray, second start); nothing before the start-up got through.
   void showFromTray();
-  // The exit sequence: unsaved macro work written, tray icon gone, playback stopped with every
-  // key released, the mouse told the driver ends, the desktop's pointer speed back as the user
-  // had it, the window closed.
-  void exitDriver(int exitCode = 0);
+  // Ends the tool: the exit sequence (exit_sequence.hpp), once.
+  void quit(int exitCode = 0) { exit_.run(exitCode); }
   // Applies the working copy to the mouse (Apply, start-up, resume).
   void applySettings() override;
   // The apply; `announce`: confirm it once the mouse has taken it (failures are always said).
@@ -153,6 +152,11 @@ class MainWindow : public QWidget, private PointerActions, public WindowMessages
 
   bool loadLayouts();
 
+  // ExitingWindow
+  void leavePages() override;
+  void hideTrayIcon() override;
+  void hideWindow() override;
+
   // main_window_unapplied.cpp: nothing unapplied is dropped without asking.
   // Hides the window and shows the tray icon; where the desktop has no tray the window is
   // minimised instead, so it can never become unreachable.
@@ -207,6 +211,7 @@ class MainWindow : public QWidget, private PointerActions, public WindowMessages
   std::unique_ptr<LedPreview> preview_;
   std::unique_ptr<MacroPage> macroPage_;
   UserFiles files_;
+  ExitSequence exit_;
   PickerController* pickers_ = nullptr;  // made at the first picker; a child of the window
   StatusToast* toast_ = nullptr;         // a child of the window
   QPointer<WarningDialog> restoreQuestion_;
@@ -220,12 +225,10 @@ class MainWindow : public QWidget, private PointerActions, public WindowMessages
   QPoint dragOffset_;
   bool dragging_ = false;
   bool started_ = false;  // the start-up sequence got through
-  bool exited_ = false;
   int appliesStarted_ = 0;
   int appliesFinished_ = 0;
   bool messagesToStderr_ = false;
   bool startsInTray_ = false;
-  int exitCode_ = 0;
 };
 
 }  // namespace kov

@@ -26,7 +26,7 @@ void MainWindow::askBeforeDropping(std::function<void()> then) {
   unappliedQuestion_ = openQuestion(
       WarningDialog::questionTexts(model_.layouts, toQString(resources(model_.runtime.language).texts.unappliedQuestion)),
       WarningAnswers::Three, [this, then = std::move(then)](int result) {
-        if (exited_) return;
+        if (exit_.done()) return;
         if (result == WarningDialog::Confirm) applyToMouse(true);
         if (result == WarningDialog::Confirm || result == WarningDialog::Discard) then();
         update();

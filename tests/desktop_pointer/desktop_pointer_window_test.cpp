@@ -65,7 +65,7 @@ TEST(DesktopPointerWindow, ASpeedClickedOnTheAdvancedPageAndAppliedReachesTheMou
   EXPECT_EQ(devices.accel(devices.first()), 0.75f);
   EXPECT_EQ(devices.accel(devices.second()), 0.5f) << "another mouse keeps its speed";
 
-  rig.window().exitDriver(0);
+  rig.window().quit(0);
   EXPECT_EQ(devices.accel(devices.first()), -0.5f) << "the user's own speed, not the desktop default";
   EXPECT_EQ(devices.accel(devices.second()), 0.5f);
 }
