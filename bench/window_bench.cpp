@@ -190,7 +190,7 @@ void printResident(const char* state) {
 }
 
 // The marks of a start, in order; the child prints each with its steady-clock time.
-constexpr std::array<const char*, 5> kMarks{"main", "application", "window", "initDialog", "frame"};
+constexpr std::array<const char*, 5> kMarks{"main", "application", "window", "startUp", "frame"};
 
 void printMarks(const std::array<long long, kMarks.size()>& at) {
   for (std::size_t i = 0; i < kMarks.size(); ++i) std::printf("MARK %s %lld\n", kMarks[i], at[i]);
@@ -227,7 +227,7 @@ int startupChild(int argc, char** argv) {
   session.window().installEventFilter(&paint);
   at[2] = nowNs();
   // As the program does: shown once the start-up got through.
-  if (!session.window().initDialog()) return 2;
+  if (!StartUp(session.window().startUpParts()).run()) return 2;
   session.window().show();
   at[3] = nowNs();
   if (!waitForPaint(paint, 0)) return 3;
@@ -343,7 +343,7 @@ void reportStartup(const char* platform, const std::optional<StartupFigures>& to
     std::printf("      %-34s %10.1f\n", "shown again from the tray, ms", tool->reshowMs);
   else
     std::printf("      %-34s %10s\n", "shown again from the tray, ms", "no frame");
-  std::printf("      start-up steps, ms (exec+load, QApplication, window, initDialog, first paint): "
+  std::printf("      start-up steps, ms (exec+load, QApplication, window, start-up, first paint): "
               "%.1f %.1f %.1f %.1f %.1f; hello world: %.1f %.1f %.1f - %.1f\n",
               tool->stepMs[0], tool->stepMs[1], tool->stepMs[2], tool->stepMs[3], tool->stepMs[4], hello->stepMs[0],
               hello->stepMs[1], hello->stepMs[2], hello->stepMs[4]);
@@ -501,7 +501,7 @@ int run(int argc, char** argv) {
     Session session;
     PaintCounter paint;
     session.window().installEventFilter(&paint);
-    if (!session.window().initDialog()) {
+    if (!StartUp(session.window().startUpParts()).run()) {
       std::fprintf(stderr, "the window did not start\n");
       return 1;
     }

@@ -223,7 +223,7 @@ int Application::run(int argc, char** argv) {
   window.setStartsInTray(options.hidden);
   // Shown only once the start-up got through, already shaped: the plug-in prompt and the
   // layout messages come without a window behind them.
-  if (!window.initDialog()) return window.exitCode();
+  if (!StartUp(window.startUpParts()).run()) return window.exitCode();
   window.setMessagesToStderr(options.noMessageBoxes);
   if (!options.hidden)
     window.show();

@@ -9,13 +9,9 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPainter>
-#include <QThread>
 #include <QToolTip>
 #include <cstdio>
 
-#include "app/logging.hpp"
-#include "common/data_paths.hpp"
-#include "settings/startup_files.hpp"
 
 #include "app/about_dialog.hpp"
 #include "app/device_link.hpp"
@@ -53,8 +49,7 @@ MainWindow::MainWindow(AppModel& model, DeviceLink& device, const QIcon& icon, Q
       tray_(icon, this),
       mainPointer_(pointerState_, model.layouts, model.settings, *this),
       files_(model, *this),
-      exit_(device, files_, *this),
-      createdAt_(std::filesystem::file_time_type::clock::now()) {
+      exit_(device, files_, *this) {
   setWindowIcon(icon);
   setMouseTracking(true);
   setAttribute(Qt::WA_OpaquePaintEvent);  // every paint covers the whole window: no erase
@@ -74,19 +69,19 @@ MainWindow::MainWindow(AppModel& model, DeviceLink& device, const QIcon& icon, Q
 
 MainWindow::~MainWindow() = default;
 
-bool MainWindow::initDialog() {
-  if (!prepareFiles()) return false;
-  auto& runtime = model_.runtime;
-  const std::string config = runtime.configFilePath();
-  runtime.currentConfig = readCurrentConfig(model_.ini, config);
-  runtime.language = readLanguage(model_.ini, config);
-  qtTranslations_.use(runtime.language);
-  files_.loadConfiguration(runtime.currentConfig, runtime.currentConfig);
+StartUp::Parts MainWindow::startUpParts() { return {model_, device_, files_, exit_, *this, *this}; }
+
+void MainWindow::useLanguage(Language language) { qtTranslations_.use(language); }
+
+bool MainWindow::prepareSkin() {
   updateTitle();
   prepareSkinImages();
   if (!loadLayouts()) return false;
   shapeWindow();
-  files_.loadMacros();
+  return true;
+}
+
+void MainWindow::preparePages() {
   MacroPageContext pageContext{model_.ini, model_.runtime, model_.macros, model_.layouts, fonts_,
                                [this] { repaint(true); }, [this](const QString& text) { showMessage(text); }};
   pageContext.confirm = [this](const QString& text) { confirm(text); };
@@ -98,54 +93,12 @@ bool MainWindow::initDialog() {
     return followMacroSlots(change, names, givenBack, said);
   };
   macroPage_ = std::make_unique<MacroPage>(*this, std::move(pageContext));
-  tray_.loadMenu(runtime.language);
-
-  switch (device_.scan()) {
-    case DeviceLink::ScanResult::Found:
-      break;
-    case DeviceLink::ScanResult::NoPermission:
-      showMessage(toQString(noPermissionMessage(runtime.language, device_.udevRulePath())));
-      quit(1);
-      return false;
-    case DeviceLink::ScanResult::NotFound:
-    case DeviceLink::ScanResult::Unusable:
-      showMessage(toQString(plugInPrompt(runtime.language)));
-      quit(1);
-      return false;
-  }
-  QThread::msleep(5);  // the mouse needs a moment after its collections are opened
-  applySettings();
-  tray_.show(windowTitle());
-  started_ = true;
-  return true;
+  tray_.loadMenu(model_.runtime.language);
 }
 
-bool MainWindow::prepareFiles() {
-  const DataPaths& paths = model_.runtime.paths;
-  const StartupFiles files = prepareStartupFiles(paths, model_.files, model_.ini, fileTimeStamp(), createdAt_);
-  const Language language = files.messageLanguage;
-  qtTranslations_.use(language);  // the message boxes below have Qt's buttons
-  if (files.folder.problem != WriteProblem::None) {
-    showMessage(toQString(folderNotWritableMessage(language, paths.userFolder, files.folder)));
-    quit(1);
-    return false;
-  }
-  if (files.folderModeBefore)
-    qCDebug(lcFiles, "%s was open to other users (mode %04o): made 0700, yours alone", paths.userFolder.c_str(),
-            *files.folderModeBefore);
-  if (files.staleTemporariesRemoved > 0)
-    std::fprintf(stderr, "kov-glide: removed %d temporary file(s) left by an interrupted save\n",
-                 files.staleTemporariesRemoved);
-  if (!files.damagedKeptAs.empty())
-    showMessage(toQString(settingsDamagedMessage(language, paths.configFilePath(), files.damagedKeptAs)));
-  for (const auto& kept : files.damagedMacroFiles)
-    showMessage(toQString(macroFileUnreadableMessage(
-        language, kept.file, kept.keptAs, kept.replaced ? MacroFileReplacement::Shipped : MacroFileReplacement::None)));
-  if (files.ready) return true;
-  // Never apply a configuration that was not read.
-  showMessage(toQString(settingsUnavailableMessage(language, paths.configFilePath())));
-  quit(1);
-  return false;
+void MainWindow::startedUp() {
+  tray_.show(windowTitle());
+  started_ = true;
 }
 
 bool MainWindow::loadLayouts() {

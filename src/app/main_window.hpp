@@ -1,7 +1,9 @@
 #pragma once
 // The main window: a frameless, shaped window drawn entirely from the skin. This file holds its
-// lifecycle (start-up sequence, tray, exit sequence) and its painting and input; the commands
-// behind the skin's elements are in main_window_commands.cpp.
+// painting, its input and its page state, and the tray; the start-up (start_up.hpp), the exit
+// sequence (exit_sequence.hpp) and the user's files (user_files.hpp) are classes of their own
+// that reach the window through narrow interfaces. The commands behind the skin's elements are
+// in main_window_commands.cpp.
 
 #include <QIcon>
 #include <QImage>
@@ -21,6 +23,7 @@
 #include "app/app_model.hpp"
 #include "app/exit_sequence.hpp"
 #include "app/qt_translations.hpp"
+#include "app/start_up.hpp"
 #include "app/tray.hpp"
 #include "app/user_files.hpp"
 #include "app/window_messages.hpp"
@@ -42,17 +45,19 @@ class PickerController;
 class StatusToast;
 class WarningDialog;
 
-class MainWindow : public QWidget, private PointerActions, public WindowMessages, private ExitingWindow {
+class MainWindow : public QWidget,
+                   private PointerActions,
+                   public WindowMessages,
+                   private StartingWindow,
+                   private ExitingWindow {
   Q_OBJECT
  public:
   MainWindow(AppModel& model, DeviceLink& device, const QIcon& icon, QWidget* parent = nullptr);
   ~MainWindow() override;
 
-  // The start-up sequence, with the window not yet shown. Returns false when it ended in the
-  // exit sequence (a data folder that takes no write, no sound settings file, no mouse, a
-  // missing skin file): the caller then ends the process with exitCode(); otherwise the caller
-  // shows the window, now shaped.
-  bool initDialog();
+  // What the start-up sequence works on (StartUp(window.startUpParts()).run()), with the window
+  // not yet shown.
+  [[nodiscard]] StartUp::Parts startUpParts();
   [[nodiscard]] int exitCode() const { return exit_.exitCode(); }
   [[nodiscard]] bool exited() const { return exit_.done(); }
 
@@ -89,7 +94,7 @@ class MainWindow : public QWidget, private PointerActions, public WindowMessages
   void showWindowMenu(const QPoint& globalPos);
   void showAbout();
   void setMessagesToStderr(bool toStderr) { messagesToStderr_ = toStderr; }
-  // Before initDialog(): the window will not be shown after the start-up (--hidden).
+  // Before the start-up: the window will not be shown after the start-up (--hidden).
   void setStartsInTray(bool inTray) { startsInTray_ = inTray; }
 
   // Applies are numbered 1, 2, … as they start, and finish in that order.
@@ -152,6 +157,12 @@ class MainWindow : public QWidget, private PointerActions, public WindowMessages
 
   bool loadLayouts();
 
+  // StartingWindow
+  void useLanguage(Language language) override;
+  bool prepareSkin() override;
+  void preparePages() override;
+  void startedUp() override;
+
   // ExitingWindow
   void leavePages() override;
   void hideTrayIcon() override;
@@ -173,7 +184,6 @@ class MainWindow : public QWidget, private PointerActions, public WindowMessages
   // and the profile last applied. Returns false when the DPI level was not saved.
   bool reloadApplied();
 
-  bool prepareFiles();
   // Restore defaults once the user said yes: the files (UserFiles), the macro page, the apply.
   void restoreDefaultsConfirmed();
   // main_window_macros.cpp: the buttons follow the user macros they carry.
@@ -219,7 +229,6 @@ class MainWindow : public QWidget, private PointerActions, public WindowMessages
   QPointer<WarningDialog> unappliedQuestion_;
   SettingsSnapshot settledSettings_;  // the working copy as last loaded or applied
   QStringList openMessages_;                          // texts of the message boxes now open
-  std::filesystem::file_time_type createdAt_;         // temporaries older than this are stale
   QRegion windowShape_;
   QRegion repaintRegion_;
   QPoint dragOffset_;

@@ -29,7 +29,7 @@ WindowRig::WindowRig(DesktopPointer* desktop, const std::function<void(const std
                                          std::string(KOV_RES_DIR "/linux/70-kov-glide.rules"));
   window_ = std::make_unique<MainWindow>(model_, *device_, QIcon());
   window_->setMessagesToStderr(true);
-  started_ = window_->initDialog();
+  started_ = StartUp(window_->startUpParts()).run();
   if (started_) settle();  // the start-up apply over before a test begins
   if (started_) window_->show();  // as the program does
 }
