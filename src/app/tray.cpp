@@ -22,7 +22,7 @@ void Tray::loadMenu(Language language) {
 
 void Tray::runCommand(int commandId) {
   if (isShowWindowCommand(commandId)) Q_EMIT showWindowRequested();
-  if (isExitDriverCommand(commandId)) Q_EMIT exitRequested();
+  if (isExitToolCommand(commandId)) Q_EMIT exitRequested();
 }
 
 void Tray::show(const QString& tip) {

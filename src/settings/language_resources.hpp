@@ -71,7 +71,7 @@ struct LanguageFont {
 struct LanguageMenus {
   std::string_view trayTitle;
   MenuItem showWindow;  // the tray menu's two items
-  MenuItem exitDriver;
+  MenuItem exitTool;
   WindowMenuTexts windowMenu;
   std::array<StepMenuItem, kStepMenuItemCount> stepList;
 };

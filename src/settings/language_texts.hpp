@@ -66,9 +66,9 @@ namespace kov {
   }
   return false;
 }
-[[nodiscard]] constexpr bool isExitDriverCommand(int id) {
+[[nodiscard]] constexpr bool isExitToolCommand(int id) {
   for (const LanguageResources* language : kLanguageTable) {
-    if (language->menus.exitDriver.commandId == id) return true;
+    if (language->menus.exitTool.commandId == id) return true;
   }
   return false;
 }

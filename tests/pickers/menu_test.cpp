@@ -93,7 +93,7 @@ TEST(KovMenuTest, TrayMenusOfBothLanguages) {
   QSignalSpy commands(cn.get(), &SkinnedMenu::command);
   cn->actions().at(1)->trigger();
   ASSERT_EQ(commands.count(), 1);
-  EXPECT_TRUE(isExitDriverCommand(commands.at(0).at(0).toInt()));
+  EXPECT_TRUE(isExitToolCommand(commands.at(0).at(0).toInt()));
 }
 
 TEST(KovMenuTest, ItemsMeasureEightPixelsACharacterByTwentyAndSeparatorsOne) {

@@ -26,7 +26,7 @@ inline constexpr LanguageResources kChineseResources{
             .trayTitle = "托盘菜单",
             // The "show" text keeps its three trailing blanks.
             .showWindow = {32837, "显示窗口   "},
-            .exitDriver = {32838, "关闭驱动"},
+            .exitTool = {32838, "关闭驱动"},
             .windowMenu = {.minimise = "最小化", .close = "关闭", .about = "关于 KOV_Glide(&A)..."},
             .stepList = {{
                 {{"项前插入    ", "左键    ", "向下    "}, 32817},

@@ -25,7 +25,7 @@ inline constexpr LanguageResources kEnglishResources{
         {
             .trayTitle = "Menu_Tray",
             .showWindow = {32801, "Show Window"},
-            .exitDriver = {32800, "Exit Driver"},
+            .exitTool = {32800, "Exit Driver"},
             .windowMenu = {.minimise = "Minimise", .close = "Close", .about = "&About KOV_Glide..."},
             .stepList = {{
                 {{"Add Forward", "Left Button", "Down "}, 32802},

@@ -2,7 +2,7 @@
 // The program's two popup menus, built in the skin's look for one language: the tray icon's
 // menu and the step list's context menu. Each item carries its command id, which the menu's
 // command() signal delivers; every language's id of an item means the same command
-// (isShowWindowCommand and isExitDriverCommand for the tray, stepMenuCommand for the step list).
+// (isShowWindowCommand and isExitToolCommand for the tray, stepMenuCommand for the step list).
 
 #include <memory>
 
