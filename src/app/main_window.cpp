@@ -90,7 +90,10 @@ void MainWindow::preparePages() {
   pageContext.macroSlotsChanged = [this](const MacroSlotChange& change, const std::vector<std::string>& names,
                                          const std::vector<LostMacro>& givenBack,
                                          const std::optional<std::string>& said) {
-    return followMacroSlots(change, names, givenBack, said);
+    UserFiles::FollowedSlots followed = files_.followMacroSlots(change, names, givenBack, said);
+    if (followed.mouseMustKnow) device_.sendAppliedButtons();  // a button of what was applied changed
+    update();
+    return std::move(followed.lost);
   };
   macroPage_ = std::make_unique<MacroPage>(*this, std::move(pageContext));
   tray_.loadMenu(model_.runtime.language);

@@ -186,18 +186,11 @@ class MainWindow : public QWidget,
 
   // Restore defaults once the user said yes: the files (UserFiles), the macro page, the apply.
   void restoreDefaultsConfirmed();
-  // main_window_macros.cpp: the buttons follow the user macros they carry.
-  std::vector<LostMacro> followMacroSlots(const MacroSlotChange& change, const std::vector<std::string>& namesBefore,
-                                          const std::vector<LostMacro>& givenBack,
-                                          const std::optional<std::string>& said);
+  // An import replaces every user macro: it asks first.
   void askBeforeMacroImport();
   // Opens a skinned question in the middle of the window, without a nested event loop; `answered`
   // gets its result (WarningDialog::Confirm, Discard, or a cancel) once it closes.
   WarningDialog* openQuestion(WarningTexts texts, WarningAnswers answers, std::function<void(int)> answered);
-  // What each button carrying a user macro plays now, by slot (empty when it carries none).
-  [[nodiscard]] std::vector<std::optional<MacroRecord>> macrosOnButtons() const;
-  // After the user macros were replaced by another list: which buttons now play another macro.
-  void tellButtonsThatNowPlayOthers(const std::vector<std::optional<MacroRecord>>& before);
   void updateTitle();
   void prepareSkinImages();
   void shapeWindow();

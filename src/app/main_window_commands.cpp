@@ -117,7 +117,7 @@ void MainWindow::switchLanguage(Language language) {
   if (!writeLanguage(model_.ini, runtime.configFilePath(), language))
     files_.reportSaveFailure(UnsavedWork::Language, runtime.configFilePath());
   if (!loadLayouts()) return;
-  const auto playedBefore = macrosOnButtons();
+  const auto playedBefore = files_.macrosOnButtons();
   files_.loadUserMacros();
   if (macroPage_) macroPage_->refill();
   tray_.loadMenu(language);
@@ -128,7 +128,7 @@ void MainWindow::switchLanguage(Language language) {
     (void)composePage();
   }
   // Each language keeps its own macros: buttons on a macro slot may now play another one.
-  tellButtonsThatNowPlayOthers(playedBefore);
+  files_.tellButtonsThatNowPlayOthers(playedBefore);
   update();
 }
 
@@ -164,6 +164,26 @@ void MainWindow::restoreDefaultsConfirmed() {
   // once the mouse has the reports, would cover the failure.
   applyToMouse(started_ && restored->settingsSaved && restored->macrosSaved);
   files_.reportRestoreFailures(*restored);
+}
+
+void MainWindow::askBeforeMacroImport() {
+  if (!images_ || importQuestion_ || !macroPage_) return;
+  const ConfirmTexts& texts = resources(model_.runtime.language).macroSlots.importQuestion;
+  // Only an explicit yes goes on.
+  importQuestion_ = openQuestion(
+      WarningTexts{toQString(texts.confirm), toQString(texts.cancel), toQString(texts.message)}, WarningAnswers::Two,
+      [this](int result) {
+        importQuestion_ = nullptr;  // answered: the next import asks again
+        if (result == WarningDialog::Confirm && macroPage_) macroPage_->command(MacroCommand::Import);
+      });
+}
+
+WarningDialog* MainWindow::importQuestion() const { return importQuestion_; }
+
+std::pair<int, int> MainWindow::macroPageCounters() const {
+  if (!macroPage_) return {0, 0};
+  const RecorderView view = macroPage_->recorderView();
+  return {view.downSteps, view.upSteps};
 }
 
 void MainWindow::openWebPage() { QDesktopServices::openUrl(QUrl(QString::fromLatin1(kProjectUrl))); }

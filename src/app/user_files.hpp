@@ -7,11 +7,13 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/app_model.hpp"
 #include "app/window_messages.hpp"
 #include "macros/user_macro_file.hpp"
 #include "settings/file_messages.hpp"
+#include "settings/macro_slots.hpp"
 #include "ui/macro_page/macro_page.hpp"
 
 namespace kov {
@@ -50,6 +52,20 @@ class UserFiles {
   [[nodiscard]] std::optional<Restored> restoreDefaults();
   // What of a restore was not saved, told once its apply started.
   void reportRestoreFailures(const Restored& restored);
+
+  // user_files_macros.cpp: the buttons follow the user macros they carry. After a change of the
+  // user macros (MacroPageContext::macroSlotsChanged): the buttons that lost their macro, and
+  // whether the mouse must be sent the applied configuration's buttons again.
+  struct FollowedSlots {
+    std::vector<LostMacro> lost;
+    bool mouseMustKnow = false;
+  };
+  FollowedSlots followMacroSlots(const MacroSlotChange& change, const std::vector<std::string>& namesBefore,
+                                 const std::vector<LostMacro>& givenBack, const std::optional<std::string>& said);
+  // What each button carrying a user macro plays now, by slot (empty when it carries none).
+  [[nodiscard]] std::vector<std::optional<MacroRecord>> macrosOnButtons() const;
+  // After the user macros were replaced by another list: which buttons now play another macro.
+  void tellButtonsThatNowPlayOthers(const std::vector<std::optional<MacroRecord>>& before);
 
   // The window is going away: a failed save is said in a box, since a line in it would not be
   // seen.

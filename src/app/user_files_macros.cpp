@@ -1,15 +1,13 @@
 // The buttons follow the user macros they carry: a macro deleted or a file imported moves the
-// buttons with their macros, a language switch says which buttons now play another macro, and
-// an import asks first, since it replaces every user macro.
+// buttons with their macros (in the working copy and in every configuration of the settings
+// file), and a language switch says which buttons now play another macro.
 
 #include <algorithm>
 
-#include "app/device_link.hpp"
-#include "app/main_window.hpp"
+#include "app/user_files.hpp"
 #include "settings/language_table.hpp"
 #include "settings/macro_slots.hpp"
 #include "settings/settings_store.hpp"
-#include "ui/pickers/warning_dialog.hpp"
 #include "ui/window/skin_fonts.hpp"
 
 namespace kov {
@@ -28,19 +26,18 @@ bool playsTheSame(const MacroRecord& a, const MacroRecord& b) {
 
 }  // namespace
 
-std::vector<LostMacro> MainWindow::followMacroSlots(const MacroSlotChange& change,
-                                                    const std::vector<std::string>& namesBefore,
-                                                    const std::vector<LostMacro>& givenBack,
-                                                    const std::optional<std::string>& said) {
+UserFiles::FollowedSlots UserFiles::followMacroSlots(const MacroSlotChange& change,
+                                                     const std::vector<std::string>& namesBefore,
+                                                     const std::vector<LostMacro>& givenBack,
+                                                     const std::optional<std::string>& said) {
   const auto& runtime = model_.runtime;
   std::vector<LostMacro> lost = kov::followMacroSlots(model_.settings, change, givenBack);
   const FollowedFile file = kov::followMacroSlots(model_.ini, runtime.configFilePath(), change, givenBack);
   lost.insert(lost.end(), file.lost.begin(), file.lost.end());
   // A button of what was applied whose function the mouse runs changed: the mouse must know.
   const auto applied = [](const LostMacro& b) { return b.profile == kAppliedConfig; };
-  if (std::any_of(file.lost.begin(), file.lost.end(), applied) ||
-      (file.saved && std::any_of(givenBack.begin(), givenBack.end(), applied)))
-    device_.sendAppliedButtons();
+  const bool mouseMustKnow = std::any_of(file.lost.begin(), file.lost.end(), applied) ||
+                             (file.saved && std::any_of(givenBack.begin(), givenBack.end(), applied));
   const std::string line = lostMacrosMessage(
       runtime.language, change.kind, lost, runtime.currentConfig,
       [&namesBefore](int macro) {
@@ -49,38 +46,17 @@ std::vector<LostMacro> MainWindow::followMacroSlots(const MacroSlotChange& chang
       },
       [this](std::int32_t code) { return slotLabel(code, model_.layouts, model_.macros); });
   if (!file.saved) {
-    files_.reportSaveFailure(UnsavedWork::MacroButtons, runtime.configFilePath());
+    reportSaveFailure(UnsavedWork::MacroButtons, runtime.configFilePath());
   } else if (said) {
     std::string text = *said;
     if (!text.empty() && !line.empty()) text += resources(runtime.language).macroSlots.separator;
     text += line;
-    if (!text.empty()) confirm(toQString(text));
+    if (!text.empty()) messages_.confirm(toQString(text));
   }
-  update();
-  return lost;
+  return {std::move(lost), mouseMustKnow};
 }
 
-void MainWindow::askBeforeMacroImport() {
-  if (!images_ || importQuestion_ || !macroPage_) return;
-  const ConfirmTexts& texts = resources(model_.runtime.language).macroSlots.importQuestion;
-  // Only an explicit yes goes on.
-  importQuestion_ = openQuestion(
-      WarningTexts{toQString(texts.confirm), toQString(texts.cancel), toQString(texts.message)}, WarningAnswers::Two,
-      [this](int result) {
-        importQuestion_ = nullptr;  // answered: the next import asks again
-        if (result == WarningDialog::Confirm && macroPage_) macroPage_->command(MacroCommand::Import);
-      });
-}
-
-WarningDialog* MainWindow::importQuestion() const { return importQuestion_; }
-
-std::pair<int, int> MainWindow::macroPageCounters() const {
-  if (!macroPage_) return {0, 0};
-  const RecorderView view = macroPage_->recorderView();
-  return {view.downSteps, view.upSteps};
-}
-
-std::vector<std::optional<MacroRecord>> MainWindow::macrosOnButtons() const {
+std::vector<std::optional<MacroRecord>> UserFiles::macrosOnButtons() const {
   std::vector<std::optional<MacroRecord>> playing(kButtonSlots);
   const MacroStore& store = model_.macros;
   std::lock_guard lock(store.mutex);
@@ -94,7 +70,7 @@ std::vector<std::optional<MacroRecord>> MainWindow::macrosOnButtons() const {
   return playing;
 }
 
-void MainWindow::tellButtonsThatNowPlayOthers(const std::vector<std::optional<MacroRecord>>& before) {
+void UserFiles::tellButtonsThatNowPlayOthers(const std::vector<std::optional<MacroRecord>>& before) {
   const std::vector<std::optional<MacroRecord>> now = macrosOnButtons();
   std::vector<NowPlays> changed;
   for (int slot = 0; slot < kButtonSlots; ++slot) {
@@ -107,7 +83,7 @@ void MainWindow::tellButtonsThatNowPlayOthers(const std::vector<std::optional<Ma
     changed.push_back(std::move(button));
   }
   const std::string line = nowPlaysMessage(model_.runtime.language, changed);
-  if (!line.empty()) confirm(toQString(line));
+  if (!line.empty()) messages_.confirm(toQString(line));
 }
 
 }  // namespace kov
