@@ -94,7 +94,7 @@ class MainWindow : public QWidget,
   void showWindowMenu(const QPoint& globalPos);
   void showAbout();
   void setMessagesToStderr(bool toStderr) { messagesToStderr_ = toStderr; }
-  // Before the start-up: the window will not be shown after the start-up (--hidden).
+  // Before StartUp::run: the window will not be shown after the start-up (--hidden).
   void setStartsInTray(bool inTray) { startsInTray_ = inTray; }
 
   // Applies are numbered 1, 2, … as they start, and finish in that order.
