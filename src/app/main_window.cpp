@@ -176,6 +176,15 @@ void MainWindow::paintEvent(QPaintEvent*) {
   // Straight into the backing store, which Qt shows only once the paint is over: the window
   // never flickers through intermediate states, and no second copy of the page is kept.
   QPainter p(this);
+  // Only the shown page's images stay decoded (a few MB a page): a page switch gives back the
+  // last page's before the new one decodes its own.
+  if (images_ && paintedPage_ != pointerState_.currentPage) {
+    if (paintedPage_ >= 0) {
+      images_->clear();
+      returnFreedMemory();
+    }
+    paintedPage_ = pointerState_.currentPage;
+  }
   if (painter_)
     painter_->paint(p, size(), paintInputs());
   else
