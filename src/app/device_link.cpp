@@ -142,7 +142,15 @@ ApplyOutcome DeviceLink::apply(bool announce) {
   };
   const auto report = [self, done, announce](SendQueue* sends) {
     if (sends != nullptr && sends->stopping()) return;
-    postTo(self, [done, announce](DeviceLink& link) { Q_EMIT link.applyFinished(*done, announce); });
+    postTo(self, [done, announce](DeviceLink& link) {
+      // Reports that failed because the mouse went away: its removal ends the tool and nobody is
+      // left to tell. The listener may not have said so yet; whoever finds it first does.
+      if (done->failedGroups != 0 && !link.removedSignalled_ && !link.mouseStillListed()) {
+        link.removedSignalled_ = true;
+        Q_EMIT link.removed();
+      }
+      Q_EMIT link.applyFinished(*done, announce);
+    });
   };
   if (parts_->sends) {
     SendQueue* sends = parts_->sends.get();
@@ -239,6 +247,12 @@ bool DeviceLink::present() const { return parts_->session.usable(); }
 bool DeviceLink::busy() const { return parts_->workers && parts_->workers->busy(); }
 
 std::string DeviceLink::devicePath() const { return parts_->session.devicePath; }
+
+bool DeviceLink::mouseStillListed() {
+  for (const HidCollectionInfo& info : backend_.enumerate())
+    if (isRememberedInterface(parts_->session, info.path)) return true;
+  return false;
+}
 
 void DeviceLink::onDeviceNodeRemoved(const QString& path) {
   if (removedSignalled_ || !isRememberedInterface(parts_->session, path.toStdString())) return;

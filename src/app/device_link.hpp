@@ -93,6 +93,9 @@ class DeviceLink : public QObject {
   void applyFinished(const kov::ApplyOutcome& outcome, bool announce);
 
  private:
+  // Whether the backend still lists the mouse of this session.
+  [[nodiscard]] bool mouseStillListed();
+
   AppModel& model_;
   HidBackend& backend_;
   std::unique_ptr<DesktopPointerSession> pointer_;

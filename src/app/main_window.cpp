@@ -137,8 +137,8 @@ void MainWindow::prepareSkinImages() {
   // paints nothing until it is shown.
   if (startsInTray_) return;
   const PageImages first = pageImages(pointerState_.currentPage);
-  images_->decodeAhead({QString::fromLatin1(first.normal), QString::fromLatin1(first.over),
-                        QString::fromLatin1(first.down), QStringLiteral("dpi_slider.jpg")});
+  images_->decodeAhead({QString::fromLatin1(first.normal), QString::fromLatin1(first.down),
+                        QStringLiteral("dpi_slider.jpg")});  // nothing is lit yet: no over image
 }
 
 void MainWindow::shapeWindow() {
