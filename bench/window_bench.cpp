@@ -205,9 +205,17 @@ Resident residentNow() {
           static_cast<double>(statusKb("RssFile")) / 1024.0, static_cast<double>(statusKb("RssShmem")) / 1024.0};
 }
 
+// KOV_BENCH_SMAPS=DIR: each state's /proc/self/smaps is also kept there (tool-STATE.smaps,
+// hello-STATE.smaps; the last start's), for a look at which mappings hold the memory.
 void printResident(const char* state) {
   const Resident r = residentNow();
   std::printf("MEM %s %.3f %.3f %.3f %.3f\n", state, r.totalMb, r.anonMb, r.fileMb, r.shmemMb);
+  const QString keepIn = qEnvironmentVariable("KOV_BENCH_SMAPS");
+  if (keepIn.isEmpty()) return;
+  const QString who = QCoreApplication::arguments().value(1) == QStringLiteral("--hello-child") ? "hello" : "tool";
+  QFile smaps(QStringLiteral("/proc/self/smaps"));
+  QFile copy(keepIn + "/" + who + "-" + QString::fromLatin1(state) + ".smaps");
+  if (smaps.open(QIODevice::ReadOnly) && copy.open(QIODevice::WriteOnly)) copy.write(smaps.readAll());
 }
 
 // Context switches of every thread of this process but the caller's.
@@ -676,7 +684,6 @@ int run(int argc, char** argv) {
                 qEnvironmentVariable("LANG").toUtf8().constData());
     paintFigures(session, quick);
     regionsAgree = regionFigures(session.model(), quick);
-    applyFigures(session, quick);
 
     const int runs = quick ? 3 : 9;
     std::printf("\n(c) start-up to the end of the first paint, and resident memory (median of %d starts each)\n", runs);
@@ -700,6 +707,7 @@ int run(int argc, char** argv) {
     } else {
       std::printf("    xcb (Xvfb)   not measured: Xvfb is not installed or did not start\n");
     }
+    applyFigures(session, quick);
   }
   return regionsAgree ? 0 : 1;
 }

@@ -242,6 +242,14 @@ void DeviceLink::waitUntilSent() {
   if (parts_->sends) parts_->sends->drain();
 }
 
+void DeviceLink::pauseSends(std::chrono::milliseconds pause) {
+  if (!parts_->sends) return;
+  SendQueue* sends = parts_->sends.get();
+  sends->post([sends, pause] {
+    if (!sends->stopping()) std::this_thread::sleep_for(pause);
+  });
+}
+
 bool DeviceLink::present() const { return parts_->session.usable(); }
 
 bool DeviceLink::busy() const { return parts_->workers && parts_->workers->busy(); }

@@ -9,7 +9,6 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPainter>
-#include <QThread>
 #include <QToolTip>
 #include <cstdio>
 
@@ -107,7 +106,9 @@ bool MainWindow::initDialog() {
       exitDriver(1);
       return false;
   }
-  QThread::msleep(5);  // the mouse needs a moment after its collections are opened
+  // The mouse needs a moment after its collections are opened: the apply's reports wait for it
+  // on their own thread, the window does not.
+  device_.pauseSends(std::chrono::milliseconds(5));
   applySettings();
   tray_.show(windowTitle());
   started_ = true;
