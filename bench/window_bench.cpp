@@ -17,9 +17,18 @@
 //      Resident memory is split into anonymous, file-backed (shared libraries, fonts) and
 //      shared memory (the X server's image of the window).
 //
-// Goals: a repaint under 5 ms, the region under 10 ms; the first frame within 100 ms under
-// Xvfb; resident memory hidden in the tray within 1.1x the hello world, after every page
-// within 1.3x; shown again from the tray within 50 ms. Figures are medians.
+//  (d) a click on Apply to the last of its 13 reports on the virtual mouse (p50, p99, worst);
+//  (e) per start, also: a page switch to its first frame, page by page; the wake-ups of the whole
+//      process while it idles shown and hidden in the tray (context switches of every thread);
+//      and from the start of the program itself (`kov-glide --hidden`, as the user unit starts
+//      it when the mouse appears) to the last of the start-up apply's 13 reports on its virtual
+//      mouse, against the hello world's first frame.
+//
+// Goals: a repaint under 5 ms, the region under 10 ms; the first frame within 1.2x the hello
+// world's; resident memory after every page within 1.3x the hello world, shown again within
+// 1.2x, hidden in the tray within 1.1x; a page switch within 50 ms; shown again from the tray
+// within 50 ms; start to configured within 1.2x the hello world's first frame; Apply to the
+// last report under 20 ms at p99; no wake-ups while idle. Figures are medians.
 //
 // Usage: kov_bench_window [--quick]
 
@@ -34,13 +43,19 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
+
+#include <sys/types.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <functional>
+#include <thread>
 #include <memory>
 #include <optional>
 #include <string>
@@ -117,6 +132,11 @@ class Session {
   }
   MainWindow& window() { return *window_; }
   AppModel& model() { return model_; }
+  VirtualMouse& mouse() { return mouse_; }
+  // When a report the virtual mouse logged at `micros` reached it.
+  [[nodiscard]] Clock::time_point mouseTime(std::int64_t micros) const {
+    return mouseMadeAt_ + std::chrono::microseconds(micros);
+  }
 
   // A click at the centre of a main element, as the window system delivers it.
   void clickMain(MainElement element) {
@@ -133,6 +153,7 @@ class Session {
   QTemporaryDir folder_;
   PosixFileStore files_;
   AppModel model_;
+  Clock::time_point mouseMadeAt_ = Clock::now();  // the virtual mouse's clock starts with it
   VirtualMouse mouse_;
   NoDesktopPointer pointer_;
   DesktopProgramLauncher launcher_;
@@ -184,9 +205,48 @@ Resident residentNow() {
           static_cast<double>(statusKb("RssFile")) / 1024.0, static_cast<double>(statusKb("RssShmem")) / 1024.0};
 }
 
+// KOV_BENCH_SMAPS=DIR: each state's /proc/self/smaps is also kept there (tool-STATE.smaps,
+// hello-STATE.smaps; the last start's), for a look at which mappings hold the memory.
 void printResident(const char* state) {
   const Resident r = residentNow();
   std::printf("MEM %s %.3f %.3f %.3f %.3f\n", state, r.totalMb, r.anonMb, r.fileMb, r.shmemMb);
+  const QString keepIn = qEnvironmentVariable("KOV_BENCH_SMAPS");
+  if (keepIn.isEmpty()) return;
+  const QString who = QCoreApplication::arguments().value(1) == QStringLiteral("--hello-child") ? "hello" : "tool";
+  QFile smaps(QStringLiteral("/proc/self/smaps"));
+  QFile copy(keepIn + "/" + who + "-" + QString::fromLatin1(state) + ".smaps");
+  if (smaps.open(QIODevice::ReadOnly) && copy.open(QIODevice::WriteOnly)) copy.write(smaps.readAll());
+}
+
+// Context switches of every thread of this process but the caller's.
+long long switchesOfOtherThreads() {
+  const auto self = std::to_string(gettid());
+  long long total = 0;
+  std::error_code ec;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", ec)) {
+    if (task.path().filename() == self) continue;
+    QFile f(QString::fromStdString(task.path().string() + "/status"));
+    if (!f.open(QIODevice::ReadOnly)) continue;
+    for (const QByteArray& line : f.readAll().split('\n'))
+      if (line.startsWith("voluntary_ctxt_switches:") || line.startsWith("nonvoluntary_ctxt_switches:"))
+        total += line.mid(line.indexOf(':') + 1).trimmed().toLongLong();
+  }
+  return total;
+}
+
+// Wake-ups per second of the whole process while its event loop idles for `seconds`: counted
+// by a thread of its own that sleeps meanwhile, then ends the loop.
+double idleWakeupsPerSecond(double seconds) {
+  double perSecond = 0;
+  std::thread watcher([&perSecond, seconds] {
+    const long long before = switchesOfOtherThreads();
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    perSecond = static_cast<double>(switchesOfOtherThreads() - before) / seconds;
+    QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+  });
+  QCoreApplication::exec();
+  watcher.join();
+  return perSecond;
 }
 
 // The marks of a start, in order; the child prints each with its steady-clock time.
@@ -218,6 +278,7 @@ int helloChild(int argc, char** argv) {
 // The tool's window: start, every page once, hidden to the tray by its own element, shown
 // again as the tray's double click shows it. argv[2]: the user's folder, already seeded.
 int startupChild(int argc, char** argv) {
+  const bool idle = argc > 3 && std::strcmp(argv[3], "--idle") == 0;
   std::array<long long, kMarks.size()> at{};
   at[0] = nowNs();
   QApplication app(argc, argv);
@@ -235,11 +296,14 @@ int startupChild(int argc, char** argv) {
   settle();
   printMarks(at);
   printResident("start");
+  if (idle) std::printf("WAKE shown %.2f\n", idleWakeupsPerSecond(3));
 
   for (const MainElement tab : {MainElement::TabAdvanced, MainElement::TabColour, MainElement::TabMain}) {
     const int before = paint.count;
+    const long long clicked = nowNs();
     session.clickMain(tab);
     if (!waitForPaint(paint, before)) return 4;
+    std::printf("PAGE %d %lld\n", static_cast<int>(tab), nowNs() - clicked);
   }
   settle();
   printResident("pages");
@@ -247,6 +311,7 @@ int startupChild(int argc, char** argv) {
   session.clickMain(MainElement::Hide);
   settle();
   printResident("hidden");
+  if (idle) std::printf("WAKE hidden %.2f\n", idleWakeupsPerSecond(3));
 
   // Offscreen a minimised window that is restored is not exposed again: no frame to time.
   const int before = paint.count;
@@ -267,7 +332,11 @@ struct StartupFigures {
   std::array<double, kMarks.size()> stepMs{};
   std::array<Resident, kStates.size()> resident{};  // medians; states a child did not print stay 0
   double reshowMs = 0;
+  std::array<double, 3> pageMs{};  // a switch to the advanced, colour and main page, to its frame
+  double wakeShown = -1, wakeHidden = -1;  // per second, from the first start; -1: not measured
 };
+
+constexpr std::array<MainElement, 3> kTabs{MainElement::TabAdvanced, MainElement::TabColour, MainElement::TabMain};
 
 // Every start finds the user's files in place, as every start after the first does (the first
 // start also copies them from the shipped data).
@@ -281,14 +350,17 @@ std::optional<StartupFigures> measureStartup(const QProcessEnvironment& env, int
     if (!seedUserFolder(paths, files)) return std::nullopt;
   }
   std::vector<double> frames, reshow;
+  std::array<std::vector<double>, kTabs.size()> pages;
+  StartupFigures figures;
   std::array<std::vector<double>, kMarks.size()> steps;
   std::array<std::array<std::vector<double>, 4>, kStates.size()> mem;
   for (int i = 0; i < runs; ++i) {
     QProcess child;
     child.setProcessEnvironment(env);
     const long long startNs = nowNs();
-    child.start(QCoreApplication::applicationFilePath(),
-                {hello ? QStringLiteral("--hello-child") : QStringLiteral("--startup-child"), userFolder.path()});
+    QStringList arguments{hello ? QStringLiteral("--hello-child") : QStringLiteral("--startup-child"), userFolder.path()};
+    if (i == 0 && !hello) arguments << QStringLiteral("--idle");  // the idle figures once: they take seconds
+    child.start(QCoreApplication::applicationFilePath(), arguments);
     if (!child.waitForFinished(60000) || child.exitCode() != 0) {
       std::fprintf(stderr, "start-up child failed (exit %d): %s\n", child.exitCode(), child.readAllStandardError().constData());
       return std::nullopt;
@@ -304,13 +376,17 @@ std::optional<StartupFigures> measureStartup(const QProcessEnvironment& env, int
           if (f[1] == kStates[s])
             for (std::size_t k = 0; k < 4; ++k) mem[s][k].push_back(f[2 + static_cast<qsizetype>(k)].toDouble());
       if (f.size() == 2 && f[0] == "RESHOW_NS") reshow.push_back(f[1].toDouble() / 1e6);
+      if (f.size() == 3 && f[0] == "PAGE")
+        for (std::size_t t = 0; t < kTabs.size(); ++t)
+          if (f[1].toInt() == static_cast<int>(kTabs[t])) pages[t].push_back(f[2].toDouble() / 1e6);
+      if (f.size() == 3 && f[0] == "WAKE") (f[1] == "shown" ? figures.wakeShown : figures.wakeHidden) = f[2].toDouble();
     }
     frames.push_back(static_cast<double>(at.back() - startNs) / 1e6);
     for (std::size_t m = 0; m < kMarks.size(); ++m)
       steps[m].push_back(static_cast<double>(at[m] - (m == 0 ? startNs : at[m - 1])) / 1e6);
   }
-  StartupFigures figures;
   figures.firstFrameMs = median(frames);
+  for (std::size_t t = 0; t < kTabs.size(); ++t) figures.pageMs[t] = median(pages[t]);
   figures.reshowMs = median(reshow);
   for (std::size_t m = 0; m < kMarks.size(); ++m) figures.stepMs[m] = median(steps[m]);
   for (std::size_t s = 0; s < kStates.size(); ++s)
@@ -318,9 +394,62 @@ std::optional<StartupFigures> measureStartup(const QProcessEnvironment& env, int
   return figures;
 }
 
+// From the start of `kov-glide --hidden --virtual-mouse` (as the user unit starts it when the
+// mouse appears, on the user's files already in place) to the last of the start-up apply's 13
+// reports on its virtual mouse: the fire time (07 12), the last the apply sends, told by the
+// tool's own report log (--verbose) on its standard error as it comes. Median of `runs`.
+std::optional<double> measureConfigured(const QProcessEnvironment& env, int runs) {
+  QTemporaryDir userFolder;
+  {
+    PosixFileStore files;
+    DataPaths paths;
+    paths.shippedFolder = KOV_RES_DIR;
+    paths.userFolder = userFolder.path().toStdString();
+    if (!seedUserFolder(paths, files)) return std::nullopt;
+  }
+  std::vector<double> times;
+  for (int i = 0; i < runs; ++i) {
+    QTemporaryDir runtime;  // the single-instance socket and the virtual mouse's, fresh each run
+    QProcessEnvironment toolEnv = env;
+    toolEnv.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    QProcess tool;
+    tool.setProcessEnvironment(toolEnv);
+    tool.setReadChannel(QProcess::StandardError);
+    tool.setStandardOutputFile(QProcess::nullDevice());
+    const long long startNs = nowNs();
+    tool.start(QStringLiteral(KOV_GLIDE_PATH),
+               {QStringLiteral("--hidden"), QStringLiteral("--virtual-mouse"), QStringLiteral("--verbose"),
+                QStringLiteral("--no-message-boxes"), QStringLiteral("--data-dir"), userFolder.path()});
+    double configuredMs = -1;
+    QByteArray log;
+    const auto deadline = Clock::now() + std::chrono::seconds(10);
+    while (configuredMs < 0 && Clock::now() < deadline && tool.state() != QProcess::NotRunning) {
+      if (!tool.canReadLine() && !tool.waitForReadyRead(100)) continue;
+      const long long at = nowNs();
+      while (configuredMs < 0 && tool.canReadLine()) {
+        const QByteArray line = tool.readLine();
+        log += line;
+        if (line.contains("feature report 07 12")) configuredMs = static_cast<double>(at - startNs) / 1e6;
+      }
+    }
+    tool.terminate();
+    if (!tool.waitForFinished(5000)) {
+      tool.kill();
+      tool.waitForFinished(2000);
+    }
+    if (configuredMs < 0) {
+      std::fprintf(stderr, "kov-glide --hidden did not configure the mouse:\n%s%s\n", log.constData(),
+                   tool.readAllStandardError().constData());
+      return std::nullopt;
+    }
+    times.push_back(configuredMs);
+  }
+  return median(times);
+}
+
 // One platform's figures: the tool against the hello world, each value with its ratio.
 void reportStartup(const char* platform, const std::optional<StartupFigures>& tool,
-                   const std::optional<StartupFigures>& hello) {
+                   const std::optional<StartupFigures>& hello, const std::optional<double>& configuredMs) {
   std::printf("\n    %s\n", platform);
   if (!tool || !hello) {
     std::printf("      failed\n");
@@ -343,6 +472,16 @@ void reportStartup(const char* platform, const std::optional<StartupFigures>& to
     std::printf("      %-34s %10.1f\n", "shown again from the tray, ms", tool->reshowMs);
   else
     std::printf("      %-34s %10s\n", "shown again from the tray, ms", "no frame");
+  std::printf("      %-34s %10.1f %10.1f %10.1f   (goal: each within 50 ms)\n",
+              "page switch to advanced, colour, main, ms", tool->pageMs[0], tool->pageMs[1], tool->pageMs[2]);
+  if (configuredMs)
+    std::printf("      %-34s %10.1f %12.1f %7.2fx   (the hello world's first frame)\n",
+                "start (--hidden) to configured, ms", *configuredMs, hello->firstFrameMs,
+                ratio(*configuredMs, hello->firstFrameMs));
+  else
+    std::printf("      %-34s %10s\n", "start (--hidden) to configured, ms", "failed");
+  std::printf("      %-34s %10.2f %10.2f   (shown, hidden in the tray; goal 0)\n", "idle wake-ups per second",
+              tool->wakeShown, tool->wakeHidden);
   std::printf("      start-up steps, ms (exec+load, QApplication, window, start-up, first paint): "
               "%.1f %.1f %.1f %.1f %.1f; hello world: %.1f %.1f %.1f - %.1f\n",
               tool->stepMs[0], tool->stepMs[1], tool->stepMs[2], tool->stepMs[3], tool->stepMs[4], hello->stepMs[0],
@@ -488,6 +627,39 @@ bool regionFigures(const AppModel& model, bool quick) {
   return same;
 }
 
+// ---- (d) Apply ----------------------------------------------------------------------------
+
+// A click on Apply (press and release, as the window system delivers them) to the last of the
+// 13 reports the virtual mouse receives, by the mouse's own clock; the outcome (its status
+// note) is handled before the next click.
+void applyFigures(Session& session, bool quick) {
+  VirtualMouse& mouse = session.mouse();
+  std::vector<double> times;
+  const int runs = quick ? 30 : 200;
+  for (int i = 0; i < runs; ++i) {
+    mouse.clearReports();
+    const auto clicked = Clock::now();
+    session.clickMain(MainElement::Apply);
+    const auto deadline = Clock::now() + std::chrono::seconds(10);
+    ReportLog log = mouse.reports();
+    while (log.entries.size() < 13 && Clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::microseconds(50));
+      log = mouse.reports();
+    }
+    if (log.entries.size() < 13) {
+      std::printf("\n(d) Apply: %zu of 13 reports reached the mouse\n", log.entries.size());
+      return;
+    }
+    times.push_back(std::chrono::duration<double, std::milli>(session.mouseTime(log.entries[12].micros) - clicked).count());
+    const auto end = Clock::now() + std::chrono::milliseconds(10);
+    while (Clock::now() < end) QApplication::processEvents(QEventLoop::AllEvents, 5);
+  }
+  std::sort(times.begin(), times.end());
+  const auto at = [&times](double q) { return times[static_cast<std::size_t>(q * static_cast<double>(times.size() - 1))]; };
+  std::printf("\n(d) a click on Apply to the 13th report on the virtual mouse, ms (%d clicks)\n", runs);
+  std::printf("    p50 %.2f   p99 %.2f   worst %.2f   (goal: p99 within 20 ms)\n", at(0.5), at(0.99), times.back());
+}
+
 int run(int argc, char** argv) {
   const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
   // The paints and regions run offscreen, and without a display: the window's apply step
@@ -524,16 +696,18 @@ int run(int argc, char** argv) {
     env.insert(QStringLiteral("GSETTINGS_BACKEND"), QStringLiteral("memory"));
     reportStartup("offscreen (no tray: hiding minimises, and offscreen a minimised window still paints)",
                   measureStartup(env, runs, false),
-                  measureStartup(env, runs, true));
+                  measureStartup(env, runs, true), measureConfigured(env, runs));
     PrivateXvfb xvfb;
     if (xvfb.start()) {
       env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
       env.insert(QStringLiteral("DISPLAY"), xvfb.display());
       reportStartup(xvfb.hasTray() ? "xcb (Xvfb, trayer as the tray)" : "xcb (Xvfb, no tray: hiding minimises)",
-                    measureStartup(env, runs, false), measureStartup(env, runs, true));
+                    measureStartup(env, runs, false), measureStartup(env, runs, true),
+                    measureConfigured(env, runs));
     } else {
       std::printf("    xcb (Xvfb)   not measured: Xvfb is not installed or did not start\n");
     }
+    applyFigures(session, quick);
   }
   return regionsAgree ? 0 : 1;
 }

@@ -128,35 +128,44 @@ DeviceLink::ScanResult DeviceLink::scan() {
 
 ApplyOutcome DeviceLink::apply(bool announce) {
   const PreparedApply prepared = prepareApply(model_.settings, model_.runtime, model_.ini);
-  applyDesktopSettings(model_.settings, *pointer_);
   ApplyOutcome now;
   now.repairedLeftClick = prepared.repairedLeftClick;
   now.correctedKeys = prepared.correctedKeys;
-  now.filesSaved = prepared.filesSaved;
-  const std::string configFile = model_.runtime.configFilePath();
-  const std::int32_t currentConfig = model_.runtime.currentConfig.load();
   QPointer<DeviceLink> self(this);
-  // The sends and the file work are posted apart: an exit that gives up on a mouse that stopped
-  // answering still saves.
+  // The reports go first, on the send queue, so that the mouse has them while this thread writes
+  // the file. The outcome is told from this thread's event loop, so after the write below:
+  // the send thread fills in the reports' part, this thread the file's.
   auto done = std::make_shared<ApplyOutcome>(now);
   const auto sendReports = [&channel = parts_->channel, done, reports = prepared.reports](SendQueue* sends) {
     const auto stopping = [sends] { return sends != nullptr && sends->stopping(); };
     done->failedGroups = sendApplyReports(reports, kAllApplyGroups, channel, &done->failedSends, stopping);
   };
-  const auto saveAndReport = [&ini = model_.ini, self, done, announce, configFile, currentConfig](SendQueue* sends) {
-    // After the reports, as the one-thread apply does.
-    done->filesSaved = saveAppliedAsCurrent(ini, configFile, currentConfig) && done->filesSaved;
+  const auto report = [self, done, announce](SendQueue* sends) {
     if (sends != nullptr && sends->stopping()) return;
-    postTo(self, [outcome = *done, announce](DeviceLink& link) { Q_EMIT link.applyFinished(outcome, announce); });
+    postTo(self, [done, announce](DeviceLink& link) {
+      // Reports that failed because the mouse went away: its removal ends the tool and nobody is
+      // left to tell. The listener may not have said so yet; whoever finds it first does.
+      if (done->failedGroups != 0 && !link.removedSignalled_ && !link.mouseStillListed()) {
+        link.removedSignalled_ = true;
+        Q_EMIT link.removed();
+      }
+      Q_EMIT link.applyFinished(*done, announce);
+    });
   };
   if (parts_->sends) {
     SendQueue* sends = parts_->sends.get();
-    sends->post([sendReports, sends] { sendReports(sends); }, [saveAndReport, sends] { saveAndReport(sends); });
+    sends->post([sendReports, sends] { sendReports(sends); }, [report, sends] { report(sends); });
   } else {
-    // No mouse: nothing can stall, and the files still change.
-    sendReports(nullptr);
-    saveAndReport(nullptr);
+    sendReports(nullptr);  // no mouse: nothing is sent, and the files still change
+    report(nullptr);
   }
+  applyDesktopSettings(model_.settings, *pointer_);
+  // One write of the settings file (CurConfig, what was applied, the configuration itself): one
+  // sync instead of one per section. Done here, not on the send queue, so that whatever this
+  // thread reads next (a hide reloads what was applied) finds it, even while the mouse stalls.
+  now.filesSaved = saveAppliedSettings(model_.ini, model_.runtime.configFilePath(),
+                                       model_.runtime.currentConfig.load(), model_.settings);
+  done->filesSaved = now.filesSaved;
   return now;
 }
 
@@ -233,11 +242,25 @@ void DeviceLink::waitUntilSent() {
   if (parts_->sends) parts_->sends->drain();
 }
 
+void DeviceLink::pauseSends(std::chrono::milliseconds pause) {
+  if (!parts_->sends) return;
+  SendQueue* sends = parts_->sends.get();
+  sends->post([sends, pause] {
+    if (!sends->stopping()) std::this_thread::sleep_for(pause);
+  });
+}
+
 bool DeviceLink::present() const { return parts_->session.usable(); }
 
 bool DeviceLink::busy() const { return parts_->workers && parts_->workers->busy(); }
 
 std::string DeviceLink::devicePath() const { return parts_->session.devicePath; }
+
+bool DeviceLink::mouseStillListed() {
+  for (const HidCollectionInfo& info : backend_.enumerate())
+    if (isRememberedInterface(parts_->session, info.path)) return true;
+  return false;
+}
 
 void DeviceLink::onDeviceNodeRemoved(const QString& path) {
   if (removedSignalled_ || !isRememberedInterface(parts_->session, path.toStdString())) return;

@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QString>
 #include <cstdint>
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -70,6 +71,9 @@ class DeviceLink : public QObject {
   [[nodiscard]] bool desktopOffers(PointerSetting setting) const;
   // Blocks until every queued report has been sent (tests, benchmarks).
   void waitUntilSent();
+  // The reports queued after this wait `pause` first (a mouse whose collections were just opened
+  // needs a moment); the caller goes on at once.
+  void pauseSends(std::chrono::milliseconds pause);
 
   [[nodiscard]] bool present() const;
   // A button's function (a macro) is running on the executor (tests wait for it to end).
@@ -93,6 +97,9 @@ class DeviceLink : public QObject {
   void applyFinished(const kov::ApplyOutcome& outcome, bool announce);
 
  private:
+  // Whether the backend still lists the mouse of this session.
+  [[nodiscard]] bool mouseStillListed();
+
   AppModel& model_;
   HidBackend& backend_;
   std::unique_ptr<DesktopPointerSession> pointer_;

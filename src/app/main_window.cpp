@@ -127,8 +127,8 @@ void MainWindow::prepareSkinImages() {
   // paints nothing until it is shown.
   if (startsInTray_) return;
   const PageImages first = pageImages(pointerState_.currentPage);
-  images_->decodeAhead({QString::fromLatin1(first.normal), QString::fromLatin1(first.over),
-                        QString::fromLatin1(first.down), QStringLiteral("dpi_slider.jpg")});
+  images_->decodeAhead({QString::fromLatin1(first.normal), QString::fromLatin1(first.down),
+                        QStringLiteral("dpi_slider.jpg")});  // nothing is lit yet: no over image
 }
 
 void MainWindow::shapeWindow() {
@@ -166,6 +166,15 @@ void MainWindow::paintEvent(QPaintEvent*) {
   // Straight into the backing store, which Qt shows only once the paint is over: the window
   // never flickers through intermediate states, and no second copy of the page is kept.
   QPainter p(this);
+  // Only the shown page's images stay decoded (a few MB a page): a page switch gives back the
+  // last page's before the new one decodes its own.
+  if (images_ && paintedPage_ != pointerState_.currentPage) {
+    if (paintedPage_ >= 0) {
+      images_->clear();
+      returnFreedMemory();
+    }
+    paintedPage_ = pointerState_.currentPage;
+  }
   if (painter_)
     painter_->paint(p, size(), paintInputs());
   else

@@ -207,6 +207,7 @@ class MainWindow : public QWidget,
   SkinFonts fonts_;
   std::unique_ptr<SkinImages> images_;
   std::unique_ptr<PagePainter> painter_;
+  int paintedPage_ = -1;  // the page whose images are decoded; -1 before the first paint
   PointerState pointerState_;
   // The page as the preview thread may read it.
   std::atomic<std::uint8_t> shownPage_{MainPage};

@@ -49,7 +49,9 @@ bool StartUp::run() {
       parts_.exit.run(1);
       return false;
   }
-  QThread::msleep(5);  // the mouse needs a moment after its collections are opened
+  // The mouse needs a moment after its collections are opened: the apply's reports wait for it
+  // on their own thread, the window does not.
+  device.pauseSends(std::chrono::milliseconds(5));
   window.applySettings();
   window.startedUp();
   return true;

@@ -27,10 +27,6 @@ PreparedApply prepareApply(MouseSettings& s, const RuntimeState& runtime, IniFil
   // would take the left button away, and every later start would apply it again.
   prepared.repairedLeftClick = ensureLeftClickSlot(s);
 
-  const std::string configFile = runtime.configFilePath();
-  prepared.filesSaved = writeCurrentConfig(ini, configFile, runtime.currentConfig.load());
-  prepared.filesSaved = saveSettings(ini, configFile, kAppliedConfig, s) && prepared.filesSaved;
-
   prepared.reports = prepareReports(s);
   return prepared;
 }
@@ -87,14 +83,6 @@ ApplyGroups sendApplyReports(const ApplyReports& r, ApplyGroups groups, CommandC
   return failed;
 }
 
-bool saveAppliedAsCurrent(IniFiles& ini, const std::string& configFile, std::int32_t currentConfig) {
-  MouseSettings applied;
-  // A section that lost keys since the apply wrote it would turn them into zeros here.
-  const std::vector<std::string_view> missing =
-      loadSettingsOver(ini.read(configFile), configSectionName(kAppliedConfig), applied, applied);
-  return missing.empty() && saveSettings(ini, configFile, currentConfig, applied);
-}
-
 ApplyOutcome applySettings(MouseSettings& s, const RuntimeState& runtime, IniFiles& ini, CommandChannel& channel,
                            DesktopPointerSession& pointer, const std::function<void()>& repaint) {
   const PreparedApply prepared = prepareApply(s, runtime, ini);
@@ -105,8 +93,7 @@ ApplyOutcome applySettings(MouseSettings& s, const RuntimeState& runtime, IniFil
   if (repaint) repaint();
   applyDesktopSettings(s, pointer);
   outcome.failedGroups |= sendApplyReports(prepared.reports, APPLY_FIRE_TIME, channel, &outcome.failedSends);
-  outcome.filesSaved =
-      saveSettings(ini, runtime.configFilePath(), runtime.currentConfig.load(), s) && prepared.filesSaved;
+  outcome.filesSaved = saveAppliedSettings(ini, runtime.configFilePath(), runtime.currentConfig.load(), s);
   return outcome;
 }
 

@@ -57,14 +57,13 @@ struct ApplyReports {
 };
 
 // The window-thread half before the reports: values the window cannot set moved to ones it
-// can, the left-click repair, CurConfig and the working
-// copy saved as configuration 6, and the values kept for playback and the pages
-// (slotReportsDpi, appliedDpiCode, appliedLedMode). Returns the reports to send.
+// can, the left-click repair, and the values kept for playback and the pages (slotReportsDpi,
+// appliedDpiCode, appliedLedMode). Returns the reports to send; no file is touched (the caller
+// saves what was applied with saveAppliedSettings, one write).
 struct PreparedApply {
   ApplyReports reports;
   bool repairedLeftClick = false;
   std::vector<std::string_view> correctedKeys;
-  bool filesSaved = true;
 };
 [[nodiscard]] PreparedApply prepareApply(MouseSettings& settings, const RuntimeState& runtime, IniFiles& ini);
 
@@ -81,13 +80,8 @@ void applyDesktopSettings(MouseSettings& settings, DesktopPointerSession& pointe
 ApplyGroups sendApplyReports(const ApplyReports& reports, ApplyGroups groups, CommandChannel& channel,
                              int* failedSends = nullptr, const std::function<bool()>& cancelled = {});
 
-// The file half after the reports: configuration 6 (what was just applied) copied into
-// configuration `currentConfig`. Safe on any thread: it reads and writes the file only.
-[[nodiscard]] bool saveAppliedAsCurrent(IniFiles& ini, const std::string& configFile, std::int32_t currentConfig);
-
 // The whole step on one thread, in this order, without pauses between reports:
-//  0. values the window cannot set moved to ones it can, the left-click repair;
-//  1. CurConfig := runtime.currentConfig; the working copy saved as configuration 6 (applied);
+//  1. values the window cannot set moved to ones it can, the left-click repair;
 //  2. six button-function reports (slots 0..5), each first setting slotReportsDpi[slot];
 //  3. the wheel-status report;
 //  4. four DPI reports (levels 0..3), each first setting appliedDpiCode[level];
@@ -96,7 +90,8 @@ ApplyGroups sendApplyReports(const ApplyReports& reports, ApplyGroups groups, Co
 //  7. the pointer speed and then the wheel lines, each only when the desktop answers the query
 //     for the value in force (the session keeps the speed found, for the exit);
 //  8. the fire-time report;
-//  9. the working copy saved as configuration runtime.currentConfig.
+//  9. one write of the settings file: CurConfig := runtime.currentConfig, the working copy saved
+//     as configuration 6 (applied) and as configuration runtime.currentConfig.
 // Without a write collection no report goes out, but the files and the desktop still change.
 // Playback may send its reports in between, each report whole.
 ApplyOutcome applySettings(MouseSettings& settings, const RuntimeState& runtime, IniFiles& ini,

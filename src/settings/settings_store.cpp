@@ -166,6 +166,17 @@ bool saveSettings(IniFiles& ini, const std::string& file, std::int32_t n, const 
   return ini.setStrings(file, configSectionName(n), settingsEntries(s));
 }
 
+bool saveAppliedSettings(IniFiles& ini, const std::string& file, std::int32_t n, const MouseSettings& s) {
+  const auto entries = settingsEntries(s);
+  return ini.edit(file, [&](IniDocument& doc) {
+    if (!doc.set(kInitSection, kCurConfigKey, std::to_string(n))) return false;
+    for (const std::string& section : {configSectionName(kAppliedConfig), configSectionName(n)})
+      for (const auto& [key, value] : entries)
+        if (!doc.set(section, key, value)) return false;
+    return true;
+  });
+}
+
 bool saveDpiLevel(IniFiles& ini, const std::string& file, std::int32_t n, const DeviceThreadSettings& s) {
   return ini.setString(file, configSectionName(n), kDpiLevelKey, std::to_string(s.dpiLevel.load()));
 }

@@ -46,6 +46,9 @@ std::vector<std::string_view> loadSettingsOver(const IniDocument& doc, std::stri
                                                const MouseSettings& fallback, MouseSettings& s);
 // Writes the 22 keys into "Config" + n in their fixed order, as one replacement of the file.
 [[nodiscard]] bool saveSettings(IniFiles& ini, const std::string& file, std::int32_t n, const MouseSettings& s);
+// What an apply leaves in the file, as one replacement (one write, one sync): CurConfig := n, and
+// the working copy as configuration 6 (what the mouse was sent) and as configuration n.
+[[nodiscard]] bool saveAppliedSettings(IniFiles& ini, const std::string& file, std::int32_t n, const MouseSettings& s);
 [[nodiscard]] bool saveDpiLevel(IniFiles& ini, const std::string& file, std::int32_t n, const DeviceThreadSettings& s);
 
 // Loads section Config7 of a user's file into the working copy. Anything but Loaded changes

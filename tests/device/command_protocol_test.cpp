@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <thread>
@@ -124,6 +125,16 @@ class RecordingPointer : public DesktopPointer {
   std::vector<std::string>& events_;
 };
 
+// The real files, with the replacements counted (each one a sync on disk).
+class CountingStore : public StdFileStore {
+ public:
+  [[nodiscard]] bool replace(const std::string& path, std::string_view bytes) override {
+    ++replacements[path];
+    return StdFileStore::replace(path, bytes);
+  }
+  std::map<std::string, int> replacements;
+};
+
 class ApplyTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -136,6 +147,7 @@ class ApplyTest : public ::testing::Test {
   ApplyOutcome apply() {
     return applySettings(s, runtime, ini, channel, session, [this] { events.push_back("repaint"); });
   }
+  [[nodiscard]] int configWrites() { return store.replacements[runtime.configFilePath()]; }
   [[nodiscard]] std::string configText() const { return test::readFile(runtime.configFilePath()); }
   [[nodiscard]] std::string section(int n) const {
     const std::string text = configText();
@@ -147,7 +159,7 @@ class ApplyTest : public ::testing::Test {
   }
 
   test::TempDir dir;
-  StdFileStore store;
+  CountingStore store;
   IniFiles ini{store};
   RuntimeState runtime;
   MouseSettings s;
@@ -231,17 +243,16 @@ TEST_F(ApplyTest, KeepsTheAppliedValuesForThePlaybackAndThePages) {
   EXPECT_EQ(s.appliedMouseSpeed, 18);
 }
 
-TEST_F(ApplyTest, RunsItsStepsInOrderWithTheFileSavedOnBothSides) {
+TEST_F(ApplyTest, RunsItsStepsInOrderAndWritesTheFileOnceAfterThem) {
   device.onSend([this](std::size_t index) {
     const auto sent = device.reportBytes();
     events.push_back("report " + hex({sent[index][1]}));
-    if (index == 0) {
-      EXPECT_NE(configText().find("CurConfig=3"), std::string::npos);
-      EXPECT_NE(section(6).find("K0=1"), std::string::npos);
-    }
-    EXPECT_EQ(section(3), "") << "configuration 3 is saved only after the last report";
+    EXPECT_EQ(configWrites(), 0) << "the file is written after the last report";
   });
   (void)apply();
+  EXPECT_EQ(configWrites(), 1) << "CurConfig, configuration 6 and configuration 3 in one write";
+  EXPECT_NE(configText().find("CurConfig=3"), std::string::npos);
+  EXPECT_NE(section(6).find("K0=1"), std::string::npos);
   const std::vector<std::string> expected{
       "report 10", "report 10", "report 10", "report 10", "report 10", "report 10", "report 11",
       "report 09", "report 09", "report 09", "report 09", "report 13", "repaint",   "speed 8",
@@ -308,16 +319,14 @@ TEST_F(ApplyTest, FailedReportsNameTheSettingsTheyCarried) {
   }
 }
 
-TEST_F(ApplyTest, TheReportsCanGoOutOnAnotherThreadAndTheFileFollowsThem) {
+TEST_F(ApplyTest, TheReportsCanGoOutOnAnotherThreadWhileTheFileIsWritten) {
   const PreparedApply prepared = prepareApply(s, runtime, ini);
-  EXPECT_NE(section(6), "");
-  EXPECT_EQ(section(3), "") << "configuration 3 waits for the reports";
+  EXPECT_EQ(configWrites(), 0) << "preparing writes nothing";
   ApplyGroups failed = 0xFF;
-  std::thread sender([&] {
-    failed = sendApplyReports(prepared.reports, 0x1F, channel);
-    EXPECT_TRUE(saveAppliedAsCurrent(ini, runtime.configFilePath(), 3));
-  });
+  std::thread sender([&] { failed = sendApplyReports(prepared.reports, 0x1F, channel); });
+  EXPECT_TRUE(saveAppliedSettings(ini, runtime.configFilePath(), 3, s));
   sender.join();
+  EXPECT_EQ(configWrites(), 1);
   EXPECT_EQ(failed, 0);
   EXPECT_EQ(device.reportBytes().size(), 13u);
   EXPECT_EQ(section(3), section(6));

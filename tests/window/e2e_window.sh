@@ -5,7 +5,8 @@
 # mouse must receive the new DPI reports); configuration 3 exported through Qt's file dialog and
 # imported back; wheel and lighting applied from the colour page; hide and close to the tray
 # and back with a double click on the icon; hide with a change not applied asks first (Cancel,
-# Discard); Chinese and back, with screenshots of the Chinese pages; restore defaults, confirmed
+# Discard); Chinese and back, with screenshots of the Chinese pages, each the same after a hide and
+# a re-show; restore defaults, confirmed
 # in its question; the mouse unplugged ends the program.
 # Screenshots stay in ARTEFACT_FOLDER: window-<lang>-<page>.png as the screen shows them (the
 # root window, white, around the shape) and window-<lang>-<page>-shaped.png with the outside of
@@ -195,6 +196,25 @@ click lang_cn
 wait_for 5 ini_is "$config" Init VER_SEL 0 || fail "VER_SEL is not 0 after switching to Chinese"
 [ "$(xdotool getwindowname "$wid")" = "$chinese_title" ] || fail "title in Chinese: $(xdotool getwindowname "$wid")"
 pages cn
+# Hidden to the tray and shown again, every page draws what it drew before the hide (each page
+# decodes its images afresh when it is shown; the lighting preview animates, so it is left out).
+read -r px py pw ph < <(rect "$res/skins/INI_EN/skin_color_en.ini" preview)
+without_preview() { convert "$1" -fill black -draw "rectangle $px,$py $((px + pw - 1)),$((py + ph - 1))" "$2"; }
+click hide
+wait_for 5 sh -c "! xwininfo -id $wid | grep -q 'Map State: IsViewable'" || fail "hide did not hide the Chinese window"
+xdotool mousemove --window "$(tray_icon)" 10 10 click --repeat 2 --delay 100 1
+wait_for 5 mapped || fail "the Chinese window did not come back"
+sleep 0.3
+for page in main advanced colour; do
+  click "tab_$page"
+  [ "$page" != colour ] || sleep 1.3
+  window_pixels "$work/again-$page.png"
+  without_preview "$out/window-cn-$page.png" "$work/before-page.png"
+  without_preview "$work/again-$page.png" "$work/after-page.png"
+  changed=$(compare -metric AE "$work/before-page.png" "$work/after-page.png" null: 2>&1) || true
+  [ "$changed" = 0 ] || fail "the Chinese $page page shown again after a hide: $changed pixels differ"
+done
+click tab_main
 click lang_en
 wait_for 5 ini_is "$config" Init VER_SEL 1 || fail "VER_SEL is not 1 after switching back"
 [ "$(xdotool getwindowname "$wid")" = "$english_title" ] || fail "title in English: $(xdotool getwindowname "$wid")"

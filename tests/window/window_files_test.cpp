@@ -2,7 +2,8 @@
 // a backup and brings back the factory set of the language in force; every save that fails is
 // told and leaves the files whole; macro work reaches the user macro file as it changes and a
 // language switch never drops it; imports that are not whole files are refused; a damaged macro
-// file keeps what can be read; temporaries of a killed save are cleared at start-up.
+// file keeps what can be read; temporaries of a killed save are cleared at start-up; the start-up
+// and every Apply write the settings file once.
 
 #include <gtest/gtest.h>
 
@@ -365,6 +366,28 @@ TEST(WindowFiles, AMacroFileThatIsNoMacroFileIsKeptAsideAtStartUpAndTheShippedOn
   const auto shippedChinese = macrosIn(rig, KOV_RES_DIR "/Macro_CN.dat");
   ASSERT_EQ(listedMacros(rig).size(), shippedChinese->userMacroCount);
   EXPECT_EQ(listedMacros(rig)[0].toStdU16String(), shippedChinese->userMacros[0].name());
+}
+
+// Every start but the first finds the settings file in place: the start-up apply writes it
+// once (one sync on disk, not one per section it changes), and so does every Apply after it.
+TEST(WindowFiles, TheStartUpAndEachApplyWriteTheSettingsFileOnce) {
+  WindowRig rig(nullptr, [](const std::string& folder) {
+    fs::copy_file(KOV_RES_DIR "/config.ini", folder + "/config.ini");
+  });
+  ASSERT_TRUE(rig.started());
+  rig.settle();
+  EXPECT_EQ(rig.files().replacements(rig.configFile()), 1);
+
+  rig.clickElement(profileElement(2));
+  rig.clickElement(MainElement::WheelAlternate);
+  rig.clickElement(MainElement::Apply);
+  rig.settle();
+  EXPECT_EQ(rig.files().replacements(rig.configFile()), 2);
+  // That one write holds all the apply leaves: the configuration chosen, what the mouse has, and
+  // the configuration itself.
+  EXPECT_EQ(rig.configValue("Init", "CurConfig"), "2");
+  EXPECT_EQ(rig.configValue("Config6", "WHEEL_STATUS"), "1");
+  EXPECT_EQ(rig.configValue("Config2", "WHEEL_STATUS"), "1");
 }
 
 TEST(WindowFiles, TemporariesOfAKilledSaveAreClearedAtStartUp) {

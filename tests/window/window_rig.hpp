@@ -47,13 +47,26 @@ class NoPrograms : public ProgramLauncher {
 };
 
 // The real file store, whose writes can be made to fail as on a full disk: the old file
-// stays, no temporary is left.
+// stays, no temporary is left. It counts the files it replaced (each one a sync on disk).
 class FailableFileStore : public PosixFileStore {
  public:
   [[nodiscard]] bool replace(const std::string& path, std::string_view bytes) override {
-    return !failWrites && PosixFileStore::replace(path, bytes);
+    if (failWrites || !PosixFileStore::replace(path, bytes)) return false;
+    const std::lock_guard lock(mutex_);
+    ++replaced_[path];
+    return true;
+  }
+  // How many times `path` was replaced so far (the device threads write too).
+  [[nodiscard]] int replacements(const std::string& path) const {
+    const std::lock_guard lock(mutex_);
+    const auto it = replaced_.find(path);
+    return it == replaced_.end() ? 0 : it->second;
   }
   bool failWrites = false;
+
+ private:
+  mutable std::mutex mutex_;
+  std::map<std::string, int> replaced_;
 };
 
 enum class Table { Main, Advanced, Colour };

@@ -12,13 +12,23 @@
 namespace kov::wintest {
 namespace {
 
-// The page as composed, with the lighting preview (animated by its thread) blacked out.
-QImage pagePixels(WindowRig& rig, std::uint8_t page) {
+// The page shown by a click on its tab, as composed and as the window's own paint draws it (its
+// controls too; it keeps only the shown page's images decoded), with the lighting preview (animated by its
+// thread) blacked out.
+struct PagePixels {
+  QImage composed;
+  QImage painted;
+  bool operator==(const PagePixels&) const = default;
+};
+
+PagePixels pagePixels(WindowRig& rig, std::uint8_t page) {
   rig.showPage(page);
   rig.move(WindowRig::emptySkin());
-  QImage image = rig.compose();
-  if (page == ColourPage) QPainter(&image).fillRect(rig.rect(ColourElement::Preview), Qt::black);
-  return image;
+  PagePixels pixels{rig.compose(), rig.window().grab().toImage().convertToFormat(QImage::Format_RGB32)};
+  if (page == ColourPage)
+    for (QImage* image : {&pixels.composed, &pixels.painted})
+      QPainter(image).fillRect(rig.rect(ColourElement::Preview), Qt::black);
+  return pixels;
 }
 
 TEST(WindowTray, ShownAgainDrawsWhatItDrewBefore) {
@@ -28,7 +38,7 @@ TEST(WindowTray, ShownAgainDrawsWhatItDrewBefore) {
     ASSERT_TRUE(rig.started());
     if (language == Language::Chinese) rig.clickElement(MainElement::LanguageChinese);
     const std::array<std::uint8_t, 3> pages{MainPage, AdvancedPage, ColourPage};
-    std::array<QImage, 3> before;
+    std::array<PagePixels, 3> before;
     for (std::size_t i = 0; i < pages.size(); ++i) before[i] = pagePixels(rig, pages[i]);
     rig.showPage(MainPage);
     rig.move(WindowRig::emptySkin());

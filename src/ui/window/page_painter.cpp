@@ -97,7 +97,13 @@ void PagePainter::paint(QPainter& p, QSize size, const PaintInputs& in) {
   const PageImages names = pageImages(in.pointer.currentPage);
   const QList<QRect> stateRects = stateImageRects(in.pointer.currentPage, in.layouts);
   const QImage normal = images_.image(names.normal);
-  const ImageCrops over = images_.crops(names.over, stateRects);
+  // The over image lights only what the pointer is on (and one frame of the colour preview): a
+  // page nobody points at, the first frame among them, is drawn without decoding it.
+  const auto& at = in.pointer;
+  const bool lit = at.mainHover != kNoElement || (at.currentPage == ColourPage && at.colourHover != kNoElement) ||
+                   (at.currentPage == AdvancedPage && at.advancedHover != kNoElement) ||
+                   (at.currentPage == ColourPage && !in.previewDark && in.previewLevel == 2);
+  const ImageCrops over = lit ? images_.crops(names.over, stateRects) : ImageCrops();
   const ImageCrops down = images_.crops(names.down, stateRects);
 
   p.setCompositionMode(QPainter::CompositionMode_Source);
