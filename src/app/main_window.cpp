@@ -145,7 +145,8 @@ PaintInputs MainWindow::paintInputs() const {
   return {model_.settings, model_.runtime, model_.layouts, model_.macros, pointerState_,
           previewLevel(),  previewDark(),  macroPage_ ? macroPage_->recorderView() : RecorderView{},
           DesktopPointerView{device_.desktopOffers(PointerSetting::Speed),
-                             device_.desktopOffers(PointerSetting::WheelLines)}};
+                             device_.desktopOffers(PointerSetting::WheelLines)},
+          appListEnabled()};
 }
 
 QImage MainWindow::composePage() {

@@ -1,7 +1,11 @@
 // The window's side of profiles linked to applications.
+#include <QKeySequence>
+#include <QShortcut>
+
 #include "app/device_link.hpp"
 #include "app/main_window.hpp"
 #include "settings/language_texts.hpp"
+#include "ui/pickers/app_list_popup.hpp"
 
 namespace kov {
 
@@ -23,6 +27,42 @@ bool MainWindow::takeLinkedProfile(int n) {
 void MainWindow::showOnMouse(const QString& text) {
   const QString title = toQString(resources(model_.runtime.language).texts.windowTitle);
   tray_.setTip(text.isEmpty() ? title : title + QStringLiteral(" — ") + text);
+}
+
+void MainWindow::setAppList(AppListAccess* access) {
+  if (!access && appListPopup_) appListPopup_->reject();
+  appList_ = access;
+  // The keyboard's way to the list: Ctrl+L, on every page.
+  if (!findChild<QShortcut*>(QStringLiteral("appListShortcut"))) {
+    auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_L), this);
+    shortcut->setObjectName(QStringLiteral("appListShortcut"));
+    connect(shortcut, &QShortcut::activated, this, [this] { openAppList(); });
+  }
+  update();
+}
+
+AppListPopup* MainWindow::appListPopup() const { return appListPopup_; }
+
+bool MainWindow::appListEnabled() const { return appList_ && appList_->state() != AppListAccess::State::Unavailable; }
+
+void MainWindow::openAppList() {
+  if (!images_ || appListPopup_) return;
+  if (!appListEnabled()) {
+    // Never a silent no-op: the control is greyed, and a click says why.
+    reportFailure(toQString(resources(model_.runtime.language).appList.noBackend));
+    return;
+  }
+  const ElementRect& control = elementRect(model_.layouts, MainElement::Applications);
+  const WarningLook look{*images_, fonts_, model_.layouts, model_.runtime.language};
+  appListPopup_ = new AppListPopup(look, *appList_, mapToGlobal(QPoint(control.x, control.y)), this);
+  connect(appListPopup_, &QDialog::finished, this, [this] {
+    if (appListPopup_) appListPopup_->deleteLater();
+    pointerState_.mainHover = kNoElement;
+    update();
+  });
+  appListPopup_->open();
+  appListPopup_->activateWindow();
+  appListPopup_->setFocus();
 }
 
 }  // namespace kov
