@@ -219,6 +219,10 @@ void AppListPopup::activate(int row) {
     case RowKind::Open: return show(Stage::Profile, chosen.appId);
     case RowKind::Type: {
       setCurrent(row);
+      if (typing_) {
+        typing_->setFocus();
+        break;
+      }
       typing_ = new QLineEdit(this);
       typing_->setObjectName(QStringLiteral("appIdBox"));
       typing_->setAccessibleName(toQString(t.typeHint));
@@ -226,7 +230,6 @@ void AppListPopup::activate(int row) {
       typing_->setMaxLength(static_cast<int>(kMaxAppIdBytes));
       typing_->setGeometry(rowRect(row).adjusted(kTextInset, 3, -kTextInset, -3));
       typing_->installEventFilter(this);
-      connect(typing_, &QLineEdit::returnPressed, this, &AppListPopup::typed);
       typing_->show();
       typing_->setFocus();
       break;
@@ -283,11 +286,18 @@ void AppListPopup::endTyping() {
 }
 
 bool AppListPopup::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == typing_ && event->type() == QEvent::KeyPress &&
-      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-    endTyping();
-    update();
-    return true;
+  // The box keeps Enter and Escape to itself: passed on, they would act on the list's rows too.
+  if (watched == typing_ && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Escape) {
+      endTyping();
+      update();
+      return true;
+    }
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      typed();
+      return true;
+    }
   }
   return QDialog::eventFilter(watched, event);
 }
