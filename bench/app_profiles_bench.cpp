@@ -165,7 +165,6 @@ class Session {
     window_->setMessagesToStderr(true);
     started_ = window_->initDialog();
     if (started_) window_->show();
-    mouseMade_ = Clock::now();  // the virtual mouse's clock started no later than this
   }
   ~Session() {
     profiles_.reset();
@@ -179,8 +178,8 @@ class Session {
     profiles_->start();
   }
   VirtualMouse& mouse() { return mouse_; }
-  // A steady-clock time as the virtual mouse's report times count (at most the construction's
-  // few microseconds early).
+  AppProfiles& profiles() { return *profiles_; }
+  // A steady-clock time as the virtual mouse's report times count.
   [[nodiscard]] std::int64_t mouseMicros(Clock::time_point t) const {
     return std::chrono::duration_cast<std::chrono::microseconds>(t - mouseMade_).count();
   }
@@ -189,14 +188,35 @@ class Session {
   QTemporaryDir folder_;
   PosixFileStore files_;
   AppModel model_;
+  // The virtual mouse's report times count from its construction, just after this: a figure
+  // read against it is at most a few microseconds long.
+  Clock::time_point mouseMade_ = Clock::now();
   VirtualMouse mouse_;
   NoDesktopPointer pointer_;
   DesktopProgramLauncher launcher_;
   std::unique_ptr<DeviceLink> device_;
   std::unique_ptr<MainWindow> window_;
   std::unique_ptr<AppProfiles> profiles_;
-  Clock::time_point mouseMade_;
   bool started_ = false;
+};
+
+// The backend with the time of its last report to the tool: where the delay is spent.
+class TimedWatcher : public FocusWatcher {
+ public:
+  explicit TimedWatcher(std::unique_ptr<FocusWatcher> inner) : inner_(std::move(inner)) {}
+  std::string_view name() const override { return inner_->name(); }
+  bool available() const override { return inner_->available(); }
+  void setListener(Listener listener) override {
+    inner_->setListener([this, listener = std::move(listener)](std::vector<std::string> ids) {
+      lastReport = Clock::now();
+      listener(std::move(ids));
+    });
+  }
+  std::vector<OpenApplication> openApplications() override { return inner_->openApplications(); }
+  Clock::time_point lastReport{};
+
+ private:
+  std::unique_ptr<FocusWatcher> inner_;
 };
 
 // Context switches of every thread of this process but `skip`.
@@ -232,13 +252,19 @@ int run(int rounds) {
     std::fprintf(stderr, "the window did not start\n");
     return 1;
   }
-  session.follow(std::make_unique<X11FocusWatcher>(openX11Display(desktop.name())));
+  auto timed = std::make_unique<TimedWatcher>(std::make_unique<X11FocusWatcher>(openX11Display(desktop.name())));
+  TimedWatcher& watcher = *timed;
+  session.follow(std::move(timed));
   // Start on the application without a link, everything the start-up sent done with.
   desktop.activate(1);
   spinUntil([] { return false; }, std::chrono::milliseconds(600));
 
   std::vector<double> whole;
   std::vector<double> pastSettle;
+  std::vector<double> seen;  // the focus change reached the tool
+  std::vector<double> handed;  // the switch was handed to the mouse's send queue
+  Clock::time_point switched{};
+  QObject::connect(&session.profiles().switcher(), &AppProfileSwitcher::onMouseChanged, [&] { switched = Clock::now(); });
   const double settleMs = std::chrono::duration<double, std::milli>(ProfileSwitchPolicy::kSettle).count();
   for (int i = 0; i < rounds; ++i) {
     session.mouse().clearReports();
@@ -250,6 +276,8 @@ int run(int rounds) {
     }
     const double ms = static_cast<double>(session.mouse().reports().entries.front().micros - session.mouseMicros(t0)) / 1000.0;
     whole.push_back(ms);
+    seen.push_back(std::chrono::duration<double, std::milli>(watcher.lastReport - t0).count());
+    handed.push_back(std::chrono::duration<double, std::milli>(switched - t0).count());
     pastSettle.push_back(ms - settleMs);
     // The whole apply out, and a pause, before the next change.
     spinUntil([&] { return session.mouse().reports().entries.size() >= static_cast<std::size_t>(kApplyReports); },
@@ -260,6 +288,10 @@ int run(int rounds) {
               "time p50 %.1f ms, p99 %.1f ms (goal p99 <= 50 ms)\n",
               rounds, percentile(whole, 0.5), percentile(whole, 0.99), settleMs, percentile(pastSettle, 0.5),
               percentile(pastSettle, 0.99));
+  std::printf("  of which the desktop: focus change -> the backend's report to the tool p50 %.1f ms, p99 %.1f ms\n",
+              percentile(seen, 0.5), percentile(seen, 0.99));
+  std::printf("  focus change -> the switch handed to the send queue p50 %.1f ms, p99 %.1f ms\n", percentile(handed, 0.5),
+              percentile(handed, 0.99));
 
   // (b) Idle: the event loop runs for 10 s while another thread counts.
   spinUntil([] { return false; }, std::chrono::milliseconds(500));
@@ -269,7 +301,8 @@ int run(int rounds) {
     const long before = contextSwitches(self);
     std::this_thread::sleep_for(std::chrono::seconds(10));
     woken = contextSwitches(self) - before;
-    QMetaObject::invokeMethod(qApp, [] { QCoreApplication::quit(); }, Qt::QueuedConnection);
+    // exit(), not quit(): the window, like the tool's, does not close when asked.
+    QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
   });
   QCoreApplication::exec();
   counter.join();
@@ -284,6 +317,7 @@ int run(int rounds) {
 int main(int argc, char** argv) {
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
   int rounds = 60;
   for (int i = 1; i + 1 < argc; ++i)
     if (std::string(argv[i]) == "--rounds") rounds = std::max(2, std::atoi(argv[i + 1]));
