@@ -1,8 +1,9 @@
 // Profiles linked to applications, per focus backend that runs here (X11: Xvfb, openbox and two
-// real X clients):
+// real X clients; Sway: sway headless with two foot terminals, as the backend tests run it):
 //  (a) focus change -> first report of the new profile on the virtual mouse: the tool's window
 //      wired as the program wires it, the backend on the private desktop, and the focus moved
-//      as xdotool windowactivate moves it (a _NET_ACTIVE_WINDOW request to the window manager),
+//      as xdotool windowactivate moves it (a _NET_ACTIVE_WINDOW request to the window manager;
+//      on Sway a focus command over its IPC, as swaymsg sends it),
 //      alternately to the linked application (profile 3) and back (the user's profile 1).
 //      A switch waits on purpose until the focus has held for the settle time (150 ms, so that
 //      alt-tab past a window does nothing); the figures are the whole delay and the part past
@@ -17,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QIcon>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -39,7 +41,9 @@
 #include "desktop_services.hpp"
 #include "device/profile_switch.hpp"
 #include "device/system_services.hpp"
+#include "platform/desktop/focus/sway_focus_watcher.hpp"
 #include "platform/desktop/focus/x11_focus_watcher.hpp"
+#include "sway_session.hpp"
 #include "platform/desktop/program_launcher.hpp"
 #include "platform/posix/posix_file_store.hpp"
 #include "platform/virtual_mouse/virtual_mouse.hpp"
@@ -240,28 +244,29 @@ std::string loadAverage() {
   return a + " " + b + " " + c;
 }
 
-int run(int rounds) {
-  std::printf("load average before: %s\n", loadAverage().c_str());
-  X11Desktop desktop;
-  if (!desktop.ready()) {
-    std::printf("x11: not run (Xvfb or openbox missing, or the desktop did not come up)\n");
-    return 0;
-  }
+// (a) and (b) for one backend: `activate(i)` brings application i (0: KovAlpha, linked to
+// profile 3; 1: KovBeta, not linked) to the front as the desktop's own switch does.
+int measure(const char* backend, std::unique_ptr<FocusWatcher> focus, const std::function<void(int)>& activate,
+            int rounds) {
   Session session;
   if (!session.started()) {
     std::fprintf(stderr, "the window did not start\n");
     return 1;
   }
-  auto timed = std::make_unique<TimedWatcher>(std::make_unique<X11FocusWatcher>(openX11Display(desktop.name())));
+  auto timed = std::make_unique<TimedWatcher>(std::move(focus));
   TimedWatcher& watcher = *timed;
   session.follow(std::move(timed));
+  if (!watcher.available()) {
+    std::printf("%s: the backend is not available\n", backend);
+    return 1;
+  }
   // Start on the application without a link, everything the start-up sent done with.
-  desktop.activate(1);
+  activate(1);
   spinUntil([] { return false; }, std::chrono::milliseconds(600));
 
   std::vector<double> whole;
   std::vector<double> pastSettle;
-  std::vector<double> seen;  // the focus change reached the tool
+  std::vector<double> seen;    // the focus change reached the tool
   std::vector<double> handed;  // the switch was handed to the mouse's send queue
   Clock::time_point switched{};
   QObject::connect(&session.profiles().switcher(), &AppProfileSwitcher::onMouseChanged, [&] { switched = Clock::now(); });
@@ -269,26 +274,26 @@ int run(int rounds) {
   for (int i = 0; i < rounds; ++i) {
     session.mouse().clearReports();
     const auto t0 = Clock::now();
-    desktop.activate(i % 2 == 0 ? 0 : 1);
+    activate(i % 2 == 0 ? 0 : 1);
     if (!spinUntil([&] { return !session.mouse().reports().entries.empty(); }, std::chrono::seconds(5))) {
-      std::fprintf(stderr, "round %d: no report within 5 s\n", i);
+      std::fprintf(stderr, "%s round %d: no report within 5 s\n", backend, i);
       return 1;
     }
     const double ms = static_cast<double>(session.mouse().reports().entries.front().micros - session.mouseMicros(t0)) / 1000.0;
     whole.push_back(ms);
+    pastSettle.push_back(ms - settleMs);
     seen.push_back(std::chrono::duration<double, std::milli>(watcher.lastReport - t0).count());
     handed.push_back(std::chrono::duration<double, std::milli>(switched - t0).count());
-    pastSettle.push_back(ms - settleMs);
     // The whole apply out, and a pause, before the next change.
     spinUntil([&] { return session.mouse().reports().entries.size() >= static_cast<std::size_t>(kApplyReports); },
               std::chrono::seconds(5));
     spinUntil([] { return false; }, std::chrono::milliseconds(100));
   }
-  std::printf("x11 focus change -> first report (%d changes): whole p50 %.1f ms, p99 %.1f ms; past the %.0f ms settle "
+  std::printf("%s focus change -> first report (%d changes): whole p50 %.1f ms, p99 %.1f ms; past the %.0f ms settle "
               "time p50 %.1f ms, p99 %.1f ms (goal p99 <= 50 ms)\n",
-              rounds, percentile(whole, 0.5), percentile(whole, 0.99), settleMs, percentile(pastSettle, 0.5),
+              backend, rounds, percentile(whole, 0.5), percentile(whole, 0.99), settleMs, percentile(pastSettle, 0.5),
               percentile(pastSettle, 0.99));
-  std::printf("  of which the desktop: focus change -> the backend's report to the tool p50 %.1f ms, p99 %.1f ms\n",
+  std::printf("  the desktop: focus change -> the backend's report to the tool p50 %.1f ms, p99 %.1f ms\n",
               percentile(seen, 0.5), percentile(seen, 0.99));
   std::printf("  focus change -> the switch handed to the send queue p50 %.1f ms, p99 %.1f ms\n", percentile(handed, 0.5),
               percentile(handed, 0.99));
@@ -306,9 +311,59 @@ int run(int rounds) {
   });
   QCoreApplication::exec();
   counter.join();
-  std::printf("x11 idle wake-ups of the whole process in 10 s, backend active, window shown: %ld (goal 0)\n", woken);
-  std::printf("load average after: %s\n", loadAverage().c_str());
+  std::printf("%s idle wake-ups of the whole process in 10 s, backend active, window shown: %ld (goal 0)\n", backend,
+              woken);
   return 0;
+}
+
+// Sway's IPC, spoken directly (no swaymsg process in the measured time): RUN_COMMAND messages.
+class SwayCommands {
+ public:
+  explicit SwayCommands(const QString& socketPath) { socket_.connectToServer(socketPath); }
+  [[nodiscard]] bool connected() { return socket_.waitForConnected(5000); }
+  void run(const QByteArray& command) {
+    socket_.readAll();  // earlier answers, not needed
+    QByteArray message("i3-ipc");
+    const auto length = static_cast<std::uint32_t>(command.size());
+    const std::uint32_t type = 0;  // RUN_COMMAND
+    message.append(reinterpret_cast<const char*>(&length), 4).append(reinterpret_cast<const char*>(&type), 4);
+    message.append(command);
+    socket_.write(message);
+    socket_.flush();
+  }
+
+ private:
+  QLocalSocket socket_;
+};
+
+int run(int rounds) {
+  std::printf("load average before: %s\n", loadAverage().c_str());
+  int failed = 0;
+  {
+    X11Desktop desktop;
+    if (desktop.ready())
+      failed |= measure("x11", std::make_unique<X11FocusWatcher>(openX11Display(desktop.name())),
+                        [&](int i) { desktop.activate(static_cast<std::size_t>(i)); }, rounds);
+    else
+      std::printf("x11: not run (Xvfb or openbox missing, or the desktop did not come up)\n");
+  }
+  {
+    test::SwaySession sway;
+    if (!sway.ready() || !sway.openClient(QStringLiteral("KovAlpha")) || !sway.openClient(QStringLiteral("KovBeta"))) {
+      std::printf("sway: not run (%s)\n", sway.ready() ? "its clients did not open" : qPrintable(sway.why()));
+    } else {
+      SwayCommands commands(sway.socketPath());
+      if (!commands.connected()) {
+        std::printf("sway: not run (its socket takes no connection)\n");
+      } else {
+        failed |= measure("sway", std::make_unique<SwayFocusWatcher>(sway.socketPath()), [&](int i) {
+          commands.run(i == 0 ? QByteArrayLiteral("[app_id=\"KovAlpha\"] focus") : QByteArrayLiteral("[app_id=\"KovBeta\"] focus"));
+        }, rounds);
+      }
+    }
+  }
+  std::printf("load average after: %s\n", loadAverage().c_str());
+  return failed;
 }
 
 }  // namespace
