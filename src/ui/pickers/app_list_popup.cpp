@@ -79,7 +79,11 @@ void AppListPopup::show(Stage stage, const std::string& appId) {
       for (const OpenApplication& app : open) {
         const QString id = QString::fromStdString(app.appId);
         const QString name = QString::fromStdString(app.name);
-        rows_.push_back({RowKind::Open, name == id ? id : name + QStringLiteral(" (") + id + QLatin1Char(')'), app.appId});
+        // Desktop ids ("org.gnome.Nautilus") and most window classes ("Steam") name the icon.
+        QIcon icon = QIcon::fromTheme(id);
+        if (icon.isNull()) icon = QIcon::fromTheme(id.toLower());
+        rows_.push_back({RowKind::Open, name == id ? id : name + QStringLiteral(" (") + id + QLatin1Char(')'), app.appId,
+                         0, icon});
       }
       rows_.push_back({RowKind::Type, toQString(t.type)});
       rows_.push_back({RowKind::Back, toQString(t.back)});
@@ -165,6 +169,11 @@ QImage AppListPopup::compose() const {
     if (row.kind == RowKind::Link) {
       room.setRight(removeMark(i).left() - 4);
       drawCentredText(p, removeMark(i), kRemoveMark, i == hover_ || i == current_ ? kPickerLitText : kPickerText);
+    }
+    if (!row.icon.isNull()) {
+      const int side = r.height() - 8;
+      row.icon.paint(&p, QRect(room.left(), r.top() + 4, side, side));
+      room.setLeft(room.left() + side + 6);
     }
     const QColor colour = !acts(row.kind) ? kNoteText : lit ? kPickerLitText : kPickerText;
     p.setPen(colour);

@@ -14,6 +14,7 @@
 // first. The current row's text is the dialog's accessible description.
 
 #include <QDialog>
+#include <QIcon>
 #include <QPointer>
 #include <QString>
 #include <string>
@@ -58,6 +59,7 @@ class AppListPopup : public QDialog {
     QString text;
     std::string appId{};  // Link, Open, Profile, Remove
     int profile = 0;      // Link, Profile
+    QIcon icon{};         // Open: the application's icon in the desktop's theme, where it has one
   };
 
   // bottomLeft: where the list's bottom-left corner goes on the screen (it grows upwards).
