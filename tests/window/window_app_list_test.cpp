@@ -208,6 +208,27 @@ TEST(WindowAppList, TheKeyboardOpensTheListMovesActsRemovesAndGoesBack) {
   QTRY_VERIFY_WITH_TIMEOUT(rig.window().appListPopup() == nullptr, 2000);
 }
 
+// Past the twelve rows the images hold, the list scrolls to the row the keyboard is on, and that
+// row takes a click where it is drawn.
+TEST(WindowAppList, ALongListScrollsToTheRowTheKeyboardIsOn) {
+  WindowRig rig;
+  ASSERT_TRUE(rig.started());
+  for (int i = 1; i <= 14; ++i) ASSERT_TRUE(writeAppProfile(rig.model().ini, rig.configFile(), "app" + std::to_string(i), 2));
+  auto profiles = linkProfiles(rig, std::make_unique<StandInWatcher>());
+  rig.clickElement(MainElement::Applications);
+  AppListPopup* list = rig.window().appListPopup();
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->height(), 12 * list->rowHeight() + 1);
+  QTest::keyClick(list, Qt::Key_Up);  // from the first row that acts round to the last: Add
+  ASSERT_EQ(list->current(), rowOf(list, Kind::Add));
+  EXPECT_GT(list->firstShown(), 0);
+  ASSERT_FALSE(list->rowRect(list->current()).isEmpty());
+  clickRow(list, list->current());
+  EXPECT_EQ(list->stage(), AppListPopup::Stage::Pick);
+  QTest::keyClick(list, Qt::Key_Escape);
+  QTest::keyClick(list, Qt::Key_Escape);
+}
+
 TEST(WindowAppList, WithoutABackendTheControlIsOffAndSaysWhyInBothLanguages) {
   struct Case {
     const char* name;
