@@ -385,6 +385,7 @@ bool MainWindow::event(QEvent* event) {
     } else if (over(pointerSpeedElement(defaultPointerSpeedStep())))
       tip = texts.defaultSpeedTip;
   }
+  if (tip.empty()) tip = appListTip(help->pos(), area);
   // A label cut short on a button slot: the whole name.
   const QString label = pointerState_.currentPage == MainPage
                             ? cutSlotLabelAt(help->pos(), model_.layouts, model_.settings, model_.macros,

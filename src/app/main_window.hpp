@@ -204,6 +204,8 @@ class MainWindow : public QWidget,
   void startPreview();
   [[nodiscard]] PaintInputs paintInputs() const;
   [[nodiscard]] bool appListEnabled() const;  // main_window_app_profiles.cpp
+  // Over the Applications control while it is off: why (area set to the control); else empty.
+  [[nodiscard]] std::string_view appListTip(QPoint pos, QRect& area) const;
   // Hidden, minimised or no longer exposed, the window draws nothing: its decoded images, font
   // caches and backing store go back to the system; the next paint decodes what it draws.
   void releaseSkin();

@@ -45,6 +45,13 @@ AppListPopup* MainWindow::appListPopup() const { return appListPopup_; }
 
 bool MainWindow::appListEnabled() const { return appList_ && appList_->state() != AppListAccess::State::Unavailable; }
 
+std::string_view MainWindow::appListTip(QPoint pos, QRect& area) const {
+  const ElementRect& r = elementRect(model_.layouts, MainElement::Applications);
+  if (appListEnabled() || !r.contains(pos.x(), pos.y())) return {};
+  area = QRect(r.x, r.y, r.width, r.height);
+  return resources(model_.runtime.language).appList.noBackend;
+}
+
 void MainWindow::openAppList() {
   if (!images_ || appListPopup_) return;
   if (!appListEnabled()) {

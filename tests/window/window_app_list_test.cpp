@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <QLineEdit>
+#include <QToolTip>
 #include <QTest>
 #include <filesystem>
 #include <map>
@@ -246,6 +248,12 @@ TEST(WindowAppList, WithoutABackendTheControlIsOffAndSaysWhyInBothLanguages) {
     rig.clickElement(MainElement::Applications);
     EXPECT_EQ(rig.window().appListPopup(), nullptr);
     EXPECT_EQ(toastText(rig), toQString(resources(Language::English).appList.noBackend));
+    // Its tooltip says the same.
+    QHelpEvent help(QEvent::ToolTip, rig.centre(MainElement::Applications),
+                    rig.window().mapToGlobal(rig.centre(MainElement::Applications)));
+    QApplication::sendEvent(&rig.window(), &help);
+    EXPECT_EQ(QToolTip::text(), toQString(resources(Language::English).appList.noBackend));
+    QToolTip::hideText();
 
     rig.clickElement(languageButton(Language::Chinese));
     rig.settle();
