@@ -421,6 +421,12 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
       // Never close or act on the window: they may be keys being recorded.
       event->accept();
       return;
+    case Qt::Key_L:
+      if (event->modifiers() == Qt::ControlModifier) {  // the list of applications (main_window_app_profiles.cpp)
+        openAppList();
+        return;
+      }
+      break;
     case Qt::Key_Space:
       if (event->modifiers() & Qt::AltModifier) {  // the system menu's habit
         QContextMenuEvent menuEvent(QContextMenuEvent::Keyboard, rect().center(), mapToGlobal(rect().center()));

@@ -1,7 +1,4 @@
 // The window's side of profiles linked to applications.
-#include <QKeySequence>
-#include <QShortcut>
-
 #include "app/device_link.hpp"
 #include "app/main_window.hpp"
 #include "settings/language_texts.hpp"
@@ -32,12 +29,6 @@ void MainWindow::showOnMouse(const QString& text) {
 void MainWindow::setAppList(AppListAccess* access) {
   if (!access && appListPopup_) appListPopup_->reject();
   appList_ = access;
-  // The keyboard's way to the list: Ctrl+L, on every page.
-  if (!findChild<QShortcut*>(QStringLiteral("appListShortcut"))) {
-    auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_L), this);
-    shortcut->setObjectName(QStringLiteral("appListShortcut"));
-    connect(shortcut, &QShortcut::activated, this, [this] { openAppList(); });
-  }
   update();
 }
 
