@@ -210,6 +210,28 @@ TEST(WindowAppList, TheKeyboardOpensTheListMovesActsRemovesAndGoesBack) {
   QTRY_VERIFY_WITH_TIMEOUT(rig.window().appListPopup() == nullptr, 2000);
 }
 
+// The control belongs to the strip shared by every page: lit under the pointer and opening the
+// list on each of them.
+TEST(WindowAppList, TheControlLightsAndOpensTheListOnEveryPage) {
+  WindowRig rig;
+  ASSERT_TRUE(rig.started());
+  auto profiles = linkProfiles(rig, std::make_unique<StandInWatcher>());
+  for (const std::uint8_t page : {MainPage, AdvancedPage, ColourPage}) {
+    SCOPED_TRACE(static_cast<int>(page));
+    rig.showPage(page);
+    rig.move(WindowRig::emptySkin());
+    const QRect control = rig.rect(MainElement::Applications);
+    const QImage before = rig.compose().copy(control);
+    rig.move(control.center());
+    EXPECT_NE(rig.compose().copy(control), before) << "not lit under the pointer";
+    rig.click(control.center());
+    AppListPopup* list = rig.window().appListPopup();
+    ASSERT_NE(list, nullptr);
+    QTest::keyClick(list, Qt::Key_Escape);
+    QTRY_VERIFY_WITH_TIMEOUT(rig.window().appListPopup() == nullptr, 2000);
+  }
+}
+
 // Past the twelve rows the images hold, the list scrolls to the row the keyboard is on, and that
 // row takes a click where it is drawn.
 TEST(WindowAppList, ALongListScrollsToTheRowTheKeyboardIsOn) {
