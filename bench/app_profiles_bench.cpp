@@ -37,6 +37,7 @@
 #include "app/app_profiles.hpp"
 #include "app/device_link.hpp"
 #include "app/main_window.hpp"
+#include "app/start_up.hpp"
 #include "common/data_paths.hpp"
 #include "desktop_services.hpp"
 #include "device/profile_switch.hpp"
@@ -167,7 +168,7 @@ class Session {
     device_ = std::make_unique<DeviceLink>(model_, mouse_, pointer_, launcher_, std::string());
     window_ = std::make_unique<MainWindow>(model_, *device_, QIcon());
     window_->setMessagesToStderr(true);
-    started_ = window_->initDialog();
+    started_ = StartUp(window_->startUpParts()).run();
     if (started_) window_->show();
   }
   ~Session() {
