@@ -14,13 +14,22 @@
 
 namespace kov {
 
-AppProfiles::AppProfiles(AppModel& model, MainWindow& window, DeviceLink& device)
-    : model_(model), window_(window), focus_(makeFocusWatcher(FocusEnvironment::ofThisProcess())) {
+namespace {
+
+std::unique_ptr<DesktopNotifier> sessionNotifier(const MainWindow& window) {
   QDBusConnection bus = QDBusConnection::sessionBus();
-  if (bus.isConnected())
-    notifier_ = std::make_unique<DBusNotifier>(bus, window.windowTitle(), QGuiApplication::desktopFileName());
-  else
-    notifier_ = std::make_unique<NoDesktopNotifier>();
+  if (!bus.isConnected()) return std::make_unique<NoDesktopNotifier>();
+  return std::make_unique<DBusNotifier>(bus, window.windowTitle(), QGuiApplication::desktopFileName());
+}
+
+}  // namespace
+
+AppProfiles::AppProfiles(AppModel& model, MainWindow& window, DeviceLink& device)
+    : AppProfiles(model, window, device, makeFocusWatcher(FocusEnvironment::ofThisProcess()), sessionNotifier(window)) {}
+
+AppProfiles::AppProfiles(AppModel& model, MainWindow& window, DeviceLink& device, std::unique_ptr<FocusWatcher> focus,
+                         std::unique_ptr<DesktopNotifier> notifier)
+    : model_(model), window_(window), focus_(std::move(focus)), notifier_(std::move(notifier)) {
   switcher_ = std::make_unique<AppProfileSwitcher>(*focus_, *notifier_, model.runtime.currentConfig.load(),
                                                    [&window](std::int32_t n) { return window.takeLinkedProfile(n); });
   switcher_->setWindowShown([&window] { return window.isVisible() && !window.isMinimized(); });
@@ -45,7 +54,7 @@ AppProfiles::AppProfiles(AppModel& model, MainWindow& window, DeviceLink& device
   });
 }
 
-AppProfiles::~AppProfiles() = default;
+AppProfiles::~AppProfiles() { window_.setAppList(nullptr); }
 
 void AppProfiles::start() {
   AppProfileLinks links = readAppProfiles(model_.ini.read(model_.runtime.configFilePath()));
@@ -53,7 +62,49 @@ void AppProfiles::start() {
     qCDebug(lcFiles, "[AppProfiles] %s: not applied", entry.c_str());
   qCDebug(lcFiles, "profiles linked to applications: %zu, focus seen through %s%s", links.links.size(),
          std::string(focus_->name()).c_str(), focus_->available() ? "" : " (not available)");
+  notifications_ = readNotificationsEnabled(model_.ini.read(model_.runtime.configFilePath()));
+  switcher_->setNotesEnabled(notifications_);
   switcher_->start(std::move(links));
+  window_.setAppList(this);
+}
+
+AppListAccess::State AppProfiles::state() const {
+  if (focus_->available()) return State::Ready;
+  return focus_->name() == "gnome" ? State::NeedsEnabling : State::Unavailable;
+}
+
+QString AppProfiles::backendName() const {
+  const std::string_view name = focus_->name();
+  if (name == "x11") return QStringLiteral("X11");
+  if (name == "sway") return QStringLiteral("Sway");
+  if (name == "kwin") return QStringLiteral("KDE Plasma (KWin)");
+  if (name == "gnome") return QStringLiteral("GNOME Shell");
+  return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+}
+
+std::vector<AppProfileLink> AppProfiles::links() const {
+  return readAppProfiles(model_.ini.read(model_.runtime.configFilePath())).links;
+}
+
+void AppProfiles::reloadLinks() { switcher_->setLinks(readAppProfiles(model_.ini.read(model_.runtime.configFilePath()))); }
+
+bool AppProfiles::setLink(const std::string& appId, int profile) {
+  const bool written = writeAppProfile(model_.ini, model_.runtime.configFilePath(), appId, profile);
+  reloadLinks();
+  return written;
+}
+
+bool AppProfiles::removeLink(const std::string& appId) {
+  const bool removed = removeAppProfile(model_.ini, model_.runtime.configFilePath(), appId);
+  reloadLinks();
+  return removed;
+}
+
+bool AppProfiles::setNotificationsEnabled(bool enabled) {
+  if (!writeNotificationsEnabled(model_.ini, model_.runtime.configFilePath(), enabled)) return false;
+  notifications_ = enabled;
+  switcher_->setNotesEnabled(enabled);
+  return true;
 }
 
 }  // namespace kov

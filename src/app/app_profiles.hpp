@@ -9,6 +9,7 @@
 #include "app/app_profile_switcher.hpp"
 #include "device/desktop_notifier.hpp"
 #include "device/focus_watcher.hpp"
+#include "ui/pickers/app_list_popup.hpp"
 
 namespace kov {
 
@@ -16,10 +17,14 @@ struct AppModel;
 class DeviceLink;
 class MainWindow;
 
-class AppProfiles {
+// Also what the window's list of links reads and changes (written to [AppProfiles] at once).
+class AppProfiles : public AppListAccess {
  public:
   AppProfiles(AppModel& model, MainWindow& window, DeviceLink& device);
-  ~AppProfiles();
+  // With a given focus backend and notifier (tests, benchmarks).
+  AppProfiles(AppModel& model, MainWindow& window, DeviceLink& device, std::unique_ptr<FocusWatcher> focus,
+              std::unique_ptr<DesktopNotifier> notifier);
+  ~AppProfiles() override;
 
   // Reads [AppProfiles] (entries not taken are named in --verbose) and starts following the
   // focus.
@@ -27,12 +32,26 @@ class AppProfiles {
   [[nodiscard]] AppProfileSwitcher& switcher() { return *switcher_; }
   [[nodiscard]] FocusWatcher& focus() { return *focus_; }
 
+  // AppListAccess
+  [[nodiscard]] State state() const override;
+  [[nodiscard]] QString backendName() const override;
+  [[nodiscard]] std::vector<AppProfileLink> links() const override;
+  [[nodiscard]] std::vector<OpenApplication> openApplications() override { return focus_->openApplications(); }
+  [[nodiscard]] bool setLink(const std::string& appId, int profile) override;
+  [[nodiscard]] bool removeLink(const std::string& appId) override;
+  [[nodiscard]] bool notificationsEnabled() const override { return notifications_; }
+  [[nodiscard]] bool setNotificationsEnabled(bool enabled) override;
+
  private:
+  // The links as the file holds them now, handed to the switcher.
+  void reloadLinks();
+
   AppModel& model_;
   MainWindow& window_;
   std::unique_ptr<FocusWatcher> focus_;
   std::unique_ptr<DesktopNotifier> notifier_;
   std::unique_ptr<AppProfileSwitcher> switcher_;
+  bool notifications_ = true;
 };
 
 }  // namespace kov

@@ -145,7 +145,8 @@ PaintInputs MainWindow::paintInputs() const {
   return {model_.settings, model_.runtime, model_.layouts, model_.macros, pointerState_,
           previewLevel(),  previewDark(),  macroPage_ ? macroPage_->recorderView() : RecorderView{},
           DesktopPointerView{device_.desktopOffers(PointerSetting::Speed),
-                             device_.desktopOffers(PointerSetting::WheelLines)}};
+                             device_.desktopOffers(PointerSetting::WheelLines)},
+          appListEnabled()};
 }
 
 QImage MainWindow::composePage() {
@@ -393,6 +394,7 @@ bool MainWindow::event(QEvent* event) {
     } else if (over(pointerSpeedElement(defaultPointerSpeedStep())))
       tip = texts.defaultSpeedTip;
   }
+  if (tip.empty()) tip = appListTip(help->pos(), area);
   // A label cut short on a button slot: the whole name.
   const QString label = pointerState_.currentPage == MainPage
                             ? cutSlotLabelAt(help->pos(), model_.layouts, model_.settings, model_.macros,
@@ -428,6 +430,12 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
       // Never close or act on the window: they may be keys being recorded.
       event->accept();
       return;
+    case Qt::Key_L:
+      if (event->modifiers() == Qt::ControlModifier) {  // the list of applications (main_window_app_profiles.cpp)
+        openAppList();
+        return;
+      }
+      break;
     case Qt::Key_Space:
       if (event->modifiers() & Qt::AltModifier) {  // the system menu's habit
         QContextMenuEvent menuEvent(QContextMenuEvent::Keyboard, rect().center(), mapToGlobal(rect().center()));

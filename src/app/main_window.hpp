@@ -39,6 +39,8 @@
 
 namespace kov {
 
+class AppListAccess;
+class AppListPopup;
 class DeviceLink;
 class LedPreview;
 class PickerController;
@@ -83,6 +85,10 @@ class MainWindow : public QWidget,
   bool takeLinkedProfile(int n);
   // Which profile is on the mouse and why ("Profile 3 · Steam"): the tray's tip and the title.
   void showOnMouse(const QString& text);
+  // What the Applications control lists and changes (nullptr: no backend, the control is off).
+  void setAppList(AppListAccess* access);
+  // The list of profiles linked to applications, while it is open.
+  [[nodiscard]] AppListPopup* appListPopup() const;
 
   // Shows a message box, unless messages go to stderr only (tests). Every message goes to
   // stderr; a box is not opened twice for the same text while the first is still open.
@@ -153,6 +159,7 @@ class MainWindow : public QWidget,
   void restoreDefaults() override;
   void switchLanguage(Language language) override;
   void openWebPage() override;
+  void openAppList() override;  // main_window_app_profiles.cpp
   void repaint(bool aroundChildControls) override;
 
   bool loadLayouts();
@@ -196,6 +203,9 @@ class MainWindow : public QWidget,
   void shapeWindow();
   void startPreview();
   [[nodiscard]] PaintInputs paintInputs() const;
+  [[nodiscard]] bool appListEnabled() const;  // main_window_app_profiles.cpp
+  // Over the Applications control while it is off: why (area set to the control); else empty.
+  [[nodiscard]] std::string_view appListTip(QPoint pos, QRect& area) const;
   // Hidden, minimised or no longer exposed, the window draws nothing: its decoded images, font
   // caches and backing store go back to the system; the next paint decodes what it draws.
   void releaseSkin();
@@ -221,6 +231,8 @@ class MainWindow : public QWidget,
   QPointer<WarningDialog> restoreQuestion_;
   QPointer<WarningDialog> importQuestion_;
   QPointer<WarningDialog> unappliedQuestion_;
+  AppListAccess* appList_ = nullptr;
+  QPointer<AppListPopup> appListPopup_;
   SettingsSnapshot settledSettings_;  // the working copy as last loaded or applied
   QStringList openMessages_;                          // texts of the message boxes now open
   QRegion windowShape_;

@@ -2,6 +2,7 @@
 #include "app/device_link.hpp"
 #include "app/main_window.hpp"
 #include "settings/language_texts.hpp"
+#include "ui/pickers/app_list_popup.hpp"
 
 namespace kov {
 
@@ -23,6 +24,43 @@ bool MainWindow::takeLinkedProfile(int n) {
 void MainWindow::showOnMouse(const QString& text) {
   const QString title = toQString(resources(model_.runtime.language).texts.windowTitle);
   tray_.setTip(text.isEmpty() ? title : title + QStringLiteral(" — ") + text);
+}
+
+void MainWindow::setAppList(AppListAccess* access) {
+  if (!access && appListPopup_) appListPopup_->reject();
+  appList_ = access;
+  update();
+}
+
+AppListPopup* MainWindow::appListPopup() const { return appListPopup_; }
+
+bool MainWindow::appListEnabled() const { return appList_ && appList_->state() != AppListAccess::State::Unavailable; }
+
+std::string_view MainWindow::appListTip(QPoint pos, QRect& area) const {
+  const ElementRect& r = elementRect(model_.layouts, MainElement::Applications);
+  if (appListEnabled() || !r.contains(pos.x(), pos.y())) return {};
+  area = QRect(r.x, r.y, r.width, r.height);
+  return resources(model_.runtime.language).appList.noBackend;
+}
+
+void MainWindow::openAppList() {
+  if (!images_ || appListPopup_) return;
+  if (!appListEnabled()) {
+    // Never a silent no-op: the control is greyed, and a click says why.
+    reportFailure(toQString(resources(model_.runtime.language).appList.noBackend));
+    return;
+  }
+  const ElementRect& control = elementRect(model_.layouts, MainElement::Applications);
+  const WarningLook look{*images_, fonts_, model_.layouts, model_.runtime.language};
+  appListPopup_ = new AppListPopup(look, *appList_, mapToGlobal(QPoint(control.x, control.y)), this);
+  connect(appListPopup_, &QDialog::finished, this, [this] {
+    if (appListPopup_) appListPopup_->deleteLater();
+    pointerState_.mainHover = kNoElement;
+    update();
+  });
+  appListPopup_->open();
+  appListPopup_->activateWindow();
+  appListPopup_->setFocus();
 }
 
 }  // namespace kov

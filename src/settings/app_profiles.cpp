@@ -58,4 +58,13 @@ bool removeAppProfile(IniFiles& ini, const std::string& file, std::string_view a
   return ini.removeString(file, kAppProfilesSection, appId);
 }
 
+bool readNotificationsEnabled(const IniDocument& doc) {
+  const auto value = doc.find(kToolSection, kNotificationsKey);
+  return !value || *value != "0";
+}
+
+bool writeNotificationsEnabled(IniFiles& ini, const std::string& file, bool enabled) {
+  return ini.setString(file, kToolSection, kNotificationsKey, enabled ? "1" : "0");
+}
+
 }  // namespace kov

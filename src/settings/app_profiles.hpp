@@ -47,4 +47,11 @@ struct AppProfileLinks {
                                    std::int32_t profile);
 [[nodiscard]] bool removeAppProfile(IniFiles& ini, const std::string& file, std::string_view appId);
 
+// The tool's own choices that older versions have no key for, in a section of its own:
+// Notifications=0 turns the desktop notes off (on without the key, or with any other value).
+inline constexpr std::string_view kToolSection = "KovGlide";
+inline constexpr std::string_view kNotificationsKey = "Notifications";
+[[nodiscard]] bool readNotificationsEnabled(const IniDocument& doc);
+[[nodiscard]] bool writeNotificationsEnabled(IniFiles& ini, const std::string& file, bool enabled);
+
 }  // namespace kov

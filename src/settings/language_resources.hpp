@@ -209,6 +209,29 @@ struct MacroSlotTexts {
   ConfirmTexts importQuestion;
 };
 
+// The list of profiles linked to applications.
+struct AppListTexts {
+  std::string_view title;         // the list's name (screen readers)
+  std::string_view seenThrough;   // %1: the desktop backend in use
+  std::string_view noBackend;     // why the Applications control does nothing here
+  std::string_view gnomeOff;      // the GNOME extension is not on yet, and how to turn it on
+  std::string_view gnomeCommand;
+  std::string_view gnomeLogin;
+  std::string_view notesOn;       // the desktop notifications choice, on and off
+  std::string_view notesOff;
+  std::string_view link;          // %1: the application id, %2: "Profile n"
+  std::string_view add;
+  std::string_view pick;          // heading of the open applications
+  std::string_view noneOpen;      // where the desktop cannot list them
+  std::string_view type;          // the row that takes a typed id
+  std::string_view typeHint;      // the typing box's placeholder
+  std::string_view whichProfile;  // %1: the application id
+  std::string_view back;
+  std::string_view remove;        // the remove mark's name (screen readers)
+  std::string_view notAnId;       // %1: what was typed
+  std::string_view notSaved;      // the file did not take the change
+};
+
 struct LanguageResources {
   Language language;  // the language this instance is for
   // What VER_SEL of the settings file's [Init] holds for this language.
@@ -223,6 +246,7 @@ struct LanguageResources {
   LanguageTexts texts;
   FileMessageTexts fileMessages;
   MacroSlotTexts macroSlots;
+  AppListTexts appList;
 };
 
 // The lists a designated initializer may leave short, and the values each pattern takes:
@@ -243,7 +267,8 @@ struct LanguageResources {
   return takesValues(t.plugInPrompt, 1) && takesValues(t.leftClickMoves, 2) && takesValues(t.leftClickStays, 2) &&
          takesValues(t.noPermission, 2) && takesValues(t.settingsNotSent, 1) &&
          takesValues(t.aboutVersion, 1) && takesValues(t.profileSaved, 1) && takesValues(t.profileImported, 1) &&
-         takesValues(t.profileOnMouse, 1) &&
+         takesValues(t.profileOnMouse, 1) && takesValues(r.appList.seenThrough, 1) &&
+         takesValues(r.appList.link, 2) && takesValues(r.appList.whichProfile, 1) && takesValues(r.appList.notAnId, 1) &&
          takesValues(t.macroImportedOne, 2) && takesValues(t.macroImportedMany, 2) && takesValues(f.withReason, 2) &&
          takesValues(f.inParentheses, 1) && takesValues(f.profileNotSaved, 1) && takesValues(f.folderNotWritable, 2) &&
          takesValues(f.folderNotPrivate, 2) &&

@@ -36,6 +36,7 @@ std::array<std::string, kMainElementCount> mainElementLabels() {
   set(l, MainElement::LanguageChinese, "lang_cn");
   set(l, MainElement::LanguageEnglish, "lang_en");
   set(l, MainElement::Logo, "logo");
+  set(l, MainElement::Applications, "applications");
   for (int j = 0; j < kDpiStops; ++j) set(l, nthElement(MainElement::FirstDpiValue, j), "dpi_value" + num(j));
   for (int s = 0; s < kButtonSlots; ++s) {
     const std::string slot = "slot" + num(s + 1);

@@ -59,6 +59,9 @@ enum class MainElement : std::uint8_t {
   FirstDpiStop = 60,     // kDpiStops per level, level by level
   FirstDpiMarker = 80,   // per level: lights the current level's selector; drawn, never hit
   FirstSlotLight = 90,   // per slot: the button on the mouse drawing; drawn, never hit
+  // Opens the list of profiles linked to applications. Part of the common strip (drawn and hit
+  // on every page) though its number lies past the strip's run.
+  Applications = 96,
 };
 
 // The macro and speed page (skin_advance*.ini).
@@ -199,6 +202,8 @@ inline constexpr int kSlotChevronRoom = 22;
 inline constexpr MainElement kMainLastHit = dpiStopElement(kDpiLevels - 1, kDpiStops - 1);
 
 static_assert(elementIndex(slotLightElement(kButtonSlots - 1)) < kMainElementCount);
+static_assert(elementIndex(slotLightElement(kButtonSlots - 1)) < elementIndex(MainElement::Applications));
+static_assert(elementIndex(MainElement::Applications) < kMainElementCount);
 static_assert(elementIndex(profileElement(kProfileCount)) < elementIndex(MainElement::TabMain));
 static_assert(elementIndex(nthElement(MainElement::FirstSlot, kButtonSlots)) <= elementIndex(MainElement::DpiHeading));
 static_assert(elementIndex(kMainLastHit) < elementIndex(MainElement::FirstDpiMarker));

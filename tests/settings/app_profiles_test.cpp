@@ -54,5 +54,32 @@ TEST(AppProfiles, WritesAndRemovesOneKeyKeepingTheRestOfTheFile) {
   EXPECT_EQ(test::readFile(path), "[Init]\nCurConfig=2\n[Config2]\nK0=1\n\n[AppProfiles]\nsteam=4\n");
 }
 
+// Only an explicit 0 turns the notes off: a file without the key (older versions) or with a
+// damaged value keeps them on; the choice is one key of the tool's own section.
+TEST(AppProfiles, NotificationsAreOffOnlyWhereTheFileSaysZero) {
+  const struct {
+    const char* file;
+    bool on;
+  } cases[] = {
+      {"[Init]\nCurConfig=1\n", true},
+      {"[KovGlide]\nNotifications=0\n", false},
+      {"[KovGlide]\nNotifications = 0\n", false},
+      {"[KovGlide]\nNotifications=1\n", true},
+      {"[KovGlide]\nNotifications=off\n", true},
+      {"[AppProfiles]\nNotifications=0\n", true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(readNotificationsEnabled(IniDocument::fromBytes(c.file)), c.on) << c.file;
+
+  test::TempDir dir;
+  StdFileStore store;
+  IniFiles ini{store};
+  const std::string path = dir.file("config.ini");
+  test::writeFile(path, "[Init]\nCurConfig=2\n[AppProfiles]\nsteam=4\n");
+  ASSERT_TRUE(writeNotificationsEnabled(ini, path, false));
+  ASSERT_TRUE(writeNotificationsEnabled(ini, path, true));
+  ASSERT_TRUE(writeNotificationsEnabled(ini, path, false));
+  EXPECT_EQ(test::readFile(path), "[Init]\nCurConfig=2\n[AppProfiles]\nsteam=4\n\n[KovGlide]\nNotifications=0\n");
+}
+
 }  // namespace
 }  // namespace kov

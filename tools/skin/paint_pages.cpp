@@ -264,6 +264,11 @@ QImage renderPage(const SkinDescription& skin, Page page, State state, int scale
       break;
   }
   paintElements(p, skin.main, 0, static_cast<int>(MainElement::LastCommon), state);
+  // The common strip's one member past its run; the main page drew it with its own elements.
+  if (page != Page::Main) {
+    const int applications = static_cast<int>(MainElement::Applications);
+    paintElements(p, skin.main, applications, applications, state);
+  }
   return img;
 }
 

@@ -42,8 +42,22 @@ void paintRow(QPainter& p, const QRectF& band, State s, bool category, bool grou
 
 }  // namespace
 
-int pickerWidth(Picker picker) { return picker == Picker::Main ? kPickerWidth : kCategoryWidth; }
-int pickerRows(Picker picker) { return picker == Picker::Main ? kPickerRows : kCategoryRows; }
+int pickerWidth(Picker picker) {
+  switch (picker) {
+    case Picker::Main: return kPickerWidth;
+    case Picker::Category: return kCategoryWidth;
+    case Picker::Applications: return kAppListWidth;
+  }
+  return kPickerWidth;
+}
+int pickerRows(Picker picker) {
+  switch (picker) {
+    case Picker::Main: return kPickerRows;
+    case Picker::Category: return kCategoryRows;
+    case Picker::Applications: return kAppListRows;
+  }
+  return kPickerRows;
+}
 int pickerHeight(Picker picker) { return pickerRows(picker) * kPickerRowHeight + 1; }
 
 QImage renderPicker(Picker picker, State state, int scale) {

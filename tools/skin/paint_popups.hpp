@@ -12,7 +12,8 @@
 
 namespace kov::skin {
 
-enum class Picker { Main, Category };
+// Applications: the list of profiles linked to applications, in the pickers' look, wider.
+enum class Picker { Main, Category, Applications };
 
 [[nodiscard]] int pickerWidth(Picker picker);
 [[nodiscard]] int pickerRows(Picker picker);

@@ -25,6 +25,8 @@ inline constexpr int kPickerRows = 10;
 inline constexpr int kCategoryWidth = 224;
 inline constexpr int kCategoryRows = 12;
 inline constexpr int kPickerRowHeight = 28;
+inline constexpr int kAppListWidth = 400;
+inline constexpr int kAppListRows = 12;
 inline constexpr int kWarningWidth = 400;
 inline constexpr int kWarningHeight = 200;
 

@@ -44,6 +44,8 @@ void describeCommonStrip(ElementTable& m) {
   m.add(M::Import, {20, 598, 100, 28}, "Import", "导入", Look::Button);
   m.add(M::Export, {126, 598, 100, 28}, "Export", "导出", Look::Button);
   m.add(M::Restore, {232, 598, 160, 28}, "Restore defaults", "恢复默认", Look::Button);
+  // Under the profile strip: the profiles linked to applications.
+  m.add(M::Applications, {398, 598, 148, 28}, "Applications", "应用程序", Look::Button);
   m.add(M::Hide, {652, 598, 128, 28}, "Hide to tray", "隐藏到托盘", Look::Button);
 }
 

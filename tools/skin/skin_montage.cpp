@@ -135,6 +135,8 @@ void Composer::stripTexts(QPainter& p) const {
   for (std::size_t i = 0; i <= elementIndex(MainElement::LastCommon); ++i)
     centred(p, layouts_.mainElementTexts[i], layouts_.mainElementRects[i],
             i == elementIndex(MainElement::Model) ? kYellow : kWhite);
+  const std::size_t applications = elementIndex(MainElement::Applications);
+  centred(p, layouts_.mainElementTexts[applications], layouts_.mainElementRects[applications], kWhite);
 }
 
 void Composer::applyMask(QImage& canvas) const {

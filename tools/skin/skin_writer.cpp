@@ -128,7 +128,8 @@ std::vector<std::string> writeSkinSet(const SkinDescription& skin, const std::fi
 
   jpeg("dpi_slider", [&](int scale) { return renderDpiKnob(skin, scale); });
 
-  for (const auto& [prefix, picker] : {std::pair{"menu", Picker::Main}, std::pair{"advanced menu", Picker::Category}}) {
+  for (const auto& [prefix, picker] : {std::pair{"menu", Picker::Main}, std::pair{"advanced menu", Picker::Category},
+                                      std::pair{"applications", Picker::Applications}}) {
     const std::string base = prefix;
     jpeg(base + "_normal", [&](int scale) { return renderPicker(picker, State::Normal, scale); });
     jpeg(base + "_over", [&](int scale) { return renderPicker(picker, State::Over, scale); });

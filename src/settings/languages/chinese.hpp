@@ -150,6 +150,28 @@ inline constexpr LanguageResources kChineseResources{
             .separator = "；",
             .importQuestion = {.message = "导入会用文件中的宏\n替换您的全部宏。继续吗？", .confirm = "导入", .cancel = "取消"},
         },
+    .appList =
+        {
+            .title = "按程序切换配置",
+            .seenThrough = "前台程序来源：%1",
+            .noBackend = "此桌面无法得知前台程序：按程序切换配置不可用",
+            .gnomeOff = "GNOME Shell：请启用焦点扩展",
+            .gnomeCommand = "gnome-extensions enable focus@kov-glide.github.io",
+            .gnomeLogin = "或在安装本工具后重新登录",
+            .notesOn = "桌面通知：开",
+            .notesOff = "桌面通知：关",
+            .link = "%1  →  %2",
+            .add = "添加程序…",
+            .pick = "已打开窗口的程序",
+            .noneOpen = "桌面无法列出程序：请输入程序 ID",
+            .type = "输入程序 ID…",
+            .typeHint = "程序 ID，例如 steam",
+            .whichProfile = "%1：使用哪个配置？",
+            .back = "‹ 返回",
+            .remove = "删除",
+            .notAnId = "不是有效的程序 ID：%1",
+            .notSaved = "程序列表未保存",
+        },
 };
 static_assert(listsAreFull(kChineseResources) && patternsTakeTheirValues(kChineseResources));
 

@@ -163,6 +163,28 @@ inline constexpr LanguageResources kEnglishResources{
                                .confirm = "Import",
                                .cancel = "Cancel"},
         },
+    .appList =
+        {
+            .title = "Profiles by application",
+            .seenThrough = "Application in front seen through %1",
+            .noBackend = "No desktop backend here can see the application in front: profiles by application are off",
+            .gnomeOff = "GNOME Shell: turn the focus extension on",
+            .gnomeCommand = "gnome-extensions enable focus@kov-glide.github.io",
+            .gnomeLogin = "or log in again after installing the tool",
+            .notesOn = "Desktop notifications: on",
+            .notesOff = "Desktop notifications: off",
+            .link = "%1  →  %2",
+            .add = "Add an application…",
+            .pick = "Applications with a window open",
+            .noneOpen = "The desktop does not list them: type an id",
+            .type = "Type an application id…",
+            .typeHint = "application id, e.g. steam",
+            .whichProfile = "%1: which profile?",
+            .back = "‹ Back",
+            .remove = "Remove",
+            .notAnId = "Not an application id: %1",
+            .notSaved = "The list of applications was not saved",
+        },
 };
 static_assert(listsAreFull(kEnglishResources) && patternsTakeTheirValues(kEnglishResources));
 

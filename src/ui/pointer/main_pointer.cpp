@@ -26,7 +26,9 @@ std::optional<MacroCommand> macroCommandOf(std::uint8_t hover) {
 
 void MainPointer::move(int x, int y) {
   const int mainLast = state_.currentPage == MainPage ? kMainHitLastMainPage : kMainHitLastOtherPages;
-  const std::uint8_t main = hitTest(layouts_.mainElementRects, mainLast, x, y);
+  std::uint8_t main = hitTest(layouts_.mainElementRects, mainLast, x, y);
+  if (main == kNoElement && elementRect(layouts_, MainElement::Applications).contains(x, y))
+    main = static_cast<std::uint8_t>(MainElement::Applications);
   const std::uint8_t colour = hitTest(layouts_.colourElementRects, kColourHitLast, x, y);
   const std::uint8_t advanced = hitTest(layouts_.advancedElementRects, kAdvancedHitLast, x, y);
   const bool changed = main != state_.mainHover || colour != state_.colourHover || advanced != state_.advancedHover;
@@ -154,6 +156,7 @@ void MainPointer::release(int x, int y) {
       break;
     case MainElement::Restore: actions_.restoreDefaults(); break;
     case MainElement::Logo: actions_.openWebPage(); break;
+    case MainElement::Applications: actions_.openAppList(); break;
     default: break;
   }
 }

@@ -64,6 +64,9 @@ class PointerActions {
   virtual void restoreDefaults() = 0;
   virtual void switchLanguage(Language language) = 0;
   virtual void openWebPage() = 0;
+  // The list of profiles linked to applications (or, where no backend sees the application in
+  // front, why there is none).
+  virtual void openAppList() = 0;
   // Repaint: on the advanced page hover changes repaint around its child controls only.
   virtual void repaint(bool aroundChildControls) = 0;
 };

@@ -84,7 +84,10 @@ QList<QRect> stateImageRects(std::uint8_t page, const SkinLayouts& layouts) {
     case AdvancedPage: add(layouts.advancedElementRects, kAdvancedElementCount); break;
     default: add(layouts.colourElementRects, kColourElementCount); break;
   }
-  if (page != MainPage) add(layouts.mainElementRects, static_cast<std::size_t>(kCommonTextCount));  // the common strip
+  if (page != MainPage) {  // the common strip
+    add(layouts.mainElementRects, static_cast<std::size_t>(kCommonTextCount));
+    rects.append(rectOf(layouts, MainElement::Applications));
+  }
   return rects;
 }
 
@@ -115,7 +118,8 @@ void PagePainter::paint(QPainter& p, QSize size, const PaintInputs& in) {
   // Hovered element of the page, lit or pressed.
   const auto& pointer = in.pointer;
   const auto& layouts = in.layouts;
-  if (pointer.currentPage == MainPage && pointer.mainHover != kNoElement)
+  if (pointer.currentPage == MainPage && pointer.mainHover != kNoElement &&
+      (in.applicationsEnabled || pointer.mainHover != elementIndex(MainElement::Applications)))
     images_.copyElement(p, rectAt(layouts.mainElementRects, pointer.mainHover), pointer.pressed ? down : over);
   if (pointer.currentPage == ColourPage && pointer.colourHover != kNoElement)
     images_.copyElement(p, rectAt(layouts.colourElementRects, pointer.colourHover), pointer.pressed ? down : over);
@@ -230,6 +234,9 @@ void PagePainter::commonStrip(QPainter& p, const PaintInputs& in, const ImageCro
     else if (is(i, tab) || is(i, currentLanguage))
       images_.copyElement(p, r, down);
   }
+  // The strip's member past its run (the main page lit it with its own elements).
+  if (pointer.currentPage != MainPage && in.applicationsEnabled && is(pointer.mainHover, MainElement::Applications))
+    images_.copyElement(p, rectOf(in.layouts, MainElement::Applications), pointer.pressed ? down : over);
 }
 
 void PagePainter::texts(QPainter& p, const PaintInputs& in) {
@@ -281,6 +288,8 @@ void PagePainter::texts(QPainter& p, const PaintInputs& in) {
       drawCentredText(p, rectAt(layouts.advancedElementRects, k), text, k == pointer.advancedHover ? kRed : kWhite);
     }
   }
+  drawCentredText(p, rectOf(layouts, MainElement::Applications), toQString(elementText(layouts, MainElement::Applications)),
+                  in.applicationsEnabled ? kWhite : kGrey);
 }
 
 QString cutSlotLabelAt(QPoint pos, const SkinLayouts& layouts, const MouseSettings& settings, const MacroStore& macros,

@@ -43,6 +43,9 @@ struct PaintInputs {
   bool previewDark = false;
   RecorderView recorder;
   DesktopPointerView desktop;
+  // The Applications control: off (greyed, never lit) where no backend sees the application in
+  // front.
+  bool applicationsEnabled = true;
 };
 
 // Page image names: normal, over, down per page.
