@@ -41,7 +41,7 @@ enum class Look {
   Close,
   Tab,
   Button,        // ordinary push button
-  AccentButton,  // the one outstanding button of a window (apply, record, confirm); variant = AccentKind
+  AccentButton,  // the one outstanding button of a window (apply, record, confirm); variant = kAccentPlain or kAccentRecord
   Slot,          // a button slot's function label; variant = slot 0..5
   MousePart,     // a button of the mouse drawing; variant = slot 0..5
   LevelMarker,   // current DPI level: the light inside the level's selector; variant = level
@@ -50,15 +50,18 @@ enum class Look {
   Radio,         // DPI level selector: a ring whose centre the level marker lights
   Segment,       // one step of a ten-step scale
   Toggle,        // an on/off box with an indicator light
-  Glyph,         // a square button showing a symbol; variant = GlyphKind
+  Glyph,         // a square button showing a symbol; variant = kGlyphMinus or kGlyphPlus
   FireBar,       // the fire-interval bar: the down image holds it full
   ValueBox,      // a framed value the program writes in (fire time, counters, DPI value)
   ModeCard,      // lighting mode; variant = mode 0..3
   Preview,       // the lighting preview: differs by colour image, not by state
 };
 
-enum GlyphKind { kGlyphMinus = 0, kGlyphPlus = 1 };
-enum AccentKind { kAccentPlain = 0, kAccentRecord = 1 };  // the record button carries a dot
+// Variants of a Glyph and of an AccentButton.
+inline constexpr int kGlyphMinus = 0;
+inline constexpr int kGlyphPlus = 1;
+inline constexpr int kAccentPlain = 0;
+inline constexpr int kAccentRecord = 1;  // the record button carries a dot
 
 struct Element {
   int index = -1;

@@ -34,7 +34,11 @@ constexpr std::uint8_t kTagUsage = 0x0;
 constexpr std::size_t kGlobalStackLimit = 16;
 constexpr std::uint32_t kMaxReportId = 255;
 
-enum Kind : std::size_t { INPUT = 0, OUTPUT = 1, FEATURE = 2, KIND_COUNT = 3 };
+// The three kinds of main item, as indices of a report's lengths.
+constexpr std::size_t kInput = 0;
+constexpr std::size_t kOutput = 1;
+constexpr std::size_t kFeature = 2;
+constexpr std::size_t kKindCount = 3;
 
 struct GlobalState {
   std::uint32_t usagePage = 0;
@@ -110,9 +114,9 @@ class Parser {
 
   void mainItem(std::uint8_t tag) {
     switch (tag) {
-      case kTagInput: addReport(INPUT); break;
-      case kTagOutput: addReport(OUTPUT); break;
-      case kTagFeature: addReport(FEATURE); break;
+      case kTagInput: addReport(kInput); break;
+      case kTagOutput: addReport(kOutput); break;
+      case kTagFeature: addReport(kFeature); break;
       case kTagCollection:
         if (depth_ == 0) startCollection();
         ++depth_;
@@ -172,8 +176,8 @@ class Parser {
     reports_.clear();
   }
 
-  void addReport(Kind kind) {
-    if (kind == INPUT && global_.reportId != 0) info_.numberedInputReports = true;
+  void addReport(std::size_t kind) {
+    if (kind == kInput && global_.reportId != 0) info_.numberedInputReports = true;
     if (depth_ == 0) return;  // data outside every collection belongs to no collection
     const std::uint64_t bits =
         static_cast<std::uint64_t>(global_.reportSize) * static_cast<std::uint64_t>(global_.reportCount);
@@ -184,9 +188,9 @@ class Parser {
   void finishCollection() {
     TopLevelCollection& c = info_.collections.back();
     for (const auto& [id, bits] : reports_) {
-      std::size_t* lengths[KIND_COUNT] = {&c.inputReportLength, &c.outputReportLength,
+      std::size_t* lengths[kKindCount] = {&c.inputReportLength, &c.outputReportLength,
                                           &c.featureReportLength};
-      for (std::size_t k = 0; k < KIND_COUNT; ++k) {
+      for (std::size_t k = 0; k < kKindCount; ++k) {
         if (bits[k] != 0) *lengths[k] = std::max(*lengths[k], reportLength(bits[k]));
       }
     }
@@ -201,7 +205,7 @@ class Parser {
   std::size_t usageSize_ = 0;
   std::size_t depth_ = 0;
   // Bits per report id and kind inside the current top-level collection.
-  std::map<std::uint32_t, std::array<std::uint64_t, KIND_COUNT>> reports_;
+  std::map<std::uint32_t, std::array<std::uint64_t, kKindCount>> reports_;
 };
 
 }  // namespace
