@@ -1,9 +1,11 @@
 // Profiles linked to applications, per focus backend that runs here (X11: Xvfb, openbox and two
-// real X clients; Sway: sway headless with two foot terminals, as the backend tests run it):
+// real X clients; Sway: sway headless with two foot terminals; KWin: kwin_wayland --virtual on a
+// private session bus with two Qt Wayland windows; as the backend tests run them):
 //  (a) focus change -> first report of the new profile on the virtual mouse: the tool's window
 //      wired as the program wires it, the backend on the private desktop, and the focus moved
 //      as xdotool windowactivate moves it (a _NET_ACTIVE_WINDOW request to the window manager;
-//      on Sway a focus command over its IPC, as swaymsg sends it),
+//      on Sway a focus command over its IPC, as swaymsg sends it; on KWin a small script loaded
+//      and started over D-Bus that sets the active window, as kdotool does it),
 //      alternately to the linked application (profile 3) and back (the user's profile 1).
 //      A switch waits on purpose until the focus has held for the settle time (150 ms, so that
 //      alt-tab past a window does nothing); the figures are the whole delay and the part past
@@ -22,6 +24,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QThread>
 
 #include <algorithm>
@@ -42,6 +45,8 @@
 #include "desktop_services.hpp"
 #include "device/profile_switch.hpp"
 #include "device/system_services.hpp"
+#include "kwin_session.hpp"
+#include "platform/desktop/focus/kwin_focus_watcher.hpp"
 #include "platform/desktop/focus/sway_focus_watcher.hpp"
 #include "platform/desktop/focus/x11_focus_watcher.hpp"
 #include "sway_session.hpp"
@@ -337,6 +342,58 @@ class SwayCommands {
   QLocalSocket socket_;
 };
 
+// KWin has no call that activates a window: a script does it (workspace.activeClient on Plasma 5,
+// activeWindow on 6), loaded and started over D-Bus without waiting for the answers, on a
+// connection of its own; the script of the change before is unloaded after.
+class KWinActivation {
+ public:
+  explicit KWinActivation(const QString& address)
+      : bus_(QDBusConnection::connectToBus(address, QStringLiteral("kwin-bench-activation"))) {
+    for (const char* appId : {"KovAlpha", "KovBeta"}) {
+      auto file = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/kov-bench-kwin-XXXXXX.js"));
+      const QString text = QStringLiteral(R"js(
+var all = workspace.windowList ? workspace.windowList() : workspace.clientList();
+for (var i = 0; i < all.length; ++i) {
+  if (String(all[i].resourceClass).toLowerCase() == "%1" || String(all[i].desktopFileName).toLowerCase() == "%1") {
+    if (workspace.windowList) workspace.activeWindow = all[i]; else workspace.activeClient = all[i];
+  }
+}
+)js").arg(QString::fromLatin1(appId).toLower());
+      if (!file->open() || file->write(text.toUtf8()) < 0 || !file->flush()) return;
+      scripts_.push_back(std::move(file));
+    }
+  }
+  ~KWinActivation() {
+    unloadLast();
+    QDBusConnection::disconnectFromBus(QStringLiteral("kwin-bench-activation"));
+  }
+  [[nodiscard]] bool ready() const { return bus_.isConnected() && scripts_.size() == 2; }
+  void activate(int i) {
+    const QString name = QStringLiteral("kov-bench-activate-%1").arg(++count_);
+    bus_.send(scripting(QStringLiteral("loadScript"), {scripts_.at(static_cast<std::size_t>(i))->fileName(), name}));
+    bus_.send(scripting(QStringLiteral("start"), {}));
+    unloadLast();
+    last_ = name;
+  }
+
+ private:
+  static QDBusMessage scripting(const QString& method, const QVariantList& args) {
+    QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.kde.KWin"), QStringLiteral("/Scripting"),
+                                                       QStringLiteral("org.kde.kwin.Scripting"), method);
+    call.setArguments(args);
+    return call;
+  }
+  void unloadLast() {
+    if (!last_.isEmpty()) bus_.send(scripting(QStringLiteral("unloadScript"), {last_}));
+    last_.clear();
+  }
+
+  QDBusConnection bus_;
+  std::vector<std::unique_ptr<QTemporaryFile>> scripts_;
+  QString last_;
+  int count_ = 0;
+};
+
 int run(int rounds) {
   std::printf("load average before: %s\n", loadAverage().c_str());
   int failed = 0;
@@ -361,6 +418,24 @@ int run(int rounds) {
           commands.run(i == 0 ? QByteArrayLiteral("[app_id=\"KovAlpha\"] focus") : QByteArrayLiteral("[app_id=\"KovBeta\"] focus"));
         }, rounds);
       }
+    }
+  }
+  {
+    test::KWinSession kwin;
+    const auto shown = [&](const QString& appId) {
+      QProcess* client = kwin.openClient(appId);
+      return spinUntil([client] { return client->canReadLine() || client->waitForReadyRead(50); },
+                       std::chrono::seconds(20));
+    };
+    if (!kwin.ready() || !shown(QStringLiteral("KovAlpha")) || !shown(QStringLiteral("KovBeta"))) {
+      std::printf("kwin: not run (%s)\n", kwin.ready() ? "its clients did not open" : qPrintable(kwin.why()));
+    } else {
+      KWinActivation activation(kwin.address());
+      if (!activation.ready())
+        std::printf("kwin: not run (no bus connection or script file for the switch)\n");
+      else
+        failed |= measure("kwin", std::make_unique<KWinFocusWatcher>(kwin.bus),
+                          [&](int i) { activation.activate(i); }, rounds);
     }
   }
   std::printf("load average after: %s\n", loadAverage().c_str());
