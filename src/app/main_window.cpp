@@ -55,6 +55,7 @@ MainWindow::MainWindow(AppModel& model, DeviceLink& device, const QIcon& icon, Q
   setAttribute(Qt::WA_OpaquePaintEvent);  // every paint covers the whole window: no erase
   resize(kFallbackSize);
   toast_ = new StatusToast(fonts_, *this);
+  startKeyboard();
 
   connect(&tray_, &Tray::showWindowRequested, this, &MainWindow::showFromTray);
   connect(&tray_, &Tray::exitRequested, this, [this] { quit(0); });
@@ -157,6 +158,8 @@ QImage MainWindow::composePage() {
     painter_->compose(canvas, paintInputs());
   else
     canvas.fill(Qt::black);
+  QPainter mark(&canvas);
+  paintFocusMark(mark);
   return canvas;
 }
 
@@ -180,6 +183,7 @@ void MainWindow::paintEvent(QPaintEvent*) {
     painter_->paint(p, size(), paintInputs());
   else
     p.fillRect(rect(), Qt::black);
+  paintFocusMark(p);
 }
 
 void MainWindow::mouseMoveEvent(QMouseEvent* event) {
@@ -411,6 +415,7 @@ bool MainWindow::event(QEvent* event) {
 
 void MainWindow::keyReleaseEvent(QKeyEvent* event) {
   if (macroPage_ && macroPage_->recordKey(event)) return;
+  if (keyboardRelease(event)) return;
   QWidget::keyReleaseEvent(event);
 }
 
@@ -422,6 +427,7 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
     event->accept();
     return;
   }
+  if (keyboardPress(event)) return;
   switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:

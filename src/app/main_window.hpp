@@ -46,6 +46,7 @@ class LedPreview;
 class PickerController;
 class StatusToast;
 class WarningDialog;
+class WindowKeyboard;
 
 class MainWindow : public QWidget,
                    private PointerActions,
@@ -142,8 +143,15 @@ class MainWindow : public QWidget,
   bool eventFilter(QObject* watched, QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
+  bool focusNextPrevChild(bool next) override;
 
  private:
+  // main_window_keyboard.cpp: the window from the keyboard and to assistive technology.
+  void startKeyboard();
+  void paintFocusMark(QPainter& p) const;
+  bool keyboardPress(QKeyEvent* event);
+  bool keyboardRelease(QKeyEvent* event);
+
   // PointerActions (main_window_commands.cpp)
   void switchPage(std::uint8_t page) override;
   void saveConfiguration() override;
@@ -228,6 +236,7 @@ class MainWindow : public QWidget,
   ExitSequence exit_;
   PickerController* pickers_ = nullptr;  // made at the first picker; a child of the window
   StatusToast* toast_ = nullptr;         // a child of the window
+  WindowKeyboard* keyboard_ = nullptr;   // a child of the window
   QPointer<WarningDialog> restoreQuestion_;
   QPointer<WarningDialog> importQuestion_;
   QPointer<WarningDialog> unappliedQuestion_;

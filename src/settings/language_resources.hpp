@@ -232,6 +232,15 @@ struct AppListTexts {
   std::string_view notSaved;      // the file did not take the change
 };
 
+// What assistive technology is told of the window's controls that the skin gives no caption.
+struct ControlNameTexts {
+  std::string_view logo;        // the maker's logo, which opens the project's page
+  std::string_view dpiValue;    // a DPI level's value; %1: the DPI
+  std::string_view macroName;   // the macro page's child controls
+  std::string_view steps;
+  std::string_view repeatCount;
+};
+
 struct LanguageResources {
   Language language;  // the language this instance is for
   // What VER_SEL of the settings file's [Init] holds for this language.
@@ -247,6 +256,7 @@ struct LanguageResources {
   FileMessageTexts fileMessages;
   MacroSlotTexts macroSlots;
   AppListTexts appList;
+  ControlNameTexts controls;
 };
 
 // The lists a designated initializer may leave short, and the values each pattern takes:
@@ -280,7 +290,8 @@ struct LanguageResources {
          takesValues(f.nothingChanged, 1) && takesValues(f.unsavedMacrosBlock, 2) && takesValues(f.restoreNotDone, 2) &&
          takesValues(f.macroFileUnreadable, 1) && takesValues(r.macroSlots.deleted, 3) &&
          takesValues(r.macroSlots.notImported, 3) && takesValues(r.macroSlots.inProfile, 2) &&
-         takesValues(r.macroSlots.nowPlays, 2) && !r.macroSlots.buttons[5].empty();
+         takesValues(r.macroSlots.nowPlays, 2) && !r.macroSlots.buttons[5].empty() &&
+         takesValues(r.controls.dpiValue, 1) && !r.controls.repeatCount.empty();
 }
 
 }  // namespace kov

@@ -172,6 +172,14 @@ inline constexpr LanguageResources kChineseResources{
             .notAnId = "不是有效的程序 ID：%1",
             .notSaved = "程序列表未保存",
         },
+    .controls =
+        {
+            .logo = "项目网页",
+            .dpiValue = "%1 DPI",
+            .macroName = "宏名称",
+            .steps = "步骤",
+            .repeatCount = "重复次数",
+        },
 };
 static_assert(listsAreFull(kChineseResources) && patternsTakeTheirValues(kChineseResources));
 

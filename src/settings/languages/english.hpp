@@ -185,6 +185,14 @@ inline constexpr LanguageResources kEnglishResources{
             .notAnId = "Not an application id: %1",
             .notSaved = "The list of applications was not saved",
         },
+    .controls =
+        {
+            .logo = "Project web page",
+            .dpiValue = "%1 DPI",
+            .macroName = "Macro name",
+            .steps = "Steps",
+            .repeatCount = "Repeat count",
+        },
 };
 static_assert(listsAreFull(kEnglishResources) && patternsTakeTheirValues(kEnglishResources));
 

@@ -80,6 +80,7 @@ void FunctionPicker::followRow() {
   aimTimer_.stop();
   if (!isCategoryRow(row())) {
     category_.reset();
+    keysInCategory_ = false;
     return;
   }
   if (category_ == nullptr || category_->pickerRow() != row()) openCategory(row());
@@ -87,6 +88,7 @@ void FunctionPicker::followRow() {
 
 void FunctionPicker::openCategory(int pickerRow) {
   category_.reset();
+  keysInCategory_ = false;
   auto category = std::make_unique<CategoryPicker>(context(), slot_, pickerRow, this);
   connect(category.get(), &CategoryPicker::chosen, this, &FunctionPicker::chosen);
   // The pointer has arrived: the rows it crossed on the way do not take over, and the category's

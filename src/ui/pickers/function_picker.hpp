@@ -27,6 +27,8 @@ class CategoryPicker : public PickerList {
   CategoryPicker(const PickerContext& ctx, int slot, int pickerRow, QWidget* owner);
 
   [[nodiscard]] int pickerRow() const { return pickerRow_; }
+  // Enter on the lit row: as a click on it.
+  void chooseLitRow() { released(); }
 
  Q_SIGNALS:
   void chosen();
@@ -60,6 +62,12 @@ class FunctionPicker : public PickerList {
   // Moves the picker to anchor, below its slot, or where it fits on screen (the available area
   // of the screen that holds the window); its category pickers stay on that screen too.
   void placeAt(QPoint anchor, int slotHeight, const QRect& screen);
+  // The keyboard (picker_keys.cpp): Up and Down move the lit row, Right or Enter on a category
+  // row opens its picker with its first row lit and moves into it, Left comes back out, Enter
+  // or Space chooses the lit row. Returns whether the key was one of them.
+  bool key(int key);
+  // The keys move in the category picker.
+  [[nodiscard]] bool keysInCategory() const { return keysInCategory_; }
 
  Q_SIGNALS:
   void chosen();
@@ -79,6 +87,7 @@ class FunctionPicker : public PickerList {
   QRect screen_;
   QTimer aimTimer_;
   std::unique_ptr<CategoryPicker> category_;
+  bool keysInCategory_ = false;
 };
 
 }  // namespace kov

@@ -15,7 +15,10 @@ PickerController::~PickerController() { close(); }
 
 void PickerController::openForSlot(int slot, QPoint anchorGlobal, int slotHeight) {
   close();
-  if (slot < 0 || slot >= kButtonSlots) return;
+  if (slot < 0 || slot >= kButtonSlots) {
+    byKeyboard_ = false;
+    return;
+  }
   slot_ = slot;
   anchor_ = anchorGlobal;
   slotHeight_ = slotHeight;
@@ -39,17 +42,23 @@ void PickerController::openForSlot(int slot, QPoint anchorGlobal, int slotHeight
 void PickerController::onWarningFinished(int result) {
   warning_ = nullptr;
   // Only an explicit cancel stops; any other end goes on, as a confirm does.
-  if (result != WarningDialog::Cancel) showPicker();
+  if (result != WarningDialog::Cancel)
+    showPicker();
+  else
+    byKeyboard_ = false;
 }
 
 void PickerController::showPicker() {
   auto* picker = new FunctionPicker(ctx_, slot_, mainWindow_);
   if (picker->drawnSize().isEmpty()) {  // no picker images: nothing to choose from
+    byKeyboard_ = false;
     delete picker;
     return;
   }
   connect(picker, &FunctionPicker::chosen, this, &PickerController::onChosen);
   picker->placeAt(anchor_, slotHeight_, mainWindow_->screen()->availableGeometry());
+  if (byKeyboard_) picker->stepRow(+1);
+  byKeyboard_ = false;
   picker->show();
   picker_ = picker;
   qApp->installEventFilter(this);
@@ -68,6 +77,8 @@ void PickerController::endPicker() {
   picker_->deleteLater();
   picker_ = nullptr;
 }
+
+bool PickerController::key(int key) { return picker_ != nullptr && picker_->key(key); }
 
 void PickerController::close() {
   endPicker();

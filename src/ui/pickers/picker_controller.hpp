@@ -30,6 +30,11 @@ class PickerController : public QObject {
   void openForSlot(int slot, QPoint anchorGlobal, int slotHeight = 0);
   // Ends an open picker, or a warning still waiting for its answer (then no picker opens).
   void close();
+  // The next picker opened comes from the keyboard: it opens with its first row lit.
+  void openNextByKeyboard() { byKeyboard_ = true; }
+  // A key while a picker is open (FunctionPicker::key); false when none is open or the key is
+  // not the pickers'.
+  bool key(int key);
   // A main picker is open.
   [[nodiscard]] bool isOpen() const { return picker_ != nullptr; }
 
@@ -54,6 +59,7 @@ class PickerController : public QObject {
   int slot_ = 0;
   QPoint anchor_;
   int slotHeight_ = 0;
+  bool byKeyboard_ = false;
   QPointer<FunctionPicker> picker_;
   QPointer<WarningDialog> warning_;
 };

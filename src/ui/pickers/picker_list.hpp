@@ -45,6 +45,12 @@ class PickerList : public QWidget {
   [[nodiscard]] QImage compose() const;
   // Row `row`'s text as it is drawn: cut to the row's room when it is wider.
   [[nodiscard]] QString shownText(int row) const;
+  // Row `row`'s whole text (what its tooltip and a screen reader say).
+  [[nodiscard]] QString rowName(int row) const { return rowText(row); }
+
+  // The keyboard: lights the row `delta` rows on, round from the last to the first and back; from
+  // no lit row, the first or the last. The pointer takes over again when it moves.
+  void stepRow(int delta);
 
  protected:
   [[nodiscard]] virtual QString rowText(int row) const = 0;

@@ -1,0 +1,250 @@
+#include "app/window_accessible.hpp"
+
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QAccessibleWidget>
+#include <QPointer>
+#include <QWindow>
+#include <map>
+#include <vector>
+#include <utility>
+
+#include "app/window_keyboard.hpp"
+#include "ui/pickers/function_picker.hpp"
+
+namespace kov {
+
+namespace {
+
+QAccessible::Role qtRole(ControlDescription::Role role) {
+  switch (role) {
+    case ControlDescription::Role::PageTab: return QAccessible::PageTab;
+    case ControlDescription::Role::ComboBox: return QAccessible::ComboBox;
+    case ControlDescription::Role::Slider: return QAccessible::Slider;
+    case ControlDescription::Role::CheckBox: return QAccessible::CheckBox;
+    case ControlDescription::Role::RadioButton: return QAccessible::RadioButton;
+    case ControlDescription::Role::Button: return QAccessible::Button;
+  }
+  return QAccessible::Button;
+}
+
+// One of the skin's controls: control `index` of `page`, valid while that page is shown.
+class SkinControlAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+ public:
+  SkinControlAccessible(WindowKeyboard* keyboard, std::uint8_t page, int index)
+      : keyboard_(keyboard), page_(page), index_(index) {}
+
+  [[nodiscard]] bool isValid() const override {
+    return keyboard_ != nullptr && keyboard_->page() == page_ &&
+           index_ < static_cast<int>(keyboard_->controls().size());
+  }
+  [[nodiscard]] QObject* object() const override { return nullptr; }
+  [[nodiscard]] QWindow* window() const override { return isValid() ? keyboard_->window().windowHandle() : nullptr; }
+  [[nodiscard]] QAccessibleInterface* parent() const override {
+    return isValid() ? QAccessible::queryAccessibleInterface(&keyboard_->window()) : nullptr;
+  }
+  [[nodiscard]] QAccessibleInterface* child(int) const override { return nullptr; }
+  [[nodiscard]] int childCount() const override { return 0; }
+  [[nodiscard]] int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+  [[nodiscard]] QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+  [[nodiscard]] QAccessibleInterface* focusChild() const override { return nullptr; }
+
+  [[nodiscard]] QString text(QAccessible::Text t) const override {
+    if (!isValid()) return {};
+    const ControlDescription d = describe();
+    switch (t) {
+      case QAccessible::Name: return d.name;
+      case QAccessible::Value: return d.value;
+      case QAccessible::Description: return d.description;
+      default: return {};
+    }
+  }
+  void setText(QAccessible::Text, const QString&) override {}
+  [[nodiscard]] QRect rect() const override {
+    if (!isValid()) return {};
+    const QRect r = keyboard_->area(control());
+    return {keyboard_->window().mapToGlobal(r.topLeft()), r.size()};
+  }
+  [[nodiscard]] QAccessible::Role role() const override {
+    return isValid() ? qtRole(describe().role) : QAccessible::NoRole;
+  }
+  [[nodiscard]] QAccessible::State state() const override {
+    QAccessible::State s;
+    if (!isValid()) {
+      s.invalid = true;
+      return s;
+    }
+    const ControlDescription d = describe();
+    s.focusable = true;
+    s.focused = keyboard_->focusIndex() == index_ && keyboard_->window().hasFocus();
+    s.checkable = d.checkable;
+    s.checked = d.checked;
+    s.selected = d.selected;
+    s.hasPopup = d.hasPopup;
+    s.expandable = d.hasPopup;
+    s.expanded = d.expanded;
+    s.collapsed = d.hasPopup && !d.expanded;
+    return s;
+  }
+  void* interface_cast(QAccessible::InterfaceType type) override {
+    return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
+  }
+
+  [[nodiscard]] QStringList actionNames() const override { return {pressAction()}; }
+  void doAction(const QString& name) override {
+    if (name == pressAction() && isValid()) keyboard_->activate(index_);
+  }
+  [[nodiscard]] QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+ private:
+  [[nodiscard]] PageControl control() const { return keyboard_->controls()[static_cast<std::size_t>(index_)]; }
+  [[nodiscard]] ControlDescription describe() const { return keyboard_->describe(control()); }
+
+  QPointer<WindowKeyboard> keyboard_;
+  std::uint8_t page_;
+  int index_;
+};
+
+// The window: its children are the shown page's controls. The skin's controls are made once per
+// page and place and registered with Qt, which owns them from then on.
+class WindowAccessible : public QAccessibleWidget {
+ public:
+  WindowAccessible(QWidget* window, WindowKeyboard* keyboard)
+      : QAccessibleWidget(window, QAccessible::Window), keyboard_(keyboard) {}
+  ~WindowAccessible() override {
+    for (const auto& [key, id] : ids_) QAccessible::deleteAccessibleInterface(id);
+  }
+
+  [[nodiscard]] int childCount() const override {
+    return keyboard_ ? static_cast<int>(keyboard_->controls().size()) : QAccessibleWidget::childCount();
+  }
+  [[nodiscard]] QAccessibleInterface* child(int index) const override {
+    if (!keyboard_) return QAccessibleWidget::child(index);
+    const std::vector<PageControl> list = keyboard_->controls();
+    if (index < 0 || index >= static_cast<int>(list.size())) return nullptr;
+    const PageControl& control = list[static_cast<std::size_t>(index)];
+    if (control.kind == ControlKind::ChildControl) {
+      keyboard_->nameChildren();
+      QWidget* widget = keyboard_->childWidget(control.n);
+      return widget ? QAccessible::queryAccessibleInterface(widget) : nullptr;
+    }
+    const std::pair<int, int> key{keyboard_->page(), index};
+    auto it = ids_.find(key);
+    if (it == ids_.end())
+      it = ids_.emplace(key, QAccessible::registerAccessibleInterface(
+                                 new SkinControlAccessible(keyboard_, keyboard_->page(), index)))
+               .first;
+    return QAccessible::accessibleInterface(it->second);
+  }
+  [[nodiscard]] int indexOfChild(const QAccessibleInterface* child) const override {
+    if (!keyboard_ || child == nullptr) return -1;
+    for (int i = 0; i < childCount(); ++i)
+      if (this->child(i) == child) return i;
+    return -1;
+  }
+  [[nodiscard]] QAccessibleInterface* childAt(int x, int y) const override {
+    if (!keyboard_) return QAccessibleWidget::childAt(x, y);
+    const QPoint at = widget()->mapFromGlobal(QPoint(x, y));
+    const std::vector<PageControl> list = keyboard_->controls();
+    for (int i = 0; i < static_cast<int>(list.size()); ++i)
+      if (keyboard_->area(list[static_cast<std::size_t>(i)]).contains(at)) return child(i);
+    return nullptr;
+  }
+  [[nodiscard]] QAccessibleInterface* focusChild() const override {
+    if (!keyboard_) return QAccessibleWidget::focusChild();
+    const int index = keyboard_->focusIndex();
+    return index >= 0 ? child(index) : nullptr;
+  }
+
+ private:
+  QPointer<WindowKeyboard> keyboard_;
+  mutable std::map<std::pair<int, int>, QAccessible::Id> ids_;
+};
+
+// A picker: a menu whose items are its rows.
+class PickerRowAccessible : public QAccessibleInterface {
+ public:
+  PickerRowAccessible(PickerList* list, int row) : list_(list), row_(row) {}
+  [[nodiscard]] bool isValid() const override { return list_ != nullptr && row_ <= list_->drawnRows(); }
+  [[nodiscard]] QObject* object() const override { return nullptr; }
+  [[nodiscard]] QWindow* window() const override { return list_ ? list_->windowHandle() : nullptr; }
+  [[nodiscard]] QAccessibleInterface* parent() const override {
+    return list_ ? QAccessible::queryAccessibleInterface(list_.data()) : nullptr;
+  }
+  [[nodiscard]] QAccessibleInterface* child(int) const override { return nullptr; }
+  [[nodiscard]] int childCount() const override { return 0; }
+  [[nodiscard]] int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+  [[nodiscard]] QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+  [[nodiscard]] QAccessibleInterface* focusChild() const override { return nullptr; }
+  [[nodiscard]] QString text(QAccessible::Text t) const override {
+    return t == QAccessible::Name && isValid() ? list_->rowName(row_) : QString();
+  }
+  void setText(QAccessible::Text, const QString&) override {}
+  [[nodiscard]] QRect rect() const override {
+    if (!isValid()) return {};
+    return {list_->mapToGlobal(QPoint(0, (row_ - 1) * list_->rowHeight())), QSize(list_->pickerWidth(), list_->rowHeight())};
+  }
+  [[nodiscard]] QAccessible::Role role() const override { return QAccessible::MenuItem; }
+  [[nodiscard]] QAccessible::State state() const override {
+    QAccessible::State s;
+    s.invalid = !isValid();
+    s.focusable = true;
+    s.selectable = true;
+    s.selected = isValid() && list_->row() == row_;
+    s.focused = s.selected;
+    s.hasPopup = s.selected && isCategoryRow(row_) && qobject_cast<FunctionPicker*>(list_.data()) != nullptr;
+    return s;
+  }
+
+ private:
+  QPointer<PickerList> list_;
+  int row_;
+};
+
+class PickerAccessible : public QAccessibleWidget {
+ public:
+  explicit PickerAccessible(PickerList* list) : QAccessibleWidget(list, QAccessible::PopupMenu), list_(list) {}
+  ~PickerAccessible() override {
+    for (const QAccessible::Id id : ids_) QAccessible::deleteAccessibleInterface(id);
+  }
+  [[nodiscard]] int childCount() const override { return list_ ? list_->drawnRows() : 0; }
+  [[nodiscard]] QAccessibleInterface* child(int index) const override {
+    if (index < 0 || index >= childCount()) return nullptr;
+    while (static_cast<int>(ids_.size()) <= index)
+      ids_.push_back(QAccessible::registerAccessibleInterface(new PickerRowAccessible(list_, static_cast<int>(ids_.size()) + 1)));
+    return QAccessible::accessibleInterface(ids_[static_cast<std::size_t>(index)]);
+  }
+  [[nodiscard]] int indexOfChild(const QAccessibleInterface* child) const override {
+    for (int i = 0; i < childCount(); ++i)
+      if (this->child(i) == child) return i;
+    return -1;
+  }
+  [[nodiscard]] QAccessibleInterface* focusChild() const override {
+    return list_ && list_->row() >= 1 && list_->row() <= childCount() ? child(list_->row() - 1) : nullptr;
+  }
+
+ private:
+  QPointer<PickerList> list_;
+  mutable std::vector<QAccessible::Id> ids_;
+};
+
+QAccessibleInterface* accessibleFor(const QString&, QObject* object) {
+  if (auto* list = qobject_cast<PickerList*>(object)) return new PickerAccessible(list);
+  auto* widget = qobject_cast<QWidget*>(object);
+  if (widget == nullptr || !widget->isWindow()) return nullptr;
+  if (auto* keyboard = widget->findChild<WindowKeyboard*>(QString(), Qt::FindDirectChildrenOnly))
+    return new WindowAccessible(widget, keyboard);
+  return nullptr;
+}
+
+}  // namespace
+
+void installWindowAccessibility() {
+  static const bool installed = [] {
+    QAccessible::installFactory(accessibleFor);
+    return true;
+  }();
+  (void)installed;
+}
+
+}  // namespace kov

@@ -1,0 +1,109 @@
+#pragma once
+// The main window from the keyboard. Tab and Shift+Tab walk the page's controls in reading
+// order (ui/page_controls.hpp), the macro page's child controls among them; the control in
+// focus carries a mark in the skin's accent colour, shown from the first Tab on (a click hides
+// it again, as desktops show focus only to keyboard users). Space or Enter acts on the control
+// as a click does, through the window's own pointer handling: the keyboard has no commands of
+// its own. Arrows choose within a control (a DPI level's stop, a speed step, a mode); on a DPI
+// level, Space ticks its box and Enter makes it current, Up and Down go to the level above or
+// below. While a picker is open the keys drive it (PickerController::key).
+//
+// The window's accessible interface (window_accessible.hpp) lists the same controls, with the
+// texts described here.
+
+#include <QObject>
+#include <QRect>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "macros/macro_record.hpp"
+#include "settings/runtime_state.hpp"
+#include "ui/page_controls.hpp"
+#include "ui/pointer/main_pointer.hpp"
+
+class QKeyEvent;
+class QPainter;
+
+namespace kov {
+
+class MacroPage;
+class PickerController;
+
+// What assistive technology is told about a control, in the language in force.
+struct ControlDescription {
+  enum class Role { PageTab, ComboBox, Slider, CheckBox, RadioButton, Button };
+  Role role = Role::Button;
+  QString name;
+  QString value;
+  QString description;  // the value and what else a screen reader says after the name
+  bool checkable = false;
+  bool checked = false;
+  bool selected = false;
+  bool hasPopup = false;
+  bool expanded = false;
+};
+
+struct KeyboardContext {
+  QWidget& window;
+  PointerState& pointer;
+  MainPointer& mainPointer;
+  const SkinLayouts& layouts;
+  const MouseSettings& settings;
+  const MacroStore& macros;
+  const RuntimeState& runtime;
+  std::function<PickerController*()> pickers;  // null until the first picker
+  std::function<MacroPage*()> macroPage;
+};
+
+class WindowKeyboard : public QObject {
+  Q_OBJECT
+ public:
+  explicit WindowKeyboard(KeyboardContext context);
+
+  // Tab (next) or Shift+Tab; false while a recording takes every key.
+  bool focusNext(bool next);
+  // Keys that reach the window itself; returns whether they were the keyboard's.
+  bool keyPress(QKeyEvent* event);
+  bool keyRelease(QKeyEvent* event);
+  // Draws the focus mark over the composed page, when it is shown.
+  void paintMark(QPainter& p) const;
+
+  // The shown page's controls, and which of them has the focus (-1: none).
+  [[nodiscard]] std::vector<PageControl> controls() const;
+  [[nodiscard]] int focusIndex() const;
+  [[nodiscard]] bool markShown() const { return markShown_; }
+  [[nodiscard]] ControlDescription describe(const PageControl& control) const;
+  // Where the control is, in the window's coordinates.
+  [[nodiscard]] QRect area(const PageControl& control) const;
+  // Names the macro page's child controls in the language in force.
+  void nameChildren() const;
+  // The child widget of a child control while the macro page shows it.
+  [[nodiscard]] QWidget* childWidget(int childControl) const;
+  [[nodiscard]] std::uint8_t page() const { return context_.pointer.currentPage; }
+  [[nodiscard]] QWidget& window() const { return context_.window; }
+  // Assistive technology's "press" on control `index`: Space on it.
+  void activate(int index);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void focusControl(int index);
+  void act(const PageControl& control, int key);
+  bool arrow(const PageControl& control, int key);
+  // A click at the centre of an element, as MainPointer takes it; what the pointer hovers
+  // stays as it was.
+  void click(ControlTable table, int element);
+  void changed();
+
+  KeyboardContext context_;
+  std::optional<PageControl> focused_;
+  bool markShown_ = false;
+  int pendingKey_ = 0;  // Space or Enter pressed on a control: it acts on the release
+};
+
+}  // namespace kov
