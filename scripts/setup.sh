@@ -31,13 +31,15 @@ RUN_PACKAGES=(
 # for the desktop-pointer backends; the validators of the Debian package (scripts/package.sh itself needs dpkg-dev, which build-essential brings); clang
 # with its sanitizer and libFuzzer runtimes for the fuzz targets; the desktops the focus
 # backends watch (openbox on X11, sway, KWin) with Wayland clients to focus, and a notification
-# service for desktop notes.
+# service for desktop notes; AT-SPI's bus and its Python binding, to read the window as a screen
+# reader does.
 TEST_PACKAGES=(
   xdotool imagemagick python3 gsettings-desktop-schemas dbus-daemon x11-xkb-utils
   openbox sway foot kwin-wayland qt6-wayland dunst
   qemu-system-x86 busybox-static cpio kmod
   lintian desktop-file-utils appstream mandoc systemd
   clang libclang-rt-14-dev
+  at-spi2-core python3-gi gir1.2-atspi-2.0 libglib2.0-bin
 )
 
 case "$purpose" in

@@ -1,0 +1,115 @@
+#!/usr/bin/python3
+"""Reads the program's accessibility tree over AT-SPI, as a screen reader does, and checks that
+every control of each page is there with a name, in the language asked for; the pages and the
+language are switched through the controls' own AT-SPI actions.
+
+usage: a11y_tree.py LANGUAGE   (en or zh)
+Prints one line per control ("page<TAB>role<TAB>name<TAB>description"); exits 1 with the faults.
+"""
+import sys
+import time
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi  # noqa: E402
+
+# Controls per page: the three tabs, the page's own, the sixteen of the strip and the title bar.
+EXPECTED = {
+    "en": {"tabs": ["Buttons & DPI", "Macros & speed", "Lighting"], "counts": [30, 34, 20],
+           "right": "Right button", "level1": "Level 1", "language": "EN"},
+    "zh": {"tabs": ["按键与 DPI", "宏与速度", "灯光效果"], "counts": [30, 34, 20],
+           "right": "右键", "level1": "档位 1", "language": "中文"},
+}
+
+
+def wait(condition, seconds=15):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        try:
+            value = condition()
+            if value:
+                return value
+        except gi.repository.GLib.Error:
+            pass
+        time.sleep(0.2)
+    return None
+
+
+def main_window():
+    desktop = Atspi.get_desktop(0)
+    for i in range(desktop.get_child_count()):
+        app = desktop.get_child_at_index(i)
+        if app is None or app.get_name() != "kov-glide":
+            continue
+        for j in range(app.get_child_count()):
+            window = app.get_child_at_index(j)
+            if window is not None and window.get_role() == Atspi.Role.FRAME:
+                return window
+    return None
+
+
+def controls(window):
+    window.clear_cache()
+    return [window.get_child_at_index(i) for i in range(window.get_child_count())]
+
+
+def press(control):
+    if control is None or Atspi.Action.get_n_actions(control) < 1:
+        raise SystemExit(f"FAIL: {control.get_name() if control else 'a control'!r} offers no action")
+    Atspi.Action.do_action(control, 0)
+
+
+def find(window, name):
+    for control in controls(window):
+        if control is not None and control.get_name() == name:
+            return control
+    return None
+
+
+def main():
+    language = sys.argv[1]
+    expected = EXPECTED[language]
+    window = wait(main_window)
+    if window is None:
+        raise SystemExit("FAIL: the program's window is not on the accessibility bus")
+    faults = []
+    if find(window, expected["tabs"][0]) is None:
+        switch = wait(lambda: find(window, expected["language"]))
+        if switch is None:
+            raise SystemExit(f"FAIL: no {expected['language']} button")
+        press(switch)
+        if wait(lambda: find(window, expected["tabs"][0])) is None:
+            raise SystemExit(f"FAIL: the language did not switch to {language}")
+    for page, tab in enumerate(expected["tabs"]):
+        press(wait(lambda: find(window, tab)))
+        # The page is shown once its own tab says so.
+        shown = wait(lambda: len(controls(window)) == expected["counts"][page] and
+                     find(window, tab).get_state_set().contains(Atspi.StateType.SELECTED))
+        listed = controls(window)
+        if not shown:
+            faults.append(f"page {tab}: {len(listed)} controls, not {expected['counts'][page]}, or its tab not selected")
+        for control in listed:
+            name = control.get_name() if control is not None else ""
+            role = control.get_role_name() if control is not None else "?"
+            description = control.get_description() if control is not None else ""
+            print(f"{tab}\t{role}\t{name}\t{description}")
+            if not name.strip():
+                faults.append(f"page {tab}: a {role} has no name")
+        if page == 0:
+            right = find(window, expected["right"])
+            if right is None or right.get_role() != Atspi.Role.COMBO_BOX or not right.get_description():
+                faults.append(f"the right button is not a combo box saying its function")
+            level = find(window, expected["level1"])
+            if level is None or "800 DPI" not in level.get_description():
+                faults.append("level 1 does not say its DPI")
+    press(find(window, expected["tabs"][0]))
+    if faults:
+        for fault in faults:
+            print("FAIL:", fault, file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
