@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "settings/language_table.hpp"
 #include "ui/pickers/function_picker.hpp"
 #include "ui/pickers/picker_controller.hpp"
+#include "ui/pickers/warning_dialog.hpp"
 #include "window_rig.hpp"
 
 namespace kov::wintest {
@@ -292,6 +294,53 @@ TEST(WindowKeyboard, EscapeClosesAPickerAndLeftComesBackOutOfACategory) {
   EXPECT_EQ(rig.model().settings.buttonFunction[2].load(), before);
   // The focus stays on the slot.
   EXPECT_EQ(focused(rig), id(ControlKind::ButtonSlot, 2, static_cast<int>(slotElement(2))));
+}
+
+TEST(WindowKeyboard, TheLeftButtonWarningAnswersFromTheKeyboardAndItsPickerStartsOnItsFirstRow) {
+  WindowRig rig;
+  ASSERT_TRUE(rig.started());
+  ASSERT_EQ(rig.model().settings.buttonFunction[0].load(), kLeftClickFunction);
+  ASSERT_TRUE(tabTo(rig, id(ControlKind::ButtonSlot, 0, static_cast<int>(slotElement(0)))));
+  auto* pickers = rig.window().findChild<PickerController*>();
+  // Escape is Cancel: no picker.
+  key(rig, Qt::Key_Space);
+  pickers = rig.window().findChild<PickerController*>();
+  ASSERT_TRUE(pickers != nullptr && pickers->warning() != nullptr) << "no warning before the only left click";
+  QTest::keyClick(pickers->warning(), Qt::Key_Escape);
+  QTRY_VERIFY(pickers->warning() == nullptr);
+  EXPECT_FALSE(pickers->isOpen());
+  // Enter gives nothing until an answer is lit; Right lights Change, again Cancel, Left Change.
+  key(rig, Qt::Key_Space);
+  WarningDialog* warning = pickers->warning();
+  ASSERT_NE(warning, nullptr);
+  QTest::keyClick(warning, Qt::Key_Return);
+  EXPECT_EQ(pickers->warning(), warning) << "Enter without a lit answer answered";
+  QTest::keyClick(warning, Qt::Key_Right);
+  EXPECT_EQ(warning->hover(), WarningDialog::HoverConfirm);
+  QTest::keyClick(warning, Qt::Key_Right);
+  EXPECT_EQ(warning->hover(), WarningDialog::HoverCancel);
+  QTest::keyClick(warning, Qt::Key_Left);
+  EXPECT_EQ(warning->hover(), WarningDialog::HoverConfirm);
+  QTest::keyClick(warning, Qt::Key_Return);
+  QTRY_VERIFY(pickers->isOpen());
+  EXPECT_EQ(pickers->picker()->row(), 1) << "the picker opened after the warning does not start on its first row";
+  key(rig, Qt::Key_Escape);
+  EXPECT_FALSE(pickers->isOpen());
+}
+
+TEST(WindowKeyboard, TheMenuKeyOpensTheStepListsMenu) {
+  WindowRig rig;
+  ASSERT_TRUE(rig.started());
+  rig.showPage(AdvancedPage);
+  ASSERT_TRUE(tabTo(rig, child(ChildControl::StepList)));
+  bool opened = false;
+  QTimer::singleShot(0, [&] {
+    QWidget* menu = QApplication::activePopupWidget();
+    opened = menu != nullptr;
+    if (menu) menu->close();
+  });
+  key(rig, Qt::Key_Menu);
+  EXPECT_TRUE(opened) << "no menu on the step list";
 }
 
 // The accessibility tree as Qt hands it to AT-SPI: every control of each page has a name, the

@@ -168,7 +168,14 @@ bool MacroPage::eventFilter(QObject* watched, QEvent* event) {
   // Enter, Escape and F10 never act on a key-down, wherever the focus is: they may be keys
   // being recorded, and the in-place edit acts on their release.
   if (event->type() == QEvent::KeyPress) {
-    switch (static_cast<QKeyEvent*>(event)->key()) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    // The step list's menu from the keyboard: the Menu key or Shift+F10, at the selected line.
+    if (watched == stepList_ && (key->key() == Qt::Key_Menu || (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier))) {
+      const QListWidgetItem* line = stepList_->currentItem();
+      stepListRightClick(line ? stepList_->visualItemRect(line).center() : QPoint(1, 1));
+      return true;
+    }
+    switch (key->key()) {
       case Qt::Key_Return:
       case Qt::Key_Enter:
       case Qt::Key_Escape:

@@ -7,7 +7,8 @@
 // under the pointer lights up; a left-button release on an area ends the dialog with its code,
 // and a release anywhere else leaves it open (only the release position counts, not where the
 // press was). Escape and a close by the window manager answer cancel: every question needs an
-// explicit answer to go on.
+// explicit answer to go on. From the keyboard, Left, Right, Tab and Shift+Tab light the answers
+// in turn, and Enter or Space gives the lit one.
 
 #include <QDialog>
 #include <QRegion>
@@ -79,8 +80,13 @@ class WarningDialog : public QDialog {
   void paintEvent(QPaintEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  bool focusNextPrevChild(bool next) override;
 
  private:
+  // Lights the answer `step` places on from the lit one (the first or last when none is lit).
+  void lightNextAnswer(int step);
+
   WarningLook look_;
   WarningTexts texts_;
   WarningAnswers answers_;

@@ -3,7 +3,7 @@
 # the virtual mouse, AT-SPI's bus on a private session bus, and a11y_tree.py reading the tree
 # over AT-SPI: every control of each page named, in English and in Chinese.
 #
-# usage: a11y_tree.sh KOV_GLIDE KOV_GLIDE_VMOUSE RES_FOLDER
+# usage: e2e_a11y_tree.sh KOV_GLIDE KOV_GLIDE_VMOUSE RES_FOLDER
 # Exits 77 (skipped) when Xvfb is not installed; every other missing tool is a failure.
 set -euo pipefail
 app=$1 vmouse=$2 res=$3

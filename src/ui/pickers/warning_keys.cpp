@@ -1,0 +1,44 @@
+// The skinned question from the keyboard.
+
+#include <QKeyEvent>
+#include <vector>
+
+#include "ui/pickers/warning_dialog.hpp"
+
+namespace kov {
+
+void WarningDialog::lightNextAnswer(int step) {
+  // In the order they stand on the dialog.
+  const std::vector<int> order = answers_ == WarningAnswers::Three ? std::vector<int>{Confirm, Discard, Cancel}
+                                                                   : std::vector<int>{Confirm, Cancel};
+  const auto count = static_cast<int>(order.size());
+  int at = -1;
+  for (int i = 0; i < count; ++i)
+    if (order[static_cast<std::size_t>(i)] == hover_) at = i;
+  at = at < 0 ? (step > 0 ? 0 : count - 1) : ((at + step) % count + count) % count;
+  hover_ = order[static_cast<std::size_t>(at)];
+  update();
+}
+
+bool WarningDialog::focusNextPrevChild(bool next) {
+  lightNextAnswer(next ? +1 : -1);
+  return true;
+}
+
+void WarningDialog::keyPressEvent(QKeyEvent* event) {
+  switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Up: lightNextAnswer(-1); return;
+    case Qt::Key_Right:
+    case Qt::Key_Down: lightNextAnswer(+1); return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+      // Enter without a lit answer gives none: every question needs an explicit answer.
+      if (hover_ != HoverNone) done(hover_);
+      return;
+    default: QDialog::keyPressEvent(event);
+  }
+}
+
+}  // namespace kov
