@@ -10,6 +10,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QTest>
 #include <QTimer>
 #include <string>
@@ -17,6 +18,7 @@
 
 #include "app/window_keyboard.hpp"
 #include "settings/language_table.hpp"
+#include "ui/macro_page/editable_list.hpp"
 #include "ui/pickers/function_picker.hpp"
 #include "ui/pickers/picker_controller.hpp"
 #include "ui/pickers/warning_dialog.hpp"
@@ -326,6 +328,32 @@ TEST(WindowKeyboard, TheLeftButtonWarningAnswersFromTheKeyboardAndItsPickerStart
   EXPECT_EQ(pickers->picker()->row(), 1) << "the picker opened after the warning does not start on its first row";
   key(rig, Qt::Key_Escape);
   EXPECT_FALSE(pickers->isOpen());
+}
+
+TEST(WindowKeyboard, RecordStartsFromTheKeyboardAndTabIsThenRecordedNotFollowed) {
+  WindowRig rig;
+  ASSERT_TRUE(rig.started());
+  rig.showPage(AdvancedPage);
+  ASSERT_TRUE(tabTo(rig, child(ChildControl::MacroList)));
+  key(rig, Qt::Key_Home);  // the first macro
+  auto* list = rig.window().findChild<QListWidget*>(QStringLiteral("macroList"));
+  ASSERT_EQ(selectedLine(*list), 0);
+  ASSERT_TRUE(tabTo(rig, cmd(AdvancedElement::Record)));
+  key(rig, Qt::Key_Space);  // acts on its release, which is then not recorded
+  ASSERT_TRUE(rig.window().findChild<WindowKeyboard*>() != nullptr);
+  const std::string before = focused(rig);  // the recording gives the step list the focus
+  // Tab as the window system delivers it while the keyboard is grabbed: to the window.
+  for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+    QKeyEvent event(type, Qt::Key_Tab, Qt::NoModifier, 23, 0xff09, 0);
+    QApplication::sendEvent(rig.window().windowHandle(), &event);
+  }
+  EXPECT_EQ(focused(rig), before) << "Tab moved the focus during a recording";
+  rig.clickElement(AdvancedElement::Record);  // Stop
+  const MacroRecord& macro = rig.model().macros.userMacros[0];
+  ASSERT_EQ(macro.stepCount(), 2);
+  EXPECT_EQ(macro.stepCode(0), 0x2B);  // Tab
+  EXPECT_EQ(macro.stepType(0), kStepDown);
+  EXPECT_EQ(macro.stepType(1), kStepUp);
 }
 
 TEST(WindowKeyboard, TheMenuKeyOpensTheStepListsMenu) {

@@ -1,6 +1,7 @@
 // The function pickers from the keyboard. The pickers never take the focus: the main window
 // hands them the keys while one is open.
 
+#include <QAccessible>
 #include <Qt>
 
 #include "ui/pickers/function_picker.hpp"
@@ -16,6 +17,10 @@ void PickerList::stepRow(int delta) {
   else
     next = ((row() - 1 + delta) % rows + rows) % rows + 1;
   showRow(next);
+  // A screen reader follows the lit row as it follows a menu's.
+  QAccessibleEvent event(this, QAccessible::Focus);
+  event.setChild(next - 1);
+  QAccessible::updateAccessibility(&event);
 }
 
 bool FunctionPicker::key(int key) {
