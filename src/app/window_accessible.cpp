@@ -6,8 +6,8 @@
 #include <QPointer>
 #include <QWindow>
 #include <map>
-#include <vector>
 #include <utility>
+#include <vector>
 
 #include "app/window_keyboard.hpp"
 #include "ui/pickers/function_picker.hpp"
@@ -18,12 +18,18 @@ namespace {
 
 QAccessible::Role qtRole(ControlDescription::Role role) {
   switch (role) {
-    case ControlDescription::Role::PageTab: return QAccessible::PageTab;
-    case ControlDescription::Role::ComboBox: return QAccessible::ComboBox;
-    case ControlDescription::Role::Slider: return QAccessible::Slider;
-    case ControlDescription::Role::CheckBox: return QAccessible::CheckBox;
-    case ControlDescription::Role::RadioButton: return QAccessible::RadioButton;
-    case ControlDescription::Role::Button: return QAccessible::Button;
+    case ControlDescription::Role::PageTab:
+      return QAccessible::PageTab;
+    case ControlDescription::Role::ComboBox:
+      return QAccessible::ComboBox;
+    case ControlDescription::Role::Slider:
+      return QAccessible::Slider;
+    case ControlDescription::Role::CheckBox:
+      return QAccessible::CheckBox;
+    case ControlDescription::Role::RadioButton:
+      return QAccessible::RadioButton;
+    case ControlDescription::Role::Button:
+      return QAccessible::Button;
   }
   return QAccessible::Button;
 }
@@ -53,10 +59,14 @@ class SkinControlAccessible : public QAccessibleInterface, public QAccessibleAct
     if (!isValid()) return {};
     const ControlDescription d = describe();
     switch (t) {
-      case QAccessible::Name: return d.name;
-      case QAccessible::Value: return d.value;
-      case QAccessible::Description: return d.description;
-      default: return {};
+      case QAccessible::Name:
+        return d.name;
+      case QAccessible::Value:
+        return d.value;
+      case QAccessible::Description:
+        return d.description;
+      default:
+        return {};
     }
   }
   void setText(QAccessible::Text, const QString&) override {}
@@ -182,7 +192,8 @@ class PickerRowAccessible : public QAccessibleInterface {
   void setText(QAccessible::Text, const QString&) override {}
   [[nodiscard]] QRect rect() const override {
     if (!isValid()) return {};
-    return {list_->mapToGlobal(QPoint(0, (row_ - 1) * list_->rowHeight())), QSize(list_->pickerWidth(), list_->rowHeight())};
+    return {list_->mapToGlobal(QPoint(0, (row_ - 1) * list_->rowHeight())),
+            QSize(list_->pickerWidth(), list_->rowHeight())};
   }
   [[nodiscard]] QAccessible::Role role() const override { return QAccessible::MenuItem; }
   [[nodiscard]] QAccessible::State state() const override {
@@ -211,7 +222,8 @@ class PickerAccessible : public QAccessibleWidget {
   [[nodiscard]] QAccessibleInterface* child(int index) const override {
     if (index < 0 || index >= childCount()) return nullptr;
     while (static_cast<int>(ids_.size()) <= index)
-      ids_.push_back(QAccessible::registerAccessibleInterface(new PickerRowAccessible(list_, static_cast<int>(ids_.size()) + 1)));
+      ids_.push_back(
+          QAccessible::registerAccessibleInterface(new PickerRowAccessible(list_, static_cast<int>(ids_.size()) + 1)));
     return QAccessible::accessibleInterface(ids_[static_cast<std::size_t>(index)]);
   }
   [[nodiscard]] int indexOfChild(const QAccessibleInterface* child) const override {

@@ -38,10 +38,14 @@ QWidget* WindowKeyboard::childWidget(int childControl) const {
   MacroPage* macroPage = context_.macroPage ? context_.macroPage() : nullptr;
   if (macroPage == nullptr || page() != AdvancedPage) return nullptr;
   switch (static_cast<ChildControl>(childControl)) {
-    case ChildControl::RepeatEdit: return macroPage->repeatCountBox();
-    case ChildControl::NameEdit: return macroPage->nameBox();
-    case ChildControl::MacroList: return macroPage->macroList();
-    case ChildControl::StepList: return macroPage->stepList();
+    case ChildControl::RepeatEdit:
+      return macroPage->repeatCountBox();
+    case ChildControl::NameEdit:
+      return macroPage->nameBox();
+    case ChildControl::MacroList:
+      return macroPage->macroList();
+    case ChildControl::StepList:
+      return macroPage->stepList();
   }
   return nullptr;
 }
@@ -136,7 +140,9 @@ void WindowKeyboard::activate(int index) {
 void WindowKeyboard::act(const PageControl& control, int key) {
   switch (control.kind) {
     case ControlKind::PageTab:
-    case ControlKind::Command: click(control.table, control.element); break;
+    case ControlKind::Command:
+      click(control.table, control.element);
+      break;
     case ControlKind::ButtonSlot: {
       click(ControlTable::Main, control.element);
       // The picker (or the left-button warning before it) opens with its first row lit.
@@ -153,7 +159,8 @@ void WindowKeyboard::act(const PageControl& control, int key) {
       click(ControlTable::Main,
             static_cast<int>(key == Qt::Key_Space ? dpiEnableElement(control.n) : dpiSelectElement(control.n)));
       break;
-    default: break;  // the arrows choose within the others
+    default:
+      break;  // the arrows choose within the others
   }
   changed();
 }
@@ -166,19 +173,23 @@ bool WindowKeyboard::arrow(const PageControl& control, int key) {
   const bool home = key == Qt::Key_Home;
   const bool end = key == Qt::Key_End;
   if (delta == 0 && !home && !end) return false;
-  const auto step = [&](int now, int count) { return home ? 0 : end ? count - 1 : std::clamp(now + delta, 0, count - 1); };
+  const auto step = [&](int now, int count) {
+    return home ? 0 : end ? count - 1 : std::clamp(now + delta, 0, count - 1);
+  };
   switch (control.kind) {
     case ControlKind::DpiLevel:
       if (key == Qt::Key_Up || key == Qt::Key_Down) {
         // The level above or below, as a list's rows.
         const int level = std::clamp(control.n + (key == Qt::Key_Up ? -1 : +1), 0, kDpiLevels - 1);
         const std::vector<PageControl> list = controls();
-        const PageControl target{ControlKind::DpiLevel, ControlTable::Main, static_cast<int>(dpiEnableElement(level)), level};
+        const PageControl target{ControlKind::DpiLevel, ControlTable::Main, static_cast<int>(dpiEnableElement(level)),
+                                 level};
         if (const auto it = std::find(list.begin(), list.end(), target); it != list.end())
           focusControl(static_cast<int>(it - list.begin()));
         return true;
       }
-      click(ControlTable::Main, dpiStopIndex(control.n, step(s.dpiStep[static_cast<std::size_t>(control.n)], kDpiStops)));
+      click(ControlTable::Main,
+            dpiStopIndex(control.n, step(s.dpiStep[static_cast<std::size_t>(control.n)], kDpiStops)));
       break;
     case ControlKind::Wheel:
       click(ControlTable::Main, static_cast<int>(wheelElement(step(s.wheelStatus == 0 ? 0 : 1, 2))));
@@ -191,14 +202,16 @@ bool WindowKeyboard::arrow(const PageControl& control, int key) {
       break;
     case ControlKind::FireInterval:
       if (home || end) return true;
-      click(ControlTable::Advanced, static_cast<int>(delta > 0 ? AdvancedElement::FirePlus : AdvancedElement::FireMinus));
+      click(ControlTable::Advanced,
+            static_cast<int>(delta > 0 ? AdvancedElement::FirePlus : AdvancedElement::FireMinus));
       break;
     case ControlKind::LightingMode:
       // Listed from the top: Down is the next mode.
       if (key == Qt::Key_Up || key == Qt::Key_Down) delta = -delta;
       click(ControlTable::Colour, static_cast<int>(lightingModeElement(step(s.ledMode, kLightingModes))));
       break;
-    default: return false;
+    default:
+      return false;
   }
   changed();
   return true;
@@ -344,7 +357,8 @@ ControlDescription WindowKeyboard::describe(const PageControl& control) const {
         if (e == MainElement::Minimise) d.name = text(r.menus.windowMenu.minimise);
         if (e == MainElement::Close) d.name = text(r.menus.windowMenu.close);
         if (e == MainElement::Logo) d.name = text(r.controls.logo);
-        if (const int profile = positionInRun(control.element, MainElement::FirstProfile, kProfileCount); profile >= 0) {
+        if (const int profile = positionInRun(control.element, MainElement::FirstProfile, kProfileCount);
+            profile >= 0) {
           d.role = Role::RadioButton;
           d.checkable = true;
           d.checked = context_.runtime.currentConfig == profile + 1;

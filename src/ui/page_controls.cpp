@@ -11,9 +11,7 @@ PageControl command(MainElement e) { return {ControlKind::Command, ControlTable:
 PageControl command(AdvancedElement e) {
   return {ControlKind::Command, ControlTable::Advanced, static_cast<int>(e), 0};
 }
-PageControl child(ChildControl c) {
-  return {ControlKind::ChildControl, ControlTable::Child, 0, static_cast<int>(c)};
-}
+PageControl child(ChildControl c) { return {ControlKind::ChildControl, ControlTable::Child, 0, static_cast<int>(c)}; }
 
 ElementRect unite(const ElementRect& a, const ElementRect& b) {
   if (a.width <= 0 || a.height <= 0) return b;
@@ -23,8 +21,8 @@ ElementRect unite(const ElementRect& a, const ElementRect& b) {
   const std::int64_t right = std::max<std::int64_t>(std::int64_t{a.x} + a.width, std::int64_t{b.x} + b.width);
   const std::int64_t bottom = std::max<std::int64_t>(std::int64_t{a.y} + a.height, std::int64_t{b.y} + b.height);
   const auto clamp = [](std::int64_t v) {
-    return static_cast<std::int32_t>(
-        std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max()));
   };
   return {clamp(left), clamp(top), clamp(right - left), clamp(bottom - top)};
 }
@@ -32,7 +30,8 @@ ElementRect unite(const ElementRect& a, const ElementRect& b) {
 template <std::size_t N>
 ElementRect runRect(const std::array<ElementRect, N>& rects, int first, int count) {
   ElementRect r{};
-  for (int i = first; i < first + count && i < static_cast<int>(N); ++i) r = unite(r, rects[static_cast<std::size_t>(i)]);
+  for (int i = first; i < first + count && i < static_cast<int>(N); ++i)
+    r = unite(r, rects[static_cast<std::size_t>(i)]);
   return r;
 }
 
@@ -45,8 +44,9 @@ ElementRect childRect(const SkinLayouts& layouts, int n) {
 
 std::vector<PageControl> pageControls(std::uint8_t page, const SkinLayouts& layouts) {
   std::vector<PageControl> controls;
-  for (const auto& [tab, tabPage] : {std::pair{MainElement::TabMain, MainPage}, std::pair{MainElement::TabAdvanced, AdvancedPage},
-                                     std::pair{MainElement::TabColour, ColourPage}})
+  for (const auto& [tab, tabPage] :
+       {std::pair{MainElement::TabMain, MainPage}, std::pair{MainElement::TabAdvanced, AdvancedPage},
+        std::pair{MainElement::TabColour, ColourPage}})
     controls.push_back({ControlKind::PageTab, ControlTable::Main, static_cast<int>(tab), tabPage});
 
   if (page == MainPage) {
@@ -58,7 +58,8 @@ std::vector<PageControl> pageControls(std::uint8_t page, const SkinLayouts& layo
       const ElementRect& rb = elementRect(layouts, slotElement(b));
       return ra.y != rb.y ? ra.y < rb.y : ra.x < rb.x;
     });
-    for (const int s : slots) controls.push_back({ControlKind::ButtonSlot, ControlTable::Main, static_cast<int>(slotElement(s)), s});
+    for (const int s : slots)
+      controls.push_back({ControlKind::ButtonSlot, ControlTable::Main, static_cast<int>(slotElement(s)), s});
     for (int level = 0; level < kDpiLevels; ++level)
       controls.push_back({ControlKind::DpiLevel, ControlTable::Main, static_cast<int>(dpiEnableElement(level)), level});
     controls.push_back({ControlKind::Wheel, ControlTable::Main, static_cast<int>(MainElement::WheelNormal), 0});
@@ -74,9 +75,11 @@ std::vector<PageControl> pageControls(std::uint8_t page, const SkinLayouts& layo
     controls.push_back(command(AdvancedElement::SetRepeatCount));
     controls.push_back(command(AdvancedElement::ImportMacros));
     controls.push_back(command(AdvancedElement::ExportMacros));
-    controls.push_back({ControlKind::PointerSpeed, ControlTable::Advanced, static_cast<int>(pointerSpeedElement(0)), 0});
+    controls.push_back(
+        {ControlKind::PointerSpeed, ControlTable::Advanced, static_cast<int>(pointerSpeedElement(0)), 0});
     controls.push_back({ControlKind::WheelLines, ControlTable::Advanced, static_cast<int>(wheelLinesElement(0)), 0});
-    controls.push_back({ControlKind::FireInterval, ControlTable::Advanced, static_cast<int>(AdvancedElement::FireMinus), 0});
+    controls.push_back(
+        {ControlKind::FireInterval, ControlTable::Advanced, static_cast<int>(AdvancedElement::FireMinus), 0});
     controls.push_back(command(AdvancedElement::LoopMode));
   } else {
     controls.push_back({ControlKind::LightingMode, ControlTable::Colour, static_cast<int>(lightingModeElement(0)), 0});
@@ -93,9 +96,10 @@ std::vector<PageControl> pageControls(std::uint8_t page, const SkinLayouts& layo
 ElementRect controlRect(const PageControl& control, const SkinLayouts& layouts) {
   switch (control.kind) {
     case ControlKind::DpiLevel:
-      return unite(unite(elementRect(layouts, dpiEnableElement(control.n)), elementRect(layouts, dpiCaptionElement(control.n))),
-                   unite(runRect(layouts.mainElementRects, dpiStopIndex(control.n, 0), kDpiStops),
-                         elementRect(layouts, dpiSelectElement(control.n))));
+      return unite(
+          unite(elementRect(layouts, dpiEnableElement(control.n)), elementRect(layouts, dpiCaptionElement(control.n))),
+          unite(runRect(layouts.mainElementRects, dpiStopIndex(control.n, 0), kDpiStops),
+                elementRect(layouts, dpiSelectElement(control.n))));
     case ControlKind::Wheel:
       return unite(elementRect(layouts, MainElement::WheelNormal), elementRect(layouts, MainElement::WheelAlternate));
     case ControlKind::PointerSpeed:
@@ -103,20 +107,26 @@ ElementRect controlRect(const PageControl& control, const SkinLayouts& layouts) 
     case ControlKind::WheelLines:
       return runRect(layouts.advancedElementRects, static_cast<int>(AdvancedElement::FirstWheelLines), kSpeedSteps);
     case ControlKind::FireInterval:
-      return unite(unite(elementRect(layouts, AdvancedElement::FireMinus), elementRect(layouts, AdvancedElement::FireBar)),
-                   elementRect(layouts, AdvancedElement::FirePlus));
+      return unite(
+          unite(elementRect(layouts, AdvancedElement::FireMinus), elementRect(layouts, AdvancedElement::FireBar)),
+          elementRect(layouts, AdvancedElement::FirePlus));
     case ControlKind::LightingMode:
       return runRect(layouts.colourElementRects, static_cast<int>(ColourElement::FirstMode), kLightingModes);
-    case ControlKind::ChildControl: return childRect(layouts, control.n);
+    case ControlKind::ChildControl:
+      return childRect(layouts, control.n);
     case ControlKind::PageTab:
     case ControlKind::ButtonSlot:
-    case ControlKind::Command: break;
+    case ControlKind::Command:
+      break;
   }
   const auto i = static_cast<std::size_t>(control.element);
   switch (control.table) {
-    case ControlTable::Advanced: return layouts.advancedElementRects.at(i);
-    case ControlTable::Colour: return layouts.colourElementRects.at(i);
-    default: return layouts.mainElementRects.at(i);
+    case ControlTable::Advanced:
+      return layouts.advancedElementRects.at(i);
+    case ControlTable::Colour:
+      return layouts.colourElementRects.at(i);
+    default:
+      return layouts.mainElementRects.at(i);
   }
 }
 

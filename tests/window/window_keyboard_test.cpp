@@ -5,6 +5,8 @@
 // nothing is drawn differently until the first Tab. The accessibility tree names, roles and
 // values every control of each page in both languages.
 
+#include "app/window_keyboard.hpp"
+
 #include <gtest/gtest.h>
 
 #include <QAccessible>
@@ -16,7 +18,6 @@
 #include <string>
 #include <vector>
 
-#include "app/window_keyboard.hpp"
 #include "settings/language_table.hpp"
 #include "ui/macro_page/editable_list.hpp"
 #include "ui/pickers/function_picker.hpp"
@@ -87,7 +88,9 @@ TEST(WindowKeyboard, TabWalksEveryControlOfEachPageInReadingOrderAndShiftTabBack
   ASSERT_TRUE(rig.started());
   const auto tab = [](MainElement e, std::uint8_t page) { return id(ControlKind::PageTab, page, static_cast<int>(e)); };
   const auto slot = [](int s) { return id(ControlKind::ButtonSlot, s, static_cast<int>(slotElement(s))); };
-  const auto dpi = [](int level) { return id(ControlKind::DpiLevel, level, static_cast<int>(dpiEnableElement(level))); };
+  const auto dpi = [](int level) {
+    return id(ControlKind::DpiLevel, level, static_cast<int>(dpiEnableElement(level)));
+  };
   const std::vector<PageOrder> table = {
       {MainPage,
        {// The slots row by row as the skin shows them: left, right.
@@ -100,7 +103,8 @@ TEST(WindowKeyboard, TabWalksEveryControlOfEachPageInReadingOrderAndShiftTabBack
         cmd(AdvancedElement::ImportMacros), cmd(AdvancedElement::ExportMacros),
         id(ControlKind::PointerSpeed, 0, static_cast<int>(pointerSpeedElement(0))),
         id(ControlKind::WheelLines, 0, static_cast<int>(wheelLinesElement(0))),
-        id(ControlKind::FireInterval, 0, static_cast<int>(AdvancedElement::FireMinus)), cmd(AdvancedElement::LoopMode)}},
+        id(ControlKind::FireInterval, 0, static_cast<int>(AdvancedElement::FireMinus)),
+        cmd(AdvancedElement::LoopMode)}},
       {ColourPage, {id(ControlKind::LightingMode, 0, static_cast<int>(lightingModeElement(0)))}},
   };
   for (const PageOrder& page : table) {
@@ -113,7 +117,8 @@ TEST(WindowKeyboard, TabWalksEveryControlOfEachPageInReadingOrderAndShiftTabBack
       if (!repeatBox->isEnabled()) rig.clickElement(AdvancedElement::RepeatMode);
       ASSERT_TRUE(repeatBox->isEnabled());
     }
-    std::vector<std::string> expected = {tab(MainElement::TabMain, MainPage), tab(MainElement::TabAdvanced, AdvancedPage),
+    std::vector<std::string> expected = {tab(MainElement::TabMain, MainPage),
+                                         tab(MainElement::TabAdvanced, AdvancedPage),
                                          tab(MainElement::TabColour, ColourPage)};
     expected.insert(expected.end(), page.middle.begin(), page.middle.end());
     const std::vector<std::string> strip = commonStrip();
@@ -411,8 +416,8 @@ TEST(WindowKeyboard, TheAccessibilityTreeNamesEveryControlOfEachPageInBothLangua
               fillIn(texts.controls.dpiValue, {std::to_string(dpiValue(rig.model().settings.dpiStep[0]))}));
     EXPECT_TRUE(level1->state().checked);
     EXPECT_TRUE(level1->state().selected);
-    EXPECT_NE(level1->text(QAccessible::Description).indexOf(
-                  QString::fromStdString(elementText(rig.model().layouts, MainElement::DpiCurrentHeading))),
+    EXPECT_NE(level1->text(QAccessible::Description)
+                  .indexOf(QString::fromStdString(elementText(rig.model().layouts, MainElement::DpiCurrentHeading))),
               -1);
   }
 }
@@ -430,7 +435,8 @@ TEST(WindowKeyboard, AnOpenPickerListsItsRowsAsMenuItems) {
   ASSERT_EQ(menu->childCount(), kPickerRows);
   for (int i = 0; i < kPickerRows; ++i) {
     EXPECT_EQ(menu->child(i)->role(), QAccessible::MenuItem);
-    EXPECT_EQ(menu->child(i)->text(QAccessible::Name).toStdString(), rig.model().layouts.functionNames[static_cast<std::size_t>(i)]);
+    EXPECT_EQ(menu->child(i)->text(QAccessible::Name).toStdString(),
+              rig.model().layouts.functionNames[static_cast<std::size_t>(i)]);
   }
   EXPECT_TRUE(menu->child(0)->state().selected) << "the first row is lit";
   key(rig, Qt::Key_Escape);

@@ -65,7 +65,8 @@ bool FunctionPicker::key(int key) {
       }
       if (key != Qt::Key_Right) released();
       return true;
-    default: return false;
+    default:
+      return false;
   }
 }
 

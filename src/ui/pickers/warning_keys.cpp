@@ -28,16 +28,21 @@ bool WarningDialog::focusNextPrevChild(bool next) {
 void WarningDialog::keyPressEvent(QKeyEvent* event) {
   switch (event->key()) {
     case Qt::Key_Left:
-    case Qt::Key_Up: lightNextAnswer(-1); return;
+    case Qt::Key_Up:
+      lightNextAnswer(-1);
+      return;
     case Qt::Key_Right:
-    case Qt::Key_Down: lightNextAnswer(+1); return;
+    case Qt::Key_Down:
+      lightNextAnswer(+1);
+      return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Space:
       // Enter without a lit answer gives none: every question needs an explicit answer.
       if (hover_ != HoverNone) done(hover_);
       return;
-    default: QDialog::keyPressEvent(event);
+    default:
+      QDialog::keyPressEvent(event);
   }
 }
 
