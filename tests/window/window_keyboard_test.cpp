@@ -397,6 +397,7 @@ TEST(WindowKeyboard, TheAccessibilityTreeNamesEveryControlOfEachPageInBothLangua
             << "page " << int(page) << " control " << i << " has no name";
         EXPECT_EQ(window->indexOfChild(control), i);
         EXPECT_EQ(control->parent(), window);
+        EXPECT_FALSE(control->rect().isEmpty()) << "page " << int(page) << " control " << i << " has no place";
       }
     }
     rig.showPage(MainPage);
