@@ -35,7 +35,9 @@ QAccessible::Role qtRole(ControlDescription::Role role) {
 }
 
 // One of the skin's controls: control `index` of `page`, valid while that page is shown.
-class SkinControlAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+class SkinControlAccessible : public QAccessibleInterface,
+                              public QAccessibleActionInterface,
+                              public QAccessibleValueInterface {
  public:
   SkinControlAccessible(WindowKeyboard* keyboard, std::uint8_t page, int index)
       : keyboard_(keyboard), page_(page), index_(index) {}
@@ -97,8 +99,18 @@ class SkinControlAccessible : public QAccessibleInterface, public QAccessibleAct
     return s;
   }
   void* interface_cast(QAccessible::InterfaceType type) override {
-    return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
+    if (type == QAccessible::ActionInterface) return static_cast<QAccessibleActionInterface*>(this);
+    if (type == QAccessible::ValueInterface && isValid() && describe().role == ControlDescription::Role::Slider)
+      return static_cast<QAccessibleValueInterface*>(this);
+    return nullptr;
   }
+
+  // The sliders' numbers; a screen reader changes them with the keys, as the user does.
+  [[nodiscard]] QVariant currentValue() const override { return isValid() ? describe().number : QVariant(); }
+  void setCurrentValue(const QVariant&) override {}
+  [[nodiscard]] QVariant maximumValue() const override { return isValid() ? describe().maximum : QVariant(); }
+  [[nodiscard]] QVariant minimumValue() const override { return isValid() ? describe().minimum : QVariant(); }
+  [[nodiscard]] QVariant minimumStepSize() const override { return isValid() ? describe().step : QVariant(); }
 
   [[nodiscard]] QStringList actionNames() const override { return {pressAction()}; }
   void doAction(const QString& name) override {

@@ -315,6 +315,9 @@ ControlDescription WindowKeyboard::describe(const PageControl& control) const {
       d.value = text(fillIn(r.controls.dpiValue, {std::to_string(dpiValue(s.dpiStep[level]))}));
       d.checkable = true;
       d.checked = s.dpiLevelEnabled[level] == 1;
+      d.number = dpiValue(s.dpiStep[level]);
+      d.minimum = dpiValue(0);
+      d.maximum = dpiValue(kDpiStops - 1);
       d.selected = s.dpiLevel.load() == control.n;
       if (d.selected) d.description = main(MainElement::DpiCurrentHeading);
       break;
@@ -328,16 +331,28 @@ ControlDescription WindowKeyboard::describe(const PageControl& control) const {
       d.role = Role::Slider;
       d.name = advanced(AdvancedElement::PointerHeading);
       d.value = text(elementText(l, pointerSpeedElement(std::min<int>(s.pointerSpeed, kSpeedSteps - 1))));
+      d.number = s.pointerSpeed + 1;
+      d.minimum = 1;
+      d.maximum = kSpeedSteps;
+      d.step = 1;
       break;
     case ControlKind::WheelLines:
       d.role = Role::Slider;
       d.name = advanced(AdvancedElement::WheelHeading);
       d.value = text(elementText(l, wheelLinesElement(std::min<int>(s.wheelSpeed, kSpeedSteps - 1))));
+      d.number = s.wheelSpeed + 1;
+      d.minimum = 1;
+      d.maximum = kSpeedSteps;
+      d.step = 1;
       break;
     case ControlKind::FireInterval:
       d.role = Role::Slider;
       d.name = advanced(AdvancedElement::FireHeading);
       d.value = QString::number(s.fireTime) + QStringLiteral("ms");  // as the page writes it
+      d.number = s.fireTime;
+      d.minimum = 0;
+      d.maximum = kMaxFireTime;
+      d.step = 1;
       break;
     case ControlKind::LightingMode:
       d.role = Role::ComboBox;

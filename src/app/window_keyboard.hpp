@@ -45,6 +45,11 @@ struct ControlDescription {
   bool selected = false;
   bool hasPopup = false;
   bool expanded = false;
+  // A slider's number, and the range it moves in.
+  double number = 0;
+  double minimum = 0;
+  double maximum = 0;
+  double step = 0;
 };
 
 struct KeyboardContext {

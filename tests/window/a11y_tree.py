@@ -103,6 +103,8 @@ def main():
             level = find(window, expected["level1"])
             if level is None or "800 DPI" not in level.get_description():
                 faults.append("level 1 does not say its DPI")
+            elif Atspi.Value.get_current_value(level) != 800:
+                faults.append("level 1's value is not 800")
     press(find(window, expected["tabs"][0]))
     if faults:
         for fault in faults:

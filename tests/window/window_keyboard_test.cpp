@@ -415,6 +415,9 @@ TEST(WindowKeyboard, TheAccessibilityTreeNamesEveryControlOfEachPageInBothLangua
     EXPECT_EQ(level1->text(QAccessible::Name).toStdString(), elementText(rig.model().layouts, dpiCaptionElement(0)));
     EXPECT_EQ(level1->text(QAccessible::Value).toStdString(),
               fillIn(texts.controls.dpiValue, {std::to_string(dpiValue(rig.model().settings.dpiStep[0]))}));
+    ASSERT_NE(level1->valueInterface(), nullptr) << "a slider without a number";
+    EXPECT_EQ(level1->valueInterface()->currentValue().toInt(), dpiValue(rig.model().settings.dpiStep[0]));
+    EXPECT_EQ(level1->valueInterface()->maximumValue().toInt(), 3200);
     EXPECT_TRUE(level1->state().checked);
     EXPECT_TRUE(level1->state().selected);
     EXPECT_NE(level1->text(QAccessible::Description)
