@@ -11,6 +11,7 @@
 
 #include "app/window_keyboard.hpp"
 #include "ui/pickers/function_picker.hpp"
+#include "ui/pickers/warning_dialog.hpp"
 
 namespace kov {
 
@@ -252,8 +253,91 @@ class PickerAccessible : public QAccessibleWidget {
   mutable std::vector<QAccessible::Id> ids_;
 };
 
+// An answer of a skinned question.
+class AnswerAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+ public:
+  AnswerAccessible(WarningDialog* dialog, int code) : dialog_(dialog), code_(code) {}
+  [[nodiscard]] bool isValid() const override { return dialog_ != nullptr; }
+  [[nodiscard]] QObject* object() const override { return nullptr; }
+  [[nodiscard]] QWindow* window() const override { return dialog_ ? dialog_->windowHandle() : nullptr; }
+  [[nodiscard]] QAccessibleInterface* parent() const override {
+    return dialog_ ? QAccessible::queryAccessibleInterface(dialog_.data()) : nullptr;
+  }
+  [[nodiscard]] QAccessibleInterface* child(int) const override { return nullptr; }
+  [[nodiscard]] int childCount() const override { return 0; }
+  [[nodiscard]] int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+  [[nodiscard]] QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+  [[nodiscard]] QAccessibleInterface* focusChild() const override { return nullptr; }
+  [[nodiscard]] QString text(QAccessible::Text t) const override {
+    return t == QAccessible::Name && dialog_ ? dialog_->answerText(code_) : QString();
+  }
+  void setText(QAccessible::Text, const QString&) override {}
+  [[nodiscard]] QRect rect() const override {
+    if (!dialog_) return {};
+    const QRect r = dialog_->answerRect(code_);
+    return {dialog_->mapToGlobal(r.topLeft()), r.size()};
+  }
+  [[nodiscard]] QAccessible::Role role() const override { return QAccessible::Button; }
+  [[nodiscard]] QAccessible::State state() const override {
+    QAccessible::State s;
+    s.invalid = !isValid();
+    s.focusable = true;
+    s.focused = dialog_ && dialog_->hover() == code_;
+    return s;
+  }
+  void* interface_cast(QAccessible::InterfaceType type) override {
+    return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
+  }
+  [[nodiscard]] QStringList actionNames() const override { return {pressAction()}; }
+  void doAction(const QString& name) override {
+    if (name == pressAction() && dialog_) dialog_->done(code_);
+  }
+  [[nodiscard]] QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+ private:
+  QPointer<WarningDialog> dialog_;
+  int code_;
+};
+
+// A skinned question: its message, and its answers as buttons.
+class QuestionAccessible : public QAccessibleWidget {
+ public:
+  explicit QuestionAccessible(WarningDialog* dialog) : QAccessibleWidget(dialog, QAccessible::Dialog), dialog_(dialog) {
+    for (const int code : dialog->answerOrder())
+      ids_.push_back(QAccessible::registerAccessibleInterface(new AnswerAccessible(dialog, code)));
+  }
+  ~QuestionAccessible() override {
+    for (const QAccessible::Id id : ids_) QAccessible::deleteAccessibleInterface(id);
+  }
+  [[nodiscard]] QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Name && dialog_)
+      return QString(dialog_->texts().message).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return QAccessibleWidget::text(t);
+  }
+  [[nodiscard]] int childCount() const override { return static_cast<int>(ids_.size()); }
+  [[nodiscard]] QAccessibleInterface* child(int index) const override {
+    return index >= 0 && index < childCount() ? QAccessible::accessibleInterface(ids_[static_cast<std::size_t>(index)])
+                                              : nullptr;
+  }
+  [[nodiscard]] int indexOfChild(const QAccessibleInterface* child) const override {
+    for (int i = 0; i < childCount(); ++i)
+      if (this->child(i) == child) return i;
+    return -1;
+  }
+  [[nodiscard]] QAccessibleInterface* focusChild() const override {
+    for (int i = 0; i < childCount(); ++i)
+      if (child(i)->state().focused) return child(i);
+    return nullptr;
+  }
+
+ private:
+  QPointer<WarningDialog> dialog_;
+  std::vector<QAccessible::Id> ids_;
+};
+
 QAccessibleInterface* accessibleFor(const QString&, QObject* object) {
   if (auto* list = qobject_cast<PickerList*>(object)) return new PickerAccessible(list);
+  if (auto* dialog = qobject_cast<WarningDialog*>(object)) return new QuestionAccessible(dialog);
   auto* widget = qobject_cast<QWidget*>(object);
   if (widget == nullptr || !widget->isWindow()) return nullptr;
   if (auto* keyboard = widget->findChild<WindowKeyboard*>(QString(), Qt::FindDirectChildrenOnly))

@@ -328,6 +328,15 @@ TEST(WindowKeyboard, TheLeftButtonWarningAnswersFromTheKeyboardAndItsPickerStart
   EXPECT_EQ(warning->hover(), WarningDialog::HoverCancel);
   QTest::keyClick(warning, Qt::Key_Left);
   EXPECT_EQ(warning->hover(), WarningDialog::HoverConfirm);
+  // A screen reader reads the question and its answers, the lit one in focus.
+  QAccessibleInterface* question = QAccessible::queryAccessibleInterface(warning);
+  ASSERT_NE(question, nullptr);
+  EXPECT_EQ(question->role(), QAccessible::Dialog);
+  EXPECT_TRUE(question->text(QAccessible::Name).contains(QStringLiteral("left button"), Qt::CaseInsensitive));
+  ASSERT_EQ(question->childCount(), 2);
+  EXPECT_EQ(question->child(0)->text(QAccessible::Name), warning->texts().confirm);
+  EXPECT_EQ(question->child(1)->text(QAccessible::Name), warning->texts().cancel);
+  EXPECT_EQ(question->focusChild(), question->child(0));
   QTest::keyClick(warning, Qt::Key_Return);
   QTRY_VERIFY(pickers->isOpen());
   EXPECT_EQ(pickers->picker()->row(), 1) << "the picker opened after the warning does not start on its first row";

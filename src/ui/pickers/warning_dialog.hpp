@@ -13,6 +13,7 @@
 #include <QDialog>
 #include <QRegion>
 #include <QString>
+#include <vector>
 
 #include "ui/skin_elements.hpp"
 #include "ui/skin_layout.hpp"
@@ -62,6 +63,10 @@ class WarningDialog : public QDialog {
   [[nodiscard]] static WarningTexts questionTexts(const SkinLayouts& layouts, const QString& message);
   // The element of the warning layout that answers `code`.
   [[nodiscard]] WarningElement answerElement(int code) const;
+  // The answers' codes in the order they stand on the dialog, and where each is.
+  [[nodiscard]] std::vector<int> answerOrder() const;
+  [[nodiscard]] QRect answerRect(int code) const;
+  [[nodiscard]] QString answerText(int code) const;
 
   [[nodiscard]] int hover() const { return hover_; }
   [[nodiscard]] const WarningTexts& texts() const { return texts_; }

@@ -1,5 +1,6 @@
 // The skinned question from the keyboard.
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <vector>
 
@@ -7,10 +8,22 @@
 
 namespace kov {
 
+std::vector<int> WarningDialog::answerOrder() const {
+  return answers_ == WarningAnswers::Three ? std::vector<int>{Confirm, Discard, Cancel}
+                                           : std::vector<int>{Confirm, Cancel};
+}
+
+QRect WarningDialog::answerRect(int code) const {
+  const ElementRect& r = elementRect(look_.layouts, answerElement(code));
+  return {r.x, r.y, r.width, r.height};
+}
+
+QString WarningDialog::answerText(int code) const {
+  return code == Confirm ? texts_.confirm : code == Discard ? texts_.discard : texts_.cancel;
+}
+
 void WarningDialog::lightNextAnswer(int step) {
-  // In the order they stand on the dialog.
-  const std::vector<int> order = answers_ == WarningAnswers::Three ? std::vector<int>{Confirm, Discard, Cancel}
-                                                                   : std::vector<int>{Confirm, Cancel};
+  const std::vector<int> order = answerOrder();
   const auto count = static_cast<int>(order.size());
   int at = -1;
   for (int i = 0; i < count; ++i)
@@ -18,6 +31,10 @@ void WarningDialog::lightNextAnswer(int step) {
   at = at < 0 ? (step > 0 ? 0 : count - 1) : ((at + step) % count + count) % count;
   hover_ = order[static_cast<std::size_t>(at)];
   update();
+  // A screen reader follows the lit answer.
+  QAccessibleEvent event(this, QAccessible::Focus);
+  event.setChild(at);
+  QAccessible::updateAccessibility(&event);
 }
 
 bool WarningDialog::focusNextPrevChild(bool next) {
