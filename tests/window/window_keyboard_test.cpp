@@ -180,6 +180,18 @@ TEST(WindowKeyboard, NothingIsDrawnUntilTheFirstTabThenTheMarkFollowsTheFocusAnd
   rig.click(WindowRig::emptySkin());
   rig.move(WindowRig::emptySkin());
   EXPECT_EQ(rig.compose(), before) << "the mark stayed after a click";
+
+  // The focus moving by itself (a child control with the focus goes with its page) shows no
+  // mark either.
+  rig.showPage(AdvancedPage);
+  auto* list = rig.window().findChild<QListWidget*>(QStringLiteral("macroList"));
+  ASSERT_NE(list, nullptr);
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+  ASSERT_EQ(QApplication::focusWidget(), list);
+  rig.showPage(MainPage);
+  rig.move(WindowRig::emptySkin());
+  EXPECT_FALSE(keyboardOf(rig).markShown());
+  EXPECT_EQ(rig.compose(), before) << "a page switch showed the mark";
 }
 
 TEST(WindowKeyboard, TabArrowsAndSpaceAloneSetAButtonToAMediaKeyChangeADpiStopAndApply) {
