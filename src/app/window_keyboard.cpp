@@ -249,6 +249,13 @@ bool WindowKeyboard::eventFilter(QObject* watched, QEvent* event) {
     markShown_ = false;
     context_.window.update();
   }
+  // Another page, other controls: a screen reader reads the window's children again. Every page
+  // switch repaints the window.
+  if (watched == &context_.window && event->type() == QEvent::Paint && page() != listedPage_) {
+    listedPage_ = page();
+    QAccessibleEvent reorder(&context_.window, QAccessible::ObjectReorder);
+    QAccessible::updateAccessibility(&reorder);
+  }
   return QObject::eventFilter(watched, event);
 }
 

@@ -109,6 +109,7 @@ class WindowKeyboard : public QObject {
   std::optional<PageControl> focused_;
   bool markShown_ = false;
   int pendingKey_ = 0;  // Space or Enter pressed on a control: it acts on the release
+  std::uint8_t listedPage_ = MainPage;  // the page assistive technology was last shown
 };
 
 }  // namespace kov
