@@ -5,6 +5,8 @@ language are switched through the controls' own AT-SPI actions.
 
 usage: a11y_tree.py LANGUAGE   (en or zh)
 Prints one line per control ("page<TAB>role<TAB>name<TAB>description"); exits 1 with the faults.
+usage: a11y_tree.py focused
+Prints the name of the window's control that has the focus; exits 1 when none has.
 """
 import sys
 import time
@@ -67,8 +69,20 @@ def find(window, name):
     return None
 
 
+def focused():
+    window = wait(main_window)
+    control = window and wait(lambda: next((c for c in controls(window) if c is not None and
+                                            c.get_state_set().contains(Atspi.StateType.FOCUSED)), None))
+    if control is None:
+        return 1
+    print(control.get_name())
+    return 0
+
+
 def main():
     language = sys.argv[1]
+    if language == "focused":
+        return focused()
     expected = EXPECTED[language]
     window = wait(main_window)
     if window is None:
