@@ -382,6 +382,37 @@ TEST(WindowKeyboard, RecordStartsFromTheKeyboardAndTabIsThenRecordedNotFollowed)
   EXPECT_EQ(macro.stepType(1), kStepUp);
 }
 
+// The question about changes not applied, from the keyboard: its answers lit in the order they
+// stand (Apply, Discard, Cancel), the lit one given with Enter.
+TEST(WindowKeyboard, TheUnappliedQuestionIsAnsweredFromTheKeyboard) {
+  struct Case {
+    std::vector<Qt::Key> keys;
+    bool hidden;
+    std::int32_t wheelAfter;
+  };
+  const std::vector<Case> cases = {
+      {{Qt::Key_Right, Qt::Key_Right, Qt::Key_Return}, true, 0},  // Discard
+      {{Qt::Key_Tab, Qt::Key_Return}, true, 1},                   // Apply
+      {{Qt::Key_Left, Qt::Key_Space}, false, 1},                  // Cancel
+  };
+  for (const Case& c : cases) {
+    WindowRig rig;
+    ASSERT_TRUE(rig.started());
+    ASSERT_TRUE(tabTo(rig, id(ControlKind::Wheel, 0, static_cast<int>(MainElement::WheelNormal))));
+    key(rig, Qt::Key_Right);  // a change not applied
+    ASSERT_TRUE(tabTo(rig, cmd(MainElement::Hide)));
+    key(rig, Qt::Key_Return);
+    WarningDialog* question = rig.window().unappliedQuestion();
+    ASSERT_NE(question, nullptr) << "nothing asked";
+    for (const Qt::Key k : c.keys) QTest::keyClick(question, k);
+    QTRY_VERIFY(rig.window().unappliedQuestion() == nullptr);
+    rig.settle();
+    // Without a tray (offscreen) the window is minimised instead.
+    EXPECT_EQ(rig.window().isHidden() || rig.window().isMinimized(), c.hidden);
+    EXPECT_EQ(rig.model().settings.wheelStatus, c.wheelAfter);
+  }
+}
+
 TEST(WindowKeyboard, TheMenuKeyOpensTheStepListsMenu) {
   WindowRig rig;
   ASSERT_TRUE(rig.started());
