@@ -71,6 +71,9 @@ bool WindowKeyboard::focusNext(bool next) {
     return false;  // the key is recorded
   const int count = static_cast<int>(controls().size());
   if (count == 0) return false;
+  // Tab leaves an open picker as it leaves a menu: closed.
+  if (PickerController* pickers = context_.pickers ? context_.pickers() : nullptr; pickers && pickers->isOpen())
+    pickers->close();
   const std::vector<PageControl> list = controls();
   int to = focusIndex();
   if (to < 0) to = next ? -1 : count;

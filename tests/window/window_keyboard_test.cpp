@@ -313,6 +313,12 @@ TEST(WindowKeyboard, EscapeClosesAPickerAndLeftComesBackOutOfACategory) {
   EXPECT_EQ(rig.model().settings.buttonFunction[2].load(), before);
   // The focus stays on the slot.
   EXPECT_EQ(focused(rig), id(ControlKind::ButtonSlot, 2, static_cast<int>(slotElement(2))));
+  // Tab leaves a picker closed behind it.
+  key(rig, Qt::Key_Space);
+  ASSERT_TRUE(pickers->isOpen());
+  key(rig, Qt::Key_Tab);
+  EXPECT_FALSE(pickers->isOpen());
+  EXPECT_EQ(rig.model().settings.buttonFunction[2].load(), before);
 }
 
 TEST(WindowKeyboard, TheLeftButtonWarningAnswersFromTheKeyboardAndItsPickerStartsOnItsFirstRow) {
