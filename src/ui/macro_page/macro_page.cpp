@@ -170,7 +170,9 @@ bool MacroPage::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress) {
     const auto* key = static_cast<QKeyEvent*>(event);
     // The step list's menu from the keyboard: the Menu key or Shift+F10, at the selected line.
-    if (watched == stepList_ && (key->key() == Qt::Key_Menu || (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier))) {
+    const bool menuKey =
+        key->key() == Qt::Key_Menu || (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier);
+    if (watched == stepList_ && menuKey) {
       const QListWidgetItem* line = stepList_->currentItem();
       stepListRightClick(line ? stepList_->visualItemRect(line).center() : QPoint(1, 1));
       return true;
