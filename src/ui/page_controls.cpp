@@ -86,9 +86,10 @@ std::vector<PageControl> pageControls(std::uint8_t page, const SkinLayouts& layo
   }
 
   for (int p = 1; p <= kProfileCount; ++p) controls.push_back(command(profileElement(p)));
-  for (const MainElement e : {MainElement::Save, MainElement::Apply, MainElement::Import, MainElement::Export,
-                              MainElement::Restore, MainElement::Hide, MainElement::Logo, MainElement::LanguageChinese,
-                              MainElement::LanguageEnglish, MainElement::Minimise, MainElement::Close})
+  for (const MainElement e :
+       {MainElement::Save, MainElement::Apply, MainElement::Import, MainElement::Export, MainElement::Restore,
+        MainElement::Applications, MainElement::Hide, MainElement::Logo, MainElement::LanguageChinese,
+        MainElement::LanguageEnglish, MainElement::Minimise, MainElement::Close})
     controls.push_back(command(e));
   return controls;
 }

@@ -16,11 +16,11 @@ import gi
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi  # noqa: E402
 
-# Controls per page: the three tabs, the page's own, the sixteen of the strip and the title bar.
+# Controls per page: the three tabs, the page's own, the seventeen of the strip and the title bar.
 EXPECTED = {
-    "en": {"tabs": ["Buttons & DPI", "Macros & speed", "Lighting"], "counts": [30, 34, 20],
+    "en": {"tabs": ["Buttons & DPI", "Macros & speed", "Lighting"], "counts": [31, 35, 21],
            "right": "Right button", "level1": "Level 1", "language": "EN"},
-    "zh": {"tabs": ["按键与 DPI", "宏与速度", "灯光效果"], "counts": [30, 34, 20],
+    "zh": {"tabs": ["按键与 DPI", "宏与速度", "灯光效果"], "counts": [31, 35, 21],
            "right": "右键", "level1": "档位 1", "language": "中文"},
 }
 

@@ -37,7 +37,7 @@ data="$work/data"
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 start_app
 for language in en zh; do
-  timeout 90 /usr/bin/python3 "$(dirname "$0")/a11y_tree.py" "$language" >"$work/tree-$language.txt" && [ "$(wc -l <"$work/tree-$language.txt")" -eq 84 ] ||
+  timeout 90 /usr/bin/python3 "$(dirname "$0")/a11y_tree.py" "$language" >"$work/tree-$language.txt" && [ "$(wc -l <"$work/tree-$language.txt")" -eq 87 ] ||
     { cat "$work/tree-$language.txt" >&2; fail "the accessibility tree in $language"; }
 done
 

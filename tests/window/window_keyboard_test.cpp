@@ -71,9 +71,10 @@ bool tabTo(WindowRig& rig, const std::string& target, Qt::KeyboardModifiers modi
 std::vector<std::string> commonStrip() {
   std::vector<std::string> strip;
   for (int p = 1; p <= kProfileCount; ++p) strip.push_back(cmd(profileElement(p)));
-  for (const MainElement e : {MainElement::Save, MainElement::Apply, MainElement::Import, MainElement::Export,
-                              MainElement::Restore, MainElement::Hide, MainElement::Logo, MainElement::LanguageChinese,
-                              MainElement::LanguageEnglish, MainElement::Minimise, MainElement::Close})
+  for (const MainElement e :
+       {MainElement::Save, MainElement::Apply, MainElement::Import, MainElement::Export, MainElement::Restore,
+        MainElement::Applications, MainElement::Hide, MainElement::Logo, MainElement::LanguageChinese,
+        MainElement::LanguageEnglish, MainElement::Minimise, MainElement::Close})
     strip.push_back(cmd(e));
   return strip;
 }
