@@ -97,6 +97,8 @@ class DeviceLink : public QObject {
   void applyFinished(const kov::ApplyOutcome& outcome, bool announce);
 
  private:
+  // The mouse, the desktop and the send thread of this session, as an apply reaches them.
+  ApplyTargets applyTargets();
   // Whether the backend still lists the mouse of this session.
   [[nodiscard]] bool mouseStillListed();
 
