@@ -33,6 +33,7 @@
 #include "device/system_services.hpp"
 #include "device/thread_end.hpp"
 #include "device/thread_priority.hpp"
+#include "device/wire_layout.hpp"
 #include "macros/macro_record.hpp"
 #include "settings/mouse_settings.hpp"
 #include "settings/runtime_state.hpp"
@@ -93,7 +94,7 @@ class DeviceWorkers {
  private:
   void raiseThisThread(const char* name);
   void listen(HidCollection& reader, std::size_t inputReportLength);
-  void onInputReport(const std::uint8_t* report);
+  void onInputReport(const wire::ButtonEventReport& event);
   void execute();
   void runFunction(Trigger trigger);
   void runAction(std::int32_t function);
