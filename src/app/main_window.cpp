@@ -249,12 +249,12 @@ void MainWindow::applyFinished(const ApplyOutcome& outcome, bool announce) {
     failure = toQString(settingsNotSentMessage(language, outcome.failedGroups));
   else if (!outcome.filesSaved)
     failure = toQString(saveFailedMessage(language, UnsavedWork::AppliedSettings, 0,
-                                          checkFileWritable(model_.runtime.configFilePath())));
+                                          outcome.filesSaved));
   Q_EMIT applyAnswered(number, failure);
   if (outcome.failedGroups != 0)
     reportFailure(toQString(settingsNotSentMessage(language, outcome.failedGroups)));
   else if (!outcome.filesSaved)
-    files_.reportSaveFailure(UnsavedWork::AppliedSettings, model_.runtime.configFilePath());
+    files_.reportSaveFailure(UnsavedWork::AppliedSettings, model_.runtime.configFilePath(), 0, outcome.filesSaved);
   else if (announce)
     confirm(toQString(resources(language).texts.applied));
 }

@@ -41,7 +41,7 @@ struct ApplyOutcome {
   std::vector<std::string_view> correctedKeys;
   int failedSends = 0;          // reports the device refused (all were still attempted)
   ApplyGroups failedGroups = 0;  // the settings those reports carried
-  bool filesSaved = true;       // every settings-file write succeeded
+  WriteCheck filesSaved;        // the settings file took the apply's write, else why not
 };
 
 // The thirteen reports of an apply, worked out from the working copy on the window's thread so

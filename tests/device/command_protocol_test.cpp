@@ -133,11 +133,12 @@ class RecordingPointer : public DesktopPointer {
 class CountingStore : public StdFileStore {
  public:
   explicit CountingStore(std::vector<std::string>& events) : events_(events) {}
-  [[nodiscard]] bool replace(const std::string& path, std::string_view bytes) override {
+  [[nodiscard]] WriteCheck replace(const std::string& path, std::string_view bytes) override {
     ++replacements[path];
     if (!path.ends_with("config.ini")) return StdFileStore::replace(path, bytes);
     events_.push_back(failing ? "write refused" : "write");
-    return !failing && StdFileStore::replace(path, bytes);
+    if (failing) return {WriteProblem::Full, {}};
+    return StdFileStore::replace(path, bytes);
   }
   std::map<std::string, int> replacements;
   std::atomic<bool> failing{false};
@@ -167,7 +168,7 @@ class ApplyTest : public ::testing::Test {
     if (!finished) return now;
     EXPECT_EQ(finished->repairedLeftClick, now.repairedLeftClick);
     EXPECT_EQ(finished->correctedKeys, now.correctedKeys);
-    EXPECT_EQ(finished->filesSaved, now.filesSaved);
+    EXPECT_EQ(finished->filesSaved.problem, now.filesSaved.problem);
     return *finished;
   }
   ApplyOutcome apply(CommandChannel& to) { return apply(ApplyTargets{to, session, {}, {}, {}}); }
@@ -373,7 +374,7 @@ TEST_F(ApplyTest, AFailureStopsNothingElseAndTheOutcomeNamesIt) {
     const char* what;
     std::function<void(ApplyTest&, FakeCollection&)> fault;
     int failedSends;
-    bool filesSaved;
+    WriteProblem filesSaved;  // the failed write's reason, as the outcome carries it
     bool desktopSet;
   };
   const Case cases[] = {
@@ -382,9 +383,11 @@ TEST_F(ApplyTest, AFailureStopsNothingElseAndTheOutcomeNamesIt) {
          t.pointer.speed.reset();
          t.pointer.lines.reset();
        },
-       0, true, false},
-      {"the mouse refuses a report", [](ApplyTest&, FakeCollection& mouse) { mouse.failSends({0}); }, 1, true, true},
-      {"the file is not written", [](ApplyTest& t, FakeCollection&) { t.store.failing = true; }, 0, false, true},
+       0, WriteProblem::None, false},
+      {"the mouse refuses a report", [](ApplyTest&, FakeCollection& mouse) { mouse.failSends({0}); }, 1,
+       WriteProblem::None, true},
+      {"the file is not written", [](ApplyTest& t, FakeCollection&) { t.store.failing = true; }, 0, WriteProblem::Full,
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -398,7 +401,7 @@ TEST_F(ApplyTest, AFailureStopsNothingElseAndTheOutcomeNamesIt) {
     const ApplyOutcome outcome = apply(fresh.channel);
     EXPECT_EQ(fresh.device.reportBytes().size(), 13u) << "every report is still sent";
     EXPECT_EQ(outcome.failedSends, c.failedSends);
-    EXPECT_EQ(bool(outcome.filesSaved), c.filesSaved);
+    EXPECT_EQ(outcome.filesSaved.problem, c.filesSaved);
     EXPECT_EQ(std::count(events.begin(), events.end(), "speed 8"), c.desktopSet ? 1 : 0);
     EXPECT_EQ(events.back(), "finished");
   }

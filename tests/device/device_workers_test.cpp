@@ -38,7 +38,7 @@ class RecordingLauncher : public ProgramLauncher {
 // A disk whose writes wait while the test holds them.
 class GatedFileStore : public StdFileStore {
  public:
-  bool replace(const std::string& path, std::string_view bytes) override {
+  WriteCheck replace(const std::string& path, std::string_view bytes) override {
     {
       std::unique_lock lock(mutex_);
       changed_.wait(lock, [&] { return open_; });
