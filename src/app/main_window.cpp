@@ -10,11 +10,11 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QToolTip>
-#include <cstdio>
 
 
 #include "app/about_dialog.hpp"
 #include "app/device_link.hpp"
+#include "app/logging.hpp"
 #include "app/status_toast.hpp"
 #include "device/system_services.hpp"
 #include "device/apply_settings.hpp"
@@ -262,14 +262,14 @@ void MainWindow::applyFinished(const ApplyOutcome& outcome, bool announce) {
 void MainWindow::confirm(const QString& text) { toast_->showText(text, model_.runtime.language, false); }
 
 void MainWindow::reportFailure(const QString& text) {
-  std::fprintf(stderr, "kov-glide: %s\n", text.toUtf8().constData());
+  reportToUser("%s", text.toUtf8().constData());
   toast_->showText(text, model_.runtime.language, true);
   // A window in the tray shows no line: the icon says it (a DPI change on the mouse, a resume).
   if (isHidden() || isMinimized()) tray_.notify(windowTitle(), text);
 }
 
 void MainWindow::showMessage(const QString& text) {
-  std::fprintf(stderr, "kov-glide: %s\n", text.toUtf8().constData());
+  reportToUser("%s", text.toUtf8().constData());
   // The same failure can recur while its box is open (DPI changes on the mouse, say).
   if (messagesToStderr_ || openMessages_.contains(text)) return;
   openMessages_.append(text);
