@@ -230,12 +230,15 @@ IniFiles::CheckedRead IniFiles::readChecked(const std::string& path, std::size_t
 
 namespace {
 
-// Why a file that had to be read before a write could not be.
+// Why a file that had to be read before a write could not be: too large, or a cause the read
+// does not name (no words rather than misleading ones).
 WriteCheck unreadable(ReadStatus status) {
-  return writeCheckOf(std::make_error_code(status == ReadStatus::TooLarge ? std::errc::file_too_large : std::errc::io_error));
+  if (status == ReadStatus::TooLarge) return writeCheckOf(std::make_error_code(std::errc::file_too_large));
+  return {WriteProblem::Other, {}};
 }
 
-WriteCheck refusedChange() { return writeCheckOf(std::make_error_code(std::errc::invalid_argument)); }
+// A change the document refused (a key or value it cannot hold): no system error to name.
+WriteCheck refusedChange() { return {WriteProblem::Other, {}}; }
 
 }  // namespace
 

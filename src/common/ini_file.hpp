@@ -127,9 +127,8 @@ class IniFiles {
   };
   [[nodiscard]] CheckedRead readChecked(const std::string& path, std::size_t maxBytes = kMaxFileBytes) const;
   // Every write below returns why it failed (WriteCheck::ok() when it succeeded): the store's
-  // reason, or for a file that could not be read first an input/output error, one too large a
-  // "file too large", and a change refused (a key or value that cannot be stored) an invalid
-  // argument.
+  // reason, "file too large" for a file too large to read first, and Other without words for
+  // one that could not be read or a change the document refused (a key or value it cannot hold).
 
   // Copies a file byte for byte (a backup), replacing `to` atomically. Fails when `from`
   // could not be read or `to` not written.
