@@ -13,6 +13,7 @@
 // byte 2 = what happened.
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -26,8 +27,12 @@ namespace kov::wire {
 constexpr std::size_t kReportIdByte = 0;
 constexpr std::size_t kCommandByte = 1;
 
-[[nodiscard]] constexpr std::uint8_t highByte(std::uint16_t value) noexcept { return static_cast<std::uint8_t>(value >> 8); }
-[[nodiscard]] constexpr std::uint8_t lowByte(std::uint16_t value) noexcept { return static_cast<std::uint8_t>(value & 0xFF); }
+[[nodiscard]] constexpr std::uint8_t highByte(std::uint16_t value) noexcept {
+  return static_cast<std::uint8_t>(value >> 8);
+}
+[[nodiscard]] constexpr std::uint8_t lowByte(std::uint16_t value) noexcept {
+  return static_cast<std::uint8_t>(value & 0xFF);
+}
 [[nodiscard]] constexpr std::uint16_t bigEndian(std::uint8_t high, std::uint8_t low) noexcept {
   return static_cast<std::uint16_t>((high << 8) | low);
 }
@@ -256,7 +261,9 @@ struct ButtonEventReport {
   std::uint8_t deviceButton = 0;
   std::uint8_t value = 0;
 
-  [[nodiscard]] std::uint8_t eventCode() const noexcept { return static_cast<std::uint8_t>(kEventCodeBase + deviceButton); }
+  [[nodiscard]] std::uint8_t eventCode() const noexcept {
+    return static_cast<std::uint8_t>(kEventCodeBase + deviceButton);
+  }
   [[nodiscard]] bool released() const noexcept { return value == kEventReleased; }
 
   // The whole report as the mouse sends it, every byte after the event 0.

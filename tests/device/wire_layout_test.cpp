@@ -65,7 +65,8 @@ TEST(WireLayout, LedStatus) {
 }
 
 TEST(WireLayout, KeyState) {
-  expectRoundTrips<KeyStateReport>({{}, {{4, 0, 0, 0, 0, 0}}, {{4, 5, 6, 7, 8, 9}}, {{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}}});
+  expectRoundTrips<KeyStateReport>(
+      {{}, {{4, 0, 0, 0, 0, 0}}, {{4, 5, 6, 7, 8, 9}}, {{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}}});
 }
 
 TEST(WireLayout, MouseButtonState) {
@@ -94,11 +95,11 @@ TEST(WireLayout, ButtonEvent) {
     Report report{};
     report.fill(0xAA);
     sent.encode(report);
-    EXPECT_EQ(report, (Report{0, static_cast<std::uint8_t>(kEventCodeBase + sent.deviceButton), sent.value, 0, 0, 0, 0, 0}));
+    const auto code = static_cast<std::uint8_t>(kEventCodeBase + sent.deviceButton);
+    EXPECT_EQ(report, (Report{0, code, sent.value, 0, 0, 0, 0, 0}));
     EXPECT_EQ(ButtonEventReport::decode(report), sent);
     EXPECT_EQ(sent.released(), sent.value == kEventReleased);
-    // Seven bytes, without the report id the kernel adds for a device that numbers none, still
-    // carry the event once the listener has put the id in front; three bytes are enough.
+    // Three bytes carry an event; a shorter report carries none.
     EXPECT_EQ(ButtonEventReport::decode(std::span(report).first(ButtonEventReport::kBytes)), sent);
     EXPECT_FALSE(ButtonEventReport::decode(std::span(report).first(ButtonEventReport::kBytes - 1)).has_value());
   }
