@@ -110,7 +110,9 @@ DeviceLink::ScanResult DeviceLink::scan() {
   // into an object that is already gone.
   QPointer<DeviceLink> self(this);
   DeviceCallbacks callbacks{
-      [self](bool saved) { postTo(self, [saved](DeviceLink& link) { Q_EMIT link.dpiChanged(saved); }); },
+      [self](const WriteCheck& saved) {
+        postTo(self, [saved](DeviceLink& link) { Q_EMIT link.dpiChanged(saved); });
+      },
       [self] {
         postTo(self, [](DeviceLink& link) {
           if (link.removedSignalled_) return;

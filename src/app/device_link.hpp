@@ -87,8 +87,8 @@ class DeviceLink : public QObject {
 
  Q_SIGNALS:
   void removed();
-  // The mouse changed its DPI level; saved says whether the settings file took it.
-  void dpiChanged(bool saved);
+  // The mouse changed its DPI level; saved says whether the settings file took it, and if not why.
+  void dpiChanged(const kov::WriteCheck& saved);
   // A mouse button became held or a macro began to play (true), or all ended (false).
   void busyChanged(bool busy);
   // An apply's reports are out (not emitted once the tool is ending): failedSends and

@@ -59,10 +59,10 @@ MainWindow::MainWindow(AppModel& model, DeviceLink& device, const QIcon& icon, Q
   connect(&tray_, &Tray::showWindowRequested, this, &MainWindow::showFromTray);
   connect(&tray_, &Tray::exitRequested, this, [this] { quit(0); });
   connect(&device_, &DeviceLink::removed, this, [this] { quit(0); });
-  connect(&device_, &DeviceLink::dpiChanged, this, [this](bool saved) {
+  connect(&device_, &DeviceLink::dpiChanged, this, [this](const WriteCheck& saved) {
     settledSettings_.dpiLevel = model_.settings.dpiLevel.load();  // the mouse's choice is no edit
     update();
-    if (!saved) files_.reportSaveFailure(UnsavedWork::DeviceDpiLevel, model_.runtime.configFilePath());
+    if (!saved) files_.reportSaveFailure(UnsavedWork::DeviceDpiLevel, model_.runtime.configFilePath(), 0, saved);
   });
   connect(&device_, &DeviceLink::applyFinished, this, &MainWindow::applyFinished);
 }

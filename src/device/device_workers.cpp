@@ -215,9 +215,8 @@ void DeviceWorkers::saveFollowedDpiLevel() {
   dpiSavePosted_ = false;  // a change from here on needs a save of its own
   // A failed write leaves the file's level behind the mouse's: the window says so, and the next
   // save or apply of this configuration writes it again.
-  const bool saved =
-      saveDpiLevel(state_.ini, state_.runtime.configFilePath(), state_.runtime.currentConfig.load(), state_.settings)
-          .ok();
+  const WriteCheck saved =
+      saveDpiLevel(state_.ini, state_.runtime.configFilePath(), state_.runtime.currentConfig.load(), state_.settings);
   if (callbacks_.dpiChanged) callbacks_.dpiChanged(saved);
 }
 

@@ -52,8 +52,8 @@ struct DeviceLinkState {
 
 struct DeviceCallbacks {
   // File thread, after a DPI change from the mouse was taken and written to the settings file
-  // (saved: whether that write succeeded): ask the window to repaint, and to say a failure.
-  std::function<void(bool saved)> dpiChanged;
+  // (saved: how that write went): ask the window to repaint, and to say a failure and its cause.
+  std::function<void(const WriteCheck& saved)> dpiChanged;
   // Listener thread, once, when the read collection reports the device gone. Post the exit
   // sequence to the window's thread; do not call stop() from here (it joins this thread).
   std::function<void()> deviceGone;

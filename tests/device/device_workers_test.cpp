@@ -125,9 +125,9 @@ class DeviceWorkersTest : public ::testing::Test, protected WorkerInputs {
   std::atomic<int> dpiSaves{0};
   std::atomic<int> gone{0};
   DeviceWorkers workers{{settings, runtime, store, ini, channel, launcher},
-                        {[this](bool saved) {
+                        {[this](const WriteCheck& saved) {
                            ++dpiChanges;
-                           dpiSaves += saved ? 1 : 0;
+                           dpiSaves += saved.ok() ? 1 : 0;
                          },
                          [this] { ++gone; }}};
 };
