@@ -65,7 +65,7 @@ bool readNotificationsEnabled(const IniDocument& doc) {
   return !value || *value != "0";
 }
 
-bool writeNotificationsEnabled(IniFiles& ini, const std::string& file, bool enabled) {
+WriteCheck writeNotificationsEnabled(IniFiles& ini, const std::string& file, bool enabled) {
   return ini.setString(file, kToolSection, kNotificationsKey, enabled ? "1" : "0");
 }
 

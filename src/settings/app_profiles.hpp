@@ -52,6 +52,6 @@ struct AppProfileLinks {
 inline constexpr std::string_view kToolSection = "KovGlide";
 inline constexpr std::string_view kNotificationsKey = "Notifications";
 [[nodiscard]] bool readNotificationsEnabled(const IniDocument& doc);
-[[nodiscard]] bool writeNotificationsEnabled(IniFiles& ini, const std::string& file, bool enabled);
+[[nodiscard]] WriteCheck writeNotificationsEnabled(IniFiles& ini, const std::string& file, bool enabled);
 
 }  // namespace kov
