@@ -405,8 +405,7 @@ std::vector<Burst> pressBursts(bool withLoad, ThreadPriority& priority) {
   store.userMacros[1].setRepeatCount(1);  // one pass: about 3 s
   NoLauncher launcher;
   // The apply tells the mouse which button cycles DPI, and the listener which slot reports it.
-  const PreparedApply prepared = prepareApply(settings, runtime, ini);
-  (void)sendApplyReports(prepared.reports, 0x1F, channel);
+  (void)sendApplyReports(prepareReports(settings), kAllApplyGroups, channel);
   DeviceWorkers workers({settings, runtime, store, ini, channel, launcher}, {}, {&priority, nullptr});
   workers.start(session.readHandle.get(), session.inputReportLength);
 

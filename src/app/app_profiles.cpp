@@ -89,13 +89,13 @@ std::vector<AppProfileLink> AppProfiles::links() const {
 void AppProfiles::reloadLinks() { switcher_->setLinks(readAppProfiles(model_.ini.read(model_.runtime.configFilePath()))); }
 
 bool AppProfiles::setLink(const std::string& appId, int profile) {
-  const bool written = writeAppProfile(model_.ini, model_.runtime.configFilePath(), appId, profile);
+  const bool written = writeAppProfile(model_.ini, model_.runtime.configFilePath(), appId, profile).ok();
   reloadLinks();
   return written;
 }
 
 bool AppProfiles::removeLink(const std::string& appId) {
-  const bool removed = removeAppProfile(model_.ini, model_.runtime.configFilePath(), appId);
+  const bool removed = removeAppProfile(model_.ini, model_.runtime.configFilePath(), appId).ok();
   reloadLinks();
   return removed;
 }

@@ -79,20 +79,20 @@ int askRunningTool(SingleInstance& instance, const CommandLine& options) {
   switch (answer.outcome) {
     case InstanceAnswer::Outcome::Done: return kExitOk;
     case InstanceAnswer::Outcome::Failed:
-      std::fprintf(stderr, "kov-glide: profile %d: %s\n", options.profile, text.constData());
+      reportToUser("profile %d: %s", options.profile, text.constData());
       return kExitCannotStart;
     case InstanceAnswer::Outcome::NoAnswer:
-      std::fprintf(stderr, "kov-glide: whether the running kov-glide applied profile %d is not known: %s\n",
+      reportToUser("whether the running kov-glide applied profile %d is not known: %s",
                    options.profile, text.constData());
       return kExitCannotStart;
     case InstanceAnswer::Outcome::NotDelivered: break;
   }
   if (!answer.text.isEmpty()) {
-    std::fprintf(stderr, "kov-glide: %s\n", text.constData());
+    reportToUser("%s", text.constData());
     return kExitCannotStart;
   }
   if (options.profile == 0) return kExitOk;
-  std::fprintf(stderr, "kov-glide: the running kov-glide did not take the profile\n");
+  reportToUser("the running kov-glide did not take the profile");
   return kExitCannotStart;
 }
 
@@ -125,7 +125,8 @@ int Application::run(int argc, char** argv) {
       std::fputs(versionText().c_str(), stdout);
       return kExitOk;
     case CommandLineAction::UsageError:
-      std::fprintf(stderr, "kov-glide: %s\n%s", parsed.error.c_str(), usageLine().c_str());
+      // The usage line ends the report, its own line end the report's.
+      reportToUser("%s\n%s", parsed.error.c_str(), usageLine().substr(0, usageLine().size() - 1).c_str());
       return kExitUsage;
     case CommandLineAction::Run:
       break;
@@ -133,7 +134,7 @@ int Application::run(int argc, char** argv) {
   const CommandLine& options = parsed.options;
   if (usesX11(options)) {
     if (const std::string problem = x11DisplayProblem(); !problem.empty()) {
-      std::fprintf(stderr, "kov-glide: no X display: %s\n", problem.c_str());
+      reportToUser("no X display: %s", problem.c_str());
       return kExitCannotStart;
     }
   }
@@ -152,7 +153,7 @@ int Application::run(int argc, char** argv) {
   switch (instance.claim()) {
     case SingleInstance::Claim::First: break;
     case SingleInstance::Claim::Refused:
-      std::fprintf(stderr, "kov-glide: no folder of this user's own for the single-instance lock: %s\n",
+      reportToUser("no folder of this user's own for the single-instance lock: %s",
                    instance.problem().toLocal8Bit().constData());
       return kExitCannotStart;
     case SingleInstance::Claim::Running: return askRunningTool(instance, options);
@@ -174,10 +175,10 @@ int Application::run(int argc, char** argv) {
     control = std::make_unique<VirtualMouseControl>(*mouse, options.virtualMouseSocket);
     const auto started = control->start();
     if (!started.started) {
-      std::fprintf(stderr, "kov-glide: virtual mouse control: %s\n", started.error.c_str());
+      reportToUser("virtual mouse control: %s", started.error.c_str());
       return kExitCannotStart;
     }
-    std::fprintf(stderr, "kov-glide: virtual mouse at %s\n", control->socketPath().c_str());
+    reportToUser("virtual mouse at %s", control->socketPath().c_str());
     backend = std::move(mouse);
   } else {
     backend = std::make_unique<HidrawBackend>();

@@ -110,7 +110,9 @@ DeviceLink::ScanResult DeviceLink::scan() {
   // into an object that is already gone.
   QPointer<DeviceLink> self(this);
   DeviceCallbacks callbacks{
-      [self](bool saved) { postTo(self, [saved](DeviceLink& link) { Q_EMIT link.dpiChanged(saved); }); },
+      [self](const WriteCheck& saved) {
+        postTo(self, [saved](DeviceLink& link) { Q_EMIT link.dpiChanged(saved); });
+      },
       [self] {
         postTo(self, [](DeviceLink& link) {
           if (link.removedSignalled_) return;
@@ -126,65 +128,39 @@ DeviceLink::ScanResult DeviceLink::scan() {
   return ScanResult::Found;
 }
 
+ApplyTargets DeviceLink::applyTargets() {
+  ApplyTargets targets{parts_->channel, *pointer_, {}, {}, {}};
+  // No mouse: nothing is sent, and the file and the desktop still change.
+  if (SendQueue* sends = parts_->sends.get()) {
+    targets.post = [sends](std::function<void()> reports, std::function<void()> afterReports) {
+      sends->post(std::move(reports), std::move(afterReports));
+    };
+    targets.ending = [sends] { return sends->stopping(); };
+  }
+  return targets;
+}
+
 ApplyOutcome DeviceLink::apply(bool announce) {
-  const PreparedApply prepared = prepareApply(model_.settings, model_.runtime, model_.ini);
-  ApplyOutcome now;
-  now.repairedLeftClick = prepared.repairedLeftClick;
-  now.correctedKeys = prepared.correctedKeys;
+  ApplyTargets targets = applyTargets();
   QPointer<DeviceLink> self(this);
-  // The reports go first, on the send queue, so that the mouse has them while this thread writes
-  // the file. The outcome is told from this thread's event loop, so after the write below:
-  // the send thread fills in the reports' part, this thread the file's.
-  auto done = std::make_shared<ApplyOutcome>(now);
-  const auto sendReports = [&channel = parts_->channel, done, reports = prepared.reports](SendQueue* sends) {
-    const auto stopping = [sends] { return sends != nullptr && sends->stopping(); };
-    done->failedGroups = sendApplyReports(reports, kAllApplyGroups, channel, &done->failedSends, stopping);
-  };
-  const auto report = [self, done, announce](SendQueue* sends) {
-    if (sends != nullptr && sends->stopping()) return;
-    postTo(self, [done, announce](DeviceLink& link) {
+  // Told from this thread's event loop, whichever thread finished the apply.
+  targets.finished = [self, announce](const ApplyOutcome& outcome) {
+    postTo(self, [outcome, announce](DeviceLink& link) {
       // Reports that failed because the mouse went away: its removal ends the tool and nobody is
       // left to tell. The listener may not have said so yet; whoever finds it first does.
-      if (done->failedGroups != 0 && !link.removedSignalled_ && !link.mouseStillListed()) {
+      if (outcome.failedGroups != 0 && !link.removedSignalled_ && !link.mouseStillListed()) {
         link.removedSignalled_ = true;
         Q_EMIT link.removed();
       }
-      Q_EMIT link.applyFinished(*done, announce);
+      Q_EMIT link.applyFinished(outcome, announce);
     });
   };
-  if (parts_->sends) {
-    SendQueue* sends = parts_->sends.get();
-    sends->post([sendReports, sends] { sendReports(sends); }, [report, sends] { report(sends); });
-  } else {
-    sendReports(nullptr);  // no mouse: nothing is sent, and the files still change
-    report(nullptr);
-  }
-  applyDesktopSettings(model_.settings, *pointer_);
-  // One write of the settings file (CurConfig, what was applied, the configuration itself): one
-  // sync instead of one per section. Done here, not on the send queue, so that whatever this
-  // thread reads next (a hide reloads what was applied) finds it, even while the mouse stalls.
-  now.filesSaved = saveAppliedSettings(model_.ini, model_.runtime.configFilePath(),
-                                       model_.runtime.currentConfig.load(), model_.settings);
-  done->filesSaved = now.filesSaved;
-  return now;
+  return runApply(model_.settings, model_.runtime, model_.ini, targets);
 }
 
 void DeviceLink::sendWithoutSaving() {
-  const std::int32_t profile = model_.runtime.currentConfig.load();
-  (void)keepWithinSettableRange(model_.settings, [&](MouseSettings& factory) {
-    (void)loadFactorySettings(model_.ini, factorySourceOf(model_.runtime), profile, factory);
-  });
-  (void)ensureLeftClickSlot(model_.settings);
-  const ApplyReports reports = prepareReports(model_.settings);
-  applyDesktopSettings(model_.settings, *pointer_);
-  const auto send = [&channel = parts_->channel, reports](SendQueue* sends) {
-    const auto stopping = [sends] { return sends != nullptr && sends->stopping(); };
-    (void)sendApplyReports(reports, kAllApplyGroups, channel, nullptr, stopping);  // said by the next apply
-  };
-  if (parts_->sends) {
-    SendQueue* sends = parts_->sends.get();
-    sends->post([send, sends] { send(sends); });
-  }
+  // What the mouse made of these reports is told by the next apply.
+  (void)runApply(model_.settings, model_.runtime, model_.ini, applyTargets(), ApplySaving::Leave);
 }
 
 void DeviceLink::sendAppliedButtons() {

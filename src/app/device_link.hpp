@@ -87,8 +87,8 @@ class DeviceLink : public QObject {
 
  Q_SIGNALS:
   void removed();
-  // The mouse changed its DPI level; saved says whether the settings file took it.
-  void dpiChanged(bool saved);
+  // The mouse changed its DPI level; saved says whether the settings file took it, and if not why.
+  void dpiChanged(const kov::WriteCheck& saved);
   // A mouse button became held or a macro began to play (true), or all ended (false).
   void busyChanged(bool busy);
   // An apply's reports are out (not emitted once the tool is ending): failedSends and
@@ -97,6 +97,8 @@ class DeviceLink : public QObject {
   void applyFinished(const kov::ApplyOutcome& outcome, bool announce);
 
  private:
+  // The mouse, the desktop and the send thread of this session, as an apply reaches them.
+  ApplyTargets applyTargets();
   // Whether the backend still lists the mouse of this session.
   [[nodiscard]] bool mouseStillListed();
 

@@ -1,9 +1,35 @@
 #include "app/logging.hpp"
 
+#include <cstdarg>
+#include <cstdio>
+#include <string>
+
 namespace kov {
 
 Q_LOGGING_CATEGORY(lcDevice, "kov.device", QtInfoMsg)
 Q_LOGGING_CATEGORY(lcFiles, "kov.files", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcApp, "kov.app", QtInfoMsg)
+
+void reportToUser(const char* format, ...) {
+  if (!lcApp().isWarningEnabled()) return;
+  std::va_list args;
+  va_start(args, format);
+  std::va_list again;
+  va_copy(again, args);
+  const int length = std::vsnprintf(nullptr, 0, format, args);
+  va_end(args);
+  std::string line = "kov-glide: ";
+  if (length > 0) {
+    const std::size_t prefix = line.size();
+    line.resize(prefix + static_cast<std::size_t>(length) + 1);
+    (void)std::vsnprintf(line.data() + prefix, static_cast<std::size_t>(length) + 1, format, again);
+    line.resize(prefix + static_cast<std::size_t>(length));
+  }
+  va_end(again);
+  line += '\n';
+  // One write per line: lines from two threads never interleave.
+  (void)std::fwrite(line.data(), 1, line.size(), stderr);
+}
 
 void enableVerboseLogging() {
   QLoggingCategory::setFilterRules(QStringLiteral("kov.*.debug=true"));

@@ -10,11 +10,11 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QToolTip>
-#include <cstdio>
 
 
 #include "app/about_dialog.hpp"
 #include "app/device_link.hpp"
+#include "app/logging.hpp"
 #include "app/status_toast.hpp"
 #include "device/system_services.hpp"
 #include "device/apply_settings.hpp"
@@ -60,10 +60,10 @@ MainWindow::MainWindow(AppModel& model, DeviceLink& device, const QIcon& icon, Q
   connect(&tray_, &Tray::showWindowRequested, this, &MainWindow::showFromTray);
   connect(&tray_, &Tray::exitRequested, this, [this] { quit(0); });
   connect(&device_, &DeviceLink::removed, this, [this] { quit(0); });
-  connect(&device_, &DeviceLink::dpiChanged, this, [this](bool saved) {
+  connect(&device_, &DeviceLink::dpiChanged, this, [this](const WriteCheck& saved) {
     settledSettings_.dpiLevel = model_.settings.dpiLevel.load();  // the mouse's choice is no edit
     update();
-    if (!saved) files_.reportSaveFailure(UnsavedWork::DeviceDpiLevel, model_.runtime.configFilePath());
+    if (!saved) files_.reportSaveFailure(UnsavedWork::DeviceDpiLevel, model_.runtime.configFilePath(), 0, saved);
   });
   connect(&device_, &DeviceLink::applyFinished, this, &MainWindow::applyFinished);
 }
@@ -253,12 +253,12 @@ void MainWindow::applyFinished(const ApplyOutcome& outcome, bool announce) {
     failure = toQString(settingsNotSentMessage(language, outcome.failedGroups));
   else if (!outcome.filesSaved)
     failure = toQString(saveFailedMessage(language, UnsavedWork::AppliedSettings, 0,
-                                          checkFileWritable(model_.runtime.configFilePath())));
+                                          outcome.filesSaved));
   Q_EMIT applyAnswered(number, failure);
   if (outcome.failedGroups != 0)
     reportFailure(toQString(settingsNotSentMessage(language, outcome.failedGroups)));
   else if (!outcome.filesSaved)
-    files_.reportSaveFailure(UnsavedWork::AppliedSettings, model_.runtime.configFilePath());
+    files_.reportSaveFailure(UnsavedWork::AppliedSettings, model_.runtime.configFilePath(), 0, outcome.filesSaved);
   else if (announce)
     confirm(toQString(resources(language).texts.applied));
 }
@@ -266,14 +266,14 @@ void MainWindow::applyFinished(const ApplyOutcome& outcome, bool announce) {
 void MainWindow::confirm(const QString& text) { toast_->showText(text, model_.runtime.language, false); }
 
 void MainWindow::reportFailure(const QString& text) {
-  std::fprintf(stderr, "kov-glide: %s\n", text.toUtf8().constData());
+  reportToUser("%s", text.toUtf8().constData());
   toast_->showText(text, model_.runtime.language, true);
   // A window in the tray shows no line: the icon says it (a DPI change on the mouse, a resume).
   if (isHidden() || isMinimized()) tray_.notify(windowTitle(), text);
 }
 
 void MainWindow::showMessage(const QString& text) {
-  std::fprintf(stderr, "kov-glide: %s\n", text.toUtf8().constData());
+  reportToUser("%s", text.toUtf8().constData());
   // The same failure can recur while its box is open (DPI changes on the mouse, say).
   if (messagesToStderr_ || openMessages_.contains(text)) return;
   openMessages_.append(text);

@@ -46,7 +46,7 @@ void MainWindow::chooseConfiguration(int n) {
 
 bool MainWindow::reloadApplied() {
   const std::string config = model_.runtime.configFilePath();
-  const bool saved = saveDpiLevel(model_.ini, config, kAppliedConfig, model_.settings);
+  const bool saved = saveDpiLevel(model_.ini, config, kAppliedConfig, model_.settings).ok();
   files_.loadConfiguration(kAppliedConfig, model_.runtime.currentConfig);
   // The profile the mouse has, as the last apply wrote it: a profile only chosen would take
   // the applied settings in its place at the next Save.

@@ -3,8 +3,8 @@
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <cstdio>
 
+#include "app/logging.hpp"
 #include "settings/language_table.hpp"
 
 namespace kov {
@@ -27,9 +27,9 @@ bool QtTranslations::use(Language language) {
   if (!translator->load(QLocale(locale), QStringLiteral("qtbase"), QStringLiteral("_"), folder)) {
     // Qt's texts are English by themselves: only another language misses its file.
     if (language != Language::English && !toldMissing_) {
-      std::fprintf(stderr,
-                   "kov-glide: Qt's translations for %s are not installed in %s (Debian: qt6-translations-l10n); "
-                   "file dialogs and message boxes stay in English\n",
+      reportToUser(
+                   "Qt's translations for %s are not installed in %s (Debian: qt6-translations-l10n); "
+                   "file dialogs and message boxes stay in English",
                    qPrintable(locale), qPrintable(folder));
       toldMissing_ = true;
     }

@@ -1,7 +1,6 @@
 #include "app/start_up.hpp"
 
 #include <QThread>
-#include <cstdio>
 #include <string>
 
 #include "app/app_model.hpp"
@@ -73,7 +72,7 @@ bool StartUp::prepareFiles() {
     qCDebug(lcFiles, "%s was open to other users (mode %04o): made 0700, yours alone", paths.userFolder.c_str(),
             *files.folderModeBefore);
   if (files.staleTemporariesRemoved > 0)
-    std::fprintf(stderr, "kov-glide: removed %d temporary file(s) left by an interrupted save\n",
+    reportToUser("removed %d temporary file(s) left by an interrupted save",
                  files.staleTemporariesRemoved);
   if (!files.damagedKeptAs.empty())
     messages.showMessage(toQString(settingsDamagedMessage(language, paths.configFilePath(), files.damagedKeptAs)));

@@ -36,7 +36,7 @@ void UserFiles::loadConfiguration(std::int32_t section, std::int32_t factoryProf
   messages_.showMessage(toQString(settingsCompletedMessage(runtime.language, runtime.configFilePath(), configSectionName(section),
                                                  factoryProfile, load.missingKeys, load.keptAs)));
   if (load.keptAs && !load.keptAs->empty() && !load.saved)
-    reportSaveFailure(UnsavedWork::Profile, runtime.configFilePath(), section);
+    reportSaveFailure(UnsavedWork::Profile, runtime.configFilePath(), section, load.saved);
 }
 
 void UserFiles::loadUserMacros() {
@@ -72,21 +72,24 @@ void UserFiles::loadMacros() {
 bool UserFiles::saveMacros(MacroSave why) {
   const Language language = model_.runtime.language;
   if (why != MacroSave::Set && !macroFile_.unsaved(model_.macros)) return true;
-  if (macroFile_.save(model_.ini, model_.macros)) {
+  const WriteCheck saved = macroFile_.save(model_.ini, model_.macros);
+  if (saved) {
     if (why == MacroSave::Set) messages_.confirm(toQString(resources(language).texts.macrosSaved));
     return true;
   }
   if (why == MacroSave::BeforeImport)
     messages_.showMessage(toQString(unsavedMacrosBlockMessage(language, BlockedByUnsavedMacros::MacroImport, macroFile_.path())));
   else if (windowClosing_)  // the window goes away: a line in it would not be seen
-    messages_.showMessage(toQString(saveFailedMessage(language, UnsavedWork::Macros, 0, checkFolderWritable(folderOf(macroFile_.path())))));
+    messages_.showMessage(toQString(saveFailedMessage(language, UnsavedWork::Macros, 0, saved)));
   else
-    reportSaveFailure(UnsavedWork::Macros, macroFile_.path());
+    reportSaveFailure(UnsavedWork::Macros, macroFile_.path(), 0, saved);
   return false;
 }
 
-void UserFiles::reportSaveFailure(UnsavedWork what, const std::string& file, int profile) {
-  const WriteCheck why = checkFileWritable(file);
+void UserFiles::reportSaveFailure(UnsavedWork what, const std::string& file, int profile, const WriteCheck& failed) {
+  // The failing write's own reason; a caller that only heard of the failure gets the file's
+  // state as a check finds it now.
+  const WriteCheck why = failed.ok() ? checkFileWritable(file) : failed;
   messages_.reportFailure(toQString(saveFailedMessage(model_.runtime.language, what, profile, why)));
 }
 
@@ -97,8 +100,10 @@ std::optional<UserFiles::Restored> UserFiles::restoreDefaults() {
   (void)saveMacros(MacroSave::Changed);  // the backup below then holds the macros as shown
   // One backup each of the two files about to be overwritten, before anything changes.
   for (const std::string& file : {config, runtime.macroFilePath()}) {
-    if (!model_.ini.exists(file) || model_.ini.copyFile(file, file + std::string(kRestoreBackupSuffix))) continue;
-    messages_.showMessage(toQString(restoreNotDoneMessage(language, file, checkFolderWritable(folderOf(file)))));
+    if (!model_.ini.exists(file)) continue;
+    const WriteCheck backedUp = model_.ini.copyFile(file, file + std::string(kRestoreBackupSuffix));
+    if (backedUp) continue;
+    messages_.showMessage(toQString(restoreNotDoneMessage(language, file, backedUp)));
     return std::nullopt;
   }
   std::vector<SectionCompletion> completed;
@@ -117,8 +122,9 @@ std::optional<UserFiles::Restored> UserFiles::restoreDefaults() {
 }
 
 void UserFiles::reportRestoreFailures(const Restored& restored) {
-  if (!restored.settingsSaved) reportSaveFailure(UnsavedWork::FactorySettings, model_.runtime.configFilePath());
-  if (!restored.macrosSaved) reportSaveFailure(UnsavedWork::Macros, macroFile_.path());
+  if (!restored.settingsSaved)
+    reportSaveFailure(UnsavedWork::FactorySettings, model_.runtime.configFilePath(), 0, restored.settingsSaved);
+  if (!restored.macrosSaved) reportSaveFailure(UnsavedWork::Macros, macroFile_.path(), 0, restored.macrosSaved);
 }
 
 bool UserFiles::saveMacrosBeforeLanguageSwitch() {

@@ -35,8 +35,9 @@ class UserFiles {
   // Before a language switch: what is shown reaches this language's macro file, or the switch
   // would drop it. False (and the user told) when it could not be written.
   bool saveMacrosBeforeLanguageSwitch();
-  // Tells the user what was not saved in `file`, and why when the folder shows it.
-  void reportSaveFailure(UnsavedWork what, const std::string& file, int profile = 0);
+  // Tells the user what was not saved in `file`, and why: the failed write's reason, else what a
+  // check of the file finds.
+  void reportSaveFailure(UnsavedWork what, const std::string& file, int profile = 0, const WriteCheck& why = {});
 
   // Save, Import and Export of the working copy; the file dialogs open over `parent`.
   void saveConfiguration();
@@ -46,8 +47,8 @@ class UserFiles {
   // Restore defaults, once the user said yes: both files backed up, then the factory settings
   // and the default macros written. Nothing when a backup failed (the user is told).
   struct Restored {
-    bool settingsSaved = false;
-    bool macrosSaved = false;
+    WriteCheck settingsSaved;  // how each file took its write
+    WriteCheck macrosSaved;
   };
   [[nodiscard]] std::optional<Restored> restoreDefaults();
   // What of a restore was not saved, told once its apply started.

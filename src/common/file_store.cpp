@@ -71,9 +71,9 @@ bool madeReadOnly(const std::string& file) {
   return !ec && fs::is_regular_file(status) && (status.permissions() & fs::perms::owner_write) == fs::perms::none;
 }
 
-bool StdFileStore::replace(const std::string& linkOrPath, std::string_view bytes) {
+WriteCheck StdFileStore::replace(const std::string& linkOrPath, std::string_view bytes) {
   const std::string path = resolveLinks(linkOrPath);
-  if (madeReadOnly(path)) return false;
+  if (madeReadOnly(path)) return {WriteProblem::FileReadOnly, {}};
   std::error_code ec;
   const fs::file_status old = fs::status(path, ec);
   // A new file is the user's alone; a replaced one keeps its mode.
@@ -81,21 +81,32 @@ bool StdFileStore::replace(const std::string& linkOrPath, std::string_view bytes
   std::random_device entropy;
   std::FILE* file = nullptr;
   fs::path temp;
+  errno = 0;
   for (unsigned attempt = 0; attempt < 16 && !file; ++attempt) {
     temp = temporaryFileName(path, entropy(), attempt);
     file = std::fopen(temp.c_str(), "wbx");  // exclusive: never reuse someone else's file
   }
-  if (!file) return false;
+  if (!file) return writeCheckOfErrno(errno);
   fs::permissions(temp, mode, fs::perm_options::replace, ec);
+  errno = 0;
   const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  const bool flushed = std::fflush(file) == 0;
+  const bool flushed = written && std::fflush(file) == 0;
+  const int writeError = errno;
+  errno = 0;
   const bool closed = std::fclose(file) == 0;
-  if (written && flushed && closed) {
+  const int closeError = errno;
+  WriteCheck result;
+  if (!written || !flushed) {
+    result = writeCheckOfErrno(writeError);
+  } else if (!closed) {
+    result = writeCheckOfErrno(closeError);
+  } else {
     fs::rename(temp, path, ec);
-    if (!ec) return true;
+    if (!ec) return {};
+    result = writeCheckOf(ec);
   }
   fs::remove(temp, ec);
-  return false;
+  return result;
 }
 
 std::string temporaryFileName(const std::string& target, unsigned long long id, unsigned n) {
@@ -134,6 +145,10 @@ WriteCheck writeCheckOf(const std::error_code& error) {
   return {WriteProblem::Other, error.message()};
 }
 
+WriteCheck writeCheckOfErrno(int error) {
+  return writeCheckOf(std::error_code(error != 0 ? error : EIO, std::generic_category()));
+}
+
 WriteCheck checkFolderWritable(const std::string& folder) {
   std::error_code ec;
   // Exclusive creation ("x": O_CREAT|O_EXCL) fails on any name that exists, a symbolic link
@@ -148,7 +163,7 @@ WriteCheck checkFolderWritable(const std::string& folder) {
     file = std::fopen(probe.c_str(), "wbx");
     if (file == nullptr && errno != EEXIST) break;
   }
-  if (file == nullptr) return writeCheckOf(std::error_code(errno != 0 ? errno : EIO, std::generic_category()));
+  if (file == nullptr) return writeCheckOfErrno(errno);
   // One page: a full file system often still creates an empty file, but gives no page for it.
   const std::string page(4096, '\0');
   errno = 0;
@@ -158,8 +173,7 @@ WriteCheck checkFolderWritable(const std::string& folder) {
   const int closeError = errno;
   fs::remove(probe, ec);
   if (written && closed) return {};
-  const int error = !written ? writeError : closeError;
-  return writeCheckOf(std::error_code(error != 0 ? error : EIO, std::generic_category()));
+  return writeCheckOfErrno(!written ? writeError : closeError);
 }
 
 }  // namespace kov

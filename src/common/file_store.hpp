@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace kov {
 
@@ -21,10 +22,20 @@ struct FileContent {
 // FileReadOnly: the file itself was made read-only (the folder takes writes). OthersCanWrite and
 // OtherOwner: the folder is not used at all (FileStore::guardFolder).
 enum class WriteProblem { None, ReadOnly, Full, NoPermission, Other, FileReadOnly, OthersCanWrite, OtherOwner };
+// The result of a write, or of a check whether one can be made: None, or what stood in the way.
+// Every write of the user's files says why it failed in this one shape, so the message the user
+// sees names the cause the failing call met rather than one guessed afterwards.
 struct WriteCheck {
   WriteProblem problem = WriteProblem::None;
   std::string detail;  // the system's words, for Other
+
+  [[nodiscard]] bool ok() const noexcept { return problem == WriteProblem::None; }
+  explicit operator bool() const noexcept { return ok(); }
 };
+// Of several writes, the first that failed names the cause: `first` unless it succeeded.
+[[nodiscard]] inline WriteCheck firstProblem(WriteCheck first, WriteCheck then) {
+  return first.ok() ? std::move(then) : std::move(first);
+}
 struct FolderGuard {
   WriteProblem problem = WriteProblem::None;  // None, OthersCanWrite or OtherOwner
   bool tightened = false;                     // the folder was open to others and is now 0700
@@ -40,9 +51,10 @@ class FileStore {
 
   // Replaces the file with bytes so that a reader, or the file after a crash at any moment,
   // sees either the old or the new content, never a mix or a truncated file: the bytes go to
-  // a new file in the same folder, which is then renamed over the target. Returns false, and
-  // leaves the target untouched, when any step fails (full disk, no permission).
-  [[nodiscard]] virtual bool replace(const std::string& path, std::string_view bytes) = 0;
+  // a new file in the same folder, which is then renamed over the target. When any step fails
+  // (full disk, no permission, a file the user made read-only) the target is left untouched and
+  // the result says why.
+  [[nodiscard]] virtual WriteCheck replace(const std::string& path, std::string_view bytes) = 0;
 
   [[nodiscard]] virtual bool exists(const std::string& path) const = 0;
 
@@ -59,7 +71,7 @@ class FileStore {
 class StdFileStore : public FileStore {
  public:
   [[nodiscard]] FileContent read(const std::string& path, std::size_t maxBytes) const override;
-  [[nodiscard]] bool replace(const std::string& path, std::string_view bytes) override;
+  [[nodiscard]] WriteCheck replace(const std::string& path, std::string_view bytes) override;
   [[nodiscard]] bool exists(const std::string& path) const override;
 };
 
@@ -89,5 +101,7 @@ class StdFileStore : public FileStore {
 [[nodiscard]] bool madeReadOnly(const std::string& file);
 // The problem of a failed file operation's error code.
 [[nodiscard]] WriteCheck writeCheckOf(const std::error_code& error);
+// The problem of a failed system call, from errno as it left it (EIO when it left none).
+[[nodiscard]] WriteCheck writeCheckOfErrno(int error);
 
 }  // namespace kov

@@ -1,5 +1,7 @@
 #include "common/ini_file.hpp"
 
+#include <system_error>
+
 #include "common/text.hpp"
 
 namespace kov {
@@ -226,10 +228,25 @@ IniFiles::CheckedRead IniFiles::readChecked(const std::string& path, std::size_t
   return result;
 }
 
-bool IniFiles::copyFile(const std::string& from, const std::string& to) {
+namespace {
+
+// Why a file that had to be read before a write could not be: too large, or a cause the read
+// does not name (no words rather than misleading ones).
+WriteCheck unreadable(ReadStatus status) {
+  if (status == ReadStatus::TooLarge) return writeCheckOf(std::make_error_code(std::errc::file_too_large));
+  return {WriteProblem::Other, {}};
+}
+
+// A change the document refused (a key or value it cannot hold): no system error to name.
+WriteCheck refusedChange() { return {WriteProblem::Other, {}}; }
+
+}  // namespace
+
+WriteCheck IniFiles::copyFile(const std::string& from, const std::string& to) {
   std::lock_guard lock(mutex_);
   const auto content = store_.read(from, kMaxFileBytes);
-  return content.status == ReadStatus::Ok && store_.replace(to, content.bytes);
+  if (content.status != ReadStatus::Ok) return unreadable(content.status);
+  return store_.replace(to, content.bytes);
 }
 
 bool IniFiles::exists(const std::string& path) const {
@@ -237,12 +254,12 @@ bool IniFiles::exists(const std::string& path) const {
   return store_.exists(path);
 }
 
-bool IniFiles::setString(const std::string& path, std::string_view section, std::string_view key,
+WriteCheck IniFiles::setString(const std::string& path, std::string_view section, std::string_view key,
                          std::string_view value) {
   return update(path, [&](IniDocument& doc) { return doc.set(section, key, value); });
 }
 
-bool IniFiles::setStrings(const std::string& path, std::string_view section,
+WriteCheck IniFiles::setStrings(const std::string& path, std::string_view section,
                           const std::vector<std::pair<std::string, std::string>>& entries) {
   return update(path, [&](IniDocument& doc) {
     for (const auto& [key, value] : entries)
@@ -251,31 +268,31 @@ bool IniFiles::setStrings(const std::string& path, std::string_view section,
   });
 }
 
-bool IniFiles::removeString(const std::string& path, std::string_view section, std::string_view key) {
+WriteCheck IniFiles::removeString(const std::string& path, std::string_view section, std::string_view key) {
   return update(path, [&](IniDocument& doc) {
     (void)doc.remove(section, key);  // absent already: the file is rewritten as it was
     return true;
   });
 }
 
-bool IniFiles::edit(const std::string& path, const std::function<bool(IniDocument&)>& change, bool fromScratch) {
+WriteCheck IniFiles::edit(const std::string& path, const std::function<bool(IniDocument&)>& change, bool fromScratch) {
   return update(path, change, fromScratch);
 }
 
-bool IniFiles::update(const std::string& path, const std::function<bool(IniDocument&)>& edit, bool fromScratch) {
+WriteCheck IniFiles::update(const std::string& path, const std::function<bool(IniDocument&)>& edit, bool fromScratch) {
   std::lock_guard lock(mutex_);
   IniDocument doc;
   if (fromScratch) {
-    if (!edit(doc)) return false;
+    if (!edit(doc)) return refusedChange();
     return store_.replace(path, doc.toBytes());
   }
   const auto content = store_.read(path, kMaxFileBytes);
   if (content.status == ReadStatus::Ok) {
     doc = IniDocument::fromBytes(content.bytes);
   } else if (content.status != ReadStatus::Missing) {
-    return false;  // never replace a file we could not read: its content would be lost
+    return unreadable(content.status);  // never replace a file we could not read: its content would be lost
   }
-  if (!edit(doc)) return false;
+  if (!edit(doc)) return refusedChange();
   return store_.replace(path, doc.toBytes());
 }
 

@@ -126,27 +126,31 @@ class IniFiles {
     IniDocument doc;    // the file parsed as read() would, when it was read
   };
   [[nodiscard]] CheckedRead readChecked(const std::string& path, std::size_t maxBytes = kMaxFileBytes) const;
-  // Copies a file byte for byte (a backup), replacing `to` atomically. False when `from`
+  // Every write below returns why it failed (WriteCheck::ok() when it succeeded): the store's
+  // reason, "file too large" for a file too large to read first, and Other without words for
+  // one that could not be read or a change the document refused (a key or value it cannot hold).
+
+  // Copies a file byte for byte (a backup), replacing `to` atomically. Fails when `from`
   // could not be read or `to` not written.
-  [[nodiscard]] bool copyFile(const std::string& from, const std::string& to);
+  [[nodiscard]] WriteCheck copyFile(const std::string& from, const std::string& to);
 
   // WritePrivateProfileString; creates the file, section or key as needed.
-  [[nodiscard]] bool setString(const std::string& path, std::string_view section, std::string_view key,
+  [[nodiscard]] WriteCheck setString(const std::string& path, std::string_view section, std::string_view key,
                                std::string_view value);
   // Several keys of one section in the given order, as one atomic replacement of the file.
-  [[nodiscard]] bool setStrings(const std::string& path, std::string_view section,
+  [[nodiscard]] WriteCheck setStrings(const std::string& path, std::string_view section,
                                 const std::vector<std::pair<std::string, std::string>>& entries);
-  // Removes one key, as one atomic replacement of the file. True when the key is gone
+  // Removes one key, as one atomic replacement of the file. ok() when the key is gone
   // (also when it was never there).
-  [[nodiscard]] bool removeString(const std::string& path, std::string_view section, std::string_view key);
+  [[nodiscard]] WriteCheck removeString(const std::string& path, std::string_view section, std::string_view key);
   // Any number of changes to one file, over several sections, as one atomic replacement;
   // nothing is written when `change` returns false. fromScratch: the changes start from an
   // empty document whatever the file holds (a file that is kept aside as damaged).
-  [[nodiscard]] bool edit(const std::string& path, const std::function<bool(IniDocument&)>& change,
+  [[nodiscard]] WriteCheck edit(const std::string& path, const std::function<bool(IniDocument&)>& change,
                           bool fromScratch = false);
 
  private:
-  [[nodiscard]] bool update(const std::string& path, const std::function<bool(IniDocument&)>& edit,
+  [[nodiscard]] WriteCheck update(const std::string& path, const std::function<bool(IniDocument&)>& edit,
                             bool fromScratch = false);
 
   FileStore& store_;

@@ -1,5 +1,9 @@
 #include "device/apply_settings.hpp"
 
+#include <atomic>
+#include <memory>
+#include <utility>
+
 #include "settings/settings_store.hpp"
 #include "settings/settings_values.hpp"
 
@@ -11,25 +15,39 @@ namespace {
 static_assert(kButtonSlots == kDeviceButtons, "one slot per device button");
 static_assert(kDpiLevels == kDeviceDpiLevels, "one settings level per device DPI level");
 
-constexpr ApplyGroups kAllBeforeFireTime = APPLY_BUTTON_FUNCTIONS | APPLY_WHEEL_STATUS | APPLY_DPI_LEVELS | APPLY_LIGHTING;
-
-}  // namespace
-
-PreparedApply prepareApply(MouseSettings& s, const RuntimeState& runtime, IniFiles& ini) {
-  PreparedApply prepared;
+// Values the window cannot set moved to ones it can, and the left click repaired.
+void settleWorkingCopy(MouseSettings& s, const RuntimeState& runtime, IniFiles& ini, ApplyOutcome& outcome) {
   // Nothing the window could not have set reaches the mouse (a hand-edited file, one written by
-  // another tool); the working copy keeps what was sent, so the saves below write it too.
+  // another tool); the working copy keeps what was sent, so the save writes it too.
   const std::int32_t profile = runtime.currentConfig.load();
-  prepared.correctedKeys = keepWithinSettableRange(s, [&](MouseSettings& factory) {
+  outcome.correctedKeys = keepWithinSettableRange(s, [&](MouseSettings& factory) {
     (void)loadFactorySettings(ini, factorySourceOf(runtime), profile, factory);
   });
   // A configuration without the left-click function (an all-zero section, a foreign file)
   // would take the left button away, and every later start would apply it again.
-  prepared.repairedLeftClick = ensureLeftClickSlot(s);
-
-  prepared.reports = prepareReports(s);
-  return prepared;
+  outcome.repairedLeftClick = ensureLeftClickSlot(s);
 }
+
+void applyDesktopSettings(MouseSettings& s, DesktopPointerSession& pointer) {
+  const std::int32_t speed = systemMouseSpeed(s.pointerSpeed);
+  if (pointer.set(PointerSetting::Speed, speed)) s.appliedMouseSpeed = static_cast<std::uint8_t>(speed);
+  (void)pointer.set(PointerSetting::WheelLines, wheelScrollLines(s.wheelSpeed));  // no answer: left alone
+}
+
+// The outcome the two halves of an apply fill in, told by whichever finishes last.
+struct SharedOutcome {
+  ApplyOutcome outcome;
+  std::atomic<int> halvesLeft{2};
+  std::function<bool()> ending;
+  std::function<void(const ApplyOutcome&)> finished;
+
+  void halfDone() {
+    if (halvesLeft.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+    if (finished && !(ending && ending())) finished(outcome);
+  }
+};
+
+}  // namespace
 
 ApplyReports prepareReports(MouseSettings& s) {
   ApplyReports r;
@@ -50,12 +68,6 @@ ApplyReports prepareReports(MouseSettings& s) {
   r.lightingCode = ledDeviceCode(s.ledMode);
   r.fireValue = deviceFireValue(s.fireTime);
   return r;
-}
-
-void applyDesktopSettings(MouseSettings& s, DesktopPointerSession& pointer) {
-  const std::int32_t speed = systemMouseSpeed(s.pointerSpeed);
-  if (pointer.set(PointerSetting::Speed, speed)) s.appliedMouseSpeed = static_cast<std::uint8_t>(speed);
-  (void)pointer.set(PointerSetting::WheelLines, wheelScrollLines(s.wheelSpeed));  // no answer: left alone
 }
 
 ApplyGroups sendApplyReports(const ApplyReports& r, ApplyGroups groups, CommandChannel& channel, int* failedSends,
@@ -83,18 +95,38 @@ ApplyGroups sendApplyReports(const ApplyReports& r, ApplyGroups groups, CommandC
   return failed;
 }
 
-ApplyOutcome applySettings(MouseSettings& s, const RuntimeState& runtime, IniFiles& ini, CommandChannel& channel,
-                           DesktopPointerSession& pointer, const std::function<void()>& repaint) {
-  const PreparedApply prepared = prepareApply(s, runtime, ini);
-  ApplyOutcome outcome;
-  outcome.repairedLeftClick = prepared.repairedLeftClick;
-  outcome.correctedKeys = prepared.correctedKeys;
-  outcome.failedGroups = sendApplyReports(prepared.reports, kAllBeforeFireTime, channel, &outcome.failedSends);
-  if (repaint) repaint();
-  applyDesktopSettings(s, pointer);
-  outcome.failedGroups |= sendApplyReports(prepared.reports, APPLY_FIRE_TIME, channel, &outcome.failedSends);
-  outcome.filesSaved = saveAppliedSettings(ini, runtime.configFilePath(), runtime.currentConfig.load(), s);
-  return outcome;
+ApplyOutcome runApply(MouseSettings& s, const RuntimeState& runtime, IniFiles& ini, const ApplyTargets& targets,
+                      ApplySaving saving) {
+  auto shared = std::make_shared<SharedOutcome>();
+  shared->ending = targets.ending;
+  shared->finished = targets.finished;
+  settleWorkingCopy(s, runtime, ini, shared->outcome);
+  const ApplyReports reports = prepareReports(s);
+
+  // The reports go first, so that the mouse has them while this thread writes the file. The send
+  // thread fills in the reports' part of the outcome, this thread the file's.
+  auto sendReports = [&channel = targets.channel, shared, reports] {
+    shared->outcome.failedGroups =
+        sendApplyReports(reports, kAllApplyGroups, channel, &shared->outcome.failedSends, shared->ending);
+  };
+  auto afterReports = [shared] { shared->halfDone(); };
+  if (targets.post) {
+    targets.post(std::move(sendReports), std::move(afterReports));
+  } else {
+    sendReports();
+    afterReports();
+  }
+  applyDesktopSettings(s, targets.desktop);
+  ApplyOutcome now;
+  now.repairedLeftClick = shared->outcome.repairedLeftClick;
+  now.correctedKeys = shared->outcome.correctedKeys;
+  // One write of the settings file (CurConfig, what was applied, the configuration itself): one
+  // sync instead of one per section.
+  if (saving == ApplySaving::Save)
+    now.filesSaved = saveAppliedSettings(ini, runtime.configFilePath(), runtime.currentConfig.load(), s);
+  shared->outcome.filesSaved = now.filesSaved;
+  shared->halfDone();
+  return now;
 }
 
 }  // namespace kov

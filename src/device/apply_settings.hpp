@@ -1,7 +1,8 @@
 #pragma once
 // The apply step: the working copy of the settings goes to the mouse as a fixed sequence of
-// feature reports, to the desktop as pointer speed and wheel lines, and to the settings file on
-// both sides of the reports.
+// feature reports, to the desktop as pointer speed and wheel lines, and to the settings file.
+// One function runs it (runApply); the mouse, the desktop and the thread that sends are handed
+// to it.
 
 #include <array>
 #include <cstdint>
@@ -40,7 +41,7 @@ struct ApplyOutcome {
   std::vector<std::string_view> correctedKeys;
   int failedSends = 0;          // reports the device refused (all were still attempted)
   ApplyGroups failedGroups = 0;  // the settings those reports carried
-  bool filesSaved = true;       // every settings-file write succeeded
+  WriteCheck filesSaved;        // the settings file took the apply's write, else why not
 };
 
 // The thirteen reports of an apply, worked out from the working copy on the window's thread so
@@ -56,23 +57,9 @@ struct ApplyReports {
   std::uint16_t fireValue = 0;
 };
 
-// The window-thread half before the reports: values the window cannot set moved to ones it
-// can, the left-click repair, and the values kept for playback and the pages (slotReportsDpi,
-// appliedDpiCode, appliedLedMode). Returns the reports to send; no file is touched (the caller
-// saves what was applied with saveAppliedSettings, one write).
-struct PreparedApply {
-  ApplyReports reports;
-  bool repairedLeftClick = false;
-  std::vector<std::string_view> correctedKeys;
-};
-[[nodiscard]] PreparedApply prepareApply(MouseSettings& settings, const RuntimeState& runtime, IniFiles& ini);
-
 // The reports for the working copy as it is, and the values kept for playback and the pages
 // (slotReportsDpi, appliedDpiCode, appliedLedMode); no file is touched.
 [[nodiscard]] ApplyReports prepareReports(MouseSettings& settings);
-
-// The pointer speed and then the wheel lines, each only when the desktop answers the query.
-void applyDesktopSettings(MouseSettings& settings, DesktopPointerSession& pointer);
 
 // Sends the reports of the chosen groups in the wire order (buttons, wheel, DPI, lighting, fire
 // time). A report is skipped, and its group counted as failed, once `cancelled` says so (the
@@ -80,22 +67,42 @@ void applyDesktopSettings(MouseSettings& settings, DesktopPointerSession& pointe
 ApplyGroups sendApplyReports(const ApplyReports& reports, ApplyGroups groups, CommandChannel& channel,
                              int* failedSends = nullptr, const std::function<bool()>& cancelled = {});
 
-// The whole step on one thread, in this order, without pauses between reports:
-//  1. values the window cannot set moved to ones it can, the left-click repair;
-//  2. six button-function reports (slots 0..5), each first setting slotReportsDpi[slot];
-//  3. the wheel-status report;
-//  4. four DPI reports (levels 0..3), each first setting appliedDpiCode[level];
-//  5. appliedLedMode := ledMode, the lighting report;
-//  6. repaint();
-//  7. the pointer speed and then the wheel lines, each only when the desktop answers the query
+// Where an apply reaches beyond the working copy and the settings file.
+struct ApplyTargets {
+  CommandChannel& channel;         // the mouse
+  DesktopPointerSession& desktop;  // the desktop's pointer speed and wheel lines
+  // Runs `reports`, which may stall on a mouse that does not answer, and after it `afterReports`,
+  // in posting order on the thread that talks to the mouse; `afterReports` must run even when
+  // `reports` was given up on. Empty: both run at once on the caller's thread.
+  std::function<void(std::function<void()> reports, std::function<void()> afterReports)> post;
+  // True once the tool is ending: the reports not yet sent are skipped and no outcome follows.
+  std::function<bool()> ending;
+  // The whole outcome, once the reports are out and the file written: on whichever of the two
+  // threads finished its part last. Not called once the tool is ending.
+  std::function<void(const ApplyOutcome&)> finished;
+};
+
+// Whether an apply makes the working copy the user's configuration on disk. Leave: a profile
+// taken because an application came to the front (Config1..5, CurConfig and Config6 untouched).
+enum class ApplySaving : std::uint8_t { Save, Leave };
+
+// The apply step, in this order:
+//  1. values the window cannot set moved to the nearest ones it can, then the left-click repair;
+//  2. the reports worked out, keeping slotReportsDpi, appliedDpiCode and appliedLedMode;
+//  3. posted: the thirteen reports in the wire order (six buttons, wheel, four DPI levels,
+//     lighting, fire time), without pauses; a refused report is counted and the rest still go;
+//  4. the pointer speed and then the wheel lines, each only when the desktop answers the query
 //     for the value in force (the session keeps the speed found, for the exit);
-//  8. the fire-time report;
-//  9. one write of the settings file: CurConfig := runtime.currentConfig, the working copy saved
-//     as configuration 6 (applied) and as configuration runtime.currentConfig.
-// Without a write collection no report goes out, but the files and the desktop still change.
-// Playback may send its reports in between, each report whole.
-ApplyOutcome applySettings(MouseSettings& settings, const RuntimeState& runtime, IniFiles& ini,
-                           CommandChannel& channel, DesktopPointerSession& pointer,
-                           const std::function<void()>& repaint);
+//  5. (Save) one write of the settings file on the caller's thread, so that what it reads next
+//     finds it even while the mouse stalls: CurConfig := runtime.currentConfig, the working copy
+//     as configuration 6 (applied) and as configuration runtime.currentConfig;
+//  6. `finished`, once both the reports and the write are done.
+// No step stops another: a refused report, a desktop that does not answer and a failed write
+// each leave the rest to go on. Without a write collection no report goes out, but the file and
+// the desktop still change. Playback may send its reports in between, each report whole.
+// Returns what is known at once (all but failedSends and failedGroups, which come with
+// `finished`).
+ApplyOutcome runApply(MouseSettings& settings, const RuntimeState& runtime, IniFiles& ini, const ApplyTargets& targets,
+                      ApplySaving saving = ApplySaving::Save);
 
 }  // namespace kov

@@ -1,9 +1,10 @@
 #pragma once
-// The mouse's wire protocol in one place: the command byte of each feature report, where its
-// parameters go, the event codes of its input reports, and every mapping from a setting or a
-// function code to the code the mouse takes. The sending side (CommandChannel, the apply step,
-// the executor) and the virtual mouse's decoding side both use these definitions, so a change
-// here changes both ends at once.
+// The mouse's wire protocol in one place: the command byte of each feature report, the values
+// its parameters are built from, the event codes of its input reports, and every mapping from a
+// setting or a function code to the code the mouse takes. Where each byte sits, with the encode
+// and decode of every report, is wire_layout.hpp. The sending side (CommandChannel, the apply
+// step, the executor) and the virtual mouse's decoding side both use these definitions, so a
+// change here changes both ends at once.
 
 #include <array>
 #include <cstddef>
@@ -46,8 +47,11 @@ static_assert(2 + kHeldKeySlots <= kProtocolReportBytes, "the held keys must fit
 // Fire-time report: bytes 2, 3 = the fire value (high byte first), bytes 4..kFireTimeLastByte = 0.
 constexpr std::size_t kFireTimeLastByte = 7;
 static_assert(kFireTimeLastByte < kProtocolReportBytes, "the fire-time report must fit one report");
-// Mouse-button report: byte 3 = the button state, active low: bit 0 left, bit 1 right, bit 2
-// middle are 0 while held.
+// Mouse-button report: byte 3 = the button state, active low: a button's bit is 0 while held.
+constexpr std::uint8_t kMouseButtonLeft = 0x01;
+constexpr std::uint8_t kMouseButtonRight = 0x02;
+constexpr std::uint8_t kMouseButtonMiddle = 0x04;
+constexpr std::uint8_t kMouseButtonsAll = kMouseButtonLeft | kMouseButtonRight | kMouseButtonMiddle;
 constexpr std::uint8_t kMouseButtonsReleased = 0xFF;
 
 // ---- Input reports: byte 1 = kEventCodeBase + device button (241..246) for a button event,

@@ -81,7 +81,8 @@ void DeviceWorkers::listen(HidCollection& reader, std::size_t inputReportLength)
     switch (read.status) {
       case InputRead::Status::Report:
         retryPause = kFirstRetryPause;
-        if (read.length >= 3) onInputReport(report.data());
+        if (const auto event = wire::ButtonEventReport::decode(std::span(report.data(), read.length)))
+          onInputReport(*event);
         break;
       case InputRead::Status::Cancelled:
         return;
@@ -98,10 +99,10 @@ void DeviceWorkers::listen(HidCollection& reader, std::size_t inputReportLength)
 
 namespace {
 
-// The slot of a button event, or nullopt for event codes of buttons the mouse does not have
-// (247..255).
-std::optional<std::size_t> slotOfEvent(std::uint8_t code) {
-  const auto slot = std::find(slotDeviceButton.begin(), slotDeviceButton.end(), code - kEventCodeBase);
+// The slot of a device button, or nullopt for buttons the mouse does not have (event codes
+// 247..255).
+std::optional<std::size_t> slotOfButton(std::uint8_t deviceButton) {
+  const auto slot = std::find(slotDeviceButton.begin(), slotDeviceButton.end(), deviceButton);
   if (slot == slotDeviceButton.end()) return std::nullopt;
   return static_cast<std::size_t>(slot - slotDeviceButton.begin());
 }
@@ -114,15 +115,13 @@ bool runsAtOnce(std::int32_t function) {
 
 }  // namespace
 
-void DeviceWorkers::onInputReport(const std::uint8_t* report) {
-  const std::uint8_t code = report[1];
-  const std::uint8_t value = report[2];
-  if (code <= kEventCodeBase) return;
+void DeviceWorkers::onInputReport(const wire::ButtonEventReport& event) {
+  const std::uint8_t value = event.value;
   const bool loopMode = state_.settings.macroLoopMode.load() != 0;
-  const std::optional<std::size_t> slot = slotOfEvent(code);
+  const std::optional<std::size_t> slot = slotOfButton(event.deviceButton);
   const std::int32_t function = slot ? state_.settings.buttonFunction[*slot].load() : 0;
-  if (slot) noteHeld(*slot, value != kEventReleased);
-  if (value == kEventReleased) {
+  if (slot) noteHeld(*slot, !event.released());
+  if (event.released()) {
     // The release of a media key or program button is not the macro's: it stops nothing.
     if (!runsAtOnce(function)) signals_.release(loopMode);
     return;
@@ -136,7 +135,7 @@ void DeviceWorkers::onInputReport(const std::uint8_t* report) {
   }
   const FunctionKind kind = functionKind(function);
   if (kind == FunctionKind::UserMacro || kind == FunctionKind::ConstMacro)
-    signals_.press({code, value}, loopMode);
+    signals_.press({event.eventCode(), value}, loopMode);
   else
     signals_.pressWithoutFunction(loopMode);  // a click, a DPI switch: the mouse did it already
 }
@@ -173,7 +172,7 @@ void DeviceWorkers::tellBusy() {
 
 void DeviceWorkers::runFunction(Trigger trigger) {
   // Event codes of buttons the mouse does not have (247..255) match no slot: nothing to do.
-  const std::optional<std::size_t> slot = slotOfEvent(trigger.code);
+  const std::optional<std::size_t> slot = slotOfButton(static_cast<std::uint8_t>(trigger.code - kEventCodeBase));
   if (!slot) return;
   const std::int32_t function = state_.settings.buttonFunction[*slot].load();
   switch (functionKind(function)) {
@@ -216,8 +215,8 @@ void DeviceWorkers::saveFollowedDpiLevel() {
   dpiSavePosted_ = false;  // a change from here on needs a save of its own
   // A failed write leaves the file's level behind the mouse's: the window says so, and the next
   // save or apply of this configuration writes it again.
-  const bool saved = saveDpiLevel(state_.ini, state_.runtime.configFilePath(), state_.runtime.currentConfig.load(),
-                                  state_.settings);
+  const WriteCheck saved =
+      saveDpiLevel(state_.ini, state_.runtime.configFilePath(), state_.runtime.currentConfig.load(), state_.settings);
   if (callbacks_.dpiChanged) callbacks_.dpiChanged(saved);
 }
 

@@ -33,6 +33,7 @@
 #include "device/system_services.hpp"
 #include "device/thread_end.hpp"
 #include "device/thread_priority.hpp"
+#include "device/wire_layout.hpp"
 #include "macros/macro_record.hpp"
 #include "settings/mouse_settings.hpp"
 #include "settings/runtime_state.hpp"
@@ -51,8 +52,8 @@ struct DeviceLinkState {
 
 struct DeviceCallbacks {
   // File thread, after a DPI change from the mouse was taken and written to the settings file
-  // (saved: whether that write succeeded): ask the window to repaint, and to say a failure.
-  std::function<void(bool saved)> dpiChanged;
+  // (saved: how that write went): ask the window to repaint, and to say a failure and its cause.
+  std::function<void(const WriteCheck& saved)> dpiChanged;
   // Listener thread, once, when the read collection reports the device gone. Post the exit
   // sequence to the window's thread; do not call stop() from here (it joins this thread).
   std::function<void()> deviceGone;
@@ -93,7 +94,7 @@ class DeviceWorkers {
  private:
   void raiseThisThread(const char* name);
   void listen(HidCollection& reader, std::size_t inputReportLength);
-  void onInputReport(const std::uint8_t* report);
+  void onInputReport(const wire::ButtonEventReport& event);
   void execute();
   void runFunction(Trigger trigger);
   void runAction(std::int32_t function);

@@ -15,9 +15,9 @@ void sleepUntil(SteadyClock::time_point deadline) {
 
 int mouseButtonBit(KeyCode code) {
   switch (code) {
-    case kKeyMouseLeft: return 0x01;
-    case kKeyMouseRight: return 0x02;
-    case kKeyMouseMiddle: return 0x04;
+    case kKeyMouseLeft: return kMouseButtonLeft;
+    case kKeyMouseRight: return kMouseButtonRight;
+    case kKeyMouseMiddle: return kMouseButtonMiddle;
     default: return 0;
   }
 }
@@ -58,7 +58,7 @@ void MacroPlayer::releaseAll() {
 void MacroPlayer::releaseAll(StepSchedule& schedule) {
   schedule.advance(kReleaseWait);
   sleepUntil(schedule.next());
-  mouseButtonState_ = static_cast<std::uint8_t>(mouseButtonState_ | 0x07);
+  mouseButtonState_ = static_cast<std::uint8_t>(mouseButtonState_ | kMouseButtonsAll);
   (void)channel_.sendMouseButtonState(mouseButtonState_);
   schedule.sent(SteadyClock::now());
 

@@ -192,7 +192,7 @@ ImportResult importMacroFile(const IniFiles& ini, const std::string& path, Macro
   return ImportResult::Loaded;
 }
 
-bool writeUserMacroFile(IniFiles& ini, const std::string& path, const MacroStore& store, bool fromScratch) {
+WriteCheck writeUserMacroFile(IniFiles& ini, const std::string& path, const MacroStore& store, bool fromScratch) {
   std::vector<std::pair<std::string, std::string>> entries;
   {
     std::lock_guard lock(store.mutex);

@@ -83,8 +83,8 @@ struct MacroFileRead {
 // Writes macroNum and every user macro in use, as one atomic replacement of the file. Other
 // keys stay, including higher-numbered macros of an earlier, longer list (readers stop at
 // macroNum). fromScratch: nothing of the file as it is stays (it is kept aside as damaged).
-// False when the file could not be written.
-[[nodiscard]] bool writeUserMacroFile(IniFiles& ini, const std::string& path, const MacroStore& store,
-                                      bool fromScratch = false);
+// Says why when the file could not be written.
+[[nodiscard]] WriteCheck writeUserMacroFile(IniFiles& ini, const std::string& path, const MacroStore& store,
+                                            bool fromScratch = false);
 
 }  // namespace kov

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <system_error>
 
 #include "common/data_paths.hpp"
 
@@ -31,27 +32,27 @@ UserMacroFile::Loaded UserMacroFile::load(IniFiles& ini, const std::string& path
   damagedStamp_ = stamp;
   unreadable_ = status == MacroFileStatus::Unreadable;
   saved_.clear();  // the file does not hold what is shown: the write below is due
-  loaded.rewritten = save(ini, store);
+  loaded.rewritten = save(ini, store).ok();
   loaded.keptAs = keptAs_;
   return loaded;
 }
 
 bool UserMacroFile::unsaved(const MacroStore& store) const { return macrosInUse(store) != saved_; }
 
-bool UserMacroFile::save(IniFiles& ini, const MacroStore& store) {
-  if (path_.empty()) return false;
+WriteCheck UserMacroFile::save(IniFiles& ini, const MacroStore& store) {
+  if (path_.empty()) return writeCheckOf(std::make_error_code(std::errc::no_such_file_or_directory));
   if (!damagedStamp_.empty()) {
     const std::string keptAs =
         freeFileName(path_ + ".damaged-" + damagedStamp_, [&ini](const std::string& p) { return ini.exists(p); });
-    if (!ini.copyFile(path_, keptAs)) return false;
+    if (WriteCheck copied = ini.copyFile(path_, keptAs); !copied) return copied;
     keptAs_ = keptAs;
     damagedStamp_.clear();
   }
   std::vector<MacroRecord> writing = macrosInUse(store);
-  if (!writeUserMacroFile(ini, path_, store, unreadable_)) return false;
+  if (WriteCheck written = writeUserMacroFile(ini, path_, store, unreadable_); !written) return written;
   unreadable_ = false;
   saved_ = std::move(writing);
-  return true;
+  return {};
 }
 
 }  // namespace kov

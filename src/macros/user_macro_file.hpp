@@ -35,8 +35,9 @@ class UserMacroFile {
   // The user macros in use differ from what the file holds.
   [[nodiscard]] bool unsaved(const MacroStore& store) const;
   // Writes the user macros in use to the file (a damaged file is copied aside first) and
-  // remembers them as saved. False, the file untouched, when that could not be done.
-  [[nodiscard]] bool save(IniFiles& ini, const MacroStore& store);
+  // remembers them as saved. When that could not be done the file is untouched, and the result
+  // says why.
+  [[nodiscard]] WriteCheck save(IniFiles& ini, const MacroStore& store);
 
   [[nodiscard]] const std::string& path() const { return path_; }
 

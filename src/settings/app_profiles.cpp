@@ -1,6 +1,7 @@
 #include "settings/app_profiles.hpp"
 
 #include <algorithm>
+#include <system_error>
 
 #include "common/text.hpp"
 
@@ -48,13 +49,14 @@ AppProfileLinks readAppProfiles(const IniDocument& doc) {
   return result;
 }
 
-bool writeAppProfile(IniFiles& ini, const std::string& file, std::string_view appId, std::int32_t profile) {
-  if (!isValidAppId(appId) || profile < 1 || profile > kLinkableProfiles) return false;
+WriteCheck writeAppProfile(IniFiles& ini, const std::string& file, std::string_view appId, std::int32_t profile) {
+  if (!isValidAppId(appId) || profile < 1 || profile > kLinkableProfiles)
+    return writeCheckOf(std::make_error_code(std::errc::invalid_argument));
   return ini.setString(file, kAppProfilesSection, appId, std::to_string(profile));
 }
 
-bool removeAppProfile(IniFiles& ini, const std::string& file, std::string_view appId) {
-  if (!isValidAppId(appId)) return false;
+WriteCheck removeAppProfile(IniFiles& ini, const std::string& file, std::string_view appId) {
+  if (!isValidAppId(appId)) return writeCheckOf(std::make_error_code(std::errc::invalid_argument));
   return ini.removeString(file, kAppProfilesSection, appId);
 }
 
@@ -63,7 +65,7 @@ bool readNotificationsEnabled(const IniDocument& doc) {
   return !value || *value != "0";
 }
 
-bool writeNotificationsEnabled(IniFiles& ini, const std::string& file, bool enabled) {
+WriteCheck writeNotificationsEnabled(IniFiles& ini, const std::string& file, bool enabled) {
   return ini.setString(file, kToolSection, kNotificationsKey, enabled ? "1" : "0");
 }
 

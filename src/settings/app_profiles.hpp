@@ -42,16 +42,16 @@ struct AppProfileLinks {
 };
 
 [[nodiscard]] AppProfileLinks readAppProfiles(const IniDocument& doc);
-// False for an invalid id or profile, or when the file did not take the write.
-[[nodiscard]] bool writeAppProfile(IniFiles& ini, const std::string& file, std::string_view appId,
-                                   std::int32_t profile);
-[[nodiscard]] bool removeAppProfile(IniFiles& ini, const std::string& file, std::string_view appId);
+// Fails (an invalid argument) for an invalid id or profile, or as the file refused the write.
+[[nodiscard]] WriteCheck writeAppProfile(IniFiles& ini, const std::string& file, std::string_view appId,
+                                         std::int32_t profile);
+[[nodiscard]] WriteCheck removeAppProfile(IniFiles& ini, const std::string& file, std::string_view appId);
 
 // The tool's own choices that older versions have no key for, in a section of its own:
 // Notifications=0 turns the desktop notes off (on without the key, or with any other value).
 inline constexpr std::string_view kToolSection = "KovGlide";
 inline constexpr std::string_view kNotificationsKey = "Notifications";
 [[nodiscard]] bool readNotificationsEnabled(const IniDocument& doc);
-[[nodiscard]] bool writeNotificationsEnabled(IniFiles& ini, const std::string& file, bool enabled);
+[[nodiscard]] WriteCheck writeNotificationsEnabled(IniFiles& ini, const std::string& file, bool enabled);
 
 }  // namespace kov

@@ -69,7 +69,7 @@ FollowedFile followMacroSlots(IniFiles& ini, const std::string& configFile, cons
                               const std::vector<LostMacro>& givenBack) {
   FollowedFile result;
   bool changed = false;
-  const bool saved = ini.edit(configFile, [&](IniDocument& doc) {
+  WriteCheck saved = ini.edit(configFile, [&](IniDocument& doc) {
     for (int profile = 1; profile <= kProfileSections; ++profile) {
       const std::string section = configSectionName(profile);
       if (!doc.hasSection(section)) continue;
@@ -86,8 +86,8 @@ FollowedFile followMacroSlots(IniFiles& ini, const std::string& configFile, cons
     }
     return changed;  // nothing to change: no write
   });
-  result.saved = saved || !changed;
   if (!saved) result.lost.clear();
+  if (changed) result.saved = std::move(saved);
   return result;
 }
 

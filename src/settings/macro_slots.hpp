@@ -48,7 +48,7 @@ std::vector<LostMacro> followMacroSlots(MouseSettings& s, const MacroSlotChange&
                                         const std::vector<LostMacro>& givenBack = {});
 
 struct FollowedFile {
-  bool saved = true;  // false: the file could not be written, and is as it was
+  WriteCheck saved;  // why the file could not be written (it is then as it was)
   std::vector<LostMacro> lost;
 };
 // Applies the change to the buttons of configurations 1..6 of the settings file, as one atomic

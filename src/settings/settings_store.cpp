@@ -127,7 +127,7 @@ std::int32_t readCurrentConfig(const IniFiles& ini, const std::string& file) {
   return parseDecimal(ini.getString(file, kInitSection, kCurConfigKey, kShortBuffer));
 }
 
-bool writeCurrentConfig(IniFiles& ini, const std::string& file, std::int32_t n) {
+WriteCheck writeCurrentConfig(IniFiles& ini, const std::string& file, std::int32_t n) {
   return ini.setString(file, kInitSection, kCurConfigKey, std::to_string(n));
 }
 
@@ -135,7 +135,7 @@ Language readLanguage(const IniFiles& ini, const std::string& file) {
   return languageOfSetting(parseDecimal(ini.getString(file, kInitSection, kLanguageKey, kShortBuffer)));
 }
 
-bool writeLanguage(IniFiles& ini, const std::string& file, Language language) {
+WriteCheck writeLanguage(IniFiles& ini, const std::string& file, Language language) {
   return ini.setString(file, kInitSection, kLanguageKey, settingOfLanguage(language));
 }
 
@@ -162,11 +162,11 @@ std::vector<std::string_view> loadSettingsOver(const IniDocument& doc, std::stri
   return missing;
 }
 
-bool saveSettings(IniFiles& ini, const std::string& file, std::int32_t n, const MouseSettings& s) {
+WriteCheck saveSettings(IniFiles& ini, const std::string& file, std::int32_t n, const MouseSettings& s) {
   return ini.setStrings(file, configSectionName(n), settingsEntries(s));
 }
 
-bool saveAppliedSettings(IniFiles& ini, const std::string& file, std::int32_t n, const MouseSettings& s) {
+WriteCheck saveAppliedSettings(IniFiles& ini, const std::string& file, std::int32_t n, const MouseSettings& s) {
   const auto entries = settingsEntries(s);
   return ini.edit(file, [&](IniDocument& doc) {
     if (!doc.set(kInitSection, kCurConfigKey, std::to_string(n))) return false;
@@ -177,7 +177,7 @@ bool saveAppliedSettings(IniFiles& ini, const std::string& file, std::int32_t n,
   });
 }
 
-bool saveDpiLevel(IniFiles& ini, const std::string& file, std::int32_t n, const DeviceThreadSettings& s) {
+WriteCheck saveDpiLevel(IniFiles& ini, const std::string& file, std::int32_t n, const DeviceThreadSettings& s) {
   return ini.setString(file, configSectionName(n), kDpiLevelKey, std::to_string(s.dpiLevel.load()));
 }
 
@@ -225,7 +225,7 @@ SettingsFileCheck checkSettingsFile(const IniFiles& ini, const std::string& file
   return check;
 }
 
-bool exportSettings(IniFiles& ini, const std::string& file, const MouseSettings& s) {
+WriteCheck exportSettings(IniFiles& ini, const std::string& file, const MouseSettings& s) {
   return saveSettings(ini, file, kTransferConfig, s);
 }
 

@@ -25,12 +25,12 @@ namespace kov {
 [[nodiscard]] std::string configSectionName(std::int32_t n, bool fromFactory, Language language);
 
 [[nodiscard]] std::int32_t readCurrentConfig(const IniFiles& ini, const std::string& file);
-[[nodiscard]] bool writeCurrentConfig(IniFiles& ini, const std::string& file, std::int32_t n);
+[[nodiscard]] WriteCheck writeCurrentConfig(IniFiles& ini, const std::string& file, std::int32_t n);
 // VER_SEL: its low 8 bits name the language, 0 Chinese and 1 English; any other value reads as
 // English (and 256 therefore as Chinese), as files written by other tools always have.
 [[nodiscard]] Language readLanguage(const IniFiles& ini, const std::string& file);
 // Writes the language's own value: 1 for English, 0 for Chinese.
-[[nodiscard]] bool writeLanguage(IniFiles& ini, const std::string& file, Language language);
+[[nodiscard]] WriteCheck writeLanguage(IniFiles& ini, const std::string& file, Language language);
 
 // Reads the 22 keys of one section into the working copy; every field is overwritten, a
 // missing key reads as 0. Values are taken as the file holds them (no range check): an int32
@@ -45,11 +45,11 @@ void loadSettings(const IniFiles& ini, const std::string& file, std::int32_t n, 
 std::vector<std::string_view> loadSettingsOver(const IniDocument& doc, std::string_view section,
                                                const MouseSettings& fallback, MouseSettings& s);
 // Writes the 22 keys into "Config" + n in their fixed order, as one replacement of the file.
-[[nodiscard]] bool saveSettings(IniFiles& ini, const std::string& file, std::int32_t n, const MouseSettings& s);
+[[nodiscard]] WriteCheck saveSettings(IniFiles& ini, const std::string& file, std::int32_t n, const MouseSettings& s);
 // What an apply leaves in the file, as one replacement (one write, one sync): CurConfig := n, and
 // the working copy as configuration 6 (what the mouse was sent) and as configuration n.
-[[nodiscard]] bool saveAppliedSettings(IniFiles& ini, const std::string& file, std::int32_t n, const MouseSettings& s);
-[[nodiscard]] bool saveDpiLevel(IniFiles& ini, const std::string& file, std::int32_t n, const DeviceThreadSettings& s);
+[[nodiscard]] WriteCheck saveAppliedSettings(IniFiles& ini, const std::string& file, std::int32_t n, const MouseSettings& s);
+[[nodiscard]] WriteCheck saveDpiLevel(IniFiles& ini, const std::string& file, std::int32_t n, const DeviceThreadSettings& s);
 
 // Loads section Config7 of a user's file into the working copy. Anything but Loaded changes
 // nothing: a file that is not a readable text file (readImportedFile), a file without that
@@ -60,7 +60,7 @@ std::vector<std::string_view> loadSettingsOver(const IniDocument& doc, std::stri
 [[nodiscard]] ImportResult importSettings(const IniFiles& ini, const std::string& file, MouseSettings& s,
                                           std::string_view* refusedKey = nullptr);
 // Writes the working copy as Config7; other sections of an existing file stay.
-[[nodiscard]] bool exportSettings(IniFiles& ini, const std::string& file, const MouseSettings& s);
+[[nodiscard]] WriteCheck exportSettings(IniFiles& ini, const std::string& file, const MouseSettings& s);
 
 // The settings file as a whole, checked at start-up before anything of it is applied. It is
 // damaged when it cannot be read, is not text in an encoding the reader takes, or lacks [Init]

@@ -85,9 +85,9 @@ ProfileLoad loadProfile(IniFiles& ini, const FactorySource& source, std::int32_t
   // Never rewrite what could not be kept: the working copy is whole either way.
   const std::string keptAs = freeFileName(source.userFile + ".damaged-" + stamp,
                                           [&ini](const std::string& path) { return ini.exists(path); });
-  if (!ini.copyFile(source.userFile, keptAs)) {
+  if (WriteCheck copied = ini.copyFile(source.userFile, keptAs); !copied) {
     load.keptAs = std::string();
-    load.saved = false;
+    load.saved = std::move(copied);
     return load;
   }
   load.keptAs = keptAs;
@@ -95,16 +95,16 @@ ProfileLoad loadProfile(IniFiles& ini, const FactorySource& source, std::int32_t
   return load;
 }
 
-bool restoreDefaultSettings(IniFiles& ini, const FactorySource& source, std::int32_t currentConfig, MouseSettings& s,
+WriteCheck restoreDefaultSettings(IniFiles& ini, const FactorySource& source, std::int32_t currentConfig, MouseSettings& s,
                             std::vector<SectionCompletion>* completed) {
   const std::int32_t loopMode = s.macroLoopMode.load();  // kept by the built-in defaults
   restoreBuiltInDefaults(s);
-  bool ok = saveSettings(ini, source.userFile, 1, s);
+  WriteCheck ok = saveSettings(ini, source.userFile, 1, s);
   for (std::int32_t n = kLastUserConfig; n >= kFirstFactorySection; --n) {
     std::vector<std::string_view> missing = loadFactorySettings(ini, source, n, s);
     if (!missing.empty() && completed != nullptr)
       completed->push_back({configSectionName(n, true, source.language), n, std::move(missing)});
-    ok = saveSettings(ini, source.userFile, n, s) && ok;
+    ok = firstProblem(std::move(ok), saveSettings(ini, source.userFile, n, s));
   }
   // As written; should a write have failed, the factory values rather than what the file holds.
   MouseSettings factory;

@@ -46,7 +46,7 @@ struct ProfileLoad {
   // Where the file as it was is kept ("config.ini.damaged-<stamp>"), when keys were missing;
   // empty when that copy could not be made (the file is then left as it is).
   std::optional<std::string> keptAs;
-  bool saved = true;  // the completed section was written back (or nothing needed writing)
+  WriteCheck saved;  // the completed section was written back (or nothing needed writing), else why not
 };
 // Loads "Config" + section into the working copy. Keys the section lacks take the factory
 // values of profile factoryProfile; the file is then first copied aside and the completed
@@ -64,9 +64,9 @@ struct SectionCompletion {
 // The settings part of restore defaults: configuration 1 gets the built-in defaults, 5, 4, 3
 // and 2 (in that order) their factory values (loadFactorySettings, so a key missing from the
 // user's factory section takes the shipped one), then the working copy shows configuration
-// currentConfig. Factory sections that lacked keys are added to *completed. Returns false when
-// a write failed.
-bool restoreDefaultSettings(IniFiles& ini, const FactorySource& source, std::int32_t currentConfig, MouseSettings& s,
+// currentConfig. Factory sections that lacked keys are added to *completed. Returns why the first
+// write that failed did.
+WriteCheck restoreDefaultSettings(IniFiles& ini, const FactorySource& source, std::int32_t currentConfig, MouseSettings& s,
                             std::vector<SectionCompletion>* completed = nullptr);
 
 // What the window can produce: function codes with a meaning (the pickers' and the three a file

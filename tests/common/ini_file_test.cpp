@@ -129,9 +129,10 @@ TEST_F(IniFilesTest, EveryOperationSeesTheFileAsItIsNow) {
 TEST_F(IniFilesTest, AFailedReplacementLeavesTheFileAndNoTemporary) {
   writeFile(path, "[A]\nk=1\n");
   std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-  const bool written = ini.setString(path, "A", "k", "2");
+  const WriteCheck written = ini.setString(path, "A", "k", "2");
   std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all);
   if (written) GTEST_SKIP() << "running with permission to write anywhere (root)";
+  EXPECT_EQ(written.problem, WriteProblem::NoPermission) << "the failing call's own reason";
   EXPECT_EQ(readFile(path), "[A]\nk=1\n");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }

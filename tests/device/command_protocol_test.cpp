@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
+#include <future>
 #include <map>
 #include <optional>
 #include <string>
@@ -9,6 +11,7 @@
 
 #include "device/apply_settings.hpp"
 #include "device/command_channel.hpp"
+#include "device/send_queue.hpp"
 #include "fake_hid.hpp"
 #include "settings/settings_store.hpp"
 #include "settings/settings_values.hpp"
@@ -125,18 +128,27 @@ class RecordingPointer : public DesktopPointer {
   std::vector<std::string>& events_;
 };
 
-// The real files, with the replacements counted (each one a sync on disk).
+// The real files, with the replacements counted (each one a sync on disk); the settings file's
+// logged among the reports, and refused while `failing` is set.
 class CountingStore : public StdFileStore {
  public:
-  [[nodiscard]] bool replace(const std::string& path, std::string_view bytes) override {
+  explicit CountingStore(std::vector<std::string>& events) : events_(events) {}
+  [[nodiscard]] WriteCheck replace(const std::string& path, std::string_view bytes) override {
     ++replacements[path];
+    if (!path.ends_with("config.ini")) return StdFileStore::replace(path, bytes);
+    events_.push_back(failing ? "write refused" : "write");
+    if (failing) return {WriteProblem::Full, {}};
     return StdFileStore::replace(path, bytes);
   }
   std::map<std::string, int> replacements;
+  std::atomic<bool> failing{false};
+
+ private:
+  std::vector<std::string>& events_;
 };
 
 class ApplyTest : public ::testing::Test {
- protected:
+ public:  // the cases of a table reach the fixture too
   void SetUp() override {
     runtime.paths.userFolder = dir.path().string();
     runtime.currentConfig = 3;
@@ -144,9 +156,23 @@ class ApplyTest : public ::testing::Test {
     channel.attach(&device, 8);
   }
 
-  ApplyOutcome apply() {
-    return applySettings(s, runtime, ini, channel, session, [this] { events.push_back("repaint"); });
+  // The apply on one thread; returns the outcome it finished with.
+  ApplyOutcome apply(ApplyTargets targets) {
+    std::optional<ApplyOutcome> finished;
+    targets.finished = [&](const ApplyOutcome& outcome) {
+      events.push_back("finished");
+      finished = outcome;
+    };
+    const ApplyOutcome now = runApply(s, runtime, ini, targets);
+    EXPECT_TRUE(finished.has_value());
+    if (!finished) return now;
+    EXPECT_EQ(finished->repairedLeftClick, now.repairedLeftClick);
+    EXPECT_EQ(finished->correctedKeys, now.correctedKeys);
+    EXPECT_EQ(finished->filesSaved.problem, now.filesSaved.problem);
+    return *finished;
   }
+  ApplyOutcome apply(CommandChannel& to) { return apply(ApplyTargets{to, session, {}, {}, {}}); }
+  ApplyOutcome apply() { return apply(channel); }
   [[nodiscard]] int configWrites() { return store.replacements[runtime.configFilePath()]; }
   [[nodiscard]] std::string configText() const { return test::readFile(runtime.configFilePath()); }
   [[nodiscard]] std::string section(int n) const {
@@ -159,13 +185,13 @@ class ApplyTest : public ::testing::Test {
   }
 
   test::TempDir dir;
-  CountingStore store;
+  std::vector<std::string> events;
+  CountingStore store{events};
   IniFiles ini{store};
   RuntimeState runtime;
   MouseSettings s;
   FakeCollection device;
   CommandChannel channel;
-  std::vector<std::string> events;
   RecordingPointer pointer{events};
   DesktopPointerSession session{pointer, ini, dir.file("desktop-pointer.ini")};
 };
@@ -221,7 +247,7 @@ TEST_F(ApplyTest, SettingsLandInTheirBytes) {
     FreshChannel fresh;
     restoreBuiltInDefaults(s);
     c.edit(s);
-    (void)applySettings(s, runtime, ini, fresh.channel, session, {});
+    (void)apply(fresh.channel);
     const auto sent = fresh.device.reportBytes();
     ASSERT_EQ(sent.size(), 13u);
     for (const auto& [index, bytes] : c.reports) EXPECT_EQ(hex(sent[index]), bytes) << "report " << index;
@@ -253,10 +279,11 @@ TEST_F(ApplyTest, RunsItsStepsInOrderAndWritesTheFileOnceAfterThem) {
   EXPECT_EQ(configWrites(), 1) << "CurConfig, configuration 6 and configuration 3 in one write";
   EXPECT_NE(configText().find("CurConfig=3"), std::string::npos);
   EXPECT_NE(section(6).find("K0=1"), std::string::npos);
+  // The reports in the wire order, the desktop, the one write, then the outcome.
   const std::vector<std::string> expected{
       "report 10", "report 10", "report 10", "report 10", "report 10", "report 10", "report 11",
-      "report 09", "report 09", "report 09", "report 09", "report 13", "repaint",   "speed 8",
-      "lines 3",   "report 12"};
+      "report 09", "report 09", "report 09", "report 09", "report 13", "report 12", "speed 8",
+      "lines 3",   "write",     "finished"};
   EXPECT_EQ(events, expected);
   EXPECT_EQ(section(3), section(6));
   EXPECT_NE(section(3).find("DPI_SPEED=4"), std::string::npos);
@@ -312,7 +339,7 @@ TEST_F(ApplyTest, FailedReportsNameTheSettingsTheyCarried) {
   for (const auto& c : cases) {
     FreshChannel fresh;
     fresh.device.failSends(c.failing);
-    const ApplyOutcome outcome = applySettings(s, runtime, ini, fresh.channel, session, {});
+    const ApplyOutcome outcome = apply(fresh.channel);
     EXPECT_EQ(outcome.failedGroups, c.groups);
     EXPECT_EQ(outcome.failedSends, static_cast<int>(c.failing.size()));
     EXPECT_EQ(fresh.device.reportBytes().size(), 13u) << "every report is still attempted";
@@ -320,24 +347,93 @@ TEST_F(ApplyTest, FailedReportsNameTheSettingsTheyCarried) {
 }
 
 TEST_F(ApplyTest, TheReportsCanGoOutOnAnotherThreadWhileTheFileIsWritten) {
-  const PreparedApply prepared = prepareApply(s, runtime, ini);
-  EXPECT_EQ(configWrites(), 0) << "preparing writes nothing";
-  ApplyGroups failed = 0xFF;
-  std::thread sender([&] { failed = sendApplyReports(prepared.reports, 0x1F, channel); });
-  EXPECT_TRUE(saveAppliedSettings(ini, runtime.configFilePath(), 3, s));
-  sender.join();
+  SendQueue sends;
+  // The mouse takes its time: the file is written before the reports are all out.
+  device.delaySend(0, std::chrono::milliseconds(100));
+  std::promise<ApplyOutcome> finished;
+  const ApplyTargets targets{channel, session,
+                             [&](std::function<void()> reports, std::function<void()> afterReports) {
+                               sends.post(std::move(reports), std::move(afterReports));
+                             },
+                             [&] { return sends.stopping(); },
+                             [&](const ApplyOutcome& outcome) { finished.set_value(outcome); }};
+  const ApplyOutcome now = runApply(s, runtime, ini, targets);
+  EXPECT_TRUE(now.filesSaved);
   EXPECT_EQ(configWrites(), 1);
-  EXPECT_EQ(failed, 0);
-  EXPECT_EQ(device.reportBytes().size(), 13u);
   EXPECT_EQ(section(3), section(6));
+  std::future<ApplyOutcome> done = finished.get_future();
+  ASSERT_EQ(done.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+  const ApplyOutcome outcome = done.get();
+  EXPECT_EQ(outcome.failedGroups, 0);
+  EXPECT_TRUE(outcome.filesSaved);
+  EXPECT_EQ(device.reportBytes().size(), 13u);
+}
 
-  // Once the tool is ending, the reports not yet sent are skipped and counted as not sent.
-  FreshChannel fresh;
-  int sent = 0;
-  const ApplyGroups skipped =
-      sendApplyReports(prepared.reports, 0x1F, fresh.channel, nullptr, [&] { return ++sent > 7; });
-  EXPECT_EQ(fresh.device.reportBytes().size(), 7u);
-  EXPECT_EQ(skipped, APPLY_DPI_LEVELS | APPLY_LIGHTING | APPLY_FIRE_TIME);
+TEST_F(ApplyTest, AFailureStopsNothingElseAndTheOutcomeNamesIt) {
+  struct Case {
+    const char* what;
+    std::function<void(ApplyTest&, FakeCollection&)> fault;
+    int failedSends;
+    WriteProblem filesSaved;  // the failed write's reason, as the outcome carries it
+    bool desktopSet;
+  };
+  const Case cases[] = {
+      {"the desktop does not answer",
+       [](ApplyTest& t, FakeCollection&) {
+         t.pointer.speed.reset();
+         t.pointer.lines.reset();
+       },
+       0, WriteProblem::None, false},
+      {"the mouse refuses a report", [](ApplyTest&, FakeCollection& mouse) { mouse.failSends({0}); }, 1,
+       WriteProblem::None, true},
+      {"the file is not written", [](ApplyTest& t, FakeCollection&) { t.store.failing = true; }, 0, WriteProblem::Full,
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FreshChannel fresh;
+    store.failing = false;
+    pointer.speed = 10;
+    pointer.lines = 3;
+    events.clear();
+    restoreBuiltInDefaults(s);
+    c.fault(*this, fresh.device);
+    const ApplyOutcome outcome = apply(fresh.channel);
+    EXPECT_EQ(fresh.device.reportBytes().size(), 13u) << "every report is still sent";
+    EXPECT_EQ(outcome.failedSends, c.failedSends);
+    EXPECT_EQ(outcome.filesSaved.problem, c.filesSaved);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "speed 8"), c.desktopSet ? 1 : 0);
+    EXPECT_EQ(events.back(), "finished");
+  }
+}
+
+TEST_F(ApplyTest, OnceTheToolIsEndingTheReportsLeftAreSkippedButTheFileIsStillWritten) {
+  int asked = 0;
+  bool finished = false;
+  const ApplyOutcome now = runApply(s, runtime, ini,
+                                    {channel, session, {}, [&] { return ++asked > 7; },
+                                     [&](const ApplyOutcome&) { finished = true; }});
+  EXPECT_TRUE(now.filesSaved);
+  EXPECT_EQ(device.reportBytes().size(), 7u);
+  EXPECT_FALSE(finished) << "nobody is left to tell";
+  EXPECT_EQ(section(3), section(6));
+}
+
+TEST_F(ApplyTest, WithoutSavingNoFileIsWrittenButTheMouseAndTheDesktopFollow) {
+  s.buttonFunction[0] = 2;  // no left click: repaired in what is sent
+  s.fireTime = 9999;
+  bool finished = false;
+  const ApplyOutcome now = runApply(
+      s, runtime, ini, {channel, session, {}, {}, [&](const ApplyOutcome&) { finished = true; }}, ApplySaving::Leave);
+  EXPECT_TRUE(now.repairedLeftClick);
+  EXPECT_EQ(now.correctedKeys, std::vector<std::string_view>{"FIRE_TIME"});
+  EXPECT_TRUE(finished);
+  EXPECT_EQ(configWrites(), 0);
+  const auto sent = device.reportBytes();
+  ASSERT_EQ(sent.size(), 13u);
+  EXPECT_EQ(hex(sent[0]), "07 10 01 01 00 00 00 00");
+  EXPECT_EQ(hex(sent[12]), "07 12 00 25 00 00 00 00");
+  EXPECT_EQ(std::count(events.begin(), events.end(), "speed 8"), 1);
 }
 
 TEST_F(ApplyTest, AConfigurationWithoutLeftClickIsRepairedBeforeAnythingIsSentOrSaved) {
@@ -388,7 +484,7 @@ TEST_F(ApplyTest, ValuesTheWindowCannotSetAreSentAsTheNearestItCanAndSavedSo) {
     FreshChannel fresh;
     restoreBuiltInDefaults(s);
     c.edit(s);
-    const ApplyOutcome outcome = applySettings(s, runtime, ini, fresh.channel, session, {});
+    const ApplyOutcome outcome = apply(fresh.channel);
     EXPECT_EQ(outcome.correctedKeys, c.keys);
     const auto sent = fresh.device.reportBytes();
     ASSERT_EQ(sent.size(), 13u);

@@ -38,7 +38,7 @@ class RecordingLauncher : public ProgramLauncher {
 // A disk whose writes wait while the test holds them.
 class GatedFileStore : public StdFileStore {
  public:
-  bool replace(const std::string& path, std::string_view bytes) override {
+  WriteCheck replace(const std::string& path, std::string_view bytes) override {
     {
       std::unique_lock lock(mutex_);
       changed_.wait(lock, [&] { return open_; });
@@ -125,9 +125,9 @@ class DeviceWorkersTest : public ::testing::Test, protected WorkerInputs {
   std::atomic<int> dpiSaves{0};
   std::atomic<int> gone{0};
   DeviceWorkers workers{{settings, runtime, store, ini, channel, launcher},
-                        {[this](bool saved) {
+                        {[this](const WriteCheck& saved) {
                            ++dpiChanges;
-                           dpiSaves += saved ? 1 : 0;
+                           dpiSaves += saved.ok() ? 1 : 0;
                          },
                          [this] { ++gone; }}};
 };

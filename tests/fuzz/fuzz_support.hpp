@@ -20,9 +20,9 @@ class MemoryFileStore : public FileStore {
     if (it->second.size() > maxBytes) return {ReadStatus::TooLarge, {}};
     return {ReadStatus::Ok, it->second};
   }
-  [[nodiscard]] bool replace(const std::string& path, std::string_view bytes) override {
+  [[nodiscard]] WriteCheck replace(const std::string& path, std::string_view bytes) override {
     files[path] = std::string(bytes);
-    return true;
+    return {};
   }
   [[nodiscard]] bool exists(const std::string& path) const override { return files.count(path) != 0; }
 

@@ -129,7 +129,7 @@ class MacroPageTest : public ::testing::Test {
   MacroPage page_{window_, MacroPageContext{ini_, runtime_, macros_, layouts_, fonts_, [] {},
                                             [this](const QString& m) { messages_ << m; }, [this] { return now_; },
                                             [](const QString&) {},
-                                            [this](MacroSave) { return writeUserMacroFile(ini_, runtime_.macroFilePath(), macros_); }}};
+                                            [this](MacroSave) { return writeUserMacroFile(ini_, runtime_.macroFilePath(), macros_).ok(); }}};
 };
 
 TEST_F(MacroPageTest, ControlsSitAtTheirRectanglesInTheLanguagesFontAndGoWithThePage) {

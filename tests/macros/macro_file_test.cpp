@@ -296,8 +296,9 @@ TEST_F(MacroFileTest, AnImportIsTakenWholeOrNotAtAll) {
 // The real file store, whose writes fail on demand.
 class FailingStore : public StdFileStore {
  public:
-  [[nodiscard]] bool replace(const std::string& path, std::string_view bytes) override {
-    return !fail && StdFileStore::replace(path, bytes);
+  [[nodiscard]] WriteCheck replace(const std::string& path, std::string_view bytes) override {
+    if (fail) return {WriteProblem::Full, {}};
+    return StdFileStore::replace(path, bytes);
   }
   bool fail = false;
 };

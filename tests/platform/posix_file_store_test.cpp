@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <system_error>
 #include <unistd.h>
 
 #include "test_support.hpp"
@@ -44,6 +45,32 @@ TEST(PosixFileStore, NewFilesAreTheUsersAloneAndReadOnlyFilesAreLeftAlone) {
   EXPECT_FALSE(store.replace(locked, "new")) << "made read-only by the user (root too would be refused)";
   EXPECT_EQ(test::readFile(locked), "mine");
   EXPECT_EQ(checkFileWritable(locked).problem, WriteProblem::FileReadOnly);
+}
+
+TEST(FileStores, AFailedReplaceSaysWhyAndLeavesTheTarget) {
+  PosixFileStore posix;
+  StdFileStore portable;
+  for (FileStore* store : {static_cast<FileStore*>(&posix), static_cast<FileStore*>(&portable)}) {
+    test::TempDir dir;
+    const std::string locked = dir.file("config.ini");
+    test::writeFile(locked, "mine");
+    ASSERT_EQ(chmod(locked.c_str(), 0444), 0);
+    EXPECT_EQ(store->replace(locked, "new").problem, WriteProblem::FileReadOnly);
+    EXPECT_EQ(test::readFile(locked), "mine");
+
+    const WriteCheck nowhere = store->replace(dir.file("no/such/folder/x.ini"), "x");
+    EXPECT_EQ(nowhere.problem, WriteProblem::Other);
+    EXPECT_EQ(nowhere.detail, std::make_error_code(std::errc::no_such_file_or_directory).message());
+
+    const std::string shut = dir.file("shut");
+    std::filesystem::create_directory(shut);
+    ASSERT_EQ(chmod(shut.c_str(), 0500), 0);
+    const WriteCheck refused = store->replace(shut + "/Macro_EN.dat", "keys");
+    ASSERT_EQ(chmod(shut.c_str(), 0700), 0);
+    if (refused.ok()) continue;  // root writes anywhere
+    EXPECT_EQ(refused.problem, WriteProblem::NoPermission);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(shut), {}), 0) << "no temporary left";
+  }
 }
 
 TEST(PosixFileStore, ALinkIsUpdatedAtItsTargetAndStaysALink) {

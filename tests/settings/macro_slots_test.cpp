@@ -42,9 +42,10 @@ TEST(MacroSlots, AButtonFollowsItsMacroOrGetsItsSlotsDefault) {
 // The real file store, counting the files it replaces.
 class CountingStore : public StdFileStore {
  public:
-  [[nodiscard]] bool replace(const std::string& path, std::string_view bytes) override {
+  [[nodiscard]] WriteCheck replace(const std::string& path, std::string_view bytes) override {
     ++writes;
-    return !fail && StdFileStore::replace(path, bytes);
+    if (fail) return {WriteProblem::Full, {}};
+    return StdFileStore::replace(path, bytes);
   }
   int writes = 0;
   bool fail = false;

@@ -148,8 +148,9 @@ TEST_F(SettingsValuesTest, FactoryValuesComeFromTheUsersFactorySectionThenTheShi
 // A store whose backups cannot be written (a full disk that still holds the file itself).
 class NoRoomForBackups : public StdFileStore {
  public:
-  [[nodiscard]] bool replace(const std::string& path, std::string_view bytes) override {
-    return path.find(".damaged-") == std::string::npos && StdFileStore::replace(path, bytes);
+  [[nodiscard]] WriteCheck replace(const std::string& path, std::string_view bytes) override {
+    if (path.find(".damaged-") != std::string::npos) return {WriteProblem::Full, {}};
+    return StdFileStore::replace(path, bytes);
   }
 };
 

@@ -217,6 +217,33 @@ TEST(WindowFiles, EveryFailedSaveIsToldAndLeavesTheFilesWhole) {
   }
 }
 
+TEST(WindowFiles, AFailedSaveNamesTheCauseTheWriteMetNotWhatTheFolderShowsLater) {
+  WindowRig rig;
+  ASSERT_TRUE(rig.started());
+  // The disk was full at the write; the folder checked afterwards takes writes again.
+  rig.files().failure = {WriteProblem::Full, {}};
+  rig.files().failWrites = true;
+  const struct {
+    const char* name;
+    std::function<void()> action;
+    const char* told;
+  } cases[] = {
+      {"apply", [&] { rig.clickElement(MainElement::Apply); },
+       "Applied, but the settings file was not written: the disk is full"},
+      {"macro added", [&] { addMacro(rig, QStringLiteral("Lost?")); }, "Your macro changes were not saved: the disk is full"},
+      {"restore defaults", [&] {
+         rig.clickElement(MainElement::Restore);
+         answer(rig.window().restoreQuestion(), WarningDialog::Confirm, rig.model().layouts);
+       },
+       "the disk is full"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string told = messagesOf(rig, c.action);
+    EXPECT_NE(told.find(c.told), std::string::npos) << told;
+  }
+}
+
 TEST(WindowFiles, MacroWorkReachesTheFileAsItChangesAndALanguageSwitchNeverDropsIt) {
   test::TempDir kept;
   {

@@ -50,11 +50,14 @@ class NoPrograms : public ProgramLauncher {
 // stays, no temporary is left. It counts the files it replaced (each one a sync on disk).
 class FailableFileStore : public PosixFileStore {
  public:
-  [[nodiscard]] bool replace(const std::string& path, std::string_view bytes) override {
-    if (failWrites || !PosixFileStore::replace(path, bytes)) return false;
+  // While failWrites, every write fails with `failure` (by default a cause without words).
+  [[nodiscard]] WriteCheck replace(const std::string& path, std::string_view bytes) override {
+    if (failWrites) return failure;
+    WriteCheck written = PosixFileStore::replace(path, bytes);
+    if (!written) return written;
     const std::lock_guard lock(mutex_);
     ++replaced_[path];
-    return true;
+    return written;
   }
   // How many times `path` was replaced so far (the device threads write too).
   [[nodiscard]] int replacements(const std::string& path) const {
@@ -63,6 +66,7 @@ class FailableFileStore : public PosixFileStore {
     return it == replaced_.end() ? 0 : it->second;
   }
   bool failWrites = false;
+  WriteCheck failure{WriteProblem::Other, {}};
 
  private:
   mutable std::mutex mutex_;

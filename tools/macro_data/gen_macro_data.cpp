@@ -90,7 +90,7 @@ bool writeSet(kov::IniFiles& ini, const std::string& path, const std::vector<Mac
   for (std::size_t i = 0; i < macros.size(); ++i) store.userMacros[i] = macros[i];
   store.userMacroCount = static_cast<std::int16_t>(macros.size());
   std::filesystem::remove(path);  // a fresh file: no keys left from an earlier, longer set
-  return kov::writeUserMacroFile(ini, path, store);
+  return kov::writeUserMacroFile(ini, path, store).ok();
 }
 
 }  // namespace

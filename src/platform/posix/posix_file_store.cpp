@@ -52,14 +52,11 @@ FolderGuard PosixFileStore::guardFolder(const std::string& folder, bool tighten)
   return {WriteProblem::None, true, static_cast<unsigned>(st.st_mode & 07777)};
 }
 
-bool PosixFileStore::replace(const std::string& linkOrPath, std::string_view bytes) {
+WriteCheck PosixFileStore::replace(const std::string& linkOrPath, std::string_view bytes) {
   // A link (config.ini kept elsewhere) is followed: its target is replaced, in its own folder,
   // and the link stays. A file the user made read-only is left alone.
   const std::string path = resolveLinks(linkOrPath);
-  if (madeReadOnly(path)) {
-    errno = EACCES;
-    return false;
-  }
+  if (madeReadOnly(path)) return {WriteProblem::FileReadOnly, {}};
   // O_EXCL with a name of our own: never write into someone else's file. A new file is the
   // user's alone (recorded macros are keystrokes); a replaced file keeps its mode.
   std::string temp;
@@ -67,23 +64,28 @@ bool PosixFileStore::replace(const std::string& linkOrPath, std::string_view byt
   for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
     temp = temporaryFileName(path, static_cast<unsigned long long>(::getpid()), counter_.fetch_add(1));
     fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0 && errno != EEXIST) return false;
+    if (fd < 0 && errno != EEXIST) return writeCheckOfErrno(errno);
   }
-  if (fd < 0) return false;
+  if (fd < 0) return writeCheckOfErrno(EEXIST);
   struct stat old {};
   const bool keepMode = ::stat(path.c_str(), &old) == 0;
-  bool ok = (!keepMode || ::fchmod(fd, old.st_mode & 07777) == 0) && writeAll(fd, bytes) && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  if (ok && ::rename(temp.c_str(), path.c_str()) == 0) {
+  // The first step that fails names the problem.
+  int error = 0;
+  if (keepMode && ::fchmod(fd, old.st_mode & 07777) != 0) error = errno;
+  if (error == 0 && !writeAll(fd, bytes)) error = errno;
+  if (error == 0 && ::fsync(fd) != 0) error = errno;
+  if (::close(fd) != 0 && error == 0) error = errno;
+  if (error == 0 && ::rename(temp.c_str(), path.c_str()) == 0) {
     const int dir = ::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
       (void)::fsync(dir);  // best effort: the rename itself already happened
       ::close(dir);
     }
-    return true;
+    return {};
   }
+  if (error == 0) error = errno;
   ::unlink(temp.c_str());
-  return false;
+  return writeCheckOfErrno(error);
 }
 
 }  // namespace kov

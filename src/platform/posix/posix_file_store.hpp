@@ -11,7 +11,7 @@ namespace kov {
 class PosixFileStore : public FileStore {
  public:
   [[nodiscard]] FileContent read(const std::string& path, std::size_t maxBytes) const override;
-  [[nodiscard]] bool replace(const std::string& path, std::string_view bytes) override;
+  [[nodiscard]] WriteCheck replace(const std::string& path, std::string_view bytes) override;
   [[nodiscard]] bool exists(const std::string& path) const override;
   // With the owner, which the standard library cannot tell.
   [[nodiscard]] FolderGuard guardFolder(const std::string& folder, bool tighten) override;

@@ -8,6 +8,8 @@
 #include <mutex>
 #include <sstream>
 
+#include "device/wire_layout.hpp"
+
 namespace kov {
 
 namespace {
@@ -200,7 +202,7 @@ ButtonEventResult VirtualMouse::buttonEvent(int deviceButton, bool pressed) {
         value = *level;
       }
     }
-    result.report = {0, static_cast<std::uint8_t>(kEventCodeBase + deviceButton), value, 0, 0, 0, 0, 0};
+    wire::ButtonEventReport{static_cast<std::uint8_t>(deviceButton), value}.encode(result.report);
     for (InputQueue* queue : d.openQueues) {
       if (queue->reports.size() < kInputQueueLimit) queue->reports.push_back(result.report);
     }

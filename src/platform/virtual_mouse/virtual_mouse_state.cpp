@@ -3,15 +3,11 @@
 #include <algorithm>
 #include <charconv>
 
-#include "device/hid_backend.hpp"
+#include "device/wire_layout.hpp"
 
 namespace kov::vmouse {
 
 namespace {
-
-std::uint16_t bigEndian(std::uint8_t high, std::uint8_t low) noexcept {
-  return static_cast<std::uint16_t>((high << 8) | low);
-}
 
 bool levelEnabled(const DeviceState& state, int level) noexcept {
   return (state.dpiEnableMask >> level) & 1U;
@@ -97,40 +93,43 @@ DeviceState zeroedState() noexcept {
 }
 
 FeatureVerdict applyFeatureReport(DeviceState& state, std::span<const std::uint8_t> report) noexcept {
-  if (report.size() != kReportBytes || report[0] != kFeatureReportId) return FeatureVerdict::Refused;
+  const std::optional<std::uint8_t> command = wire::commandOf(report);
+  if (report.size() != kReportBytes || !command) return FeatureVerdict::Refused;
 
-  switch (report[1]) {
-    case kCmdDpiLevel: {
+  switch (*command) {
+    case wire::DpiLevelReport::kCommand: {
       // Each report carries the current level, one level's code, and the enable mask.
-      const int current = report[2] - kDpiCurrentLevelBase;
-      if (current >= 0 && current < kDpiLevels) state.dpiLevel = static_cast<std::uint8_t>(current);
-      const int level = (report[3] & 0x0F) - kDpiLevelBase;
-      if (level >= 0 && level < kDpiLevels) state.dpiCode[level] = static_cast<std::uint8_t>(report[3] >> 4);
-      state.dpiEnableMask = report[4];
+      const wire::DpiLevelReport dpi = *wire::DpiLevelReport::decode(report);
+      if (dpi.currentLevel < kDpiLevels) state.dpiLevel = dpi.currentLevel;
+      if (dpi.level < kDpiLevels) state.dpiCode[dpi.level] = dpi.code;
+      state.dpiEnableMask = dpi.enableMask;
       break;
     }
-    case kCmdButtonFunction:
-      if (report[2] >= 1 && report[2] <= kDeviceButtons) state.buttonFunction[report[2] - 1] = report[3];
+    case wire::ButtonFunctionReport::kCommand: {
+      const wire::ButtonFunctionReport button = *wire::ButtonFunctionReport::decode(report);
+      if (button.deviceButton >= 1 && button.deviceButton <= kDeviceButtons)
+        state.buttonFunction[button.deviceButton - 1] = button.function;
       break;
-    case kCmdWheelStatus:
-      state.wheel = report[2];
+    }
+    case wire::WheelStatusReport::kCommand:
+      state.wheel = wire::WheelStatusReport::decode(report)->status;
       break;
-    case kCmdFireTime:
-      state.fire = bigEndian(report[2], report[3]);
+    case wire::FireTimeReport::kCommand:
+      state.fire = wire::FireTimeReport::decode(report)->value;
       break;
-    case kCmdLedStatus:
-      if (report[3] >= kLedCodeBase) state.led = static_cast<std::uint8_t>(report[3] - kLedCodeBase);
+    case wire::LedStatusReport::kCommand:
+      if (const auto led = wire::LedStatusReport::decode(report)) state.led = led->code;
       break;
-    case kCmdKeyState:
-      for (std::size_t i = 0; i < state.heldKeys.size(); ++i) state.heldKeys[i] = report[2 + i];
+    case wire::KeyStateReport::kCommand:
+      state.heldKeys = wire::KeyStateReport::decode(report)->keys;
       break;
-    case kCmdMouseButtonState:
-      state.buttons = report[3];
+    case wire::MouseButtonStateReport::kCommand:
+      state.buttons = wire::MouseButtonStateReport::decode(report)->state;
       break;
-    case kCmdConsumerKey:
-      state.consumer = bigEndian(report[2], report[3]);
+    case wire::ConsumerKeyReport::kCommand:
+      state.consumer = wire::ConsumerKeyReport::decode(report)->usage;
       break;
-    case kCmdDriverExit:
+    case wire::DriverExitReport::kCommand:
       state.driverExit = true;
       break;
     default:
