@@ -54,7 +54,7 @@ TEST(XkbLayout, TheStepListNamesRecordedKeysAsTheLayoutDoesAndTheFileKeepsTheirP
   std::int64_t now = 1'700'000'000'000;
   MacroPage page(window, MacroPageContext{ini, runtime, macros, layouts, fonts, [] {}, [](const QString&) {},
                                           [&now] { return now; }, [](const QString&) {},
-                                          [&](MacroSave) { return writeUserMacroFile(ini, runtime.macroFilePath(), macros); }});
+                                          [&](MacroSave) { return writeUserMacroFile(ini, runtime.macroFilePath(), macros).ok(); }});
   page.enter();
 
   // The German user types z, y, <: X keycodes 29, 52, 94 with the keysyms the layout gives.

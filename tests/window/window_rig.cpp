@@ -81,13 +81,27 @@ void WindowRig::showPage(std::uint8_t page) {
                                       : MainElement::TabColour);
 }
 
-void chooseFileWhenAsked(const std::string& path) {
-  QTimer::singleShot(0, [path] {
+namespace {
+
+// Looks for the file dialog after `delayMs`; until it is up (the click that opens it may let
+// events through first, which a busy machine makes likely), looks again, `looksLeft` times.
+void answerFileDialog(const std::string& path, int delayMs, int looksLeft) {
+  QTimer::singleShot(delayMs, [path, looksLeft] {
     auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-    ASSERT_NE(dialog, nullptr) << "no file dialog";
+    if (!dialog) {
+      if (looksLeft > 0)
+        answerFileDialog(path, 10, looksLeft - 1);
+      else
+        ADD_FAILURE() << "no file dialog";
+      return;
+    }
     dialog->selectFile(QString::fromStdString(path));
     static_cast<QDialog*>(dialog)->accept();
   });
 }
+
+}  // namespace
+
+void chooseFileWhenAsked(const std::string& path) { answerFileDialog(path, 0, 1000); }  // up to 10 s
 
 }  // namespace kov::wintest
