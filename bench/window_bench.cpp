@@ -111,7 +111,7 @@ long statusKb(const char* field) {
   return -1;
 }
 
-const char* pageName(std::uint8_t page) { return page == MainPage ? "main" : page == AdvancedPage ? "advanced" : "colour"; }
+const char* pageName(Page page) { return page == Page::Main ? "main" : page == Page::Advanced ? "advanced" : "colour"; }
 
 // The tool's window as the program wires it: the user's files in `userFolder` (by default a
 // fresh folder) seeded from res/ where missing, the virtual mouse, a desktop that lets the tool
@@ -557,7 +557,7 @@ void paintFigures(Session& session, bool quick) {
   QImage canvas(800, 640, QImage::Format_RGB32);
 
   std::printf("(a) one full paint, median ms      cached images   decoded at every paint   window repaint\n");
-  for (const std::uint8_t page : {MainPage, AdvancedPage, ColourPage}) {
+  for (const Page page : {Page::Main, Page::Advanced, Page::Colour}) {
     PointerState pointer;
     pointer.currentPage = page;
     // Preview level 0: the colour page copies its preview from a fourth image.
@@ -570,8 +570,8 @@ void paintFigures(Session& session, bool quick) {
       once.compose(canvas, in);
     });
     // The real window on that page: its own compose, then the copy into the backing store.
-    session.clickMain(page == MainPage ? MainElement::TabMain
-                      : page == AdvancedPage ? MainElement::TabAdvanced
+    session.clickMain(page == Page::Main ? MainElement::TabMain
+                      : page == Page::Advanced ? MainElement::TabAdvanced
                                              : MainElement::TabColour);
     QWidget& widget = session.window();  // QWidget::repaint: the window's own repaint(bool) hides it
     PaintCounter paints;

@@ -177,7 +177,7 @@ void DeviceLink::sendAppliedButtons() {
   if (!parts_->sends) return;  // no mouse: it gets configuration 6 when it appears
   SendQueue* sends = parts_->sends.get();
   sends->post([this, sends, reports] {
-    (void)sendApplyReports(reports, APPLY_BUTTON_FUNCTIONS, parts_->channel, nullptr, [sends] { return sends->stopping(); });
+    (void)sendApplyReports(reports, kApplyButtonFunctions, parts_->channel, nullptr, [sends] { return sends->stopping(); });
   });
 }
 

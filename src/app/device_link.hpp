@@ -92,7 +92,7 @@ class DeviceLink : public QObject {
   // A mouse button became held or a macro began to play (true), or all ended (false).
   void busyChanged(bool busy);
   // An apply's reports are out (not emitted once the tool is ending): failedSends and
-  // failedGroups (ApplyGroup bits) say which settings did not reach the mouse, filesSaved whether
+  // failedGroups (ApplyGroups bits) say which settings did not reach the mouse, filesSaved whether
   // every settings-file write of the apply succeeded.
   void applyFinished(const kov::ApplyOutcome& outcome, bool announce);
 

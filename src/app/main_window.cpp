@@ -173,7 +173,7 @@ void MainWindow::paintEvent(QPaintEvent*) {
   // Only the shown page's images stay decoded (a few MB a page): a page switch gives back the
   // last page's before the new one decodes its own.
   if (images_ && paintedPage_ != pointerState_.currentPage) {
-    if (paintedPage_ >= 0) {
+    if (paintedPage_) {
       images_->clear();
       returnFreedMemory();
     }
@@ -381,7 +381,7 @@ bool MainWindow::event(QEvent* event) {
   const LanguageTexts& texts = resources(model_.runtime.language).texts;
   std::string_view tip;
   QRect area;
-  if (pointerState_.currentPage == AdvancedPage) {
+  if (pointerState_.currentPage == Page::Advanced) {
     const auto over = [&](AdvancedElement k) {
       const ElementRect& r = elementRect(model_.layouts, k);
       area = QRect(r.x, r.y, r.width, r.height);
@@ -400,7 +400,7 @@ bool MainWindow::event(QEvent* event) {
   }
   if (tip.empty()) tip = appListTip(help->pos(), area);
   // A label cut short on a button slot: the whole name.
-  const QString label = pointerState_.currentPage == MainPage
+  const QString label = pointerState_.currentPage == Page::Main
                             ? cutSlotLabelAt(help->pos(), model_.layouts, model_.settings, model_.macros,
                                              fonts_.font(model_.runtime.language, kSlotLabelPoints), area)
                             : QString();
@@ -422,7 +422,7 @@ void MainWindow::keyReleaseEvent(QKeyEvent* event) {
 void MainWindow::keyPressEvent(QKeyEvent* event) {
   if (macroPage_ && macroPage_->recordKey(event)) return;
   // Ctrl+Z on the macro page undoes the last macro edit (a box being typed in undoes its own).
-  if (event->matches(QKeySequence::Undo) && macroPage_ && pointerState_.currentPage == AdvancedPage &&
+  if (event->matches(QKeySequence::Undo) && macroPage_ && pointerState_.currentPage == Page::Advanced &&
       macroPage_->undo()) {
     event->accept();
     return;

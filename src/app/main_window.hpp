@@ -153,7 +153,7 @@ class MainWindow : public QWidget,
   bool keyboardRelease(QKeyEvent* event);
 
   // PointerActions (main_window_commands.cpp)
-  void switchPage(std::uint8_t page) override;
+  void switchPage(Page page) override;
   void saveConfiguration() override;
   void importSettings() override;
   void exportSettings() override;
@@ -204,7 +204,7 @@ class MainWindow : public QWidget,
   // An import replaces every user macro: it asks first.
   void askBeforeMacroImport();
   // Opens a skinned question in the middle of the window, without a nested event loop; `answered`
-  // gets its result (WarningDialog::Confirm, Discard, or a cancel) once it closes.
+  // gets its result (WarningDialog::kConfirm, Discard, or a cancel) once it closes.
   WarningDialog* openQuestion(WarningTexts texts, WarningAnswers answers, std::function<void(int)> answered);
   void updateTitle();
   void prepareSkinImages();
@@ -225,10 +225,10 @@ class MainWindow : public QWidget,
   SkinFonts fonts_;
   std::unique_ptr<SkinImages> images_;
   std::unique_ptr<PagePainter> painter_;
-  int paintedPage_ = -1;  // the page whose images are decoded; -1 before the first paint
+  std::optional<Page> paintedPage_;  // the page whose images are decoded; none before the first paint
   PointerState pointerState_;
   // The page as the preview thread may read it.
-  std::atomic<std::uint8_t> shownPage_{MainPage};
+  std::atomic<Page> shownPage_{Page::Main};
   MainPointer mainPointer_;
   std::unique_ptr<LedPreview> preview_;
   std::unique_ptr<MacroPage> macroPage_;

@@ -31,21 +31,21 @@ void MainWindow::repaint(bool aroundChildControls) {
     update();
 }
 
-void MainWindow::switchPage(std::uint8_t page) {
-  if (macroPage_ && pointerState_.currentPage == AdvancedPage && page != AdvancedPage) macroPage_->leave();
+void MainWindow::switchPage(Page page) {
+  if (macroPage_ && pointerState_.currentPage == Page::Advanced && page != Page::Advanced) macroPage_->leave();
   pointerState_.currentPage = page;
   shownPage_ = page;
-  if (page == ColourPage)
+  if (page == Page::Colour)
     startPreview();
   else if (preview_)
     preview_->pageLeft();
-  if (page == AdvancedPage && macroPage_) macroPage_->enter();
+  if (page == Page::Advanced && macroPage_) macroPage_->enter();
   update();
 }
 
 void MainWindow::startPreview() {
   if (!preview_) {
-    preview_ = std::make_unique<LedPreview>(model_.settings, [this] { return shownPage_.load() == ColourPage; },
+    preview_ = std::make_unique<LedPreview>(model_.settings, [this] { return shownPage_.load() == Page::Colour; },
                                             [this] { QMetaObject::invokeMethod(this, [this] { update(); }, Qt::QueuedConnection); });
   }
   preview_->start();
@@ -139,7 +139,7 @@ void MainWindow::restoreDefaults() {
   restoreQuestion_ = openQuestion(
       WarningTexts{toQString(texts.confirm), toQString(texts.cancel), toQString(texts.message)}, WarningAnswers::Two,
       [this](int result) {
-        if (result == WarningDialog::Confirm) restoreDefaultsConfirmed();
+        if (result == WarningDialog::kConfirm) restoreDefaultsConfirmed();
       });
 }
 
@@ -174,7 +174,7 @@ void MainWindow::askBeforeMacroImport() {
       WarningTexts{toQString(texts.confirm), toQString(texts.cancel), toQString(texts.message)}, WarningAnswers::Two,
       [this](int result) {
         importQuestion_ = nullptr;  // answered: the next import asks again
-        if (result == WarningDialog::Confirm && macroPage_) macroPage_->command(MacroCommand::Import);
+        if (result == WarningDialog::kConfirm && macroPage_) macroPage_->command(MacroCommand::Import);
       });
 }
 

@@ -27,8 +27,8 @@ void MainWindow::askBeforeDropping(std::function<void()> then) {
       WarningDialog::questionTexts(model_.layouts, toQString(resources(model_.runtime.language).texts.unappliedQuestion)),
       WarningAnswers::Three, [this, then = std::move(then)](int result) {
         if (exit_.done()) return;
-        if (result == WarningDialog::Confirm) applyToMouse(true);
-        if (result == WarningDialog::Confirm || result == WarningDialog::Discard) then();
+        if (result == WarningDialog::kConfirm) applyToMouse(true);
+        if (result == WarningDialog::kConfirm || result == WarningDialog::kDiscard) then();
         update();
       });
 }

@@ -40,7 +40,7 @@ class SkinControlAccessible : public QAccessibleInterface,
                               public QAccessibleActionInterface,
                               public QAccessibleValueInterface {
  public:
-  SkinControlAccessible(WindowKeyboard* keyboard, std::uint8_t page, int index)
+  SkinControlAccessible(WindowKeyboard* keyboard, Page page, int index)
       : keyboard_(keyboard), page_(page), index_(index) {}
 
   [[nodiscard]] bool isValid() const override {
@@ -124,7 +124,7 @@ class SkinControlAccessible : public QAccessibleInterface,
   [[nodiscard]] ControlDescription describe() const { return keyboard_->describe(control()); }
 
   QPointer<WindowKeyboard> keyboard_;
-  std::uint8_t page_;
+  Page page_;
   int index_;
 };
 
@@ -151,7 +151,7 @@ class WindowAccessible : public QAccessibleWidget {
       QWidget* widget = keyboard_->childWidget(control.n);
       return widget ? QAccessible::queryAccessibleInterface(widget) : nullptr;
     }
-    const std::pair<int, int> key{keyboard_->page(), index};
+    const std::pair<int, int> key{static_cast<int>(keyboard_->page()), index};
     auto it = ids_.find(key);
     if (it == ids_.end())
       it = ids_.emplace(key, QAccessible::registerAccessibleInterface(

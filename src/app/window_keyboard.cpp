@@ -36,7 +36,7 @@ std::vector<PageControl> WindowKeyboard::controls() const { return pageControls(
 
 QWidget* WindowKeyboard::childWidget(int childControl) const {
   MacroPage* macroPage = context_.macroPage ? context_.macroPage() : nullptr;
-  if (macroPage == nullptr || page() != AdvancedPage) return nullptr;
+  if (macroPage == nullptr || page() != Page::Advanced) return nullptr;
   switch (static_cast<ChildControl>(childControl)) {
     case ChildControl::RepeatEdit:
       return macroPage->repeatCountBox();
@@ -307,7 +307,7 @@ ControlDescription WindowKeyboard::describe(const PageControl& control) const {
     case ControlKind::PageTab:
       d.role = Role::PageTab;
       d.name = text(l.mainElementTexts.at(static_cast<std::size_t>(control.element)));
-      d.selected = page() == control.n;
+      d.selected = static_cast<int>(page()) == control.n;
       break;
     case ControlKind::ButtonSlot: {
       d.role = Role::ComboBox;

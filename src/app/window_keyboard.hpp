@@ -88,7 +88,7 @@ class WindowKeyboard : public QObject {
   void nameChildren() const;
   // The child widget of a child control while the macro page shows it.
   [[nodiscard]] QWidget* childWidget(int childControl) const;
-  [[nodiscard]] std::uint8_t page() const { return context_.pointer.currentPage; }
+  [[nodiscard]] Page page() const { return context_.pointer.currentPage; }
   [[nodiscard]] QWidget& window() const { return context_.window; }
   // Assistive technology's "press" on control `index`: Space on it.
   void activate(int index);
@@ -109,7 +109,7 @@ class WindowKeyboard : public QObject {
   std::optional<PageControl> focused_;
   bool markShown_ = false;
   int pendingKey_ = 0;  // Space or Enter pressed on a control: it acts on the release
-  std::uint8_t listedPage_ = MainPage;  // the page assistive technology was last shown
+  Page listedPage_ = Page::Main;  // the page assistive technology was last shown
 };
 
 }  // namespace kov

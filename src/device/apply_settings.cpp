@@ -74,7 +74,7 @@ ApplyGroups sendApplyReports(const ApplyReports& r, ApplyGroups groups, CommandC
                              const std::function<bool()>& cancelled) {
   ApplyGroups failed = 0;
   // A failed send is not retried and does not stop the others: each report stands alone.
-  const auto send = [&](ApplyGroup group, const auto& report) {
+  const auto send = [&](ApplyGroups group, const auto& report) {
     if (cancelled && cancelled()) {
       failed |= group;
       return;
@@ -83,15 +83,15 @@ ApplyGroups sendApplyReports(const ApplyReports& r, ApplyGroups groups, CommandC
     failed |= group;
     if (failedSends != nullptr) ++*failedSends;
   };
-  if (groups & APPLY_BUTTON_FUNCTIONS)
+  if (groups & kApplyButtonFunctions)
     for (int slot = 0; slot < kButtonSlots; ++slot)
-      send(APPLY_BUTTON_FUNCTIONS, [&] { return channel.sendButtonFunction(r.deviceButton[slot], r.functionCode[slot]); });
-  if (groups & APPLY_WHEEL_STATUS) send(APPLY_WHEEL_STATUS, [&] { return channel.sendWheelStatus(r.wheelStatus); });
-  if (groups & APPLY_DPI_LEVELS)
+      send(kApplyButtonFunctions, [&] { return channel.sendButtonFunction(r.deviceButton[slot], r.functionCode[slot]); });
+  if (groups & kApplyWheelStatus) send(kApplyWheelStatus, [&] { return channel.sendWheelStatus(r.wheelStatus); });
+  if (groups & kApplyDpiLevels)
     for (int level = 0; level < kDpiLevels; ++level)
-      send(APPLY_DPI_LEVELS, [&] { return channel.sendDpiLevel(r.dpiLevel, level, r.dpiCode[level], r.enableMask); });
-  if (groups & APPLY_LIGHTING) send(APPLY_LIGHTING, [&] { return channel.sendLedStatus(r.lightingCode); });
-  if (groups & APPLY_FIRE_TIME) send(APPLY_FIRE_TIME, [&] { return channel.sendFireTime(r.fireValue); });
+      send(kApplyDpiLevels, [&] { return channel.sendDpiLevel(r.dpiLevel, level, r.dpiCode[level], r.enableMask); });
+  if (groups & kApplyLighting) send(kApplyLighting, [&] { return channel.sendLedStatus(r.lightingCode); });
+  if (groups & kApplyFireTime) send(kApplyFireTime, [&] { return channel.sendFireTime(r.fireValue); });
   return failed;
 }
 

@@ -21,16 +21,14 @@ namespace kov {
 
 // The settings an apply sends, one bit each, in sending order; a set bit in a result means at
 // least one report of that group did not reach the mouse.
-enum ApplyGroup : std::uint8_t {
-  APPLY_BUTTON_FUNCTIONS = 1 << 0,
-  APPLY_WHEEL_STATUS = 1 << 1,
-  APPLY_DPI_LEVELS = 1 << 2,
-  APPLY_LIGHTING = 1 << 3,
-  APPLY_FIRE_TIME = 1 << 4,
-};
 using ApplyGroups = std::uint8_t;
+inline constexpr ApplyGroups kApplyButtonFunctions = 1 << 0;
+inline constexpr ApplyGroups kApplyWheelStatus = 1 << 1;
+inline constexpr ApplyGroups kApplyDpiLevels = 1 << 2;
+inline constexpr ApplyGroups kApplyLighting = 1 << 3;
+inline constexpr ApplyGroups kApplyFireTime = 1 << 4;
 inline constexpr ApplyGroups kAllApplyGroups =
-    APPLY_BUTTON_FUNCTIONS | APPLY_WHEEL_STATUS | APPLY_DPI_LEVELS | APPLY_LIGHTING | APPLY_FIRE_TIME;
+    kApplyButtonFunctions | kApplyWheelStatus | kApplyDpiLevels | kApplyLighting | kApplyFireTime;
 
 struct ApplyOutcome {
   // No slot held the left-click function: slot 0 was given it before anything was sent, so the

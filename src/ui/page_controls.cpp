@@ -42,14 +42,14 @@ ElementRect childRect(const SkinLayouts& layouts, int n) {
 
 }  // namespace
 
-std::vector<PageControl> pageControls(std::uint8_t page, const SkinLayouts& layouts) {
+std::vector<PageControl> pageControls(Page page, const SkinLayouts& layouts) {
   std::vector<PageControl> controls;
   for (const auto& [tab, tabPage] :
-       {std::pair{MainElement::TabMain, MainPage}, std::pair{MainElement::TabAdvanced, AdvancedPage},
-        std::pair{MainElement::TabColour, ColourPage}})
-    controls.push_back({ControlKind::PageTab, ControlTable::Main, static_cast<int>(tab), tabPage});
+       {std::pair{MainElement::TabMain, Page::Main}, std::pair{MainElement::TabAdvanced, Page::Advanced},
+        std::pair{MainElement::TabColour, Page::Colour}})
+    controls.push_back({ControlKind::PageTab, ControlTable::Main, static_cast<int>(tab), static_cast<int>(tabPage)});
 
-  if (page == MainPage) {
+  if (page == Page::Main) {
     // The slots are numbered as the mouse numbers its buttons, not as they sit on the skin.
     std::vector<int> slots;
     for (int s = 0; s < kButtonSlots; ++s) slots.push_back(s);
@@ -63,7 +63,7 @@ std::vector<PageControl> pageControls(std::uint8_t page, const SkinLayouts& layo
     for (int level = 0; level < kDpiLevels; ++level)
       controls.push_back({ControlKind::DpiLevel, ControlTable::Main, static_cast<int>(dpiEnableElement(level)), level});
     controls.push_back({ControlKind::Wheel, ControlTable::Main, static_cast<int>(MainElement::WheelNormal), 0});
-  } else if (page == AdvancedPage) {
+  } else if (page == Page::Advanced) {
     controls.push_back(child(ChildControl::MacroList));
     controls.push_back(child(ChildControl::NameEdit));
     controls.push_back(child(ChildControl::StepList));

@@ -40,7 +40,7 @@ struct PageControl {
 // The controls of `page` in reading order: page tabs, the page's own controls (button slots by
 // their place on the skin), the profile strip and the commands below it, then the title bar's
 // buttons.
-[[nodiscard]] std::vector<PageControl> pageControls(std::uint8_t page, const SkinLayouts& layouts);
+[[nodiscard]] std::vector<PageControl> pageControls(Page page, const SkinLayouts& layouts);
 
 // Where the focus mark goes round the control: its element, or the union of a run's elements.
 [[nodiscard]] ElementRect controlRect(const PageControl& control, const SkinLayouts& layouts);

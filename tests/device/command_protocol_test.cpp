@@ -332,9 +332,9 @@ TEST_F(ApplyTest, FailedReportsNameTheSettingsTheyCarried) {
     ApplyGroups groups;
   } cases[] = {
       {{}, 0},
-      {{3}, APPLY_BUTTON_FUNCTIONS},
-      {{6, 10}, APPLY_WHEEL_STATUS | APPLY_DPI_LEVELS},
-      {{11, 12}, APPLY_LIGHTING | APPLY_FIRE_TIME},
+      {{3}, kApplyButtonFunctions},
+      {{6, 10}, kApplyWheelStatus | kApplyDpiLevels},
+      {{11, 12}, kApplyLighting | kApplyFireTime},
   };
   for (const auto& c : cases) {
     FreshChannel fresh;

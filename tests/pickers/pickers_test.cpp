@@ -73,11 +73,11 @@ class PickerTest : public ::testing::Test {
   static QPoint centre(const ElementRect& r) { return {r.x + r.width / 2, r.y + r.height / 2}; }
 
   // Opens the pickers for slot s; answers the warning with `answer` when it comes.
-  void open(int slot, int answer = WarningDialog::Confirm) {
+  void open(int slot, int answer = WarningDialog::kConfirm) {
     controller_.openForSlot(slot, kAnchor);
     if (WarningDialog* warning = controller_.warning()) {
       ASSERT_TRUE(warning->isVisible());
-      click(warning, centre(elementRect(layouts_, answer == WarningDialog::Confirm ? WarningElement::Confirm : WarningElement::Cancel)));
+      click(warning, centre(elementRect(layouts_, answer == WarningDialog::kConfirm ? WarningElement::Confirm : WarningElement::Cancel)));
     }
   }
 
@@ -395,7 +395,7 @@ TEST_F(PickerTest, EscapeCloseAndAHiddenWindowEndThePickerWithoutAChoice) {
 }
 
 TEST_F(PickerTest, CancellingTheWarningOpensNoPicker) {
-  open(0, WarningDialog::Cancel);
+  open(0, WarningDialog::kCancel);
   EXPECT_EQ(controller_.warning(), nullptr);
   EXPECT_FALSE(controller_.isOpen());
 
@@ -423,12 +423,12 @@ TEST_F(PickerTest, WarningEndsOnlyOnAReleaseOverConfirmOrCancel) {
   EXPECT_EQ(finished.count(), 0);
 
   move(warning, centre(elementRect(layouts_, WarningElement::Cancel)));
-  EXPECT_EQ(warning->hover(), WarningDialog::HoverCancel);
+  EXPECT_EQ(warning->hover(), WarningDialog::kHoverCancel);
   // Pressed on confirm, released on cancel: the release decides.
   QTest::mousePress(warning, Qt::LeftButton, {}, centre(elementRect(layouts_, WarningElement::Confirm)));
   QTest::mouseRelease(warning, Qt::LeftButton, {}, centre(elementRect(layouts_, WarningElement::Cancel)));
   ASSERT_EQ(finished.count(), 1);
-  EXPECT_EQ(finished.at(0).at(0).toInt(), WarningDialog::Cancel);
+  EXPECT_EQ(finished.at(0).at(0).toInt(), WarningDialog::kCancel);
   EXPECT_FALSE(controller_.isOpen());
 }
 
@@ -436,9 +436,9 @@ TEST_F(PickerTest, WarningShapeAndOverlappingAreas) {
   layouts_.warningElementRects[elementIndex(WarningElement::Cancel)] = {100, 140, 150, 36};  // overlaps confirm (40, 136, 150, 36)
   WarningDialog warning(WarningLook{images_, fonts_, layouts_, Language::English}, WarningDialog::leftButtonTexts(layouts_, Language::English, 0), kAnchor,
                      &window_);
-  EXPECT_EQ(warning.hoverAt(QPoint(120, 150)), WarningDialog::HoverConfirm);
-  EXPECT_EQ(warning.hoverAt(QPoint(220, 150)), WarningDialog::HoverCancel);
-  EXPECT_EQ(warning.hoverAt(QPoint(5, 5)), WarningDialog::HoverNone);
+  EXPECT_EQ(warning.hoverAt(QPoint(120, 150)), WarningDialog::kHoverConfirm);
+  EXPECT_EQ(warning.hoverAt(QPoint(220, 150)), WarningDialog::kHoverCancel);
+  EXPECT_EQ(warning.hoverAt(QPoint(5, 5)), WarningDialog::kHoverNone);
 
   // The outline follows the mask: white pixels are outside.
   const QImage mask(QString::fromUtf8(KOV_RES_DIR "/skins/warning_mask.bmp"));

@@ -39,7 +39,7 @@ QImage skinImage(const QString& name) {
   return image.isNull() ? image : image.convertToFormat(QImage::Format_RGB32);
 }
 
-StateImages::StateImages(std::uint8_t page) {
+StateImages::StateImages(Page page) {
   const PageImages names = pageImages(page);
   images = {skinImage(QString::fromLatin1(names.normal)), skinImage(QString::fromLatin1(names.over)),
             skinImage(QString::fromLatin1(names.down))};

@@ -9,6 +9,8 @@
 #include <array>
 #include <string>
 
+#include "ui/pointer/main_pointer.hpp"
+
 namespace kov::wintest {
 
 enum class State { Normal = 0, Over = 1, Down = 2 };
@@ -18,7 +20,7 @@ enum class State { Normal = 0, Over = 1, Down = 2 };
 
 // The three state images of one page.
 struct StateImages {
-  explicit StateImages(std::uint8_t page);
+  explicit StateImages(Page page);
   [[nodiscard]] const QImage& of(State s) const { return images[static_cast<std::size_t>(s)]; }
   std::array<QImage, 3> images;
 };

@@ -216,7 +216,7 @@ TEST(WindowAppList, TheControlLightsAndOpensTheListOnEveryPage) {
   WindowRig rig;
   ASSERT_TRUE(rig.started());
   auto profiles = linkProfiles(rig, std::make_unique<StandInWatcher>());
-  for (const std::uint8_t page : {MainPage, AdvancedPage, ColourPage}) {
+  for (const Page page : {Page::Main, Page::Advanced, Page::Colour}) {
     SCOPED_TRACE(static_cast<int>(page));
     rig.showPage(page);
     rig.move(WindowRig::emptySkin());

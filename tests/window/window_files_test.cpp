@@ -51,7 +51,7 @@ QStringList listedMacros(WindowRig& rig) {
 
 // Names a new macro in the name box and clicks Add, as a user does.
 void addMacro(WindowRig& rig, const QString& name) {
-  rig.showPage(AdvancedPage);
+  rig.showPage(Page::Advanced);
   auto* box = rig.window().findChild<QLineEdit*>(QStringLiteral("nameBox"));
   ASSERT_NE(box, nullptr);
   box->clear();
@@ -61,7 +61,7 @@ void addMacro(WindowRig& rig, const QString& name) {
 
 void answer(WarningDialog* question, int code, const SkinLayouts& layouts) {
   ASSERT_NE(question, nullptr);
-  const ElementRect& r = elementRect(layouts, code == WarningDialog::Confirm ? WarningElement::Confirm : WarningElement::Cancel);
+  const ElementRect& r = elementRect(layouts, code == WarningDialog::kConfirm ? WarningElement::Confirm : WarningElement::Cancel);
   QTest::mouseClick(question, Qt::LeftButton, {}, QPoint(r.x + r.width / 2, r.y + r.height / 2));
 }
 
@@ -93,7 +93,7 @@ TEST(WindowFiles, RestoreDefaultsAsksFirstAndKeepsOneBackupOfEachFile) {
   EXPECT_TRUE(question->isVisible());
   EXPECT_EQ(question->texts().message, "All five profiles and your macros\ngo back to the factory set. Go on?");
   EXPECT_EQ(question->size(), QSize(400, 200)) << "the warning's mask gives the size";
-  answer(question, WarningDialog::Cancel, rig.model().layouts);
+  answer(question, WarningDialog::kCancel, rig.model().layouts);
   QTRY_VERIFY(rig.window().restoreQuestion() == nullptr);
   EXPECT_TRUE(readFile(rig.configFile()) == config);
   EXPECT_TRUE(readFile(macroFile(rig)) == macros);
@@ -109,7 +109,7 @@ TEST(WindowFiles, RestoreDefaultsAsksFirstAndKeepsOneBackupOfEachFile) {
 
   // Confirm: the factory set, applied, with the files as they were kept beside them.
   rig.clickElement(MainElement::Restore);
-  answer(rig.window().restoreQuestion(), WarningDialog::Confirm, rig.model().layouts);
+  answer(rig.window().restoreQuestion(), WarningDialog::kConfirm, rig.model().layouts);
   EXPECT_EQ(rig.configValue("Config1", "WHEEL_STATUS"), "0");
   EXPECT_TRUE(readFile(rig.configFile() + ".before-restore") == config);
   EXPECT_TRUE(readFile(macroFile(rig) + ".before-restore") == macros);
@@ -125,7 +125,7 @@ TEST(WindowFiles, RestoreDefaultsAsksFirstAndKeepsOneBackupOfEachFile) {
   rig.clickElement(MainElement::Restore);
   ASSERT_NE(rig.window().restoreQuestion(), nullptr);
   EXPECT_EQ(rig.window().restoreQuestion()->texts().confirm, QStringLiteral("恢复"));
-  answer(rig.window().restoreQuestion(), WarningDialog::Cancel, rig.model().layouts);
+  answer(rig.window().restoreQuestion(), WarningDialog::kCancel, rig.model().layouts);
 }
 
 // A VER_SEL the tool never writes (2, set by hand) is the English interface throughout: the
@@ -149,7 +149,7 @@ TEST(WindowFiles, AHandSetVerSelOtherThanZeroIsTheEnglishInterfaceThroughout) {
   ASSERT_TRUE(rig.started());
   EXPECT_TRUE(rig.compose() == english);
   rig.clickElement(MainElement::Restore);
-  answer(rig.window().restoreQuestion(), WarningDialog::Confirm, rig.model().layouts);
+  answer(rig.window().restoreQuestion(), WarningDialog::kConfirm, rig.model().layouts);
   EXPECT_EQ(rig.configValue("Config5", "FIRE_TIME"), "123");
   EXPECT_EQ(rig.configValue("Init", "VER_SEL"), "2") << "restore defaults leaves the language as the file has it";
 }
@@ -198,7 +198,7 @@ TEST(WindowFiles, EveryFailedSaveIsToldAndLeavesTheFilesWhole) {
        "The buttons on your macros were not updated in your profiles"},
       {"restore defaults", [&] {
          rig.clickElement(MainElement::Restore);
-         answer(rig.window().restoreQuestion(), WarningDialog::Confirm, rig.model().layouts);
+         answer(rig.window().restoreQuestion(), WarningDialog::kConfirm, rig.model().layouts);
        },
        "Nothing was restored: the backup of"},
   };
@@ -233,7 +233,7 @@ TEST(WindowFiles, AFailedSaveNamesTheCauseTheWriteMetNotWhatTheFolderShowsLater)
       {"macro added", [&] { addMacro(rig, QStringLiteral("Lost?")); }, "Your macro changes were not saved: the disk is full"},
       {"restore defaults", [&] {
          rig.clickElement(MainElement::Restore);
-         answer(rig.window().restoreQuestion(), WarningDialog::Confirm, rig.model().layouts);
+         answer(rig.window().restoreQuestion(), WarningDialog::kConfirm, rig.model().layouts);
        },
        "the disk is full"},
   };
@@ -282,7 +282,7 @@ TEST(WindowFiles, MacroWorkReachesTheFileAsItChangesAndALanguageSwitchNeverDrops
     for (const auto name : kUserFileNames) fs::copy_file(kept.file(name), folder + "/" + std::string(name));
   });
   ASSERT_TRUE(again.started());
-  again.showPage(AdvancedPage);
+  again.showPage(Page::Advanced);
   EXPECT_EQ(listedMacros(again).size(), 6);
   EXPECT_EQ(listedMacros(again).back(), QStringLiteral("Kept"));
 }
@@ -305,12 +305,12 @@ TEST(WindowFiles, AnImportThatIsNotAWholeFileIsRefusedAndChangesNothing) {
   const std::string macros = picked.file("macros.dat");
   test::writeFile(macros, shipped.substr(0, shipped.size() - 500));  // the last macro cut short
   const std::string userFile = readFile(macroFile(rig));
-  rig.showPage(AdvancedPage);
+  rig.showPage(Page::Advanced);
   const QStringList listed = listedMacros(rig);
   const std::string toldMacros = messagesOf(rig, [&] {
     rig.clickElement(AdvancedElement::ImportMacros);
     chooseFileWhenAsked(macros);
-    answer(rig.window().importQuestion(), WarningDialog::Confirm, rig.model().layouts);  // it asks first
+    answer(rig.window().importQuestion(), WarningDialog::kConfirm, rig.model().layouts);  // it asks first
   });
   EXPECT_NE(toldMacros.find("Some macros in this file could not be read"), std::string::npos) << toldMacros;
   EXPECT_EQ(listedMacros(rig), listed);
@@ -328,7 +328,7 @@ TEST(WindowFiles, ADamagedMacroFileKeepsWhatCanBeReadAndIsKeptAsItWas) {
   told = testing::internal::GetCapturedStderr();
   ASSERT_TRUE(rig.started());
   EXPECT_NE(told.find("is damaged: 3 macros could not be read and were left out"), std::string::npos) << told;
-  rig.showPage(AdvancedPage);
+  rig.showPage(Page::Advanced);
   const auto whole = macrosIn(rig, KOV_RES_DIR "/Macro_EN.dat");
   ASSERT_EQ(listedMacros(rig).size(), 3) << "no blank rows";
   for (int i = 0; i < 3; ++i)
@@ -372,7 +372,7 @@ TEST(WindowFiles, AMacroFileThatIsNoMacroFileIsKeptAsideAtStartUpAndTheShippedOn
   EXPECT_NE(told.find("The shipped macros took its place."), std::string::npos) << told;
 
   // What the user sees and what the buttons play are the shipped macros.
-  rig.showPage(AdvancedPage);
+  rig.showPage(Page::Advanced);
   const auto shipped = macrosIn(rig, KOV_RES_DIR "/Macro_EN.dat");
   ASSERT_EQ(listedMacros(rig).size(), shipped->userMacroCount);
   EXPECT_EQ(listedMacros(rig)[0].toStdU16String(), shipped->userMacros[0].name());

@@ -80,24 +80,24 @@ std::vector<std::string> commonStrip() {
 }
 
 struct PageOrder {
-  std::uint8_t page;
+  Page page;
   std::vector<std::string> middle;  // between the page tabs and the common strip
 };
 
 TEST(WindowKeyboard, TabWalksEveryControlOfEachPageInReadingOrderAndShiftTabBack) {
   WindowRig rig;
   ASSERT_TRUE(rig.started());
-  const auto tab = [](MainElement e, std::uint8_t page) { return id(ControlKind::PageTab, page, static_cast<int>(e)); };
+  const auto tab = [](MainElement e, Page page) { return id(ControlKind::PageTab, static_cast<int>(page), static_cast<int>(e)); };
   const auto slot = [](int s) { return id(ControlKind::ButtonSlot, s, static_cast<int>(slotElement(s))); };
   const auto dpi = [](int level) {
     return id(ControlKind::DpiLevel, level, static_cast<int>(dpiEnableElement(level)));
   };
   const std::vector<PageOrder> table = {
-      {MainPage,
+      {Page::Main,
        {// The slots row by row as the skin shows them: left, right.
         slot(0), slot(1), slot(3), slot(2), slot(4), slot(5), dpi(0), dpi(1), dpi(2), dpi(3),
         id(ControlKind::Wheel, 0, static_cast<int>(MainElement::WheelNormal))}},
-      {AdvancedPage,
+      {Page::Advanced,
        {child(ChildControl::MacroList), child(ChildControl::NameEdit), child(ChildControl::StepList),
         cmd(AdvancedElement::AddMacro), cmd(AdvancedElement::DeleteMacro), cmd(AdvancedElement::Record),
         cmd(AdvancedElement::RepeatMode), child(ChildControl::RepeatEdit), cmd(AdvancedElement::SetRepeatCount),
@@ -106,21 +106,21 @@ TEST(WindowKeyboard, TabWalksEveryControlOfEachPageInReadingOrderAndShiftTabBack
         id(ControlKind::WheelLines, 0, static_cast<int>(wheelLinesElement(0))),
         id(ControlKind::FireInterval, 0, static_cast<int>(AdvancedElement::FireMinus)),
         cmd(AdvancedElement::LoopMode)}},
-      {ColourPage, {id(ControlKind::LightingMode, 0, static_cast<int>(lightingModeElement(0)))}},
+      {Page::Colour, {id(ControlKind::LightingMode, 0, static_cast<int>(lightingModeElement(0)))}},
   };
   for (const PageOrder& page : table) {
     rig.showPage(page.page);
     rig.move(WindowRig::emptySkin());
     QLineEdit* repeatBox = rig.window().findChild<QLineEdit*>(QStringLiteral("repeatCountBox"));
-    if (page.page == AdvancedPage) {
+    if (page.page == Page::Advanced) {
       // The repeat count takes the focus while the macro repeats a count of times.
       ASSERT_NE(repeatBox, nullptr);
       if (!repeatBox->isEnabled()) rig.clickElement(AdvancedElement::RepeatMode);
       ASSERT_TRUE(repeatBox->isEnabled());
     }
-    std::vector<std::string> expected = {tab(MainElement::TabMain, MainPage),
-                                         tab(MainElement::TabAdvanced, AdvancedPage),
-                                         tab(MainElement::TabColour, ColourPage)};
+    std::vector<std::string> expected = {tab(MainElement::TabMain, Page::Main),
+                                         tab(MainElement::TabAdvanced, Page::Advanced),
+                                         tab(MainElement::TabColour, Page::Colour)};
     expected.insert(expected.end(), page.middle.begin(), page.middle.end());
     const std::vector<std::string> strip = commonStrip();
     expected.insert(expected.end(), strip.begin(), strip.end());
@@ -147,7 +147,7 @@ TEST(WindowKeyboard, TabWalksEveryControlOfEachPageInReadingOrderAndShiftTabBack
     std::vector<std::string> reversed(expected.rbegin() + 1, expected.rend());
     reversed.push_back(expected.back());
     EXPECT_EQ(back, reversed) << "page " << int(page.page);
-    if (page.page == AdvancedPage) {
+    if (page.page == Page::Advanced) {
       // A repeat count that does not count (a macro played while held) is passed by.
       rig.clickElement(AdvancedElement::RepeatMode);
       ASSERT_FALSE(repeatBox->isEnabled());
@@ -184,12 +184,12 @@ TEST(WindowKeyboard, NothingIsDrawnUntilTheFirstTabThenTheMarkFollowsTheFocusAnd
 
   // The focus moving by itself (a child control with the focus goes with its page) shows no
   // mark either.
-  rig.showPage(AdvancedPage);
+  rig.showPage(Page::Advanced);
   auto* list = rig.window().findChild<QListWidget*>(QStringLiteral("macroList"));
   ASSERT_NE(list, nullptr);
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
   ASSERT_EQ(QApplication::focusWidget(), list);
-  rig.showPage(MainPage);
+  rig.showPage(Page::Main);
   rig.move(WindowRig::emptySkin());
   EXPECT_FALSE(keyboardOf(rig).markShown());
   EXPECT_EQ(rig.compose(), before) << "a page switch showed the mark";
@@ -261,26 +261,26 @@ TEST(WindowKeyboard, ArrowsChooseWithinTheSpeedRowsAndTheLightingModes) {
   ASSERT_TRUE(rig.started());
   MouseSettings& s = rig.model().settings;
   struct Case {
-    std::uint8_t page;
+    Page page;
     std::string control;
     Qt::Key key;
     std::function<int()> value;
     int expected;
   };
   const std::vector<Case> cases = {
-      {AdvancedPage, id(ControlKind::PointerSpeed, 0, static_cast<int>(pointerSpeedElement(0))), Qt::Key_End,
+      {Page::Advanced, id(ControlKind::PointerSpeed, 0, static_cast<int>(pointerSpeedElement(0))), Qt::Key_End,
        [&] { return int(s.pointerSpeed); }, 9},
-      {AdvancedPage, id(ControlKind::PointerSpeed, 0, static_cast<int>(pointerSpeedElement(0))), Qt::Key_Left,
+      {Page::Advanced, id(ControlKind::PointerSpeed, 0, static_cast<int>(pointerSpeedElement(0))), Qt::Key_Left,
        [&] { return int(s.pointerSpeed); }, 8},
-      {AdvancedPage, id(ControlKind::WheelLines, 0, static_cast<int>(wheelLinesElement(0))), Qt::Key_Home,
+      {Page::Advanced, id(ControlKind::WheelLines, 0, static_cast<int>(wheelLinesElement(0))), Qt::Key_Home,
        [&] { return int(s.wheelSpeed); }, 0},
-      {AdvancedPage, id(ControlKind::FireInterval, 0, static_cast<int>(AdvancedElement::FireMinus)), Qt::Key_Right,
+      {Page::Advanced, id(ControlKind::FireInterval, 0, static_cast<int>(AdvancedElement::FireMinus)), Qt::Key_Right,
        [&] { return s.fireTime; }, s.fireTime + 1},
-      {AdvancedPage, cmd(AdvancedElement::LoopMode), Qt::Key_Space, [&] { return s.macroLoopMode.load(); },
+      {Page::Advanced, cmd(AdvancedElement::LoopMode), Qt::Key_Space, [&] { return s.macroLoopMode.load(); },
        s.macroLoopMode.load() == 0 ? 1 : 0},
-      {ColourPage, id(ControlKind::LightingMode, 0, static_cast<int>(lightingModeElement(0))), Qt::Key_Down,
+      {Page::Colour, id(ControlKind::LightingMode, 0, static_cast<int>(lightingModeElement(0))), Qt::Key_Down,
        [&] { return int(s.ledMode); }, std::min(int(s.ledMode) + 1, kLightingModes - 1)},
-      {MainPage, id(ControlKind::Wheel, 0, static_cast<int>(MainElement::WheelNormal)), Qt::Key_Right,
+      {Page::Main, id(ControlKind::Wheel, 0, static_cast<int>(MainElement::WheelNormal)), Qt::Key_Right,
        [&] { return s.wheelStatus; }, 1},
   };
   for (const Case& c : cases) {
@@ -342,11 +342,11 @@ TEST(WindowKeyboard, TheLeftButtonWarningAnswersFromTheKeyboardAndItsPickerStart
   QTest::keyClick(warning, Qt::Key_Return);
   EXPECT_EQ(pickers->warning(), warning) << "Enter without a lit answer answered";
   QTest::keyClick(warning, Qt::Key_Right);
-  EXPECT_EQ(warning->hover(), WarningDialog::HoverConfirm);
+  EXPECT_EQ(warning->hover(), WarningDialog::kHoverConfirm);
   QTest::keyClick(warning, Qt::Key_Right);
-  EXPECT_EQ(warning->hover(), WarningDialog::HoverCancel);
+  EXPECT_EQ(warning->hover(), WarningDialog::kHoverCancel);
   QTest::keyClick(warning, Qt::Key_Left);
-  EXPECT_EQ(warning->hover(), WarningDialog::HoverConfirm);
+  EXPECT_EQ(warning->hover(), WarningDialog::kHoverConfirm);
   // A screen reader reads the question and its answers, the lit one in focus.
   QAccessibleInterface* question = QAccessible::queryAccessibleInterface(warning);
   ASSERT_NE(question, nullptr);
@@ -366,7 +366,7 @@ TEST(WindowKeyboard, TheLeftButtonWarningAnswersFromTheKeyboardAndItsPickerStart
 TEST(WindowKeyboard, RecordStartsFromTheKeyboardAndTabIsThenRecordedNotFollowed) {
   WindowRig rig;
   ASSERT_TRUE(rig.started());
-  rig.showPage(AdvancedPage);
+  rig.showPage(Page::Advanced);
   ASSERT_TRUE(tabTo(rig, child(ChildControl::MacroList)));
   key(rig, Qt::Key_Home);  // the first macro
   auto* list = rig.window().findChild<QListWidget*>(QStringLiteral("macroList"));
@@ -423,7 +423,7 @@ TEST(WindowKeyboard, TheUnappliedQuestionIsAnsweredFromTheKeyboard) {
 TEST(WindowKeyboard, TheMenuKeyOpensTheStepListsMenu) {
   WindowRig rig;
   ASSERT_TRUE(rig.started());
-  rig.showPage(AdvancedPage);
+  rig.showPage(Page::Advanced);
   ASSERT_TRUE(tabTo(rig, child(ChildControl::StepList)));
   bool opened = false;
   QTimer::singleShot(0, [&] {
@@ -443,7 +443,7 @@ TEST(WindowKeyboard, TheAccessibilityTreeNamesEveryControlOfEachPageInBothLangua
   for (const Language language : {Language::English, Language::Chinese}) {
     if (rig.model().runtime.language != language) rig.clickElement(languageButton(language));
     ASSERT_EQ(rig.model().runtime.language, language);
-    for (const std::uint8_t page : {MainPage, AdvancedPage, ColourPage}) {
+    for (const Page page : {Page::Main, Page::Advanced, Page::Colour}) {
       rig.showPage(page);
       QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&rig.window());
       ASSERT_NE(window, nullptr);
@@ -459,7 +459,7 @@ TEST(WindowKeyboard, TheAccessibilityTreeNamesEveryControlOfEachPageInBothLangua
         EXPECT_FALSE(control->rect().isEmpty()) << "page " << int(page) << " control " << i << " has no place";
       }
     }
-    rig.showPage(MainPage);
+    rig.showPage(Page::Main);
     QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&rig.window());
     const auto& texts = resources(language);
     // The right button: "Right button, Close tab, drop-down" in English.

@@ -146,7 +146,7 @@ TEST(WindowLanguage, QtsFileDialogsAndMessageBoxesFollowTheInterfaceLanguage) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.language == Language::Chinese ? "Chinese" : "English");
-    rig.showPage(MainPage);
+    rig.showPage(Page::Main);
     rig.clickElement(languageButton(c.language));
     const FileDialogSeen importing = fileDialogOf([&] { rig.clickElement(MainElement::Import); });
     EXPECT_EQ(importing.buttons, c.open);
@@ -165,7 +165,7 @@ TEST(WindowLanguage, QtsFileDialogsAndMessageBoxesFollowTheInterfaceLanguage) {
     });
     EXPECT_EQ(boxButtons, c.ok);
 
-    rig.showPage(AdvancedPage);
+    rig.showPage(Page::Advanced);
     const FileDialogSeen macros = fileDialogOf([&] { importMacros(rig); });
     EXPECT_EQ(macros.buttons, c.open);
     EXPECT_EQ(macros.filter, c.macroFilter);
@@ -189,7 +189,7 @@ TEST(WindowLanguage, AnImportSaysWhatItBroughtIn) {
   rig.clickElement(MainElement::LanguageEnglish);
 
   // Macros: how many came in, the one-macro file said in the singular.
-  rig.showPage(AdvancedPage);
+  rig.showPage(Page::Advanced);
   const int shipped = macroList(rig)->count();
   ASSERT_GT(shipped, 1);
   const QString all = QStringLiteral("all.dat");
@@ -227,7 +227,7 @@ std::vector<int> stepCounts(const MacroStore& macros) {
 TEST(WindowLanguage, RecordWithNoMacroSelectedSaysWhyAndRecordsNothing) {
   WindowRig rig;
   ASSERT_TRUE(rig.started());
-  rig.showPage(AdvancedPage);
+  rig.showPage(Page::Advanced);
   StatusToast* line = toast(rig);
   QListWidget* list = macroList(rig);
   ASSERT_GT(list->count(), 1);
@@ -255,9 +255,9 @@ TEST(WindowLanguage, RecordWithNoMacroSelectedSaysWhyAndRecordsNothing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.how);
     if (rig.model().runtime.language != c.language) {
-      rig.showPage(MainPage);
+      rig.showPage(Page::Main);
       rig.clickElement(languageButton(c.language));
-      rig.showPage(AdvancedPage);
+      rig.showPage(Page::Advanced);
     }
     c.leaveNoneSelected();
     ASSERT_TRUE(macroList(rig)->selectedItems().isEmpty());
@@ -280,7 +280,7 @@ TEST(WindowLanguage, NoSpeedStepClaimsTheDefaultWhereTheDesktopsSpeedCannotBeSet
   FixedPointer desktop;
   WindowRig rig(&desktop);
   ASSERT_TRUE(rig.started());
-  rig.showPage(AdvancedPage);
+  rig.showPage(Page::Advanced);
   const auto tipAt = [&](QPoint at) {
     QHelpEvent help(QEvent::ToolTip, at, rig.window().mapToGlobal(at));
     QApplication::sendEvent(&rig.window(), &help);
@@ -288,9 +288,9 @@ TEST(WindowLanguage, NoSpeedStepClaimsTheDefaultWhereTheDesktopsSpeedCannotBeSet
   };
   for (const int step : {0, int{defaultPointerSpeedStep()}, kSpeedSteps - 1})
     EXPECT_EQ(tipAt(rig.centre(pointerSpeedElement(step))), "Not settable on this desktop") << "step " << step;
-  rig.showPage(MainPage);
+  rig.showPage(Page::Main);
   rig.clickElement(MainElement::LanguageChinese);
-  rig.showPage(AdvancedPage);
+  rig.showPage(Page::Advanced);
   EXPECT_EQ(tipAt(rig.centre(pointerSpeedElement(defaultPointerSpeedStep()))), "此桌面不允许本工具设置此项");
 }
 

@@ -23,7 +23,6 @@
 namespace kov::wintest {
 namespace {
 
-constexpr std::uint8_t kMainPage = 0;
 
 QString tipAt(QWidget* widget, QPoint at) {
   QToolTip::hideText();
@@ -113,7 +112,7 @@ TEST(WindowLongTexts, AFailureLineWrapsInsideThePageStaysUntilClickedAndHoldsThe
     QTest::mouseClick(rig.window().windowHandle(), Qt::LeftButton, {}, box.center());
     EXPECT_FALSE(line->isVisible());
     EXPECT_EQ(rig.reportCount(), reports);
-    EXPECT_EQ(rig.window().pointerState().currentPage, kMainPage);
+    EXPECT_EQ(rig.window().pointerState().currentPage, Page::Main);
 
     if (language == Language::English) {  // left alone, it goes by itself
       rig.mouse().failSends(13);
@@ -176,7 +175,7 @@ TEST(WindowLongTexts, ALongMacroNameStaysInItsSlotAndInTheMacroListWithTheWholeN
     switchTo(rig, c.language);
 
     // Typed into the name box (through the input method, as Chinese arrives) and added.
-    rig.showPage(AdvancedPage);
+    rig.showPage(Page::Advanced);
     auto* nameBox = rig.window().findChild<QLineEdit*>(QStringLiteral("nameBox"));
     auto* list = rig.window().findChild<QListWidget*>(QStringLiteral("macroList"));
     ASSERT_TRUE(nameBox && list);
@@ -202,7 +201,7 @@ TEST(WindowLongTexts, ALongMacroNameStaysInItsSlotAndInTheMacroListWithTheWholeN
     EXPECT_EQ(tipAt(list->viewport(), lineRect.center()), c.cut ? c.name : QString());
 
     // On the right button's slot, chosen through the pickers.
-    rig.showPage(kMainPage);
+    rig.showPage(Page::Main);
     const MainElement slot = slotElement(1);
     rig.move(WindowRig::emptySkin());
     const QImage before = rig.compose();

@@ -109,7 +109,7 @@ class WindowMacroSlotsTest : public ::testing::Test {
   void answer(int code) {
     WarningDialog* question = rig_.window().importQuestion();
     ASSERT_NE(question, nullptr) << "no question";
-    const ElementRect& r = elementRect(rig_.model().layouts, code == WarningDialog::Confirm ? WarningElement::Confirm
+    const ElementRect& r = elementRect(rig_.model().layouts, code == WarningDialog::kConfirm ? WarningElement::Confirm
                                                                                            : WarningElement::Cancel);
     QTest::mouseClick(question, Qt::LeftButton, {}, QPoint(r.x + r.width / 2, r.y + r.height / 2));
   }
@@ -125,7 +125,7 @@ TEST_F(WindowMacroSlotsTest, ADeletedMacroTakesNoButtonsMacroAwayAndItsOwnButton
   ASSERT_FALSE(chat.empty());
   ASSERT_NE(screenshot, chat);
 
-  rig_.showPage(AdvancedPage);
+  rig_.showPage(Page::Advanced);
   clickMacro(2);  // Reopen tab
   rig_.clickElement(AdvancedElement::DeleteMacro);
   rig_.settle();
@@ -142,7 +142,7 @@ TEST_F(WindowMacroSlotsTest, ADeletedMacroTakesNoButtonsMacroAwayAndItsOwnButton
 
   // The right button is the mouse's own right click again (device function 2).
   EXPECT_EQ(rig_.mouse().state().buttonFunction[1], 2);
-  rig_.showPage(MainPage);
+  rig_.showPage(Page::Main);
   EXPECT_EQ(playedBy(4), screenshot);
   EXPECT_EQ(playedBy(3), chat);
   // A restart reads the same buttons and macros.
@@ -164,12 +164,12 @@ TEST_F(WindowMacroSlotsTest, AnImportAsksFirstAndButtonsBeyondTheImportedMacrosG
     four.userMacroCount = 4;
     ASSERT_TRUE(writeUserMacroFile(rig_.model().ini, file, four));
   }
-  rig_.showPage(AdvancedPage);
+  rig_.showPage(Page::Advanced);
   const std::string before = test::readFile(rig_.model().runtime.macroFilePath());
 
   // Cancel: no file dialog, nothing changes.
   rig_.clickElement(AdvancedElement::ImportMacros);
-  answer(WarningDialog::Cancel);
+  answer(WarningDialog::kCancel);
   QApplication::processEvents();
   EXPECT_EQ(macroList()->count(), 6);
   EXPECT_TRUE(test::readFile(rig_.model().runtime.macroFilePath()) == before);
@@ -181,7 +181,7 @@ TEST_F(WindowMacroSlotsTest, AnImportAsksFirstAndButtonsBeyondTheImportedMacrosG
     dialog->selectFile(QString::fromStdString(file));
     static_cast<QDialog*>(dialog)->accept();
   });
-  answer(WarningDialog::Confirm);
+  answer(WarningDialog::kConfirm);
   rig_.settle();
 
   EXPECT_EQ(macroList()->count(), 4);
@@ -192,7 +192,7 @@ TEST_F(WindowMacroSlotsTest, AnImportAsksFirstAndButtonsBeyondTheImportedMacrosG
   EXPECT_EQ(inFile(2), kProfile2) << "every macro of profile 2 is among the imported ones";
   EXPECT_EQ(toastText(), QStringLiteral("4 macros imported from four.dat; "
                                         "Forward button: Chat: gg is not among the imported macros, now Forward"));
-  rig_.showPage(MainPage);
+  rig_.showPage(Page::Main);
   EXPECT_EQ(playedBy(4), screenshot);
 }
 
@@ -219,7 +219,7 @@ TEST_F(WindowMacroSlotsTest, ALanguageSwitchSaysWhichButtonsNowPlayAnotherMacro)
 }
 
 TEST_F(WindowMacroSlotsTest, TheStepCountersFollowTheMacroShown) {
-  rig_.showPage(AdvancedPage);
+  rig_.showPage(Page::Advanced);
   clickMacro(5);  // Chat: gg: 4 presses, 4 releases
   EXPECT_EQ(rig_.window().macroPageCounters(), std::make_pair(4, 4));
   auto* box = rig_.window().findChild<QLineEdit*>(QStringLiteral("nameBox"));
@@ -237,7 +237,7 @@ TEST_F(WindowMacroSlotsTest, CtrlZUndoesAMacroDeleteAndEachStepEditOnTheMacroPag
   // Keys go where a user's would: to the control with the focus in the active window.
   rig_.window().activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&rig_.window()));
-  rig_.showPage(AdvancedPage);
+  rig_.showPage(Page::Advanced);
   clickMacro(2);  // Reopen tab
   rig_.clickElement(AdvancedElement::DeleteMacro);
   rig_.settle();

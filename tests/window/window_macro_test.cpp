@@ -32,7 +32,7 @@ class WindowMacroTest : public ::testing::Test {
  protected:
   WindowMacroTest() {
     EXPECT_TRUE(rig_.started());
-    rig_.showPage(AdvancedPage);
+    rig_.showPage(Page::Advanced);
   }
 
   QListWidget* macroList() { return rig_.window().findChild<QListWidget*>(QStringLiteral("macroList")); }

@@ -31,7 +31,7 @@ void expectStates(const QImage& composed, WindowRig& rig, const StateImages& ima
 
 struct PageCase {
   const char* name;
-  std::uint8_t page;
+  Page page;
   std::function<void(WindowRig&)> setup;
   std::vector<Expect> expects;
 };
@@ -39,7 +39,7 @@ struct PageCase {
 TEST(WindowPaint, ElementsComeFromTheirStateImages) {
   using enum State;
   const std::vector<PageCase> cases = {
-      {"main page at rest", MainPage, [](WindowRig&) {},
+      {"main page at rest", Page::Main, [](WindowRig&) {},
        {{profileElement(1), Down}, {profileElement(2), Normal}, {profileElement(5), Normal},              // current configuration
         {MainElement::TabMain, Down}, {MainElement::TabAdvanced, Normal}, {MainElement::TabColour, Normal},            // current tab
         {MainElement::LanguageEnglish, Down}, {MainElement::LanguageChinese, Normal},                            // current language
@@ -47,12 +47,12 @@ TEST(WindowPaint, ElementsComeFromTheirStateImages) {
         {dpiEnableElement(0), Down}, {dpiEnableElement(3), Down},                              // enabled levels
         {dpiMarkerElement(0), Down}, {dpiMarkerElement(1), Normal},                            // current level marker
         {MainElement::Save, Normal}, {MainElement::Apply, Normal}, {slotElement(0), Normal}, {slotLightElement(0), Normal}}},
-      {"hover on Save", MainPage, [](WindowRig& r) { r.move(r.centre(MainElement::Save)); }, {{MainElement::Save, Over}, {MainElement::Apply, Normal}}},
-      {"hover on a slot lights its second highlight", MainPage,
+      {"hover on Save", Page::Main, [](WindowRig& r) { r.move(r.centre(MainElement::Save)); }, {{MainElement::Save, Over}, {MainElement::Apply, Normal}}},
+      {"hover on a slot lights its second highlight", Page::Main,
        [](WindowRig& r) { r.move(r.centre(slotElement(1))); }, {{slotElement(1), Over}, {slotLightElement(1), Over}, {slotLightElement(0), Normal}}},
-      {"hover on a DPI choice", MainPage, [](WindowRig& r) { r.move(r.centre(dpiStopElement(2, 3))); }, {{dpiStopElement(2, 3), Over}}},
-      {"held on Apply", MainPage, [](WindowRig& r) { r.press(r.centre(MainElement::Apply)); }, {{MainElement::Apply, Down}, {MainElement::Save, Normal}}},
-      {"configuration 3, level 4 disabled and current level 3, wheel alternate", MainPage,
+      {"hover on a DPI choice", Page::Main, [](WindowRig& r) { r.move(r.centre(dpiStopElement(2, 3))); }, {{dpiStopElement(2, 3), Over}}},
+      {"held on Apply", Page::Main, [](WindowRig& r) { r.press(r.centre(MainElement::Apply)); }, {{MainElement::Apply, Down}, {MainElement::Save, Normal}}},
+      {"configuration 3, level 4 disabled and current level 3, wheel alternate", Page::Main,
        [](WindowRig& r) {
          r.clickElement(profileElement(3));  // Config3 has level 4 disabled, level 2 current
          r.clickElement(dpiSelectElement(2));
@@ -61,21 +61,21 @@ TEST(WindowPaint, ElementsComeFromTheirStateImages) {
        },
        {{profileElement(3), Down}, {profileElement(1), Normal}, {dpiEnableElement(3), Normal}, {dpiEnableElement(2), Down}, {dpiMarkerElement(2), Down}, {dpiMarkerElement(1), Normal},
         {MainElement::WheelAlternate, Down}, {MainElement::WheelNormal, Normal}}},
-      {"advanced page", AdvancedPage, [](WindowRig& r) { r.move(WindowRig::emptySkin()); },
+      {"advanced page", Page::Advanced, [](WindowRig& r) { r.move(WindowRig::emptySkin()); },
        // Config1: pointer speed 4, wheel speed 2, loop mode off
        {{MainElement::TabAdvanced, Down}, {MainElement::TabMain, Normal}, {profileElement(1), Down}, {MainElement::LanguageEnglish, Down}, {pointerSpeedElement(4), Down}, {pointerSpeedElement(3), Normal},
         {wheelLinesElement(2), Down}, {wheelLinesElement(3), Normal}, {AdvancedElement::LoopMode, Normal}, {AdvancedElement::AddMacro, Normal}}},
-      {"advanced page, hover and loop mode", AdvancedPage,
+      {"advanced page, hover and loop mode", Page::Advanced,
        [](WindowRig& r) {
          r.clickElement(AdvancedElement::LoopMode);
          r.move(r.centre(AdvancedElement::FirePlus));
        },
        {{AdvancedElement::FirePlus, Over}, {AdvancedElement::LoopMode, Down}, {AdvancedElement::FireMinus, Normal}}},
-      {"advanced page, hover on the common strip", AdvancedPage,
+      {"advanced page, hover on the common strip", Page::Advanced,
        [](WindowRig& r) { r.move(r.centre(MainElement::Import)); }, {{MainElement::Import, Over}, {MainElement::Export, Normal}}},
-      {"colour page, hover on Save profile", ColourPage, [](WindowRig& r) { r.move(r.centre(MainElement::Save)); },
+      {"colour page, hover on Save profile", Page::Colour, [](WindowRig& r) { r.move(r.centre(MainElement::Save)); },
        {{MainElement::Save, Over}, {MainElement::Import, Normal}, {MainElement::Export, Normal}}},
-      {"colour page", ColourPage,
+      {"colour page", Page::Colour,
        [](WindowRig& r) {
          r.clickElement(lightingModeElement(2));
          r.move(r.centre(lightingModeElement(3)));
@@ -99,7 +99,7 @@ TEST(WindowPaint, KnobSitsOnTheChosenDpiChoice) {
   WindowRig rig;
   ASSERT_TRUE(rig.started());
   const QImage knob = skinImage(QStringLiteral("dpi_slider.jpg"));
-  const StateImages images(MainPage);
+  const StateImages images(Page::Main);
   rig.clickElement(dpiStopElement(0, 3));  // level 1: 2400
   rig.clickElement(dpiStopElement(1, 0));  // level 2: 800
   rig.move(WindowRig::emptySkin());
@@ -124,8 +124,8 @@ TEST(WindowPaint, KnobSitsOnTheChosenDpiChoice) {
 TEST(WindowPaint, FireBarIsLitToItsValue) {
   WindowRig rig;
   ASSERT_TRUE(rig.started());
-  rig.showPage(AdvancedPage);
-  const StateImages images(AdvancedPage);
+  rig.showPage(Page::Advanced);
+  const StateImages images(Page::Advanced);
   const QRect bar = rig.rect(AdvancedElement::FireBar);
   // The first column of the bar that does not show what `fire` asks for (the down image left of
   // the lit width, `rest` right of it), or -1 when every column does.
@@ -156,7 +156,7 @@ TEST(WindowPaint, FireBarIsLitToItsValue) {
 
 struct TextCase {
   const char* name;
-  std::uint8_t page;
+  Page page;
   std::function<void(WindowRig&)> setup;
   SkinElement element;
   State background;  // the image under the text
@@ -165,20 +165,20 @@ struct TextCase {
 
 TEST(WindowPaint, TextsHaveTheirColours) {
   const std::vector<TextCase> cases = {
-      {"model name", MainPage, [](WindowRig&) {}, MainElement::Model, State::Normal, Hue::Yellow},
-      {"slot label at rest", MainPage, [](WindowRig&) {}, slotElement(0), State::Normal, Hue::White},
-      {"hovered slot label", MainPage, [](WindowRig& r) { r.move(r.centre(slotElement(0))); }, slotElement(0),
+      {"model name", Page::Main, [](WindowRig&) {}, MainElement::Model, State::Normal, Hue::Yellow},
+      {"slot label at rest", Page::Main, [](WindowRig&) {}, slotElement(0), State::Normal, Hue::White},
+      {"hovered slot label", Page::Main, [](WindowRig& r) { r.move(r.centre(slotElement(0))); }, slotElement(0),
        State::Over, Hue::Red},
-      {"enabled DPI level caption", MainPage, [](WindowRig&) {}, dpiCaptionElement(2), State::Normal, Hue::Red},
-      {"disabled DPI level caption", MainPage, [](WindowRig& r) { r.clickElement(dpiEnableElement(3)); }, dpiCaptionElement(3),
+      {"enabled DPI level caption", Page::Main, [](WindowRig&) {}, dpiCaptionElement(2), State::Normal, Hue::Red},
+      {"disabled DPI level caption", Page::Main, [](WindowRig& r) { r.clickElement(dpiEnableElement(3)); }, dpiCaptionElement(3),
        State::Normal, Hue::Grey},
-      {"hovered button caption (common strip, drawn plainly)", MainPage,
+      {"hovered button caption (common strip, drawn plainly)", Page::Main,
        [](WindowRig& r) { r.move(r.centre(MainElement::Restore)); }, MainElement::Restore, State::Over, Hue::White},
-      {"hovered advanced caption", AdvancedPage, [](WindowRig& r) { r.move(r.centre(AdvancedElement::AddMacro)); },
+      {"hovered advanced caption", Page::Advanced, [](WindowRig& r) { r.move(r.centre(AdvancedElement::AddMacro)); },
        AdvancedElement::AddMacro, State::Over, Hue::Red},
-      {"advanced caption at rest", AdvancedPage, [](WindowRig& r) { r.move(WindowRig::emptySkin()); }, AdvancedElement::DeleteMacro,
+      {"advanced caption at rest", Page::Advanced, [](WindowRig& r) { r.move(WindowRig::emptySkin()); }, AdvancedElement::DeleteMacro,
        State::Normal, Hue::White},
-      {"colour page caption", ColourPage, [](WindowRig& r) { r.move(WindowRig::emptySkin()); }, lightingModeElement(1),
+      {"colour page caption", Page::Colour, [](WindowRig& r) { r.move(WindowRig::emptySkin()); }, lightingModeElement(1),
        State::Normal, Hue::White},
   };
   for (const TextCase& c : cases) {
@@ -201,9 +201,9 @@ TEST(WindowPaint, ColourPreviewShowsWhatThePreviewValuesName) {
   auto& settings = rig.model().settings;
   settings.appliedLedMode = kLedModeSteady;
   settings.dpiLevel = 0;
-  rig.showPage(ColourPage);
+  rig.showPage(Page::Colour);
   rig.move(WindowRig::emptySkin());
-  const StateImages images(ColourPage);
+  const StateImages images(Page::Colour);
   const QRect preview = rig.rect(ColourElement::Preview);
   struct PreviewCase {
     const char* name;

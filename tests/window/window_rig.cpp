@@ -74,10 +74,10 @@ void WindowRig::move(QPoint at) { QTest::mouseMove(window_->windowHandle(), at);
 void WindowRig::press(QPoint at) { QTest::mousePress(window_->windowHandle(), Qt::LeftButton, {}, at); }
 void WindowRig::release(QPoint at) { QTest::mouseRelease(window_->windowHandle(), Qt::LeftButton, {}, at); }
 
-void WindowRig::showPage(std::uint8_t page) {
+void WindowRig::showPage(Page page) {
   if (window_->pointerState().currentPage == page) return;
-  clickElement(page == MainPage       ? MainElement::TabMain
-               : page == AdvancedPage ? MainElement::TabAdvanced
+  clickElement(page == Page::Main       ? MainElement::TabMain
+               : page == Page::Advanced ? MainElement::TabAdvanced
                                       : MainElement::TabColour);
 }
 

@@ -129,7 +129,7 @@ class WindowRig {
   void click(QPoint at) { press(at); release(at); }
   void clickElement(SkinElement element) { click(centre(element)); }
   // Page tabs act on the press; a click also releases.
-  void showPage(std::uint8_t page);
+  void showPage(Page page);
 
   [[nodiscard]] std::size_t reportCount() { return mouse().reports().entries.size(); }
   [[nodiscard]] QImage compose() { return window_->composePage().copy(); }

@@ -21,11 +21,11 @@ struct PagePixels {
   bool operator==(const PagePixels&) const = default;
 };
 
-PagePixels pagePixels(WindowRig& rig, std::uint8_t page) {
+PagePixels pagePixels(WindowRig& rig, Page page) {
   rig.showPage(page);
   rig.move(WindowRig::emptySkin());
   PagePixels pixels{rig.compose(), rig.window().grab().toImage().convertToFormat(QImage::Format_RGB32)};
-  if (page == ColourPage)
+  if (page == Page::Colour)
     for (QImage* image : {&pixels.composed, &pixels.painted})
       QPainter(image).fillRect(rig.rect(ColourElement::Preview), Qt::black);
   return pixels;
@@ -37,10 +37,10 @@ TEST(WindowTray, ShownAgainDrawsWhatItDrewBefore) {
     WindowRig rig;
     ASSERT_TRUE(rig.started());
     if (language == Language::Chinese) rig.clickElement(MainElement::LanguageChinese);
-    const std::array<std::uint8_t, 3> pages{MainPage, AdvancedPage, ColourPage};
+    const std::array<Page, 3> pages{Page::Main, Page::Advanced, Page::Colour};
     std::array<PagePixels, 3> before;
     for (std::size_t i = 0; i < pages.size(); ++i) before[i] = pagePixels(rig, pages[i]);
-    rig.showPage(MainPage);
+    rig.showPage(Page::Main);
     rig.move(WindowRig::emptySkin());
     const QImage windowBefore = rig.window().grab().toImage();
 

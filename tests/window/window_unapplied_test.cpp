@@ -44,8 +44,8 @@ void answer(WindowRig& rig, Answer a) {
   if (a == Answer::Escape) {
     QTest::keyClick(question, Qt::Key_Escape);
   } else {
-    const int code = a == Answer::Apply ? WarningDialog::Confirm : a == Answer::Discard ? WarningDialog::Discard
-                                                                                         : WarningDialog::Cancel;
+    const int code = a == Answer::Apply ? WarningDialog::kConfirm : a == Answer::Discard ? WarningDialog::kDiscard
+                                                                                         : WarningDialog::kCancel;
     QTest::mouseClick(question, Qt::LeftButton, {}, centreOf(elementRect(rig.model().layouts, question->answerElement(code))));
   }
   QTRY_VERIFY(rig.window().unappliedQuestion() == nullptr);
@@ -149,12 +149,12 @@ TEST(WindowUnapplied, OnlyChangesNotYetAppliedAsk) {
        },
        true},
       {"pointer speed on the macro page", [](WindowRig& rig) {
-         rig.showPage(AdvancedPage);
+         rig.showPage(Page::Advanced);
          rig.clickElement(pointerSpeedElement(8));
        },
        true},
       {"lighting mode", [](WindowRig& rig) {
-         rig.showPage(ColourPage);
+         rig.showPage(Page::Colour);
          rig.clickElement(lightingModeElement(2));
        },
        true},
@@ -194,7 +194,7 @@ TEST(WindowUnapplied, TheQuestionIsSkinnedAndAskedInTheLanguageInForce) {
   }();
   const QImage atRest = question->compose();
   QTest::mouseMove(question, discard.center());
-  QTRY_COMPARE(question->hover(), WarningDialog::HoverDiscard);
+  QTRY_COMPARE(question->hover(), WarningDialog::kHoverDiscard);
   EXPECT_NE(question->compose().copy(discard), atRest.copy(discard));
   QTest::mouseClick(question, Qt::LeftButton, {}, centreOf(elementRect(rig.model().layouts, WarningElement::Message)));
   EXPECT_EQ(rig.window().unappliedQuestion(), question);
@@ -206,20 +206,20 @@ TEST(WindowUnapplied, SaveImportAndExportWorkOnEveryPageForTheWholeWorkingCopy) 
   WindowRig rig;
   ASSERT_TRUE(rig.started());
   rig.clickElement(MainElement::WheelAlternate);
-  rig.showPage(AdvancedPage);
+  rig.showPage(Page::Advanced);
   rig.clickElement(pointerSpeedElement(7));
   rig.clickElement(wheelLinesElement(5));
   rig.clickElement(AdvancedElement::FirePlus);
   rig.clickElement(AdvancedElement::LoopMode);
   rig.clickElement(MainElement::Save);  // on the macro and speed page
-  EXPECT_EQ(rig.window().pointerState().currentPage, AdvancedPage);
+  EXPECT_EQ(rig.window().pointerState().currentPage, Page::Advanced);
   const struct {
     const char* key;
     const char* value;
   } saved[] = {{"WHEEL_STATUS", "1"}, {"DPI_SPEED", "7"}, {"WHEEL_SPEED", "5"}, {"FIRE_TIME", "51"}, {"MACRO_MODE2", "1"}};
   for (const auto& [key, value] : saved) EXPECT_EQ(rig.configValue("Config1", key), value) << key;
 
-  rig.showPage(ColourPage);
+  rig.showPage(Page::Colour);
   rig.clickElement(lightingModeElement(2));
   rig.clickElement(MainElement::Save);  // on the lighting page
   EXPECT_EQ(rig.configValue("Config1", "LED_STATUS"), "2");
@@ -239,7 +239,7 @@ TEST(WindowUnapplied, SaveImportAndExportWorkOnEveryPageForTheWholeWorkingCopy) 
   rig.clickElement(profileElement(2));
   answer(rig, Answer::Discard);  // saved in profile 1, not applied: asked, and let go
   ASSERT_NE(rig.model().settings.pointerSpeed, 7);
-  rig.showPage(AdvancedPage);
+  rig.showPage(Page::Advanced);
   chooseFileWhenAsked(file);
   rig.clickElement(MainElement::Import);
   EXPECT_EQ(rig.model().settings.pointerSpeed, 7);

@@ -42,7 +42,7 @@ void PickerController::openForSlot(int slot, QPoint anchorGlobal, int slotHeight
 void PickerController::onWarningFinished(int result) {
   warning_ = nullptr;
   // Only an explicit cancel stops; any other end goes on, as a confirm does.
-  if (result != WarningDialog::Cancel)
+  if (result != WarningDialog::kCancel)
     showPicker();
   else
     byKeyboard_ = false;

@@ -67,18 +67,18 @@ WarningTexts WarningDialog::questionTexts(const SkinLayouts& layouts, const QStr
 WarningElement WarningDialog::answerElement(int code) const {
   const bool two = answers_ == WarningAnswers::Two;
   switch (code) {
-    case Confirm: return two ? WarningElement::Confirm : WarningElement::QuestionApply;
-    case Discard: return WarningElement::QuestionDiscard;
+    case kConfirm: return two ? WarningElement::Confirm : WarningElement::QuestionApply;
+    case kDiscard: return WarningElement::QuestionDiscard;
     default: return two ? WarningElement::Cancel : WarningElement::QuestionCancel;
   }
 }
 
 int WarningDialog::hoverAt(const QPoint& pos) const {
-  for (const int code : {Confirm, Cancel, Discard}) {
-    if (code == Discard && answers_ == WarningAnswers::Two) break;
+  for (const int code : {kConfirm, kCancel, kDiscard}) {
+    if (code == kDiscard && answers_ == WarningAnswers::Two) break;
     if (elementRect(look_.layouts, answerElement(code)).contains(pos.x(), pos.y())) return code;
   }
-  return HoverNone;
+  return kHoverNone;
 }
 
 QImage WarningDialog::compose() const {
@@ -87,13 +87,13 @@ QImage WarningDialog::compose() const {
   QPainter p(&canvas);
   const QImage& normal = look_.images.image(normalImage(answers_));
   if (!normal.isNull()) p.drawImage(QPointF(0, 0), normal);
-  if (hover_ != HoverNone)
+  if (hover_ != kHoverNone)
     look_.images.copyElement(p, qRectOf(look_.layouts, answerElement(hover_)), look_.images.image(overImage(answers_)));
   p.setFont(look_.fonts.font(look_.language, kTextPoints));
-  drawCentredText(p, qRectOf(look_.layouts, answerElement(Confirm)), texts_.confirm, kPickerLitText);
-  drawCentredText(p, qRectOf(look_.layouts, answerElement(Cancel)), texts_.cancel, kPickerLitText);
+  drawCentredText(p, qRectOf(look_.layouts, answerElement(kConfirm)), texts_.confirm, kPickerLitText);
+  drawCentredText(p, qRectOf(look_.layouts, answerElement(kCancel)), texts_.cancel, kPickerLitText);
   if (answers_ == WarningAnswers::Three)
-    drawCentredText(p, qRectOf(look_.layouts, answerElement(Discard)), texts_.discard, kPickerLitText);
+    drawCentredText(p, qRectOf(look_.layouts, answerElement(kDiscard)), texts_.discard, kPickerLitText);
   drawCentredText(p, qRectOf(look_.layouts, WarningElement::Message), texts_.message, kPickerLitText);
   return canvas;
 }
@@ -118,9 +118,9 @@ void WarningDialog::mouseReleaseEvent(QMouseEvent* event) {
   QDialog::mouseReleaseEvent(event);
   if (event->button() != Qt::LeftButton) return;
   hover_ = hoverAt(event->position().toPoint());
-  if (hover_ != HoverNone) done(hover_);
+  if (hover_ != kHoverNone) done(hover_);
 }
 
-void WarningDialog::reject() { done(Cancel); }
+void WarningDialog::reject() { done(kCancel); }
 
 }  // namespace kov

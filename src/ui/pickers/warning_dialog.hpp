@@ -43,14 +43,14 @@ class WarningDialog : public QDialog {
   Q_OBJECT
  public:
   // End codes.
-  static constexpr int Confirm = 1;  // also Apply
-  static constexpr int Cancel = 2;
-  static constexpr int Discard = 3;
+  static constexpr int kConfirm = 1;  // also Apply
+  static constexpr int kCancel = 2;
+  static constexpr int kDiscard = 3;
   // hover() values: the code of the area under the pointer.
-  static constexpr int HoverConfirm = Confirm;
-  static constexpr int HoverCancel = Cancel;
-  static constexpr int HoverDiscard = Discard;
-  static constexpr int HoverNone = 255;
+  static constexpr int kHoverConfirm = kConfirm;
+  static constexpr int kHoverCancel = kCancel;
+  static constexpr int kHoverDiscard = kDiscard;
+  static constexpr int kHoverNone = 255;
 
   // anchor: the dialog's top-left corner on the screen.
   WarningDialog(const WarningLook& look, WarningTexts texts, QPoint anchor, QWidget* parent,
@@ -97,7 +97,7 @@ class WarningDialog : public QDialog {
   WarningAnswers answers_;
   QSize size_;
   QRegion shape_;
-  int hover_ = HoverNone;
+  int hover_ = kHoverNone;
 };
 
 }  // namespace kov

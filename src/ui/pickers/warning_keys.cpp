@@ -9,8 +9,8 @@
 namespace kov {
 
 std::vector<int> WarningDialog::answerOrder() const {
-  return answers_ == WarningAnswers::Three ? std::vector<int>{Confirm, Discard, Cancel}
-                                           : std::vector<int>{Confirm, Cancel};
+  return answers_ == WarningAnswers::Three ? std::vector<int>{kConfirm, kDiscard, kCancel}
+                                           : std::vector<int>{kConfirm, kCancel};
 }
 
 QRect WarningDialog::answerRect(int code) const {
@@ -19,7 +19,7 @@ QRect WarningDialog::answerRect(int code) const {
 }
 
 QString WarningDialog::answerText(int code) const {
-  return code == Confirm ? texts_.confirm : code == Discard ? texts_.discard : texts_.cancel;
+  return code == kConfirm ? texts_.confirm : code == kDiscard ? texts_.discard : texts_.cancel;
 }
 
 void WarningDialog::lightNextAnswer(int step) {
@@ -56,7 +56,7 @@ void WarningDialog::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Enter:
     case Qt::Key_Space:
       // Enter without a lit answer gives none: every question needs an explicit answer.
-      if (hover_ != HoverNone) done(hover_);
+      if (hover_ != kHoverNone) done(hover_);
       return;
     default:
       QDialog::keyPressEvent(event);

@@ -25,7 +25,7 @@ std::optional<MacroCommand> macroCommandOf(std::uint8_t hover) {
 }  // namespace
 
 void MainPointer::move(int x, int y) {
-  const int mainLast = state_.currentPage == MainPage ? kMainHitLastMainPage : kMainHitLastOtherPages;
+  const int mainLast = state_.currentPage == Page::Main ? kMainHitLastMainPage : kMainHitLastOtherPages;
   std::uint8_t main = hitTest(layouts_.mainElementRects, mainLast, x, y);
   if (main == kNoElement && elementRect(layouts_, MainElement::Applications).contains(x, y))
     main = static_cast<std::uint8_t>(MainElement::Applications);
@@ -35,7 +35,7 @@ void MainPointer::move(int x, int y) {
   state_.mainHover = main;
   state_.colourHover = colour;
   state_.advancedHover = advanced;
-  if (changed) actions_.repaint(state_.currentPage == AdvancedPage);
+  if (changed) actions_.repaint(state_.currentPage == Page::Advanced);
 }
 
 void MainPointer::press(int x, int y) {
@@ -45,8 +45,8 @@ void MainPointer::press(int x, int y) {
     actions_.repaint(false);
   }
   switch (state_.currentPage) {
-    case MainPage: pressMain(x, y); break;
-    case AdvancedPage: pressAdvanced(x, y); break;
+    case Page::Main: pressMain(x, y); break;
+    case Page::Advanced: pressAdvanced(x, y); break;
     default: pressColour(); break;
   }
 }
@@ -59,9 +59,9 @@ void MainPointer::pressMain(int, int) {
   if (hover == kNoElement) {
     actions_.startWindowMove();
   } else if (is(hover, MainElement::TabAdvanced)) {
-    actions_.switchPage(AdvancedPage);
+    actions_.switchPage(Page::Advanced);
   } else if (is(hover, MainElement::TabColour)) {
-    actions_.switchPage(ColourPage);
+    actions_.switchPage(Page::Colour);
   } else if (const int slot = positionInRun(hover, MainElement::FirstSlot, kButtonSlots); slot >= 0) {
     actions_.openPicker(slot);
   } else if (is(hover, MainElement::WheelNormal) || is(hover, MainElement::WheelAlternate)) {
@@ -77,8 +77,8 @@ void MainPointer::pressMain(int, int) {
 }
 
 void MainPointer::pressAdvanced(int x, int) {
-  if (is(state_.mainHover, MainElement::TabMain)) return actions_.switchPage(MainPage);
-  if (is(state_.mainHover, MainElement::TabColour)) return actions_.switchPage(ColourPage);
+  if (is(state_.mainHover, MainElement::TabMain)) return actions_.switchPage(Page::Main);
+  if (is(state_.mainHover, MainElement::TabColour)) return actions_.switchPage(Page::Colour);
   if (pressCommonCommand()) return actions_.repaint(false);
   const std::uint8_t hover = state_.advancedHover;
   const int pointerStep = positionInRun(hover, AdvancedElement::FirstPointerSpeed, kSpeedSteps);
@@ -105,8 +105,8 @@ void MainPointer::pressAdvanced(int x, int) {
 }
 
 void MainPointer::pressColour() {
-  if (is(state_.mainHover, MainElement::TabMain)) return actions_.switchPage(MainPage);
-  if (is(state_.mainHover, MainElement::TabAdvanced)) return actions_.switchPage(AdvancedPage);
+  if (is(state_.mainHover, MainElement::TabMain)) return actions_.switchPage(Page::Main);
+  if (is(state_.mainHover, MainElement::TabAdvanced)) return actions_.switchPage(Page::Advanced);
   if (pressCommonCommand()) return actions_.repaint(false);
   const std::uint8_t hover = state_.colourHover;
   if (const int mode = positionInRun(hover, ColourElement::FirstMode, kLightingModes); mode >= 0) {

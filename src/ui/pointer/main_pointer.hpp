@@ -14,11 +14,11 @@ namespace kov {
 
 inline constexpr std::uint8_t kNoElement = 255;
 
-enum Page : std::uint8_t { MainPage = 0, AdvancedPage = 1, ColourPage = 2 };
+enum class Page : std::uint8_t { Main = 0, Advanced = 1, Colour = 2 };
 
 // What the pointer is over and whether the left button is held since a press on an element.
 struct PointerState {
-  std::uint8_t currentPage = MainPage;
+  Page currentPage = Page::Main;
   std::uint8_t mainHover = kNoElement;
   std::uint8_t colourHover = kNoElement;
   std::uint8_t advancedHover = kNoElement;
@@ -48,7 +48,7 @@ class PointerActions {
   virtual ~PointerActions() = default;
   // Page changes: the window creates or destroys the advanced page's controls, starts the
   // lighting preview, and repaints.
-  virtual void switchPage(std::uint8_t page) = 0;
+  virtual void switchPage(Page page) = 0;
   virtual void saveConfiguration() = 0;
   virtual void importSettings() = 0;
   virtual void exportSettings() = 0;

@@ -42,11 +42,11 @@ QRect rectOf(const SkinLayouts& layouts, E element) {
 
 }  // namespace
 
-PageImages pageImages(std::uint8_t page) {
+PageImages pageImages(Page page) {
   switch (page) {
-    case AdvancedPage:
+    case Page::Advanced:
       return {"advanced_normal.jpg", "advanced_over.jpg", "advanced_down.jpg"};
-    case ColourPage:
+    case Page::Colour:
       return {"color_normal_pink.jpg", "color_over_red.jpg", "color_down_purple.jpg"};
     default:
       return {"main_normal.jpg", "main_over.jpg", "main_down.jpg"};
@@ -74,17 +74,17 @@ int dpiForDeviceCode(std::uint8_t code) {
   }
 }
 
-QList<QRect> stateImageRects(std::uint8_t page, const SkinLayouts& layouts) {
+QList<QRect> stateImageRects(Page page, const SkinLayouts& layouts) {
   QList<QRect> rects;
   const auto add = [&rects](const auto& table, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) rects.append(rectAt(table, static_cast<int>(i)));
   };
   switch (page) {
-    case MainPage: add(layouts.mainElementRects, kMainElementCount); break;
-    case AdvancedPage: add(layouts.advancedElementRects, kAdvancedElementCount); break;
+    case Page::Main: add(layouts.mainElementRects, kMainElementCount); break;
+    case Page::Advanced: add(layouts.advancedElementRects, kAdvancedElementCount); break;
     default: add(layouts.colourElementRects, kColourElementCount); break;
   }
-  if (page != MainPage) {  // the common strip
+  if (page != Page::Main) {  // the common strip
     add(layouts.mainElementRects, static_cast<std::size_t>(kCommonTextCount));
     rects.append(rectOf(layouts, MainElement::Applications));
   }
@@ -103,9 +103,9 @@ void PagePainter::paint(QPainter& p, QSize size, const PaintInputs& in) {
   // The over image lights only what the pointer is on (and one frame of the colour preview): a
   // page nobody points at, the first frame among them, is drawn without decoding it.
   const auto& at = in.pointer;
-  const bool lit = at.mainHover != kNoElement || (at.currentPage == ColourPage && at.colourHover != kNoElement) ||
-                   (at.currentPage == AdvancedPage && at.advancedHover != kNoElement) ||
-                   (at.currentPage == ColourPage && !in.previewDark && in.previewLevel == 2);
+  const bool lit = at.mainHover != kNoElement || (at.currentPage == Page::Colour && at.colourHover != kNoElement) ||
+                   (at.currentPage == Page::Advanced && at.advancedHover != kNoElement) ||
+                   (at.currentPage == Page::Colour && !in.previewDark && in.previewLevel == 2);
   const ImageCrops over = lit ? images_.crops(names.over, stateRects) : ImageCrops();
   const ImageCrops down = images_.crops(names.down, stateRects);
 
@@ -118,27 +118,27 @@ void PagePainter::paint(QPainter& p, QSize size, const PaintInputs& in) {
   // Hovered element of the page, lit or pressed.
   const auto& pointer = in.pointer;
   const auto& layouts = in.layouts;
-  if (pointer.currentPage == MainPage && pointer.mainHover != kNoElement &&
+  if (pointer.currentPage == Page::Main && pointer.mainHover != kNoElement &&
       (in.applicationsEnabled || pointer.mainHover != elementIndex(MainElement::Applications)))
     images_.copyElement(p, rectAt(layouts.mainElementRects, pointer.mainHover), pointer.pressed ? down : over);
-  if (pointer.currentPage == ColourPage && pointer.colourHover != kNoElement)
+  if (pointer.currentPage == Page::Colour && pointer.colourHover != kNoElement)
     images_.copyElement(p, rectAt(layouts.colourElementRects, pointer.colourHover), pointer.pressed ? down : over);
-  if (pointer.currentPage == AdvancedPage && pointer.advancedHover != kNoElement &&
+  if (pointer.currentPage == Page::Advanced && pointer.advancedHover != kNoElement &&
       !(pointer.pressed && pointer.advancedHover == elementIndex(AdvancedElement::FireBar)))  // never drawn pressed
     images_.copyElement(p, rectAt(layouts.advancedElementRects, pointer.advancedHover),
                         pointer.pressed ? down : over);
 
   switch (pointer.currentPage) {
-    case MainPage: mainOverlay(p, in, over, down); break;
-    case AdvancedPage: advancedOverlay(p, in, down); break;
+    case Page::Main: mainOverlay(p, in, over, down); break;
+    case Page::Advanced: advancedOverlay(p, in, down); break;
     default: colourOverlay(p, in, over, down); break;
   }
   commonStrip(p, in, over, down);
   p.setCompositionMode(QPainter::CompositionMode_SourceOver);
   // Where the desktop lets the tool set no speed, its note takes that place instead.
-  if (pointer.currentPage == AdvancedPage && in.desktop.speedSettable) defaultSpeedMark(p, in);
+  if (pointer.currentPage == Page::Advanced && in.desktop.speedSettable) defaultSpeedMark(p, in);
   texts(p, in);
-  if (pointer.currentPage == AdvancedPage) desktopNotes(p, in);
+  if (pointer.currentPage == Page::Advanced) desktopNotes(p, in);
 }
 
 void PagePainter::mainOverlay(QPainter& p, const PaintInputs& in, const ImageCrops& over, const ImageCrops& down) {
@@ -219,8 +219,8 @@ void PagePainter::colourOverlay(QPainter& p, const PaintInputs& in, const ImageC
 
 void PagePainter::commonStrip(QPainter& p, const PaintInputs& in, const ImageCrops& over, const ImageCrops& down) {
   const auto& pointer = in.pointer;
-  const MainElement tab = pointer.currentPage == MainPage       ? MainElement::TabMain
-                          : pointer.currentPage == AdvancedPage ? MainElement::TabAdvanced
+  const MainElement tab = pointer.currentPage == Page::Main       ? MainElement::TabMain
+                          : pointer.currentPage == Page::Advanced ? MainElement::TabAdvanced
                                                                 : MainElement::TabColour;
   const MainElement currentLanguage = languageButton(in.runtime.language.load());
   const int currentProfile = runIndex(MainElement::FirstProfile, in.runtime.currentConfig.load() - 1);
@@ -235,7 +235,7 @@ void PagePainter::commonStrip(QPainter& p, const PaintInputs& in, const ImageCro
       images_.copyElement(p, r, down);
   }
   // The strip's member past its run (the main page lit it with its own elements).
-  if (pointer.currentPage != MainPage && in.applicationsEnabled && is(pointer.mainHover, MainElement::Applications))
+  if (pointer.currentPage != Page::Main && in.applicationsEnabled && is(pointer.mainHover, MainElement::Applications))
     images_.copyElement(p, rectOf(in.layouts, MainElement::Applications), pointer.pressed ? down : over);
 }
 
@@ -246,30 +246,30 @@ void PagePainter::texts(QPainter& p, const PaintInputs& in) {
   const LanguageResources& resource = resources(language);
   const QFont normalFont = fonts_.font(language, kSlotLabelPoints);
   p.setFont(normalFont);
-  const int count = pointer.currentPage == MainPage       ? kMainTextCount
-                    : pointer.currentPage == AdvancedPage ? kAdvancedTextCount
+  const int count = pointer.currentPage == Page::Main       ? kMainTextCount
+                    : pointer.currentPage == Page::Advanced ? kAdvancedTextCount
                                                           : kColourTextCount;
   const auto is = [](int k, auto e) { return k == static_cast<int>(e); };
   for (int i = 0; i < count; ++i) {
     const QColor defaultColour = is(i, MainElement::Model) ? kYellow : kWhite;
     const int slot = positionInRun(i, MainElement::FirstSlot, kButtonSlots);
     const int level = positionInRun(i, MainElement::FirstDpiCaption, kDpiLevels);
-    if (pointer.currentPage == MainPage && slot >= 0) {
+    if (pointer.currentPage == Page::Main && slot >= 0) {
       const QRect r = rectAt(layouts.mainElementRects, i);
       const QString label = toQString(slotLabel(in.settings.buttonFunction[slot].load(), layouts, in.macros));
       const QFontMetrics m(p.font());
       const ElementRect room = slotLabelRoom(layouts.mainElementRects[static_cast<std::size_t>(i)]);
       p.setPen(i == pointer.mainHover ? kRed : kWhite);
       p.drawText(QPoint(room.x, r.y() + (r.height() - m.height()) / 2 + m.ascent()), fitToWidth(label, p.font(), room.width));
-    } else if (pointer.currentPage == MainPage || i < kCommonTextCount) {
+    } else if (pointer.currentPage == Page::Main || i < kCommonTextCount) {
       QColor colour = defaultColour;
-      if (pointer.currentPage == MainPage && level >= 0) {
+      if (pointer.currentPage == Page::Main && level >= 0) {
         p.setFont(fonts_.font(language, resource.font.dpiCaptionPoints));
         colour = in.settings.dpiLevelEnabled[level] == 1 ? kRed : kGrey;
       }
       drawCentredText(p, rectAt(layouts.mainElementRects, i), toQString(layouts.mainElementTexts[i]), colour);
       p.setFont(normalFont);
-    } else if (pointer.currentPage == ColourPage) {
+    } else if (pointer.currentPage == Page::Colour) {
       const int k = i - kCommonTextCount;
       QString text = toQString(layouts.colourElementTexts[k]);
       if (is(k, ColourElement::DpiValue)) {

@@ -54,10 +54,10 @@ struct PageImages {
   const char* over;
   const char* down;
 };
-[[nodiscard]] PageImages pageImages(std::uint8_t page);
+[[nodiscard]] PageImages pageImages(Page page);
 // Where a page draws from its over and down images: its elements and the common strip. Only
 // these rectangles of them are kept.
-[[nodiscard]] QList<QRect> stateImageRects(std::uint8_t page, const SkinLayouts& layouts);
+[[nodiscard]] QList<QRect> stateImageRects(Page page, const SkinLayouts& layouts);
 
 // The text of a button slot's label: the function name, or a user macro's name for codes above
 // 40; empty for a code that names nothing.
