@@ -41,10 +41,10 @@
 #include "app/device_link.hpp"
 #include "app/main_window.hpp"
 #include "app/start_up.hpp"
-#include "common/data_paths.hpp"
+#include "core/settings/data_paths.hpp"
 #include "desktop_services.hpp"
-#include "device/profile_switch.hpp"
-#include "device/system_services.hpp"
+#include "core/device/profile_switch.hpp"
+#include "core/device/system_services.hpp"
 #include "kwin_session.hpp"
 #include "platform/desktop/focus/kwin_focus_watcher.hpp"
 #include "platform/desktop/focus/sway_focus_watcher.hpp"
@@ -53,7 +53,7 @@
 #include "platform/desktop/program_launcher.hpp"
 #include "platform/posix/posix_file_store.hpp"
 #include "platform/virtual_mouse/virtual_mouse.hpp"
-#include "settings/app_profiles.hpp"
+#include "core/settings/app_profiles.hpp"
 
 // Xlib last: its macros would break the names above.
 #include <X11/Xatom.h>

@@ -54,10 +54,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "device/apply_settings.hpp"
-#include "device/device_discovery.hpp"
-#include "device/device_workers.hpp"
-#include "settings/settings_store.hpp"
+#include "core/device/apply_settings.hpp"
+#include "core/device/device_discovery.hpp"
+#include "core/device/device_workers.hpp"
+#include "core/settings/settings_store.hpp"
 #include "platform/realtime/realtime_threads.hpp"
 #include "platform/virtual_mouse/virtual_mouse.hpp"
 #include "reference_loop.hpp"

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <thread>
 
-#include "device/device_workers.hpp"
+#include "core/device/device_workers.hpp"
 
 namespace kov::bench {
 

@@ -27,10 +27,10 @@
 #include <string>
 #include <vector>
 
-#include "common/file_store.hpp"
-#include "common/ini_file.hpp"
-#include "ui/mask_region.hpp"
-#include "ui/skin_layout.hpp"
+#include "core/common/file_store.hpp"
+#include "core/common/ini_file.hpp"
+#include "core/ui/mask_region.hpp"
+#include "core/ui/skin_layout.hpp"
 
 namespace kov::bench {
 namespace {

@@ -5,7 +5,7 @@
 #include <QPainter>
 
 #include "app/version.hpp"
-#include "settings/language_texts.hpp"
+#include "core/settings/language_texts.hpp"
 #include "ui/window/skin_palette.hpp"
 
 namespace kov {

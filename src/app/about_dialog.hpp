@@ -9,7 +9,7 @@
 #include <QRect>
 #include <QString>
 
-#include "ui/skin_layout.hpp"
+#include "core/ui/skin_layout.hpp"
 #include "ui/window/skin_fonts.hpp"
 #include "ui/window/skin_images.hpp"
 

@@ -2,11 +2,11 @@
 // Everything the window, the pages and the device link share, owned in one place and passed
 // by reference: no globals.
 
-#include "common/ini_file.hpp"
-#include "macros/macro_record.hpp"
-#include "settings/mouse_settings.hpp"
-#include "settings/runtime_state.hpp"
-#include "ui/skin_layout.hpp"
+#include "core/common/ini_file.hpp"
+#include "core/macros/macro_record.hpp"
+#include "core/settings/mouse_settings.hpp"
+#include "core/settings/runtime_state.hpp"
+#include "core/ui/skin_layout.hpp"
 
 namespace kov {
 

@@ -12,10 +12,10 @@
 #include <functional>
 #include <string>
 
-#include "device/desktop_notifier.hpp"
-#include "device/focus_watcher.hpp"
-#include "device/profile_switch.hpp"
-#include "settings/app_profiles.hpp"
+#include "core/device/desktop_notifier.hpp"
+#include "core/device/focus_watcher.hpp"
+#include "core/device/profile_switch.hpp"
+#include "core/settings/app_profiles.hpp"
 
 namespace kov {
 

@@ -9,8 +9,8 @@
 #include "app/main_window.hpp"
 #include "platform/desktop/dbus_notifier.hpp"
 #include "platform/desktop/focus/focus_watcher_choice.hpp"
-#include "settings/language_texts.hpp"
-#include "settings/mouse_settings.hpp"
+#include "core/settings/language_texts.hpp"
+#include "core/settings/mouse_settings.hpp"
 
 namespace kov {
 

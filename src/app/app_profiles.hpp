@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "app/app_profile_switcher.hpp"
-#include "device/desktop_notifier.hpp"
-#include "device/focus_watcher.hpp"
+#include "core/device/desktop_notifier.hpp"
+#include "core/device/focus_watcher.hpp"
 #include "ui/pickers/app_list_popup.hpp"
 
 namespace kov {

@@ -24,7 +24,7 @@
 #include "app/main_window.hpp"
 #include "app/logging.hpp"
 #include "app/tray.hpp"
-#include "common/data_paths.hpp"
+#include "core/settings/data_paths.hpp"
 #include "platform/desktop/power_events.hpp"
 #include "platform/desktop/pointer/desktop_pointer_choice.hpp"
 #include "platform/desktop/program_launcher.hpp"

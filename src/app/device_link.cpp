@@ -7,17 +7,17 @@
 #include <memory>
 #include <thread>
 
-#include "device/apply_settings.hpp"
-#include "device/command_channel.hpp"
-#include "device/device_discovery.hpp"
-#include "device/device_workers.hpp"
-#include "device/desktop_pointer_session.hpp"
-#include "device/logged_collection.hpp"
-#include "device/macro_player.hpp"
-#include "device/send_queue.hpp"
-#include "device/device_protocol.hpp"
-#include "settings/settings_store.hpp"
-#include "settings/settings_values.hpp"
+#include "core/device/apply_settings.hpp"
+#include "core/device/command_channel.hpp"
+#include "core/device/device_discovery.hpp"
+#include "core/device/device_workers.hpp"
+#include "core/device/desktop_pointer_session.hpp"
+#include "core/device/logged_collection.hpp"
+#include "core/device/macro_player.hpp"
+#include "core/device/send_queue.hpp"
+#include "core/device/device_protocol.hpp"
+#include "core/settings/settings_store.hpp"
+#include "core/settings/settings_values.hpp"
 
 namespace kov {
 

@@ -15,7 +15,7 @@
 #include <string>
 
 #include "app/app_model.hpp"
-#include "device/apply_settings.hpp"
+#include "core/device/apply_settings.hpp"
 
 namespace kov {
 

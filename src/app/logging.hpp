@@ -13,7 +13,7 @@
 
 #include <QLoggingCategory>
 
-#include "common/log_sink.hpp"
+#include "core/common/log_sink.hpp"
 
 namespace kov {
 

@@ -1,7 +1,7 @@
 // The window's side of profiles linked to applications.
 #include "app/device_link.hpp"
 #include "app/main_window.hpp"
-#include "settings/language_texts.hpp"
+#include "core/settings/language_texts.hpp"
 #include "ui/pickers/app_list_popup.hpp"
 
 namespace kov {

@@ -7,9 +7,9 @@
 
 #include "app/device_link.hpp"
 #include "app/main_window.hpp"
-#include "settings/language_texts.hpp"
-#include "settings/settings_store.hpp"
-#include "ui/led_preview.hpp"
+#include "core/settings/language_texts.hpp"
+#include "core/settings/settings_store.hpp"
+#include "core/ui/led_preview.hpp"
 #include "ui/macro_page/macro_page.hpp"
 #include "ui/pickers/picker_controller.hpp"
 #include "ui/pickers/warning_dialog.hpp"

@@ -3,8 +3,8 @@
 // with changes not yet applied each asks first (Apply, Discard, Cancel).
 
 #include "app/main_window.hpp"
-#include "settings/language_table.hpp"
-#include "settings/settings_store.hpp"
+#include "core/settings/language_table.hpp"
+#include "core/settings/settings_store.hpp"
 #include "ui/pickers/warning_dialog.hpp"
 #include "ui/window/skin_fonts.hpp"
 

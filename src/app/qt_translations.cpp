@@ -5,7 +5,7 @@
 #include <QLocale>
 
 #include "app/logging.hpp"
-#include "settings/language_table.hpp"
+#include "core/settings/language_table.hpp"
 
 namespace kov {
 

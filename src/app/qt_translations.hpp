@@ -7,7 +7,7 @@
 #include <QTranslator>
 #include <memory>
 
-#include "settings/language.hpp"
+#include "core/settings/language.hpp"
 
 namespace kov {
 

@@ -9,11 +9,11 @@
 #include "app/logging.hpp"
 #include "app/user_files.hpp"
 #include "app/window_messages.hpp"
-#include "common/data_paths.hpp"
-#include "settings/file_messages.hpp"
-#include "settings/language_texts.hpp"
-#include "settings/settings_store.hpp"
-#include "settings/startup_files.hpp"
+#include "core/settings/data_paths.hpp"
+#include "core/settings/file_messages.hpp"
+#include "core/settings/language_texts.hpp"
+#include "core/settings/settings_store.hpp"
+#include "core/settings/startup_files.hpp"
 
 namespace kov {
 

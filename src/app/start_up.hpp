@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "settings/language.hpp"
+#include "core/settings/language.hpp"
 
 namespace kov {
 

@@ -1,6 +1,6 @@
 #include "app/tray.hpp"
 
-#include "settings/language_texts.hpp"
+#include "core/settings/language_texts.hpp"
 #include "ui/menu/program_menus.hpp"
 
 namespace kov {

@@ -7,7 +7,7 @@
 #include <QSystemTrayIcon>
 #include <memory>
 
-#include "settings/language.hpp"
+#include "core/settings/language.hpp"
 
 namespace kov {
 

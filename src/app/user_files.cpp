@@ -4,13 +4,13 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
-#include "common/data_paths.hpp"
-#include "macros/macro_file.hpp"
-#include "settings/language_table.hpp"
-#include "settings/language_texts.hpp"
-#include "settings/settings_store.hpp"
-#include "settings/settings_values.hpp"
-#include "settings/startup_files.hpp"
+#include "core/settings/data_paths.hpp"
+#include "core/macros/macro_file.hpp"
+#include "core/settings/language_table.hpp"
+#include "core/settings/language_texts.hpp"
+#include "core/settings/settings_store.hpp"
+#include "core/settings/settings_values.hpp"
+#include "core/settings/startup_files.hpp"
 #include "ui/pickers/warning_dialog.hpp"
 #include "ui/window/skin_fonts.hpp"
 

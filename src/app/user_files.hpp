@@ -11,9 +11,9 @@
 
 #include "app/app_model.hpp"
 #include "app/window_messages.hpp"
-#include "macros/user_macro_file.hpp"
-#include "settings/file_messages.hpp"
-#include "settings/macro_slots.hpp"
+#include "core/macros/user_macro_file.hpp"
+#include "core/settings/file_messages.hpp"
+#include "core/settings/macro_slots.hpp"
 #include "ui/macro_page/macro_page.hpp"
 
 namespace kov {

@@ -5,9 +5,9 @@
 #include <algorithm>
 
 #include "app/user_files.hpp"
-#include "settings/language_table.hpp"
-#include "settings/macro_slots.hpp"
-#include "settings/settings_store.hpp"
+#include "core/settings/language_table.hpp"
+#include "core/settings/macro_slots.hpp"
+#include "core/settings/settings_store.hpp"
 #include "ui/window/skin_fonts.hpp"
 
 namespace kov {

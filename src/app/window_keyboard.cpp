@@ -7,7 +7,7 @@
 #include <QPainter>
 #include <algorithm>
 
-#include "settings/language_table.hpp"
+#include "core/settings/language_table.hpp"
 #include "ui/macro_page/macro_page.hpp"
 #include "ui/pickers/picker_controller.hpp"
 #include "ui/window/page_painter.hpp"

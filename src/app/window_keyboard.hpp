@@ -20,10 +20,10 @@
 #include <optional>
 #include <vector>
 
-#include "macros/macro_record.hpp"
-#include "settings/runtime_state.hpp"
-#include "ui/page_controls.hpp"
-#include "ui/pointer/main_pointer.hpp"
+#include "core/macros/macro_record.hpp"
+#include "core/settings/runtime_state.hpp"
+#include "core/ui/page_controls.hpp"
+#include "core/ui/pointer/main_pointer.hpp"
 
 class QKeyEvent;
 class QPainter;

@@ -7,8 +7,8 @@
 #include <map>
 #include <string>
 
-#include "common/file_store.hpp"
-#include "settings/mouse_settings.hpp"
+#include "core/common/file_store.hpp"
+#include "core/settings/mouse_settings.hpp"
 
 namespace kov::fuzz {
 

@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <string>
 
-#include "common/ini_file.hpp"
+#include "core/common/ini_file.hpp"
 #include "fuzz_support.hpp"
-#include "macros/macro_file.hpp"
-#include "settings/settings_store.hpp"
+#include "core/macros/macro_file.hpp"
+#include "core/settings/settings_store.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   kov::fuzz::MemoryFileStore store;

@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "common/ini_file.hpp"
-#include "common/text.hpp"
+#include "core/common/ini_file.hpp"
+#include "core/common/text.hpp"
 #include "fuzz_support.hpp"
 
 namespace {

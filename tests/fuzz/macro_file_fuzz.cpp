@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 
-#include "common/ini_file.hpp"
+#include "core/common/ini_file.hpp"
 #include "fuzz_support.hpp"
-#include "macros/macro_file.hpp"
+#include "core/macros/macro_file.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   kov::fuzz::MemoryFileStore store;

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
-#include "common/ini_file.hpp"
+#include "core/common/ini_file.hpp"
 #include "fuzz_support.hpp"
-#include "ui/skin_layout.hpp"
+#include "core/ui/skin_layout.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   kov::fuzz::MemoryFileStore store;

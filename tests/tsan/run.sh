@@ -11,14 +11,15 @@ build=$1 res=$2 repeat=${3:-3}
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$here/suppressions.txt"
 failed=0
 
-for suite in device/kov_device_tests virtual_mouse/kov_virtual_mouse_tests ui_core/kov_ui_core_tests \
-             macros_editor/kov_macros_editor_tests; do
-  echo "-- $suite, $repeat runs shuffled"
-  if ! "$build/tests/$suite" --gtest_shuffle --gtest_repeat="$repeat" --gtest_brief=1 > "$build/tsan-$(basename "$suite").log" 2>&1; then
-    grep -m1 -A30 'WARNING: ThreadSanitizer\|FAILED\|Failure' "$build/tsan-$(basename "$suite").log"
-    failed=1
-  fi
-done
+# The suites labelled "threads" (device, virtual mouse, preview, recorder), every test REPEAT
+# times in a random order.
+echo "-- the tests labelled threads, $repeat runs each, in random order"
+if ! ctest --test-dir "$build" -L threads --schedule-random --repeat until-fail:"$repeat" -j "$(nproc)" \
+       --timeout 300 --output-on-failure > "$build/tsan-threads.log" 2>&1; then
+  grep -m1 -A30 'WARNING: ThreadSanitizer\|FAILED\|Failure' "$build/tsan-threads.log"
+  tail -5 "$build/tsan-threads.log"
+  failed=1
+fi
 
 echo "-- the tool under load"
 "$here/tool_under_load.sh" "$build/src/app/kov-glide" "$build/src/platform/virtual_mouse/kov-glide-vmouse" "$res" || failed=1

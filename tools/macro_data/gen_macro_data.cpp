@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "common/file_store.hpp"
-#include "common/ini_file.hpp"
-#include "macros/macro_file.hpp"
+#include "core/common/file_store.hpp"
+#include "core/common/ini_file.hpp"
+#include "core/macros/macro_file.hpp"
 
 namespace {
 

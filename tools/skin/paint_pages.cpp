@@ -4,7 +4,7 @@
 #include <QPen>
 
 #include "paint_elements.hpp"
-#include "settings/mouse_settings.hpp"
+#include "core/settings/mouse_settings.hpp"
 #include "skin_art.hpp"
 
 namespace kov::skin {

@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "ui/skin_elements.hpp"
-#include "ui/skin_layout.hpp"
+#include "core/ui/skin_elements.hpp"
+#include "core/ui/skin_layout.hpp"
 
 namespace kov::skin {
 

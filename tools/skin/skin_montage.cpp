@@ -7,14 +7,14 @@
 #include <array>
 #include <stdexcept>
 
-#include "common/file_store.hpp"
-#include "common/ini_file.hpp"
-#include "macros/key_codes.hpp"
-#include "macros/macro_file.hpp"
-#include "settings/language_table.hpp"
+#include "core/common/file_store.hpp"
+#include "core/common/ini_file.hpp"
+#include "core/macros/key_codes.hpp"
+#include "core/macros/macro_file.hpp"
+#include "core/settings/language_table.hpp"
 #include "skin_description.hpp"
-#include "ui/skin_elements.hpp"
-#include "ui/skin_layout.hpp"
+#include "core/ui/skin_elements.hpp"
+#include "core/ui/skin_layout.hpp"
 
 namespace kov::skin {
 namespace {

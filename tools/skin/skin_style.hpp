@@ -12,7 +12,7 @@
 #include <QRectF>
 #include <string_view>
 
-#include "ui/skin_layout.hpp"
+#include "core/ui/skin_layout.hpp"
 
 namespace kov::skin {
 

@@ -10,7 +10,7 @@
 #include <optional>
 #include <utility>
 
-#include "device/desktop_notifier.hpp"
+#include "core/device/desktop_notifier.hpp"
 
 namespace kov {
 

@@ -4,7 +4,7 @@
 
 #include <QStringList>
 
-#include "device/system_services.hpp"
+#include "core/device/system_services.hpp"
 
 namespace kov {
 

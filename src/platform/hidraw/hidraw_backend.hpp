@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "device/hid_backend.hpp"
+#include "core/device/hid_backend.hpp"
 
 namespace kov {
 

@@ -8,7 +8,7 @@
 #include <memory>
 #include <span>
 
-#include "device/hid_backend.hpp"
+#include "core/device/hid_backend.hpp"
 
 namespace kov {
 

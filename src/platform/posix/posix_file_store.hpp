@@ -4,7 +4,7 @@
 
 #include <atomic>
 
-#include "common/file_store.hpp"
+#include "core/common/file_store.hpp"
 
 namespace kov {
 

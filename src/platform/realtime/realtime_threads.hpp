@@ -11,7 +11,7 @@
 #include <functional>
 #include <string>
 
-#include "device/thread_priority.hpp"
+#include "core/device/thread_priority.hpp"
 
 namespace kov {
 

@@ -4,7 +4,7 @@
 #include <charconv>
 #include <chrono>
 
-#include "common/text.hpp"
+#include "core/common/text.hpp"
 
 namespace kov::vmouse {
 

@@ -8,7 +8,7 @@
 #include <mutex>
 #include <sstream>
 
-#include "device/wire_layout.hpp"
+#include "core/device/wire_layout.hpp"
 
 namespace kov {
 

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "device/hid_backend.hpp"
+#include "core/device/hid_backend.hpp"
 #include "platform/virtual_mouse/virtual_mouse_state.hpp"
 
 namespace kov {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
-#include "device/wire_layout.hpp"
+#include "core/device/wire_layout.hpp"
 
 namespace kov::vmouse {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "device/device_protocol.hpp"
+#include "core/device/device_protocol.hpp"
 
 namespace kov::vmouse {
 

@@ -10,11 +10,11 @@
 #include <QWidget>
 #include <algorithm>
 
-#include "common/data_paths.hpp"
-#include "macros/macro_file.hpp"
-#include "settings/file_messages.hpp"
-#include "settings/language_texts.hpp"
-#include "settings/language_table.hpp"
+#include "core/settings/data_paths.hpp"
+#include "core/macros/macro_file.hpp"
+#include "core/settings/file_messages.hpp"
+#include "core/settings/language_texts.hpp"
+#include "core/settings/language_table.hpp"
 #include "ui/window/skin_fonts.hpp"
 
 namespace kov {

@@ -23,16 +23,16 @@
 #include <string>
 #include <vector>
 
-#include "common/ini_file.hpp"
-#include "macros/macro_record.hpp"
-#include "macros/recorder.hpp"
-#include "macros/step_editor.hpp"
-#include "settings/macro_slots.hpp"
-#include "settings/runtime_state.hpp"
+#include "core/common/ini_file.hpp"
+#include "core/macros/macro_record.hpp"
+#include "core/macros/recorder.hpp"
+#include "core/macros/step_editor.hpp"
+#include "core/settings/macro_slots.hpp"
+#include "core/settings/runtime_state.hpp"
 #include "ui/macro_page/editable_list.hpp"
 #include "ui/macro_page/x11_key_labels.hpp"
-#include "ui/pointer/main_pointer.hpp"
-#include "ui/skin_layout.hpp"
+#include "core/ui/pointer/main_pointer.hpp"
+#include "core/ui/skin_layout.hpp"
 #include "ui/window/page_painter.hpp"
 #include "ui/window/skin_fonts.hpp"
 

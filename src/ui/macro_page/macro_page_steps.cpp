@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "settings/language_table.hpp"
+#include "core/settings/language_table.hpp"
 #include "ui/macro_page/macro_page.hpp"
 #include "ui/macro_page/x11_virtual_keys.hpp"
 #include "ui/menu/program_menus.hpp"

@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "macros/key_codes.hpp"
+#include "core/macros/key_codes.hpp"
 #include "ui/macro_page/x11_virtual_keys.hpp"
 
 namespace kov {

@@ -6,7 +6,7 @@
 // The layout (and its active group) is read afresh for every labeler made, so a layout switch
 // shows at the next refill of the list.
 
-#include "macros/step_editor.hpp"
+#include "core/macros/step_editor.hpp"
 
 using Display = struct _XDisplay;
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "settings/language_table.hpp"
+#include "core/settings/language_table.hpp"
 #include "ui/window/skin_fonts.hpp"
 
 namespace kov {

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "settings/language.hpp"
+#include "core/settings/language.hpp"
 #include "ui/menu/skinned_menu.hpp"
 
 class QWidget;

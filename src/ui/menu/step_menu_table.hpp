@@ -10,9 +10,9 @@
 #include <cstdint>
 #include <optional>
 
-#include "macros/key_codes.hpp"
-#include "macros/macro_record.hpp"
-#include "settings/language_table.hpp"
+#include "core/macros/key_codes.hpp"
+#include "core/macros/macro_record.hpp"
+#include "core/settings/language_table.hpp"
 
 namespace kov {
 

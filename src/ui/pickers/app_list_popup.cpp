@@ -10,7 +10,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 
-#include "settings/language_texts.hpp"
+#include "core/settings/language_texts.hpp"
 #include "ui/pickers/picker_paint.hpp"
 
 namespace kov {

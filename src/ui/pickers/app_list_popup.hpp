@@ -20,8 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "device/focus_watcher.hpp"
-#include "settings/app_profiles.hpp"
+#include "core/device/focus_watcher.hpp"
+#include "core/settings/app_profiles.hpp"
 #include "ui/pickers/warning_dialog.hpp"
 
 #include <QLineEdit>

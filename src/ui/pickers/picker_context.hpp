@@ -4,9 +4,9 @@
 
 #include <functional>
 
-#include "macros/macro_record.hpp"
-#include "settings/mouse_settings.hpp"
-#include "ui/skin_layout.hpp"
+#include "core/macros/macro_record.hpp"
+#include "core/settings/mouse_settings.hpp"
+#include "core/ui/skin_layout.hpp"
 #include "ui/window/skin_fonts.hpp"
 #include "ui/window/skin_images.hpp"
 

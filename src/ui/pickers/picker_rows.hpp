@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "macros/macro_record.hpp"
-#include "settings/mouse_settings.hpp"
+#include "core/macros/macro_record.hpp"
+#include "core/settings/mouse_settings.hpp"
 
 namespace kov {
 

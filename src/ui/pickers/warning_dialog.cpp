@@ -4,9 +4,9 @@
 #include <QPainter>
 #include <algorithm>
 
-#include "settings/language_texts.hpp"
+#include "core/settings/language_texts.hpp"
 #include "ui/pickers/picker_paint.hpp"
-#include "ui/skin_elements.hpp"
+#include "core/ui/skin_elements.hpp"
 #include "ui/window/window_shape.hpp"
 
 namespace kov {

@@ -15,8 +15,8 @@
 #include <QString>
 #include <vector>
 
-#include "ui/skin_elements.hpp"
-#include "ui/skin_layout.hpp"
+#include "core/ui/skin_elements.hpp"
+#include "core/ui/skin_layout.hpp"
 #include "ui/window/skin_fonts.hpp"
 #include "ui/window/skin_images.hpp"
 

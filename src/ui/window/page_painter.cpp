@@ -4,8 +4,8 @@
 #include <QPainter>
 #include <algorithm>
 
-#include "settings/language_table.hpp"
-#include "ui/skin_elements.hpp"
+#include "core/settings/language_table.hpp"
+#include "core/ui/skin_elements.hpp"
 #include "ui/window/skin_fonts.hpp"
 
 namespace kov {

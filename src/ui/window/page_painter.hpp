@@ -10,11 +10,11 @@
 #include <QRect>
 #include <cstdint>
 
-#include "macros/macro_record.hpp"
-#include "settings/mouse_settings.hpp"
-#include "settings/runtime_state.hpp"
-#include "ui/pointer/main_pointer.hpp"
-#include "ui/skin_layout.hpp"
+#include "core/macros/macro_record.hpp"
+#include "core/settings/mouse_settings.hpp"
+#include "core/settings/runtime_state.hpp"
+#include "core/ui/pointer/main_pointer.hpp"
+#include "core/ui/skin_layout.hpp"
 #include "ui/window/skin_fonts.hpp"
 #include "ui/window/skin_images.hpp"
 

@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <algorithm>
 
-#include "settings/language_table.hpp"
+#include "core/settings/language_table.hpp"
 
 namespace kov {
 

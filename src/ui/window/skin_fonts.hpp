@@ -11,7 +11,7 @@
 #include <array>
 #include <string_view>
 
-#include "settings/language.hpp"
+#include "core/settings/language.hpp"
 
 class QPainter;
 

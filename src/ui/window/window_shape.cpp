@@ -2,7 +2,7 @@
 
 #include <QVector>
 
-#include "ui/mask_region.hpp"
+#include "core/ui/mask_region.hpp"
 
 namespace kov {
 

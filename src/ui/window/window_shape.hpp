@@ -6,7 +6,7 @@
 #include <QRegion>
 #include <array>
 
-#include "ui/skin_layout.hpp"
+#include "core/ui/skin_layout.hpp"
 
 namespace kov {
 

@@ -14,7 +14,7 @@
 #include <memory>
 #include <string>
 
-#include "device/focus_watcher.hpp"
+#include "core/device/focus_watcher.hpp"
 
 namespace kov {
 

@@ -10,7 +10,7 @@
 #include <QTemporaryFile>
 #include <memory>
 
-#include "device/focus_watcher.hpp"
+#include "core/device/focus_watcher.hpp"
 #include "platform/desktop/focus/dbus_focus_reports.hpp"
 
 namespace kov {

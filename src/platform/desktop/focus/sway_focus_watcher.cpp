@@ -8,7 +8,7 @@
 #include <cstring>
 #include <optional>
 
-#include "settings/app_profiles.hpp"
+#include "core/settings/app_profiles.hpp"
 
 namespace kov {
 

@@ -11,7 +11,7 @@
 #include <QString>
 #include <cstdint>
 
-#include "device/focus_watcher.hpp"
+#include "core/device/focus_watcher.hpp"
 
 namespace kov {
 

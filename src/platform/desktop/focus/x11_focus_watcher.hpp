@@ -8,7 +8,7 @@
 #include <QSocketNotifier>
 #include <memory>
 
-#include "device/focus_watcher.hpp"
+#include "core/device/focus_watcher.hpp"
 #include "platform/desktop/x11_display.hpp"
 
 namespace kov {

@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "device/system_services.hpp"
+#include "core/device/system_services.hpp"
 
 namespace kov {
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "device/pointer_scales.hpp"
+#include "core/device/pointer_scales.hpp"
 
 namespace kov {
 

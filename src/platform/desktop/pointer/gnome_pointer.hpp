@@ -4,7 +4,7 @@
 // compositor (or the X11 settings daemon) applies to every mouse. It persists in the user's
 // settings store. GNOME has no wheel-lines setting.
 
-#include "device/system_services.hpp"
+#include "core/device/system_services.hpp"
 
 typedef struct _GSettings GSettings;
 

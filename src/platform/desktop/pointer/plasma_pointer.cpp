@@ -7,8 +7,8 @@
 #include <QVariant>
 #include <cmath>
 
-#include "device/hid_backend.hpp"
-#include "device/pointer_scales.hpp"
+#include "core/device/hid_backend.hpp"
+#include "core/device/pointer_scales.hpp"
 #include "platform/desktop/pointer/kconfig_entry.hpp"
 
 namespace kov {

@@ -12,7 +12,7 @@
 #include <QString>
 #include <vector>
 
-#include "device/system_services.hpp"
+#include "core/device/system_services.hpp"
 
 namespace kov {
 

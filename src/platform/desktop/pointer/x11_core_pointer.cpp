@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "device/pointer_scales.hpp"
+#include "core/device/pointer_scales.hpp"
 #include "platform/desktop/pointer/x11_errors.hpp"
 
 namespace kov {

@@ -4,7 +4,7 @@
 // value is the acceleration factor numerator/denominator, threshold untouched; see
 // device/pointer_scales.hpp. X has no wheel-lines setting: that is not offered.
 
-#include "device/system_services.hpp"
+#include "core/device/system_services.hpp"
 #include "platform/desktop/x11_display.hpp"
 
 namespace kov {

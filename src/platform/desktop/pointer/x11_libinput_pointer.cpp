@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "device/hid_backend.hpp"
-#include "device/pointer_scales.hpp"
+#include "core/device/hid_backend.hpp"
+#include "core/device/pointer_scales.hpp"
 // Xlib last: its macros (Status, Success, None...) would break the project's own names.
 #include "platform/desktop/pointer/x11_errors.hpp"
 #include <X11/Xatom.h>

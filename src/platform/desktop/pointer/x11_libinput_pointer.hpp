@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "device/system_services.hpp"
+#include "core/device/system_services.hpp"
 #include "platform/desktop/x11_display.hpp"
 
 namespace kov {

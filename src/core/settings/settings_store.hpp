@@ -1,0 +1,78 @@
+#pragma once
+// The settings file: the start-up choices (current configuration, language), five user
+// configurations, the copy of what was last applied, and the factory sections that restore
+// defaults copies back. The same section format under configuration 7 is the exported and
+// imported settings file. Every operation takes the file path, so one code path serves the
+// program's own file and the user's files; nothing is cached between operations.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/common/import_file.hpp"
+#include "core/common/ini_file.hpp"
+#include "core/settings/language.hpp"
+#include "core/settings/mouse_settings.hpp"
+
+namespace kov {
+
+// "Config" + n, the user's configuration n in every language.
+[[nodiscard]] std::string configSectionName(std::int32_t n);
+// The user's section, or the factory one: "CfgReset" + n, except the language's own section
+// for configuration 5 ("CfgReset_EN5" in English).
+[[nodiscard]] std::string configSectionName(std::int32_t n, bool fromFactory, Language language);
+
+[[nodiscard]] std::int32_t readCurrentConfig(const IniFiles& ini, const std::string& file);
+[[nodiscard]] WriteCheck writeCurrentConfig(IniFiles& ini, const std::string& file, std::int32_t n);
+// VER_SEL: its low 8 bits name the language, 0 Chinese and 1 English; any other value reads as
+// English (and 256 therefore as Chinese), as files written by other tools always have.
+[[nodiscard]] Language readLanguage(const IniFiles& ini, const std::string& file);
+// Writes the language's own value: 1 for English, 0 for Chinese.
+[[nodiscard]] WriteCheck writeLanguage(IniFiles& ini, const std::string& file, Language language);
+
+// Reads the 22 keys of one section into the working copy; every field is overwritten, a
+// missing key reads as 0. Values are taken as the file holds them (no range check): an int32
+// field takes the number, a byte field its low 8 bits, an enable flag 1 for any nonzero.
+void loadSettings(const IniFiles& ini, const std::string& file, std::int32_t n, bool fromFactory, Language language,
+                  MouseSettings& s);
+// The same for the user's configuration n ("Config" + n), which is one section in every language.
+void loadSettings(const IniFiles& ini, const std::string& file, std::int32_t n, MouseSettings& s);
+// The same rules for one section of a parsed file, except that a key the section lacks (or a
+// section that is not there at all) takes the value `fallback` holds instead of 0. Returns the
+// keys that were missing, in the order a section is written; s may be fallback itself.
+std::vector<std::string_view> loadSettingsOver(const IniDocument& doc, std::string_view section,
+                                               const MouseSettings& fallback, MouseSettings& s);
+// Writes the 22 keys into "Config" + n in their fixed order, as one replacement of the file.
+[[nodiscard]] WriteCheck saveSettings(IniFiles& ini, const std::string& file, std::int32_t n, const MouseSettings& s);
+// What an apply leaves in the file, as one replacement (one write, one sync): CurConfig := n, and
+// the working copy as configuration 6 (what the mouse was sent) and as configuration n.
+[[nodiscard]] WriteCheck saveAppliedSettings(IniFiles& ini, const std::string& file, std::int32_t n, const MouseSettings& s);
+[[nodiscard]] WriteCheck saveDpiLevel(IniFiles& ini, const std::string& file, std::int32_t n, const DeviceThreadSettings& s);
+
+// Loads section Config7 of a user's file into the working copy. Anything but Loaded changes
+// nothing: a file that is not a readable text file (readImportedFile), a file without that
+// section or without any of its keys (NoContent: loading it would give all zeros, which takes
+// the left button away from the mouse at the next apply), and one whose section lacks some of
+// the 22 keys (Incomplete: a file cut short, whose missing keys would read as 0), and one holding
+// a value the window cannot set (OutOfRange; *refusedKey names the first such key).
+[[nodiscard]] ImportResult importSettings(const IniFiles& ini, const std::string& file, MouseSettings& s,
+                                          std::string_view* refusedKey = nullptr);
+// Writes the working copy as Config7; other sections of an existing file stay.
+[[nodiscard]] WriteCheck exportSettings(IniFiles& ini, const std::string& file, const MouseSettings& s);
+
+// The settings file as a whole, checked at start-up before anything of it is applied. It is
+// damaged when it cannot be read, is not text in an encoding the reader takes, or lacks [Init]
+// or the section of the configuration that CurConfig names. Values inside a sound file are not
+// judged here: a section that lacks keys is completed when it is loaded (loadProfile), and values
+// the window cannot set are moved before an apply (keepWithinSettableRange).
+enum class SettingsFileState { Sound, Missing, Unreadable, TooLarge, NotText, NoInit, NoConfigSection };
+struct SettingsFileCheck {
+  SettingsFileState state = SettingsFileState::Missing;
+  std::optional<Language> language;  // readLanguage's value, when [Init] could be read
+  [[nodiscard]] bool damaged() const { return state != SettingsFileState::Sound && state != SettingsFileState::Missing; }
+};
+[[nodiscard]] SettingsFileCheck checkSettingsFile(const IniFiles& ini, const std::string& file);
+
+}  // namespace kov

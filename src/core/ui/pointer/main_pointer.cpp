@@ -1,0 +1,164 @@
+#include "core/ui/pointer/main_pointer.hpp"
+
+#include <optional>
+
+namespace kov {
+
+namespace {
+
+bool is(std::uint8_t hover, MainElement e) { return hover == static_cast<std::uint8_t>(e); }
+bool is(std::uint8_t hover, AdvancedElement e) { return hover == static_cast<std::uint8_t>(e); }
+
+std::optional<MacroCommand> macroCommandOf(std::uint8_t hover) {
+  switch (static_cast<AdvancedElement>(hover)) {
+    case AdvancedElement::ImportMacros: return MacroCommand::Import;
+    case AdvancedElement::ExportMacros: return MacroCommand::Export;
+    case AdvancedElement::AddMacro: return MacroCommand::Add;
+    case AdvancedElement::DeleteMacro: return MacroCommand::Delete;
+    case AdvancedElement::Record: return MacroCommand::Record;
+    case AdvancedElement::SetRepeatCount: return MacroCommand::CommitRepeatCount;
+    case AdvancedElement::RepeatMode: return MacroCommand::ToggleRepeatMode;
+    default: return std::nullopt;
+  }
+}
+
+}  // namespace
+
+void MainPointer::move(int x, int y) {
+  const int mainLast = state_.currentPage == Page::Main ? kMainHitLastMainPage : kMainHitLastOtherPages;
+  std::uint8_t main = hitTest(layouts_.mainElementRects, mainLast, x, y);
+  if (main == kNoElement && elementRect(layouts_, MainElement::Applications).contains(x, y))
+    main = static_cast<std::uint8_t>(MainElement::Applications);
+  const std::uint8_t colour = hitTest(layouts_.colourElementRects, kColourHitLast, x, y);
+  const std::uint8_t advanced = hitTest(layouts_.advancedElementRects, kAdvancedHitLast, x, y);
+  const bool changed = main != state_.mainHover || colour != state_.colourHover || advanced != state_.advancedHover;
+  state_.mainHover = main;
+  state_.colourHover = colour;
+  state_.advancedHover = advanced;
+  if (changed) actions_.repaint(state_.currentPage == Page::Advanced);
+}
+
+void MainPointer::press(int x, int y) {
+  move(x, y);  // the press acts on what is under the pointer now
+  if (state_.mainHover != kNoElement || state_.colourHover != kNoElement || state_.advancedHover != kNoElement) {
+    state_.pressed = true;
+    actions_.repaint(false);
+  }
+  switch (state_.currentPage) {
+    case Page::Main: pressMain(x, y); break;
+    case Page::Advanced: pressAdvanced(x, y); break;
+    default: pressColour(); break;
+  }
+}
+
+void MainPointer::pressMain(int, int) {
+  actions_.closePicker();
+  const std::uint8_t hover = state_.mainHover;
+  const int dpiStop = positionInRun(hover, MainElement::FirstDpiStop, kDpiLevels * kDpiStops);
+  if (pressCommonCommand()) return actions_.repaint(false);
+  if (hover == kNoElement) {
+    actions_.startWindowMove();
+  } else if (is(hover, MainElement::TabAdvanced)) {
+    actions_.switchPage(Page::Advanced);
+  } else if (is(hover, MainElement::TabColour)) {
+    actions_.switchPage(Page::Colour);
+  } else if (const int slot = positionInRun(hover, MainElement::FirstSlot, kButtonSlots); slot >= 0) {
+    actions_.openPicker(slot);
+  } else if (is(hover, MainElement::WheelNormal) || is(hover, MainElement::WheelAlternate)) {
+    setWheelStatus(settings_, is(hover, MainElement::WheelNormal) ? 0 : 1);
+  } else if (const int level = positionInRun(hover, MainElement::FirstDpiEnable, kDpiLevels); level >= 0) {
+    toggleDpiLevelEnabled(settings_, level);
+  } else if (const int selected = positionInRun(hover, MainElement::FirstDpiSelect, kDpiLevels); selected >= 0) {
+    selectDpiLevel(settings_, selected);
+  } else if (dpiStop >= 0) {
+    setDpiStep(settings_, dpiStop / kDpiStops, static_cast<std::uint8_t>(dpiStop % kDpiStops));
+  }
+  actions_.repaint(false);
+}
+
+void MainPointer::pressAdvanced(int x, int) {
+  if (is(state_.mainHover, MainElement::TabMain)) return actions_.switchPage(Page::Main);
+  if (is(state_.mainHover, MainElement::TabColour)) return actions_.switchPage(Page::Colour);
+  if (pressCommonCommand()) return actions_.repaint(false);
+  const std::uint8_t hover = state_.advancedHover;
+  const int pointerStep = positionInRun(hover, AdvancedElement::FirstPointerSpeed, kSpeedSteps);
+  const int wheelStep = positionInRun(hover, AdvancedElement::FirstWheelLines, kSpeedSteps);
+  if (hover == kNoElement) {
+    if (state_.mainHover == kNoElement) actions_.startWindowMove();
+  } else if (const auto command = macroCommandOf(hover)) {
+    actions_.macroCommand(*command);
+  } else if (is(hover, AdvancedElement::LoopMode)) {
+    toggleMacroLoopMode(settings_);
+  } else if (pointerStep >= 0) {
+    setPointerSpeed(settings_, static_cast<std::uint8_t>(pointerStep));
+  } else if (wheelStep >= 0) {
+    setWheelSpeed(settings_, static_cast<std::uint8_t>(wheelStep));
+  } else if (is(hover, AdvancedElement::FireBar)) {
+    const auto& bar = elementRect(layouts_, AdvancedElement::FireBar);
+    setFireTimeFromSlider(settings_, x, bar.x, bar.width);
+  } else if (is(hover, AdvancedElement::FirePlus)) {
+    stepFireTime(settings_, +1);
+  } else if (is(hover, AdvancedElement::FireMinus)) {
+    stepFireTime(settings_, -1);
+  }
+  actions_.repaint(false);
+}
+
+void MainPointer::pressColour() {
+  if (is(state_.mainHover, MainElement::TabMain)) return actions_.switchPage(Page::Main);
+  if (is(state_.mainHover, MainElement::TabAdvanced)) return actions_.switchPage(Page::Advanced);
+  if (pressCommonCommand()) return actions_.repaint(false);
+  const std::uint8_t hover = state_.colourHover;
+  if (const int mode = positionInRun(hover, ColourElement::FirstMode, kLightingModes); mode >= 0) {
+    setLedMode(settings_, static_cast<std::uint8_t>(mode));
+  } else if (hover == kNoElement && state_.mainHover == kNoElement) {
+    actions_.startWindowMove();
+  }
+  actions_.repaint(false);
+}
+
+bool MainPointer::pressCommonCommand() {
+  const std::uint8_t hover = state_.mainHover;
+  if (is(hover, MainElement::Save))
+    actions_.saveConfiguration();
+  else if (is(hover, MainElement::Import))
+    actions_.importSettings();
+  else if (is(hover, MainElement::Export))
+    actions_.exportSettings();
+  else
+    return false;
+  return true;
+}
+
+void MainPointer::release(int x, int y) {
+  move(x, y);
+  state_.pressed = false;
+  actions_.repaint(false);
+  const std::uint8_t hover = state_.mainHover;
+  if (const int profile = positionInRun(hover, MainElement::FirstProfile, kProfileCount); profile >= 0)
+    return actions_.selectConfiguration(profile + 1);
+  for (const Language language : kLanguages) {
+    if (static_cast<MainElement>(hover) == languageButton(language)) return actions_.switchLanguage(language);
+  }
+  switch (static_cast<MainElement>(hover)) {
+    case MainElement::Hide:
+      state_.mainHover = kNoElement;
+      actions_.hideToTray();
+      break;
+    case MainElement::Apply: actions_.applySettings(); break;
+    case MainElement::Minimise:
+      state_.mainHover = kNoElement;
+      actions_.minimise();
+      break;
+    case MainElement::Close:
+      state_.mainHover = kNoElement;
+      actions_.closeToTray();
+      break;
+    case MainElement::Restore: actions_.restoreDefaults(); break;
+    case MainElement::Logo: actions_.openWebPage(); break;
+    case MainElement::Applications: actions_.openAppList(); break;
+    default: break;
+  }
+}
+
+}  // namespace kov

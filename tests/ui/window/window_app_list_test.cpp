@@ -1,0 +1,340 @@
+// The Applications control and its list of profiles linked to applications, on the real window:
+// opened by a click and by the keyboard, links added (typed, and picked from the open
+// applications), given a profile and removed, each change in config.ini's [AppProfiles] with the
+// five profiles untouched; the notifications choice kept across a restart; and the control off,
+// saying why, where no backend sees the application in front.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QHelpEvent>
+#include <QLineEdit>
+#include <QToolTip>
+#include <QTest>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/app_profiles.hpp"
+#include "app/status_toast.hpp"
+#include "core/settings/app_profiles.hpp"
+#include "core/settings/language_texts.hpp"
+#include "ui/pickers/app_list_popup.hpp"
+#include "window_rig.hpp"
+
+namespace kov::wintest {
+namespace {
+
+using Kind = AppListPopup::RowKind;
+
+// A desktop backend that sees two applications with windows open.
+class StandInWatcher : public FocusWatcher {
+ public:
+  explicit StandInWatcher(bool available = true, std::string name = "x11") : available_(available), name_(std::move(name)) {}
+  std::string_view name() const override { return name_; }
+  bool available() const override { return available_; }
+  void setListener(Listener) override {}
+  std::vector<OpenApplication> openApplications() override {
+    return {{"org.gnome.Nautilus", "Files"}, {"steam", "Steam"}};
+  }
+
+ private:
+  bool available_;
+  std::string name_;
+};
+
+class CountingNotifier : public DesktopNotifier {
+ public:
+  explicit CountingNotifier(int& count) : count_(count) {}
+  void notify(std::string_view, std::string_view) override { ++count_; }
+
+ private:
+  int& count_;
+};
+
+std::unique_ptr<AppProfiles> linkProfiles(WindowRig& rig, std::unique_ptr<FocusWatcher> watcher,
+                                          std::unique_ptr<DesktopNotifier> notifier = nullptr) {
+  auto profiles = std::make_unique<AppProfiles>(rig.model(), rig.window(), rig.device(), std::move(watcher),
+                                                notifier ? std::move(notifier) : std::make_unique<NoDesktopNotifier>());
+  profiles->start();
+  return profiles;
+}
+
+// Every key of Config1..Config5 and [Init], as the file holds them.
+std::map<std::string, std::string> profileSections(WindowRig& rig) {
+  std::map<std::string, std::string> all;
+  const IniDocument doc = rig.model().ini.read(rig.configFile());
+  for (const std::string section : {"Init", "Config1", "Config2", "Config3", "Config4", "Config5"})
+    for (const auto& [key, value] : doc.entries(section)) all[section + "/" + std::string(key)] = std::string(value);
+  return all;
+}
+
+std::map<std::string, std::string> linksInFile(WindowRig& rig) {
+  std::map<std::string, std::string> links;
+  const IniDocument doc = rig.model().ini.read(rig.configFile());
+  for (const auto& [key, value] : doc.entries(kAppProfilesSection))
+    links[std::string(key)] = std::string(value);
+  return links;
+}
+
+int rowOf(AppListPopup* list, Kind kind, const std::string& appId = {}, int profile = 0) {
+  const auto& rows = list->rows();
+  for (int i = 0; i < static_cast<int>(rows.size()); ++i)
+    if (rows[i].kind == kind && (appId.empty() || rows[i].appId == appId) && (profile == 0 || rows[i].profile == profile))
+      return i;
+  ADD_FAILURE() << "no such row";
+  return -1;
+}
+
+void clickRow(AppListPopup* list, int row) { QTest::mouseClick(list, Qt::LeftButton, {}, list->rowRect(row).center()); }
+
+// Moves the keyboard down the list to `row`, as many presses as it takes.
+void arrowTo(AppListPopup* list, int row) {
+  for (int presses = 0; presses < 30 && list->current() != row; ++presses) QTest::keyClick(list, Qt::Key_Down);
+  ASSERT_EQ(list->current(), row);
+}
+
+QString toastText(WindowRig& rig) {
+  auto* toast = rig.window().findChild<StatusToast*>(QStringLiteral("statusToast"));
+  return toast ? toast->text() : QString();
+}
+
+TEST(WindowAppList, ByClicksALinkIsTypedOrPickedGivenAProfileAndRemovedInTheFileAlone) {
+  WindowRig rig;
+  ASSERT_TRUE(rig.started());
+  ASSERT_TRUE(writeAppProfile(rig.model().ini, rig.configFile(), "gimp", 4));
+  const auto profilesBefore = profileSections(rig);
+  auto profiles = linkProfiles(rig, std::make_unique<StandInWatcher>());
+
+  rig.clickElement(MainElement::Applications);
+  AppListPopup* list = rig.window().appListPopup();
+  ASSERT_NE(list, nullptr);
+  EXPECT_TRUE(list->isVisible());
+  EXPECT_EQ(list->rows().front().text, QStringLiteral("Application in front seen through X11"));
+  EXPECT_EQ(list->rows().at(rowOf(list, Kind::Link, "gimp")).text, QStringLiteral("gimp  →  Profile 4"));
+
+  // Typed: the id goes through the box, then profile 3.
+  clickRow(list, rowOf(list, Kind::Add));
+  ASSERT_EQ(list->stage(), AppListPopup::Stage::Pick);
+  EXPECT_EQ(list->rows().at(rowOf(list, Kind::Open, "org.gnome.Nautilus")).text,
+            QStringLiteral("Files (org.gnome.Nautilus)"));
+  clickRow(list, rowOf(list, Kind::Type));
+  ASSERT_NE(list->typingBox(), nullptr);
+  EXPECT_FALSE(list->typingBox()->accessibleName().isEmpty());
+  QTest::keyClicks(list->typingBox(), QStringLiteral("not=an id"));
+  QTest::keyClick(list->typingBox(), Qt::Key_Return);
+  EXPECT_EQ(list->stage(), AppListPopup::Stage::Pick);  // refused, and said
+  EXPECT_EQ(list->rows().front().text, QStringLiteral("Not an application id: not=an id"));
+  list->typingBox()->clear();
+  QTest::keyClicks(list->typingBox(), QStringLiteral("my.Game"));
+  QTest::keyClick(list->typingBox(), Qt::Key_Return);
+  ASSERT_EQ(list->stage(), AppListPopup::Stage::Profile);
+  clickRow(list, rowOf(list, Kind::Profile, "my.Game", 3));
+  EXPECT_EQ(list->stage(), AppListPopup::Stage::Links);
+
+  // Picked from the applications with a window open.
+  clickRow(list, rowOf(list, Kind::Add));
+  clickRow(list, rowOf(list, Kind::Open, "steam"));
+  clickRow(list, rowOf(list, Kind::Profile, "steam", 1));
+
+  // Another profile for a link, then one removed with its ×.
+  clickRow(list, rowOf(list, Kind::Link, "steam"));
+  clickRow(list, rowOf(list, Kind::Profile, "steam", 5));
+  const int gimp = rowOf(list, Kind::Link, "gimp");
+  QTest::mouseClick(list, Qt::LeftButton, {}, list->removeMark(gimp).center());
+
+  EXPECT_EQ(linksInFile(rig), (std::map<std::string, std::string>{{"my.Game", "3"}, {"steam", "5"}}));
+  EXPECT_EQ(profileSections(rig), profilesBefore);
+  const auto links = readAppProfiles(rig.model().ini.read(rig.configFile())).links;
+  EXPECT_EQ(links.size(), 2u);
+
+  QTest::keyClick(list, Qt::Key_Escape);
+  QTRY_VERIFY_WITH_TIMEOUT(rig.window().appListPopup() == nullptr, 2000);
+}
+
+TEST(WindowAppList, TheKeyboardOpensTheListMovesActsRemovesAndGoesBack) {
+  WindowRig rig;
+  ASSERT_TRUE(rig.started());
+  ASSERT_TRUE(writeAppProfile(rig.model().ini, rig.configFile(), "steam", 2));
+  const auto profilesBefore = profileSections(rig);
+  auto profiles = linkProfiles(rig, std::make_unique<StandInWatcher>());
+
+  rig.window().activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&rig.window()));
+  QTest::keyClick(&rig.window(), Qt::Key_L, Qt::ControlModifier);
+  AppListPopup* list = rig.window().appListPopup();
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->accessibleName(), QStringLiteral("Profiles by application"));
+
+  // The keyboard starts on the first row that acts: the notifications choice.
+  ASSERT_EQ(list->current(), rowOf(list, Kind::Notes));
+  EXPECT_EQ(list->accessibleDescription(), QStringLiteral("Desktop notifications: on"));
+  QTest::keyClick(list, Qt::Key_Return);
+  EXPECT_EQ(list->rows().at(rowOf(list, Kind::Notes)).text, QStringLiteral("Desktop notifications: off"));
+  EXPECT_EQ(rig.configValue("KovGlide", "Notifications"), "0");
+
+  // Tab walks the rows that act and wraps; Shift+Tab walks back.
+  QTest::keyClick(list, Qt::Key_Tab);
+  EXPECT_EQ(list->current(), rowOf(list, Kind::Link, "steam"));
+  QTest::keyClick(list, Qt::Key_Tab);
+  EXPECT_EQ(list->current(), rowOf(list, Kind::Add));
+  QTest::keyClick(list, Qt::Key_Tab);
+  EXPECT_EQ(list->current(), rowOf(list, Kind::Notes));
+  QTest::keyClick(list, Qt::Key_Backtab);
+  EXPECT_EQ(list->current(), rowOf(list, Kind::Add));
+
+  // Add by keyboard: the open applications, Escape back, then again and a profile by arrows.
+  QTest::keyClick(list, Qt::Key_Enter);
+  ASSERT_EQ(list->stage(), AppListPopup::Stage::Pick);
+  QTest::keyClick(list, Qt::Key_Escape);
+  EXPECT_EQ(list->stage(), AppListPopup::Stage::Links);
+  EXPECT_NE(rig.window().appListPopup(), nullptr);
+  arrowTo(list, rowOf(list, Kind::Add));
+  QTest::keyClick(list, Qt::Key_Return);
+  arrowTo(list, rowOf(list, Kind::Open, "org.gnome.Nautilus"));
+  QTest::keyClick(list, Qt::Key_Return);
+  ASSERT_EQ(list->stage(), AppListPopup::Stage::Profile);
+  arrowTo(list, rowOf(list, Kind::Profile, "org.gnome.Nautilus", 3));
+  QTest::keyClick(list, Qt::Key_Return);
+  EXPECT_EQ(list->current(), rowOf(list, Kind::Link, "org.gnome.Nautilus"));
+
+  // Delete removes the link the keyboard is on.
+  arrowTo(list, rowOf(list, Kind::Link, "steam"));
+  QTest::keyClick(list, Qt::Key_Delete);
+  EXPECT_EQ(linksInFile(rig), (std::map<std::string, std::string>{{"org.gnome.Nautilus", "3"}}));
+  EXPECT_EQ(profileSections(rig), profilesBefore);
+
+  QTest::keyClick(list, Qt::Key_Escape);
+  QTRY_VERIFY_WITH_TIMEOUT(rig.window().appListPopup() == nullptr, 2000);
+}
+
+// The control belongs to the strip shared by every page: lit under the pointer and opening the
+// list on each of them.
+TEST(WindowAppList, TheControlLightsAndOpensTheListOnEveryPage) {
+  WindowRig rig;
+  ASSERT_TRUE(rig.started());
+  auto profiles = linkProfiles(rig, std::make_unique<StandInWatcher>());
+  for (const Page page : {Page::Main, Page::Advanced, Page::Colour}) {
+    SCOPED_TRACE(static_cast<int>(page));
+    rig.showPage(page);
+    rig.move(WindowRig::emptySkin());
+    const QRect control = rig.rect(MainElement::Applications);
+    const QImage before = rig.compose().copy(control);
+    rig.move(control.center());
+    EXPECT_NE(rig.compose().copy(control), before) << "not lit under the pointer";
+    rig.click(control.center());
+    AppListPopup* list = rig.window().appListPopup();
+    ASSERT_NE(list, nullptr);
+    QTest::keyClick(list, Qt::Key_Escape);
+    QTRY_VERIFY_WITH_TIMEOUT(rig.window().appListPopup() == nullptr, 2000);
+  }
+}
+
+// Past the twelve rows the images hold, the list scrolls to the row the keyboard is on, and that
+// row takes a click where it is drawn.
+TEST(WindowAppList, ALongListScrollsToTheRowTheKeyboardIsOn) {
+  WindowRig rig;
+  ASSERT_TRUE(rig.started());
+  for (int i = 1; i <= 14; ++i) ASSERT_TRUE(writeAppProfile(rig.model().ini, rig.configFile(), "app" + std::to_string(i), 2));
+  auto profiles = linkProfiles(rig, std::make_unique<StandInWatcher>());
+  rig.clickElement(MainElement::Applications);
+  AppListPopup* list = rig.window().appListPopup();
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->height(), 12 * list->rowHeight() + 1);
+  QTest::keyClick(list, Qt::Key_Up);  // from the first row that acts round to the last: Add
+  ASSERT_EQ(list->current(), rowOf(list, Kind::Add));
+  EXPECT_GT(list->firstShown(), 0);
+  ASSERT_FALSE(list->rowRect(list->current()).isEmpty());
+  clickRow(list, list->current());
+  EXPECT_EQ(list->stage(), AppListPopup::Stage::Pick);
+  QTest::keyClick(list, Qt::Key_Escape);
+  QTest::keyClick(list, Qt::Key_Escape);
+}
+
+TEST(WindowAppList, WithoutABackendTheControlIsOffAndSaysWhyInBothLanguages) {
+  struct Case {
+    const char* name;
+    bool withProfiles;  // AppProfiles over a backend that sees nothing, or none made at all
+  };
+  for (const Case c : {Case{"no backend", true}, Case{"no profiles", false}}) {
+    SCOPED_TRACE(c.name);
+    WindowRig rig;
+    ASSERT_TRUE(rig.started());
+    std::unique_ptr<AppProfiles> profiles;
+    if (c.withProfiles) profiles = linkProfiles(rig, std::make_unique<NoFocusWatcher>());
+    const QImage before = rig.compose();
+    rig.move(rig.centre(MainElement::Applications));
+    EXPECT_EQ(rig.compose(), before) << "an off control does not light up";
+    rig.clickElement(MainElement::Applications);
+    EXPECT_EQ(rig.window().appListPopup(), nullptr);
+    EXPECT_EQ(toastText(rig), toQString(resources(Language::English).appList.noBackend));
+    // Its tooltip says the same.
+    QHelpEvent help(QEvent::ToolTip, rig.centre(MainElement::Applications),
+                    rig.window().mapToGlobal(rig.centre(MainElement::Applications)));
+    QApplication::sendEvent(&rig.window(), &help);
+    EXPECT_EQ(QToolTip::text(), toQString(resources(Language::English).appList.noBackend));
+    QToolTip::hideText();
+
+    rig.clickElement(languageButton(Language::Chinese));
+    rig.settle();
+    ASSERT_EQ(rig.model().runtime.language.load(), Language::Chinese);
+    QTest::keyClick(&rig.window(), Qt::Key_L, Qt::ControlModifier);
+    rig.clickElement(MainElement::Applications);
+    EXPECT_EQ(rig.window().appListPopup(), nullptr);
+    EXPECT_EQ(toastText(rig), toQString(resources(Language::Chinese).appList.noBackend));
+  }
+}
+
+TEST(WindowAppList, OnGnomeWithoutTheExtensionTheListSaysHowToTurnItOn) {
+  WindowRig rig;
+  ASSERT_TRUE(rig.started());
+  auto profiles = linkProfiles(rig, std::make_unique<StandInWatcher>(false, "gnome"));
+  rig.clickElement(MainElement::Applications);
+  AppListPopup* list = rig.window().appListPopup();
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->rows().at(1).text, QStringLiteral("gnome-extensions enable focus@kov-glide.github.io"));
+  QTest::keyClick(list, Qt::Key_Escape);
+}
+
+TEST(WindowAppList, TheNotificationsChoiceOutlivesARestartAndSilencesTheNotes) {
+  test::TempDir keep;
+  const std::string kept = keep.file("config.ini");
+  {
+    WindowRig first;
+    ASSERT_TRUE(first.started());
+    auto profiles = linkProfiles(first, std::make_unique<StandInWatcher>());
+    first.clickElement(MainElement::Applications);
+    AppListPopup* list = first.window().appListPopup();
+    ASSERT_NE(list, nullptr);
+    clickRow(list, rowOf(list, Kind::Notes));
+    QTest::keyClick(list, Qt::Key_Escape);
+    std::filesystem::copy_file(first.configFile(), kept);
+  }
+  // The second run starts on the first one's settings file.
+  WindowRig second(nullptr, [&](const std::string& folder) {
+    std::filesystem::copy_file(kept, std::filesystem::path(folder) / "config.ini");
+  });
+  ASSERT_TRUE(second.started());
+  int notes = 0;
+  auto profiles = linkProfiles(second, std::make_unique<StandInWatcher>(), std::make_unique<CountingNotifier>(notes));
+  EXPECT_FALSE(profiles->notificationsEnabled());
+  second.window().hide();
+  profiles->switcher().noteDpiChange(QStringLiteral("DPI 1600 · Level 2"));
+  EXPECT_EQ(notes, 0);
+  second.window().show();
+  second.clickElement(MainElement::Applications);
+  AppListPopup* list = second.window().appListPopup();
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->rows().at(rowOf(list, Kind::Notes)).text, QStringLiteral("Desktop notifications: off"));
+  // Turned on again, a note goes out once the window is away.
+  clickRow(list, rowOf(list, Kind::Notes));
+  QTest::keyClick(list, Qt::Key_Escape);
+  second.window().hide();
+  profiles->switcher().noteDpiChange(QStringLiteral("DPI 1600 · Level 2"));
+  EXPECT_EQ(notes, 1);
+}
+
+}  // namespace
+}  // namespace kov::wintest
