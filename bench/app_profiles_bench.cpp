@@ -97,8 +97,9 @@ class X11Desktop {
       auto* client = new QProcess;
       clients_.push_back(client);
       client->setProcessEnvironment(env_);
-      client->start(QStringLiteral(KOV_X11_WINDOW_CLIENT), {QString::fromLatin1(cls).toLower(), QString::fromLatin1(cls),
-                                                            QString::fromLatin1(cls) + QStringLiteral(" window")});
+      client->start(QStringLiteral(KOV_X11_WINDOW_CLIENT),
+                    {QString::fromLatin1(cls).toLower(), QString::fromLatin1(cls),
+                     QString::fromLatin1(cls) + QStringLiteral(" window")});
       if (!client->waitForReadyRead(10000)) return;
       windows_.push_back(QString::fromUtf8(client->readLine()).trimmed().toULong());
     }
@@ -141,7 +142,8 @@ class X11Desktop {
     unsigned long after = 0;
     unsigned char* data = nullptr;
     if (XGetWindowProperty(d, DefaultRootWindow(d), XInternAtom(d, "_NET_CLIENT_LIST", False), 0, 64, False, XA_WINDOW,
-                           &type, &format, &items, &after, &data) != Success || !data)
+                           &type, &format, &items, &after, &data) != Success ||
+        !data)
       return 0;
     const auto* list = reinterpret_cast<const unsigned long*>(data);
     const int found = static_cast<int>(std::count_if(windows_.begin(), windows_.end(), [&](unsigned long w) {
@@ -275,7 +277,8 @@ int measure(const char* backend, std::unique_ptr<FocusWatcher> focus, const std:
   std::vector<double> seen;    // the focus change reached the tool
   std::vector<double> handed;  // the switch was handed to the mouse's send queue
   Clock::time_point switched{};
-  QObject::connect(&session.profiles().switcher(), &AppProfileSwitcher::onMouseChanged, [&] { switched = Clock::now(); });
+  QObject::connect(&session.profiles().switcher(), &AppProfileSwitcher::onMouseChanged,
+                   [&] { switched = Clock::now(); });
   const double settleMs = std::chrono::duration<double, std::milli>(ProfileSwitchPolicy::kSettle).count();
   for (int i = 0; i < rounds; ++i) {
     session.mouse().clearReports();
@@ -285,7 +288,8 @@ int measure(const char* backend, std::unique_ptr<FocusWatcher> focus, const std:
       std::fprintf(stderr, "%s round %d: no report within 5 s\n", backend, i);
       return 1;
     }
-    const double ms = static_cast<double>(session.mouse().reports().entries.front().micros - session.mouseMicros(t0)) / 1000.0;
+    const double ms =
+        static_cast<double>(session.mouse().reports().entries.front().micros - session.mouseMicros(t0)) / 1000.0;
     whole.push_back(ms);
     pastSettle.push_back(ms - settleMs);
     seen.push_back(std::chrono::duration<double, std::milli>(watcher.lastReport - t0).count());
@@ -295,14 +299,15 @@ int measure(const char* backend, std::unique_ptr<FocusWatcher> focus, const std:
               std::chrono::seconds(5));
     spinUntil([] { return false; }, std::chrono::milliseconds(100));
   }
-  std::printf("%s focus change -> first report (%d changes): whole p50 %.1f ms, p99 %.1f ms; past the %.0f ms settle "
-              "time p50 %.1f ms, p99 %.1f ms (goal p99 <= 50 ms)\n",
-              backend, rounds, percentile(whole, 0.5), percentile(whole, 0.99), settleMs, percentile(pastSettle, 0.5),
-              percentile(pastSettle, 0.99));
+  std::printf(
+      "%s focus change -> first report (%d changes): whole p50 %.1f ms, p99 %.1f ms; past the %.0f ms settle "
+      "time p50 %.1f ms, p99 %.1f ms (goal p99 <= 50 ms)\n",
+      backend, rounds, percentile(whole, 0.5), percentile(whole, 0.99), settleMs, percentile(pastSettle, 0.5),
+      percentile(pastSettle, 0.99));
   std::printf("  the desktop: focus change -> the backend's report to the tool p50 %.1f ms, p99 %.1f ms\n",
               percentile(seen, 0.5), percentile(seen, 0.99));
-  std::printf("  focus change -> the switch handed to the send queue p50 %.1f ms, p99 %.1f ms\n", percentile(handed, 0.5),
-              percentile(handed, 0.99));
+  std::printf("  focus change -> the switch handed to the send queue p50 %.1f ms, p99 %.1f ms\n",
+              percentile(handed, 0.5), percentile(handed, 0.99));
 
   // (b) Idle: the event loop runs for 10 s while another thread counts.
   spinUntil([] { return false; }, std::chrono::milliseconds(500));
@@ -313,7 +318,8 @@ int measure(const char* backend, std::unique_ptr<FocusWatcher> focus, const std:
     std::this_thread::sleep_for(std::chrono::seconds(10));
     woken = contextSwitches(self) - before;
     // exit(), not quit(): the window, like the tool's, does not close when asked.
-    QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
   });
   QCoreApplication::exec();
   counter.join();
@@ -358,7 +364,8 @@ for (var i = 0; i < all.length; ++i) {
     if (workspace.windowList) workspace.activeWindow = all[i]; else workspace.activeClient = all[i];
   }
 }
-)js").arg(QString::fromLatin1(appId).toLower());
+)js")
+                               .arg(QString::fromLatin1(appId).toLower());
       if (!file->open() || file->write(text.toUtf8()) < 0 || !file->flush()) return;
       scripts_.push_back(std::move(file));
     }
@@ -400,8 +407,9 @@ int run(int rounds) {
   {
     X11Desktop desktop;
     if (desktop.ready())
-      failed |= measure("x11", std::make_unique<X11FocusWatcher>(openX11Display(desktop.name())),
-                        [&](int i) { desktop.activate(static_cast<std::size_t>(i)); }, rounds);
+      failed |= measure(
+          "x11", std::make_unique<X11FocusWatcher>(openX11Display(desktop.name())),
+          [&](int i) { desktop.activate(static_cast<std::size_t>(i)); }, rounds);
     else
       std::printf("x11: not run (Xvfb or openbox missing, or the desktop did not come up)\n");
   }
@@ -414,9 +422,13 @@ int run(int rounds) {
       if (!commands.connected()) {
         std::printf("sway: not run (its socket takes no connection)\n");
       } else {
-        failed |= measure("sway", std::make_unique<SwayFocusWatcher>(sway.socketPath()), [&](int i) {
-          commands.run(i == 0 ? QByteArrayLiteral("[app_id=\"KovAlpha\"] focus") : QByteArrayLiteral("[app_id=\"KovBeta\"] focus"));
-        }, rounds);
+        failed |= measure(
+            "sway", std::make_unique<SwayFocusWatcher>(sway.socketPath()),
+            [&](int i) {
+              commands.run(i == 0 ? QByteArrayLiteral("[app_id=\"KovAlpha\"] focus")
+                                  : QByteArrayLiteral("[app_id=\"KovBeta\"] focus"));
+            },
+            rounds);
       }
     }
   }
@@ -434,8 +446,8 @@ int run(int rounds) {
       if (!activation.ready())
         std::printf("kwin: not run (no bus connection or script file for the switch)\n");
       else
-        failed |= measure("kwin", std::make_unique<KWinFocusWatcher>(kwin.bus),
-                          [&](int i) { activation.activate(i); }, rounds);
+        failed |= measure(
+            "kwin", std::make_unique<KWinFocusWatcher>(kwin.bus), [&](int i) { activation.activate(i); }, rounds);
     }
   }
   std::printf("load average after: %s\n", loadAverage().c_str());

@@ -231,9 +231,9 @@ struct Column {
   ThreadPriority* priority;  // event-driven only
 };
 
-constexpr int kMacroButton = 2;       // device button 2 sits on slot 1
-constexpr int kLatencyMacro = 41;     // user macro 0: one step
-constexpr int kTimingMacro = 42;      // user macro 1: 250 steps, four passes
+constexpr int kMacroButton = 2;    // device button 2 sits on slot 1
+constexpr int kLatencyMacro = 41;  // user macro 0: one step
+constexpr int kTimingMacro = 42;   // user macro 1: 250 steps, four passes
 constexpr int kTimingSteps = 250;
 constexpr int kTimingPasses = 4;
 constexpr std::size_t kReleaseReports = 2;
@@ -303,8 +303,8 @@ Figures run(const Column& column, bool quick) {
   const auto idleWindow = quick ? 2s : 10s;
   const long switchesBefore = otherThreadsSwitches();
   std::this_thread::sleep_for(idleWindow);
-  f.wakeupsPerSecond = static_cast<double>(otherThreadsSwitches() - switchesBefore) /
-                       std::chrono::duration<double>(idleWindow).count();
+  f.wakeupsPerSecond =
+      static_cast<double>(otherThreadsSwitches() - switchesBefore) / std::chrono::duration<double>(idleWindow).count();
 
   // (a) input report to first feature report.
   settings.buttonFunction[1] = kLatencyMacro;
@@ -367,13 +367,13 @@ constexpr int kDpiCycleToolFunction = 6;
 constexpr std::uint8_t kConsumerKeyCommand = 0x17;
 
 struct Burst {
-  int rate = 0;                // presses per second
-  std::size_t volumeUps = 0;   // presses of the volume-up button
-  std::size_t sent = 0;        // volume-up reports the mouse took before the macro's last report
-  int mouseLevel = -1;         // DPI level after the burst, on the mouse
-  int fileLevel = -1;          //   and in the settings file
+  int rate = 0;               // presses per second
+  std::size_t volumeUps = 0;  // presses of the volume-up button
+  std::size_t sent = 0;       // volume-up reports the mouse took before the macro's last report
+  int mouseLevel = -1;        // DPI level after the burst, on the mouse
+  int fileLevel = -1;         //   and in the settings file
   std::size_t macroReports = 0;
-  double stepErrorP99 = 0;     // of the macro's step intervals during the burst, us
+  double stepErrorP99 = 0;  // of the macro's step intervals during the burst, us
 };
 
 std::vector<Burst> pressBursts(bool withLoad, ThreadPriority& priority) {
@@ -464,10 +464,11 @@ std::vector<Burst> pressBursts(bool withLoad, ThreadPriority& priority) {
 
 void printBursts(const char* name, const std::vector<Burst>& bursts) {
   for (const Burst& b : bursts) {
-    std::printf("  %-8s %5d/s: volume up %4zu of %4zu sent while the macro played (%zu reports, step error "
-                "p99 %.0f us), then DPI: level mouse %d file %d (%s)\n",
-                name, b.rate, b.sent, b.volumeUps, b.macroReports, b.stepErrorP99, b.mouseLevel, b.fileLevel,
-                b.mouseLevel == b.fileLevel ? "equal" : "DIFFERENT");
+    std::printf(
+        "  %-8s %5d/s: volume up %4zu of %4zu sent while the macro played (%zu reports, step error "
+        "p99 %.0f us), then DPI: level mouse %d file %d (%s)\n",
+        name, b.rate, b.sent, b.volumeUps, b.macroReports, b.stepErrorP99, b.mouseLevel, b.fileLevel,
+        b.mouseLevel == b.fileLevel ? "equal" : "DIFFERENT");
   }
 }
 
@@ -506,10 +507,10 @@ int main(int argc, char** argv) {
   kov::RealtimeThreadPriority realtime;
   PlainThreads plain;
   const std::array<Column, 5> columns{{{"event, no load", Design::EventDriven, false, &realtime},
-                                      {"event, load", Design::EventDriven, true, &realtime},
-                                      {"plain, load", Design::EventDriven, true, &plain},
-                                      {"2ms, no load", Design::Polling, false, nullptr},
-                                      {"2ms, load", Design::Polling, true, nullptr}}};
+                                       {"event, load", Design::EventDriven, true, &realtime},
+                                       {"plain, load", Design::EventDriven, true, &plain},
+                                       {"2ms, no load", Design::Polling, false, nullptr},
+                                       {"2ms, load", Design::Polling, true, nullptr}}};
   std::array<Figures, columns.size()> f;
   for (std::size_t i = 0; i < columns.size(); ++i) {
     f[i] = run(columns[i], quick);

@@ -82,7 +82,8 @@ QRegion perPixelXor(const QImage& mask) {
 }
 
 MaskPixels pixelsOf(const QImage& image) {
-  return MaskPixels::argb32(image.constBits(), image.width(), image.height(), static_cast<std::size_t>(image.bytesPerLine()));
+  return MaskPixels::argb32(image.constBits(), image.width(), image.height(),
+                            static_cast<std::size_t>(image.bytesPerLine()));
 }
 
 bool samePixels(const QRegion& a, const QRegion& b) { return a.xored(b).isEmpty(); }
@@ -98,10 +99,12 @@ bool measure(const char* name, const QImage& mask, const SkinLayouts& layouts) {
   const double bandMs = medianMs(200, [&] { bands = runs.bands(); });
   const double setBandsMs = medianMs(200, [&] { fromBands = regionFromRects(bands); });
   const double setRowsMs = medianMs(200, [&] { fromRows = regionFromRows(runs); });
-  const double wholeMs = medianMs(200, [&] { fromBands = regionFromRects(RunRegion::fromMask(pixelsOf(mask)).bands()); });
+  const double wholeMs =
+      medianMs(200, [&] { fromBands = regionFromRects(RunRegion::fromMask(pixelsOf(mask)).bands()); });
   const double viaRgb888Ms = medianMs(200, [&] {
     const QImage rgb = mask.convertToFormat(QImage::Format_RGB888);
-    fromBands = regionFromRects(maskRuns(rgb.constBits(), rgb.width(), rgb.height(), static_cast<std::size_t>(rgb.bytesPerLine())));
+    fromBands = regionFromRects(
+        maskRuns(rgb.constBits(), rgb.width(), rgb.height(), static_cast<std::size_t>(rgb.bytesPerLine())));
   });
   MainWindowRegions both;
   QRegion shape;
@@ -144,7 +147,8 @@ bool measure(const char* name, const QImage& mask, const SkinLayouts& layouts) {
   std::printf("\nsame pixels as the per-pixel method: window %s, repaint %s, rows %s\n",
               samePixels(shape, perPixel) ? "yes" : "NO", samePixels(repaint, perPixelRepaint) ? "yes" : "NO",
               samePixels(fromRows, perPixel) ? "yes" : "NO");
-  const bool sameRects = shape.rectCount() == perPixel.rectCount() && std::equal(shape.begin(), shape.end(), perPixel.begin());
+  const bool sameRects =
+      shape.rectCount() == perPixel.rectCount() && std::equal(shape.begin(), shape.end(), perPixel.begin());
   std::printf("same rectangles as QRegion's own XOR result: %s\n", sameRects ? "yes" : "no");
   return samePixels(shape, perPixel) && samePixels(repaint, perPixelRepaint);
 }

@@ -12,8 +12,8 @@
 //      memory after each, offscreen and, when Xvfb is installed, on an X server of its own
 //      (with trayer as its tray when installed). Each start is a child process (this program
 //      with --startup-child) that wires the window as the tool does, on the virtual mouse, with
-//      the user's files already in place (as on every start but the first). Next to each figure: the same for a Qt Widgets hello world (a
-//      plain window with one label, --hello-child) on the same Qt and platform, and the ratio.
+//      the user's files already in place (as on every start but the first). Next to each figure: the same for a Qt
+//      Widgets hello world (a plain window with one label, --hello-child) on the same Qt and platform, and the ratio.
 //      Resident memory is split into anonymous, file-backed (shared libraries, fonts) and
 //      shared memory (the X server's image of the window).
 //
@@ -174,7 +174,8 @@ class PaintCounter : public QObject {
 };
 
 long long nowNs() {
-  return static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count());
+  return static_cast<long long>(
+      std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count());
 }
 
 // Runs the event loop until the widget has painted once more than `before` (false after `limit`).
@@ -242,7 +243,8 @@ double idleWakeupsPerSecond(double seconds) {
     const long long before = switchesOfOtherThreads();
     std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
     perSecond = static_cast<double>(switchesOfOtherThreads() - before) / seconds;
-    QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
   });
   QCoreApplication::exec();
   watcher.join();
@@ -332,7 +334,7 @@ struct StartupFigures {
   std::array<double, kMarks.size()> stepMs{};
   std::array<Resident, kStates.size()> resident{};  // medians; states a child did not print stay 0
   double reshowMs = 0;
-  std::array<double, 3> pageMs{};  // a switch to the advanced, colour and main page, to its frame
+  std::array<double, 3> pageMs{};          // a switch to the advanced, colour and main page, to its frame
   double wakeShown = -1, wakeHidden = -1;  // per second, from the first start; -1: not measured
 };
 
@@ -358,11 +360,13 @@ std::optional<StartupFigures> measureStartup(const QProcessEnvironment& env, int
     QProcess child;
     child.setProcessEnvironment(env);
     const long long startNs = nowNs();
-    QStringList arguments{hello ? QStringLiteral("--hello-child") : QStringLiteral("--startup-child"), userFolder.path()};
+    QStringList arguments{hello ? QStringLiteral("--hello-child") : QStringLiteral("--startup-child"),
+                          userFolder.path()};
     if (i == 0 && !hello) arguments << QStringLiteral("--idle");  // the idle figures once: they take seconds
     child.start(QCoreApplication::applicationFilePath(), arguments);
     if (!child.waitForFinished(60000) || child.exitCode() != 0) {
-      std::fprintf(stderr, "start-up child failed (exit %d): %s\n", child.exitCode(), child.readAllStandardError().constData());
+      std::fprintf(stderr, "start-up child failed (exit %d): %s\n", child.exitCode(),
+                   child.readAllStandardError().constData());
       return std::nullopt;
     }
     std::array<long long, kMarks.size()> at{};
@@ -461,7 +465,7 @@ void reportStartup(const char* platform, const std::optional<StartupFigures>& to
               ratio(tool->firstFrameMs, hello->firstFrameMs));
   const Resident& base = hello->resident[0];
   const std::array<const char*, kStates.size()> names{"after start-up", "every page shown once", "hidden in the tray",
-                                                       "shown again"};
+                                                      "shown again"};
   for (std::size_t s = 0; s < kStates.size(); ++s) {
     const Resident& r = tool->resident[s];
     std::printf("      resident MB, %-21s %10.1f %12.1f %7.2fx   (anon %.1f/%.1f, file %.1f/%.1f, shmem %.1f/%.1f)\n",
@@ -482,10 +486,11 @@ void reportStartup(const char* platform, const std::optional<StartupFigures>& to
     std::printf("      %-34s %10s\n", "start (--hidden) to configured, ms", "failed");
   std::printf("      %-34s %10.2f %10.2f   (shown, hidden in the tray; goal 0)\n", "idle wake-ups per second",
               tool->wakeShown, tool->wakeHidden);
-  std::printf("      start-up steps, ms (exec+load, QApplication, window, start-up, first paint): "
-              "%.1f %.1f %.1f %.1f %.1f; hello world: %.1f %.1f %.1f - %.1f\n",
-              tool->stepMs[0], tool->stepMs[1], tool->stepMs[2], tool->stepMs[3], tool->stepMs[4], hello->stepMs[0],
-              hello->stepMs[1], hello->stepMs[2], hello->stepMs[4]);
+  std::printf(
+      "      start-up steps, ms (exec+load, QApplication, window, start-up, first paint): "
+      "%.1f %.1f %.1f %.1f %.1f; hello world: %.1f %.1f %.1f - %.1f\n",
+      tool->stepMs[0], tool->stepMs[1], tool->stepMs[2], tool->stepMs[3], tool->stepMs[4], hello->stepMs[0],
+      hello->stepMs[1], hello->stepMs[2], hello->stepMs[4]);
 }
 
 // An X server of our own for the start-up figures on xcb, with trayer as its tray when it is
@@ -497,9 +502,9 @@ class PrivateXvfb {
     if (xvfb.isEmpty() || !dir_.isValid()) return false;
     // -displayfd: Xvfb picks a free display and writes its number to that descriptor.
     process_.setStandardOutputFile(dir_.filePath(QStringLiteral("display")));
-    process_.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                                            QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
-                                            QStringLiteral("tcp")});
+    process_.start(xvfb,
+                   {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+                    QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
     if (!process_.waitForStarted(5000)) return false;
     const auto deadline = Clock::now() + std::chrono::seconds(10);
     while (Clock::now() < deadline) {
@@ -561,7 +566,8 @@ void paintFigures(Session& session, bool quick) {
     PointerState pointer;
     pointer.currentPage = page;
     // Preview level 0: the colour page copies its preview from a fourth image.
-    PaintInputs in{model.settings, model.runtime, model.layouts, model.macros, pointer, 0, false, RecorderView{}, DesktopPointerView{}};
+    PaintInputs in{model.settings, model.runtime,  model.layouts,       model.macros, pointer, 0,
+                   false,          RecorderView{}, DesktopPointerView{}};
     painter.compose(canvas, in);  // the first paint decodes, like the window's first paint
     const double cachedMs = medianMs(quick ? 20 : 200, [&] { painter.compose(canvas, in); });
     const double decodedMs = medianMs(quick ? 5 : 30, [&] {
@@ -570,9 +576,9 @@ void paintFigures(Session& session, bool quick) {
       once.compose(canvas, in);
     });
     // The real window on that page: its own compose, then the copy into the backing store.
-    session.clickMain(page == Page::Main ? MainElement::TabMain
+    session.clickMain(page == Page::Main       ? MainElement::TabMain
                       : page == Page::Advanced ? MainElement::TabAdvanced
-                                             : MainElement::TabColour);
+                                               : MainElement::TabColour);
     QWidget& widget = session.window();  // QWidget::repaint: the window's own repaint(bool) hides it
     PaintCounter paints;
     widget.installEventFilter(&paints);
@@ -616,8 +622,10 @@ bool regionFigures(const AppModel& model, bool quick) {
     return false;
   }
   WindowRegions runs, perPixel;
-  const double runMs = medianMs(quick ? 20 : 200, [&] { runs = buildWindowRegions(mask, model.layouts.childControlRects); });
-  const double perPixelMs = medianMs(quick ? 3 : 10, [&] { perPixel = perPixelRegions(mask, model.layouts.childControlRects); });
+  const double runMs =
+      medianMs(quick ? 20 : 200, [&] { runs = buildWindowRegions(mask, model.layouts.childControlRects); });
+  const double perPixelMs =
+      medianMs(quick ? 3 : 10, [&] { perPixel = perPixelRegions(mask, model.layouts.childControlRects); });
   const bool same = runs.shape.xored(perPixel.shape).isEmpty() && runs.repaint.xored(perPixel.repaint).isEmpty();
   std::printf("\n(b) window + repaint region from main_mask.jpg (%dx%d), median ms\n", mask.width(), mask.height());
   std::printf("    run method (buildWindowRegions)      %8.3f   (%d + %d rectangles)\n", runMs,
@@ -650,12 +658,15 @@ void applyFigures(Session& session, bool quick) {
       std::printf("\n(d) Apply: %zu of 13 reports reached the mouse\n", log.entries.size());
       return;
     }
-    times.push_back(std::chrono::duration<double, std::milli>(session.mouseTime(log.entries[12].micros) - clicked).count());
+    times.push_back(
+        std::chrono::duration<double, std::milli>(session.mouseTime(log.entries[12].micros) - clicked).count());
     const auto end = Clock::now() + std::chrono::milliseconds(10);
     while (Clock::now() < end) QApplication::processEvents(QEventLoop::AllEvents, 5);
   }
   std::sort(times.begin(), times.end());
-  const auto at = [&times](double q) { return times[static_cast<std::size_t>(q * static_cast<double>(times.size() - 1))]; };
+  const auto at = [&times](double q) {
+    return times[static_cast<std::size_t>(q * static_cast<double>(times.size() - 1))];
+  };
   std::printf("\n(d) a click on Apply to the 13th report on the virtual mouse, ms (%d clicks)\n", runs);
   std::printf("    p50 %.2f   p99 %.2f   worst %.2f   (goal: p99 within 20 ms)\n", at(0.5), at(0.99), times.back());
 }
@@ -695,15 +706,13 @@ int run(int argc, char** argv) {
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
     env.insert(QStringLiteral("GSETTINGS_BACKEND"), QStringLiteral("memory"));
     reportStartup("offscreen (no tray: hiding minimises, and offscreen a minimised window still paints)",
-                  measureStartup(env, runs, false),
-                  measureStartup(env, runs, true), measureConfigured(env, runs));
+                  measureStartup(env, runs, false), measureStartup(env, runs, true), measureConfigured(env, runs));
     PrivateXvfb xvfb;
     if (xvfb.start()) {
       env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
       env.insert(QStringLiteral("DISPLAY"), xvfb.display());
       reportStartup(xvfb.hasTray() ? "xcb (Xvfb, trayer as the tray)" : "xcb (Xvfb, no tray: hiding minimises)",
-                    measureStartup(env, runs, false), measureStartup(env, runs, true),
-                    measureConfigured(env, runs));
+                    measureStartup(env, runs, false), measureStartup(env, runs, true), measureConfigured(env, runs));
     } else {
       std::printf("    xcb (Xvfb)   not measured: Xvfb is not installed or did not start\n");
     }

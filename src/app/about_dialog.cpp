@@ -19,7 +19,7 @@ constexpr qreal kPoints = 10;
 }  // namespace
 
 AboutDialog::AboutDialog(SkinImages& images, const SkinFonts& fonts, const ElementRect& buttonLook, Language language,
-                     QWidget* parent)
+                         QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint),
       images_(images),
       fonts_(fonts),
@@ -104,8 +104,11 @@ void AboutDialog::keyPressEvent(QKeyEvent* event) {
   switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-    case Qt::Key_Space: accept(); return;
-    default: QDialog::keyPressEvent(event);  // Escape rejects
+    case Qt::Key_Space:
+      accept();
+      return;
+    default:
+      QDialog::keyPressEvent(event);  // Escape rejects
   }
 }
 

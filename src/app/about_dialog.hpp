@@ -20,7 +20,7 @@ class AboutDialog : public QDialog {
  public:
   // buttonLook: the rectangle of the main images whose pixels draw the OK button.
   AboutDialog(SkinImages& images, const SkinFonts& fonts, const ElementRect& buttonLook, Language language,
-            QWidget* parent = nullptr);
+              QWidget* parent = nullptr);
 
   [[nodiscard]] QString versionLine() const { return version_; }
   [[nodiscard]] QRect okRect() const;

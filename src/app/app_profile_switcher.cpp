@@ -6,7 +6,11 @@ namespace kov {
 
 AppProfileSwitcher::AppProfileSwitcher(FocusWatcher& watcher, DesktopNotifier& notifier, std::int32_t userProfile,
                                        std::function<bool(std::int32_t)> sendProfile, QObject* parent)
-    : QObject(parent), watcher_(watcher), notifier_(notifier), policy_(userProfile), sendProfile_(std::move(sendProfile)) {
+    : QObject(parent),
+      watcher_(watcher),
+      notifier_(notifier),
+      policy_(userProfile),
+      sendProfile_(std::move(sendProfile)) {
   timer_.setSingleShot(true);
   timer_.setTimerType(Qt::PreciseTimer);  // a coarse timer may fire before the settle time is over
   connect(&timer_, &QTimer::timeout, this, &AppProfileSwitcher::poll);

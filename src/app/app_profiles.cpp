@@ -25,7 +25,8 @@ std::unique_ptr<DesktopNotifier> sessionNotifier(const MainWindow& window) {
 }  // namespace
 
 AppProfiles::AppProfiles(AppModel& model, MainWindow& window, DeviceLink& device)
-    : AppProfiles(model, window, device, makeFocusWatcher(FocusEnvironment::ofThisProcess()), sessionNotifier(window)) {}
+    : AppProfiles(model, window, device, makeFocusWatcher(FocusEnvironment::ofThisProcess()), sessionNotifier(window)) {
+}
 
 AppProfiles::AppProfiles(AppModel& model, MainWindow& window, DeviceLink& device, std::unique_ptr<FocusWatcher> focus,
                          std::unique_ptr<DesktopNotifier> notifier)
@@ -33,8 +34,7 @@ AppProfiles::AppProfiles(AppModel& model, MainWindow& window, DeviceLink& device
   switcher_ = std::make_unique<AppProfileSwitcher>(*focus_, *notifier_, model.runtime.currentConfig.load(),
                                                    [&window](std::int32_t n) { return window.takeLinkedProfile(n); });
   switcher_->setWindowShown([&window] { return window.isVisible() && !window.isMinimized(); });
-  switcher_->setProfilePattern(
-      [&model] { return toQString(resources(model.runtime.language).texts.profileOnMouse); });
+  switcher_->setProfilePattern([&model] { return toQString(resources(model.runtime.language).texts.profileOnMouse); });
 
   QObject::connect(switcher_.get(), &AppProfileSwitcher::onMouseChanged, &window,
                    [this] { window_.showOnMouse(switcher_->onMouseText()); });
@@ -58,10 +58,9 @@ AppProfiles::~AppProfiles() { window_.setAppList(nullptr); }
 
 void AppProfiles::start() {
   AppProfileLinks links = readAppProfiles(model_.ini.read(model_.runtime.configFilePath()));
-  for (const std::string& entry : links.rejected)
-    qCDebug(lcFiles, "[AppProfiles] %s: not applied", entry.c_str());
+  for (const std::string& entry : links.rejected) qCDebug(lcFiles, "[AppProfiles] %s: not applied", entry.c_str());
   qCDebug(lcFiles, "profiles linked to applications: %zu, focus seen through %s%s", links.links.size(),
-         std::string(focus_->name()).c_str(), focus_->available() ? "" : " (not available)");
+          std::string(focus_->name()).c_str(), focus_->available() ? "" : " (not available)");
   notifications_ = readNotificationsEnabled(model_.ini.read(model_.runtime.configFilePath()));
   switcher_->setNotesEnabled(notifications_);
   switcher_->start(std::move(links));
@@ -86,7 +85,9 @@ std::vector<AppProfileLink> AppProfiles::links() const {
   return readAppProfiles(model_.ini.read(model_.runtime.configFilePath())).links;
 }
 
-void AppProfiles::reloadLinks() { switcher_->setLinks(readAppProfiles(model_.ini.read(model_.runtime.configFilePath()))); }
+void AppProfiles::reloadLinks() {
+  switcher_->setLinks(readAppProfiles(model_.ini.read(model_.runtime.configFilePath())));
+}
 
 bool AppProfiles::setLink(const std::string& appId, int profile) {
   const bool written = writeAppProfile(model_.ini, model_.runtime.configFilePath(), appId, profile).ok();

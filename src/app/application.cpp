@@ -77,15 +77,17 @@ int askRunningTool(SingleInstance& instance, const CommandLine& options) {
   const InstanceAnswer answer = instance.notifyRunningInstance(requestFor(options));
   const QByteArray text = answer.text.toLocal8Bit();
   switch (answer.outcome) {
-    case InstanceAnswer::Outcome::Done: return kExitOk;
+    case InstanceAnswer::Outcome::Done:
+      return kExitOk;
     case InstanceAnswer::Outcome::Failed:
       reportToUser("profile %d: %s", options.profile, text.constData());
       return kExitCannotStart;
     case InstanceAnswer::Outcome::NoAnswer:
-      reportToUser("whether the running kov-glide applied profile %d is not known: %s",
-                   options.profile, text.constData());
+      reportToUser("whether the running kov-glide applied profile %d is not known: %s", options.profile,
+                   text.constData());
       return kExitCannotStart;
-    case InstanceAnswer::Outcome::NotDelivered: break;
+    case InstanceAnswer::Outcome::NotDelivered:
+      break;
   }
   if (!answer.text.isEmpty()) {
     reportToUser("%s", text.constData());
@@ -151,12 +153,14 @@ int Application::run(int argc, char** argv) {
   SingleInstance instance(SingleInstance::keyFor(QString::fromStdString(paths.userFolder),
                                                  QString::fromStdString(resolvePaths(options, false).userFolder)));
   switch (instance.claim()) {
-    case SingleInstance::Claim::First: break;
+    case SingleInstance::Claim::First:
+      break;
     case SingleInstance::Claim::Refused:
       reportToUser("no folder of this user's own for the single-instance lock: %s",
                    instance.problem().toLocal8Bit().constData());
       return kExitCannotStart;
-    case SingleInstance::Claim::Running: return askRunningTool(instance, options);
+    case SingleInstance::Claim::Running:
+      return askRunningTool(instance, options);
   }
 
   PosixFileStore files;
@@ -188,7 +192,8 @@ int Application::run(int argc, char** argv) {
   DesktopProgramLauncher launcher;
   CategoryLogSink deviceLog(lcDevice());  // both outlive the device link's threads
   RealtimeThreadPriority devicePriority;
-  DeviceLink device(model, *backend, *pointer, launcher, model.runtime.paths.shippedFolder + "/linux/70-kov-glide.rules");
+  DeviceLink device(model, *backend, *pointer, launcher,
+                    model.runtime.paths.shippedFolder + "/linux/70-kov-glide.rules");
   device.setLog(&deviceLog);
   device.setThreadPriority(&devicePriority);
   const QIcon icon = applicationIcon(model.runtime.paths);

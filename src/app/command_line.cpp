@@ -12,10 +12,9 @@ namespace {
 
 // Qt's own command-line options (QGuiApplication/QApplication): they reach Qt unchanged.
 constexpr std::array<std::string_view, 11> kQtOptionsWithValue = {
-    "-platform", "-platformpluginpath", "-platformtheme", "-display", "-style", "-stylesheet",
-    "-qwindowgeometry", "-qwindowtitle", "-qwindowicon", "-plugin", "-session"};
-constexpr std::array<std::string_view, 5> kQtFlags = {"-reverse", "-nograb", "-dograb", "-sync",
-                                                        "-widgetcount"};
+    "-platform",        "-platformpluginpath", "-platformtheme", "-display", "-style",  "-stylesheet",
+    "-qwindowgeometry", "-qwindowtitle",       "-qwindowicon",   "-plugin",  "-session"};
+constexpr std::array<std::string_view, 5> kQtFlags = {"-reverse", "-nograb", "-dograb", "-sync", "-widgetcount"};
 
 bool contains(auto const& list, std::string_view name) {
   return std::find(list.begin(), list.end(), name) != list.end();

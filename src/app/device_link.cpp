@@ -31,7 +31,12 @@ constexpr std::chrono::milliseconds kExitSendWait{500};
 // Runs `call` on `self`'s thread later, unless the object is gone by then.
 template <class Call>
 void postTo(const QPointer<DeviceLink>& self, Call call) {
-  QMetaObject::invokeMethod(self.data(), [self, call] { if (self) call(*self); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      self.data(),
+      [self, call] {
+        if (self) call(*self);
+      },
+      Qt::QueuedConnection);
 }
 
 }  // namespace
@@ -54,8 +59,8 @@ DeviceLink::DeviceLink(AppModel& model, HidBackend& backend, DesktopPointer& poi
     : QObject(parent),
       model_(model),
       backend_(backend),
-      pointer_(std::make_unique<DesktopPointerSession>(pointer, model.ini,
-                                                       model.runtime.paths.desktopPointerFilePath())),
+      pointer_(
+          std::make_unique<DesktopPointerSession>(pointer, model.ini, model.runtime.paths.desktopPointerFilePath())),
       launcher_(launcher),
       udevRulePath_(std::move(udevRulePath)),
       parts_(std::make_unique<DeviceLinkParts>()) {}
@@ -110,9 +115,7 @@ DeviceLink::ScanResult DeviceLink::scan() {
   // into an object that is already gone.
   QPointer<DeviceLink> self(this);
   DeviceCallbacks callbacks{
-      [self](const WriteCheck& saved) {
-        postTo(self, [saved](DeviceLink& link) { Q_EMIT link.dpiChanged(saved); });
-      },
+      [self](const WriteCheck& saved) { postTo(self, [saved](DeviceLink& link) { Q_EMIT link.dpiChanged(saved); }); },
       [self] {
         postTo(self, [](DeviceLink& link) {
           if (link.removedSignalled_) return;
@@ -177,7 +180,8 @@ void DeviceLink::sendAppliedButtons() {
   if (!parts_->sends) return;  // no mouse: it gets configuration 6 when it appears
   SendQueue* sends = parts_->sends.get();
   sends->post([this, sends, reports] {
-    (void)sendApplyReports(reports, kApplyButtonFunctions, parts_->channel, nullptr, [sends] { return sends->stopping(); });
+    (void)sendApplyReports(reports, kApplyButtonFunctions, parts_->channel, nullptr,
+                           [sends] { return sends->stopping(); });
   });
 }
 

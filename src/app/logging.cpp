@@ -39,9 +39,12 @@ void enableVerboseLogging() {
 
 bool CategoryLogSink::enabled(LogLevel level) const {
   switch (level) {
-    case LogLevel::Debug: return category_.isDebugEnabled();
-    case LogLevel::Info: return category_.isInfoEnabled();
-    case LogLevel::Warning: return category_.isWarningEnabled();
+    case LogLevel::Debug:
+      return category_.isDebugEnabled();
+    case LogLevel::Info:
+      return category_.isInfoEnabled();
+    case LogLevel::Warning:
+      return category_.isWarningEnabled();
   }
   return false;
 }
@@ -49,9 +52,15 @@ bool CategoryLogSink::enabled(LogLevel level) const {
 void CategoryLogSink::write(LogLevel level, std::string_view message) {
   const QString text = QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size()));
   switch (level) {
-    case LogLevel::Debug: qCDebug(category_).noquote() << text; break;
-    case LogLevel::Info: qCInfo(category_).noquote() << text; break;
-    case LogLevel::Warning: qCWarning(category_).noquote() << text; break;
+    case LogLevel::Debug:
+      qCDebug(category_).noquote() << text;
+      break;
+    case LogLevel::Info:
+      qCInfo(category_).noquote() << text;
+      break;
+    case LogLevel::Warning:
+      qCWarning(category_).noquote() << text;
+      break;
   }
 }
 

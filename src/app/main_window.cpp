@@ -11,7 +11,6 @@
 #include <QPainter>
 #include <QToolTip>
 
-
 #include "app/about_dialog.hpp"
 #include "app/device_link.hpp"
 #include "app/logging.hpp"
@@ -83,8 +82,13 @@ bool MainWindow::prepareSkin() {
 }
 
 void MainWindow::preparePages() {
-  MacroPageContext pageContext{model_.ini, model_.runtime, model_.macros, model_.layouts, fonts_,
-                               [this] { repaint(true); }, [this](const QString& text) { showMessage(text); }};
+  MacroPageContext pageContext{model_.ini,
+                               model_.runtime,
+                               model_.macros,
+                               model_.layouts,
+                               fonts_,
+                               [this] { repaint(true); },
+                               [this](const QString& text) { showMessage(text); }};
   pageContext.confirm = [this](const QString& text) { confirm(text); };
   pageContext.reportFailure = [this](const QString& text) { reportFailure(text); };
   pageContext.saveMacros = [this](MacroSave why) { return files_.saveMacros(why); };
@@ -143,8 +147,14 @@ void MainWindow::shapeWindow() {
 }
 
 PaintInputs MainWindow::paintInputs() const {
-  return {model_.settings, model_.runtime, model_.layouts, model_.macros, pointerState_,
-          previewLevel(),  previewDark(),  macroPage_ ? macroPage_->recorderView() : RecorderView{},
+  return {model_.settings,
+          model_.runtime,
+          model_.layouts,
+          model_.macros,
+          pointerState_,
+          previewLevel(),
+          previewDark(),
+          macroPage_ ? macroPage_->recorderView() : RecorderView{},
           DesktopPointerView{device_.desktopOffers(PointerSetting::Speed),
                              device_.desktopOffers(PointerSetting::WheelLines)},
           appListEnabled()};
@@ -235,8 +245,8 @@ void MainWindow::applyToMouse(bool announce) {
   ++appliesStarted_;
   const ApplyOutcome outcome = device_.apply(announce);
   if (!outcome.correctedKeys.empty())
-    showMessage(toQString(settingsCorrectedMessage(model_.runtime.language, model_.runtime.currentConfig,
-                                                   outcome.correctedKeys)));
+    showMessage(toQString(
+        settingsCorrectedMessage(model_.runtime.language, model_.runtime.currentConfig, outcome.correctedKeys)));
   settingsSettled();  // what the mouse now has, a repaired left click included
   if (outcome.repairedLeftClick) showMessage(toQString(resources(model_.runtime.language).texts.leftClickRepaired));
   update();
@@ -252,8 +262,7 @@ void MainWindow::applyFinished(const ApplyOutcome& outcome, bool announce) {
   if (outcome.failedGroups != 0)
     failure = toQString(settingsNotSentMessage(language, outcome.failedGroups));
   else if (!outcome.filesSaved)
-    failure = toQString(saveFailedMessage(language, UnsavedWork::AppliedSettings, 0,
-                                          outcome.filesSaved));
+    failure = toQString(saveFailedMessage(language, UnsavedWork::AppliedSettings, 0, outcome.filesSaved));
   Q_EMIT applyAnswered(number, failure);
   if (outcome.failedGroups != 0)
     reportFailure(toQString(settingsNotSentMessage(language, outcome.failedGroups)));
@@ -277,7 +286,8 @@ void MainWindow::showMessage(const QString& text) {
   // The same failure can recur while its box is open (DPI changes on the mouse, say).
   if (messagesToStderr_ || openMessages_.contains(text)) return;
   openMessages_.append(text);
-  QMessageBox box(QMessageBox::NoIcon, QStringLiteral("KOV Glide"), text, QMessageBox::Ok, isVisible() ? this : nullptr);
+  QMessageBox box(QMessageBox::NoIcon, QStringLiteral("KOV Glide"), text, QMessageBox::Ok,
+                  isVisible() ? this : nullptr);
   box.exec();
   openMessages_.removeOne(text);
 }
@@ -361,10 +371,17 @@ void MainWindow::showWindowMenu(const QPoint& globalPos) {
   connect(&menu, &SkinnedMenu::command, this, [&chosen](int id) { chosen = id; });
   menu.exec(globalPos);
   switch (chosen) {
-    case kMenuMinimise: showMinimized(); break;
-    case kMenuClose: closeToTray(); break;
-    case kMenuAbout: showAbout(); break;
-    default: break;
+    case kMenuMinimise:
+      showMinimized();
+      break;
+    case kMenuClose:
+      closeToTray();
+      break;
+    case kMenuAbout:
+      showAbout();
+      break;
+    default:
+      break;
   }
 }
 

@@ -243,7 +243,7 @@ class MainWindow : public QWidget,
   AppListAccess* appList_ = nullptr;
   QPointer<AppListPopup> appListPopup_;
   SettingsSnapshot settledSettings_;  // the working copy as last loaded or applied
-  QStringList openMessages_;                          // texts of the message boxes now open
+  QStringList openMessages_;          // texts of the message boxes now open
   QRegion windowShape_;
   QRegion repaintRegion_;
   QPoint dragOffset_;

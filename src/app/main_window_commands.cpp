@@ -45,8 +45,12 @@ void MainWindow::switchPage(Page page) {
 
 void MainWindow::startPreview() {
   if (!preview_) {
-    preview_ = std::make_unique<LedPreview>(model_.settings, [this] { return shownPage_.load() == Page::Colour; },
-                                            [this] { QMetaObject::invokeMethod(this, [this] { update(); }, Qt::QueuedConnection); });
+    preview_ = std::make_unique<LedPreview>(
+        model_.settings, [this] { return shownPage_.load() == Page::Colour; },
+        [this] {
+          QMetaObject::invokeMethod(
+              this, [this] { update(); }, Qt::QueuedConnection);
+        });
   }
   preview_->start();
 }
@@ -75,8 +79,9 @@ void MainWindow::openPicker(int slot) {
   pointerState_.pressed = false;  // the warning may take the release
   if (!images_ || slot < 0 || slot >= kButtonSlots) return;
   if (pickers_ == nullptr) {
-    pickers_ = new PickerController(this, PickerContext{*images_, fonts_, model_.layouts, model_.macros, model_.settings,
-                                                        [this] { return model_.runtime.language.load(); }});
+    pickers_ =
+        new PickerController(this, PickerContext{*images_, fonts_, model_.layouts, model_.macros, model_.settings,
+                                                 [this] { return model_.runtime.language.load(); }});
     connect(pickers_, &PickerController::assigned, this, [this] { update(); });
   }
   // Just below the slot, at its left edge.
@@ -136,11 +141,11 @@ void MainWindow::restoreDefaults() {
   if (!images_ || restoreQuestion_) return;
   const ConfirmTexts& texts = resources(model_.runtime.language).fileMessages.restoreQuestion;
   // Only an explicit yes goes on.
-  restoreQuestion_ = openQuestion(
-      WarningTexts{toQString(texts.confirm), toQString(texts.cancel), toQString(texts.message)}, WarningAnswers::Two,
-      [this](int result) {
-        if (result == WarningDialog::kConfirm) restoreDefaultsConfirmed();
-      });
+  restoreQuestion_ =
+      openQuestion(WarningTexts{toQString(texts.confirm), toQString(texts.cancel), toQString(texts.message)},
+                   WarningAnswers::Two, [this](int result) {
+                     if (result == WarningDialog::kConfirm) restoreDefaultsConfirmed();
+                   });
 }
 
 WarningDialog* MainWindow::openQuestion(WarningTexts texts, WarningAnswers answers, std::function<void(int)> answered) {
@@ -170,12 +175,12 @@ void MainWindow::askBeforeMacroImport() {
   if (!images_ || importQuestion_ || !macroPage_) return;
   const ConfirmTexts& texts = resources(model_.runtime.language).macroSlots.importQuestion;
   // Only an explicit yes goes on.
-  importQuestion_ = openQuestion(
-      WarningTexts{toQString(texts.confirm), toQString(texts.cancel), toQString(texts.message)}, WarningAnswers::Two,
-      [this](int result) {
-        importQuestion_ = nullptr;  // answered: the next import asks again
-        if (result == WarningDialog::kConfirm && macroPage_) macroPage_->command(MacroCommand::Import);
-      });
+  importQuestion_ =
+      openQuestion(WarningTexts{toQString(texts.confirm), toQString(texts.cancel), toQString(texts.message)},
+                   WarningAnswers::Two, [this](int result) {
+                     importQuestion_ = nullptr;  // answered: the next import asks again
+                     if (result == WarningDialog::kConfirm && macroPage_) macroPage_->command(MacroCommand::Import);
+                   });
 }
 
 WarningDialog* MainWindow::importQuestion() const { return importQuestion_; }

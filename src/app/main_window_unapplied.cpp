@@ -23,14 +23,15 @@ void MainWindow::askBeforeDropping(std::function<void()> then) {
     return;
   }
   pointerState_.pressed = false;  // the question takes the release
-  unappliedQuestion_ = openQuestion(
-      WarningDialog::questionTexts(model_.layouts, toQString(resources(model_.runtime.language).texts.unappliedQuestion)),
-      WarningAnswers::Three, [this, then = std::move(then)](int result) {
-        if (exit_.done()) return;
-        if (result == WarningDialog::kConfirm) applyToMouse(true);
-        if (result == WarningDialog::kConfirm || result == WarningDialog::kDiscard) then();
-        update();
-      });
+  unappliedQuestion_ =
+      openQuestion(WarningDialog::questionTexts(model_.layouts,
+                                                toQString(resources(model_.runtime.language).texts.unappliedQuestion)),
+                   WarningAnswers::Three, [this, then = std::move(then)](int result) {
+                     if (exit_.done()) return;
+                     if (result == WarningDialog::kConfirm) applyToMouse(true);
+                     if (result == WarningDialog::kConfirm || result == WarningDialog::kDiscard) then();
+                     update();
+                   });
 }
 
 void MainWindow::selectConfiguration(int n) {

@@ -28,9 +28,9 @@ bool QtTranslations::use(Language language) {
     // Qt's texts are English by themselves: only another language misses its file.
     if (language != Language::English && !toldMissing_) {
       reportToUser(
-                   "Qt's translations for %s are not installed in %s (Debian: qt6-translations-l10n); "
-                   "file dialogs and message boxes stay in English",
-                   qPrintable(locale), qPrintable(folder));
+          "Qt's translations for %s are not installed in %s (Debian: qt6-translations-l10n); "
+          "file dialogs and message boxes stay in English",
+          qPrintable(locale), qPrintable(folder));
       toldMissing_ = true;
     }
     return false;

@@ -17,8 +17,7 @@
 
 namespace kov {
 
-StartUp::StartUp(const Parts& parts)
-    : parts_(parts), createdAt_(std::filesystem::file_time_type::clock::now()) {}
+StartUp::StartUp(const Parts& parts) : parts_(parts), createdAt_(std::filesystem::file_time_type::clock::now()) {}
 
 bool StartUp::run() {
   if (!prepareFiles()) return false;
@@ -72,8 +71,7 @@ bool StartUp::prepareFiles() {
     qCDebug(lcFiles, "%s was open to other users (mode %04o): made 0700, yours alone", paths.userFolder.c_str(),
             *files.folderModeBefore);
   if (files.staleTemporariesRemoved > 0)
-    reportToUser("removed %d temporary file(s) left by an interrupted save",
-                 files.staleTemporariesRemoved);
+    reportToUser("removed %d temporary file(s) left by an interrupted save", files.staleTemporariesRemoved);
   if (!files.damagedKeptAs.empty())
     messages.showMessage(toQString(settingsDamagedMessage(language, paths.configFilePath(), files.damagedKeptAs)));
   for (const auto& kept : files.damagedMacroFiles)

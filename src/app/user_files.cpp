@@ -33,8 +33,9 @@ void UserFiles::loadConfiguration(std::int32_t section, std::int32_t factoryProf
   const ProfileLoad load =
       loadProfile(model_.ini, factorySourceOf(runtime), section, factoryProfile, fileTimeStamp(), model_.settings);
   if (load.missingKeys.empty()) return;
-  messages_.showMessage(toQString(settingsCompletedMessage(runtime.language, runtime.configFilePath(), configSectionName(section),
-                                                 factoryProfile, load.missingKeys, load.keptAs)));
+  messages_.showMessage(
+      toQString(settingsCompletedMessage(runtime.language, runtime.configFilePath(), configSectionName(section),
+                                         factoryProfile, load.missingKeys, load.keptAs)));
   if (load.keptAs && !load.keptAs->empty() && !load.saved)
     reportSaveFailure(UnsavedWork::Profile, runtime.configFilePath(), section, load.saved);
 }
@@ -45,7 +46,8 @@ void UserFiles::loadUserMacros() {
   const UserMacroFile::Loaded loaded = macroFile_.load(model_.ini, path, model_.macros, fileTimeStamp());
   if (loaded.read.status == MacroFileStatus::Missing) messages_.showMessage(toQString(kMissingFileMessage));
   if (loaded.read.status == MacroFileStatus::Damaged)
-    messages_.showMessage(toQString(macroFileDamagedMessage(language, path, loaded.read.skipped, loaded.keptAs, loaded.rewritten)));
+    messages_.showMessage(
+        toQString(macroFileDamagedMessage(language, path, loaded.read.skipped, loaded.keptAs, loaded.rewritten)));
   if (loaded.read.status != MacroFileStatus::Unreadable) return;
   // No macro file at all (damaged since the start-up checked it): once it is kept aside, the
   // shipped copy takes its place, as at start-up.
@@ -64,9 +66,11 @@ void UserFiles::loadMacros() {
   const MacroFileRead read = readConstMacroFile(model_.ini, path, model_.macros);
   if (read.status == MacroFileStatus::Missing) messages_.showMessage(toQString(kMissingFileMessage));
   if (read.status == MacroFileStatus::Damaged)
-    messages_.showMessage(toQString(macroFileDamagedMessage(model_.runtime.language, path, read.skipped, std::nullopt, false)));
+    messages_.showMessage(
+        toQString(macroFileDamagedMessage(model_.runtime.language, path, read.skipped, std::nullopt, false)));
   if (read.status == MacroFileStatus::Unreadable)  // moved aside at start-up unless it could not be
-    messages_.showMessage(toQString(macroFileUnreadableMessage(model_.runtime.language, path, {}, MacroFileReplacement::None)));
+    messages_.showMessage(
+        toQString(macroFileUnreadableMessage(model_.runtime.language, path, {}, MacroFileReplacement::None)));
 }
 
 bool UserFiles::saveMacros(MacroSave why) {
@@ -78,7 +82,8 @@ bool UserFiles::saveMacros(MacroSave why) {
     return true;
   }
   if (why == MacroSave::BeforeImport)
-    messages_.showMessage(toQString(unsavedMacrosBlockMessage(language, BlockedByUnsavedMacros::MacroImport, macroFile_.path())));
+    messages_.showMessage(
+        toQString(unsavedMacrosBlockMessage(language, BlockedByUnsavedMacros::MacroImport, macroFile_.path())));
   else if (windowClosing_)  // the window goes away: a line in it would not be seen
     messages_.showMessage(toQString(saveFailedMessage(language, UnsavedWork::Macros, 0, saved)));
   else
@@ -111,9 +116,9 @@ std::optional<UserFiles::Restored> UserFiles::restoreDefaults() {
   restored.settingsSaved =
       restoreDefaultSettings(model_.ini, factorySourceOf(runtime), runtime.currentConfig, model_.settings, &completed);
   for (const SectionCompletion& section : completed)
-    messages_.showMessage(toQString(settingsCompletedMessage(language, config, section.section, section.factoryProfile,
-                                                             section.missingKeys,
-                                                             config + std::string(kRestoreBackupSuffix))));
+    messages_.showMessage(
+        toQString(settingsCompletedMessage(language, config, section.section, section.factoryProfile,
+                                           section.missingKeys, config + std::string(kRestoreBackupSuffix))));
   if (readUserMacroFile(model_.ini, runtime.paths.defaultMacroFilePath(language), model_.macros).status ==
       MacroFileStatus::Missing)
     messages_.showMessage(toQString(kMissingFileMessage));
@@ -129,8 +134,8 @@ void UserFiles::reportRestoreFailures(const Restored& restored) {
 
 bool UserFiles::saveMacrosBeforeLanguageSwitch() {
   if (!macroFile_.unsaved(model_.macros) || macroFile_.save(model_.ini, model_.macros)) return true;
-  messages_.showMessage(toQString(unsavedMacrosBlockMessage(model_.runtime.language,
-                                                            BlockedByUnsavedMacros::LanguageSwitch, macroFile_.path())));
+  messages_.showMessage(toQString(
+      unsavedMacrosBlockMessage(model_.runtime.language, BlockedByUnsavedMacros::LanguageSwitch, macroFile_.path())));
   return false;
 }
 
@@ -145,8 +150,8 @@ void UserFiles::saveConfiguration() {
 
 void UserFiles::importSettings(QWidget* parent) {
   const Language language = model_.runtime.language;
-  const QString file = QFileDialog::getOpenFileName(parent, QString(), QString::fromStdString(model_.runtime.paths.userFolder),
-                                                    profileFilter(language));
+  const QString file = QFileDialog::getOpenFileName(
+      parent, QString(), QString::fromStdString(model_.runtime.paths.userFolder), profileFilter(language));
   if (file.isEmpty()) return;
   std::string_view refusedKey;
   const ImportResult result = kov::importSettings(model_.ini, file.toStdString(), model_.settings, &refusedKey);

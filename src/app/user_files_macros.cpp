@@ -42,7 +42,7 @@ UserFiles::FollowedSlots UserFiles::followMacroSlots(const MacroSlotChange& chan
       runtime.language, change.kind, lost, runtime.currentConfig,
       [&namesBefore](int macro) {
         return macro >= 0 && macro < static_cast<int>(namesBefore.size()) ? namesBefore[static_cast<std::size_t>(macro)]
-                                                                           : std::string();
+                                                                          : std::string();
       },
       [this](std::int32_t code) { return slotLabel(code, model_.layouts, model_.macros); });
   if (!file.saved) {

@@ -108,7 +108,7 @@ class WindowKeyboard : public QObject {
   KeyboardContext context_;
   std::optional<PageControl> focused_;
   bool markShown_ = false;
-  int pendingKey_ = 0;  // Space or Enter pressed on a control: it acts on the release
+  int pendingKey_ = 0;            // Space or Enter pressed on a control: it acts on the release
   Page listedPage_ = Page::Main;  // the page assistive technology was last shown
 };
 

@@ -54,7 +54,8 @@ TEST_F(ShippedData, EveryConfigurationLoadsIntoTheRangesTheWindowProduces) {
   EXPECT_LE(current, 5);
 
   MacroStore macros;
-  ASSERT_EQ(readUserMacroFile(ini, paths.defaultMacroFilePath(Language::English), macros).status, MacroFileStatus::Read);
+  ASSERT_EQ(readUserMacroFile(ini, paths.defaultMacroFilePath(Language::English), macros).status,
+            MacroFileStatus::Read);
   const int userMacroCount = macros.userMacroCount;
 
   struct Section {
@@ -63,8 +64,16 @@ TEST_F(ShippedData, EveryConfigurationLoadsIntoTheRangesTheWindowProduces) {
     Language language;
   };
   constexpr Language cn = Language::Chinese;
-  const Section sections[] = {{1, false, cn}, {2, false, cn}, {3, false, cn}, {4, false, cn}, {5, false, cn},
-                              {6, false, cn}, {2, true, cn},  {3, true, cn},  {4, true, cn},  {5, true, cn},
+  const Section sections[] = {{1, false, cn},
+                              {2, false, cn},
+                              {3, false, cn},
+                              {4, false, cn},
+                              {5, false, cn},
+                              {6, false, cn},
+                              {2, true, cn},
+                              {3, true, cn},
+                              {4, true, cn},
+                              {5, true, cn},
                               {5, true, Language::English}};
   const IniDocument doc = ini.read(config);
   for (const auto& sec : sections) {
@@ -101,7 +110,8 @@ TEST_F(ShippedData, FactoryProfilesAreDistinct) {
     loadSettings(ini, paths.configFilePath(), n, true, Language::Chinese, s);
     std::string key;
     for (const auto& code : s.buttonFunction) key += std::to_string(code) + ",";
-    EXPECT_TRUE(seen.emplace(key, "CfgReset" + std::to_string(n)).second) << "CfgReset" << n << " repeats " << seen[key];
+    EXPECT_TRUE(seen.emplace(key, "CfgReset" + std::to_string(n)).second)
+        << "CfgReset" << n << " repeats " << seen[key];
   }
 }
 
@@ -109,13 +119,16 @@ TEST_F(ShippedData, EveryShippedMacroDecodesToNamedKeys) {
   MacroStore store;
   ASSERT_EQ(readConstMacroFile(ini, paths.constMacroFilePath(), store).status, MacroFileStatus::Read);
   EXPECT_EQ(store.constMacroCount, kMaxConstMacros);
-  for (int i = 0; i < store.constMacroCount; ++i) expectValidMacro(*store.constMacro(i), "constMacro " + std::to_string(i));
+  for (int i = 0; i < store.constMacroCount; ++i)
+    expectValidMacro(*store.constMacro(i), "constMacro " + std::to_string(i));
 
-  for (const std::string& file : {paths.userMacroFilePath(Language::Chinese), paths.userMacroFilePath(Language::English), paths.defaultMacroFilePath(Language::Chinese),
-                                  paths.defaultMacroFilePath(Language::English)}) {
+  for (const std::string& file :
+       {paths.userMacroFilePath(Language::Chinese), paths.userMacroFilePath(Language::English),
+        paths.defaultMacroFilePath(Language::Chinese), paths.defaultMacroFilePath(Language::English)}) {
     ASSERT_EQ(readUserMacroFile(ini, file, store).status, MacroFileStatus::Read) << file;
     EXPECT_GT(store.userMacroCount, 0) << file;
-    for (int i = 0; i < store.userMacroCount; ++i) expectValidMacro(*store.userMacro(i), file + " #" + std::to_string(i));
+    for (int i = 0; i < store.userMacroCount; ++i)
+      expectValidMacro(*store.userMacro(i), file + " #" + std::to_string(i));
   }
 }
 

@@ -33,7 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     while (lineStart < reply.size()) {
       const std::size_t lineEnd = reply.find('\n', lineStart);
       const bool last = lineEnd + 1 == reply.size();
-      const bool isFinal = kov::vmouse::isFinalReplyLine(std::string_view(reply).substr(lineStart, lineEnd - lineStart));
+      const bool isFinal =
+          kov::vmouse::isFinalReplyLine(std::string_view(reply).substr(lineStart, lineEnd - lineStart));
       kov::fuzz::check(isFinal == last, "a data line reads as a final line, or the last line is not final");
       finals += isFinal ? 1 : 0;
       lineStart = lineEnd + 1;

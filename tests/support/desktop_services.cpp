@@ -35,9 +35,9 @@ void stop(QProcess& process) {
 PrivateXServer::PrivateXServer() {
   if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty()) return;
   // Xvfb picks a free display number and prints it on the descriptor given: stdout here.
-  process_.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                                         QStringLiteral("0"), QStringLiteral("640x480x24"),
-                                         QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+  process_.start(QStringLiteral("Xvfb"),
+                 {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+                  QStringLiteral("640x480x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
   const QString number = firstLine(process_);
   if (!number.isEmpty()) display_ = ":" + number.toStdString();
 }

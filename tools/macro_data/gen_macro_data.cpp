@@ -21,8 +21,8 @@ namespace {
 using kov::MacroRecord;
 
 // Windows virtual-key codes, the form the macro files carry.
-constexpr std::uint8_t kVkTab = 0x09, kVkReturn = 0x0D, VK_SNAPSHOT = 0x2C, kVkLcontrol = 0xA2,
-                       kVkLshift = 0xA0, VK_LMENU = 0xA4, MOUSE_LEFT = 240;
+constexpr std::uint8_t kVkTab = 0x09, kVkReturn = 0x0D, VK_SNAPSHOT = 0x2C, kVkLcontrol = 0xA2, kVkLshift = 0xA0,
+                       VK_LMENU = 0xA4, MOUSE_LEFT = 240;
 constexpr std::uint16_t kKeyDelay = 30;
 
 struct MacroBuilder {

@@ -25,7 +25,8 @@ int main(int argc, char** argv) {
     const auto files = kov::skin::writeSkinSet(kov::skin::describeSkin(), argv[1]);
     std::cout << "kov_gen_skin: wrote " << files.size() << " files under " << argv[1] << "\n";
     if (argc == 3)
-      for (const auto& f : kov::skin::writeMontages(argv[1], argv[2])) std::cout << "kov_gen_skin: wrote " << f.string() << "\n";
+      for (const auto& f : kov::skin::writeMontages(argv[1], argv[2]))
+        std::cout << "kov_gen_skin: wrote " << f.string() << "\n";
   } catch (const std::exception& e) {
     std::cerr << "kov_gen_skin: " << e.what() << "\n";
     return 1;

@@ -10,7 +10,9 @@ namespace {
 
 using namespace palette;
 
-QPen hairPen(const QColor& c, double width = 1.0) { return QPen(c, width, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin); }
+QPen hairPen(const QColor& c, double width = 1.0) {
+  return QPen(c, width, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
+}
 
 // The common button body: dark at rest, an accent outline when lit, a crimson fill when
 // pressed (red captions stay readable on it).

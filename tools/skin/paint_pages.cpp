@@ -106,7 +106,6 @@ void paintWindowBase(QPainter& p) {
 
 // ---- Main page ------------------------------------------------------------------------
 
-
 void paintLeaderLines(QPainter& p, const SkinDescription& skin, const MouseArt& mouse) {
   p.save();
   for (int s = 0; s < kButtonSlots; ++s) {
@@ -115,8 +114,8 @@ void paintLeaderLines(QPainter& p, const SkinDescription& skin, const MouseArt& 
     const double y = r.y + r.height / 2.0;
     const QPointF start(leftColumn ? r.x + r.width + 3 : r.x - 3, y);
     const QPointF end = mouse.anchor(s);
-    const QPointF elbow(leftColumn ? end.x() - std::abs(end.y() - y) * 0.5 - 14 : end.x() + std::abs(end.y() - y) * 0.5 + 14,
-                        y);
+    const QPointF elbow(
+        leftColumn ? end.x() - std::abs(end.y() - y) * 0.5 - 14 : end.x() + std::abs(end.y() - y) * 0.5 + 14, y);
     p.setPen(QPen(QColor(88, 96, 112), 1));
     p.setBrush(Qt::NoBrush);
     p.drawPolyline(QPolygonF({start, elbow, end}));
@@ -188,7 +187,8 @@ void paintAdvancedBackground(QPainter& p, const SkinDescription& skin) {
   paintCard(p, QRectF(20, 104, 432, 436));
   paintCard(p, QRectF(464, 104, 316, 436));
   using A = AdvancedElement;
-  for (A i : {A::MacrosHeading, A::StepsHeading, A::PointerHeading, A::WheelHeading, A::FireHeading, A::PlaybackHeading})
+  for (A i :
+       {A::MacrosHeading, A::StepsHeading, A::PointerHeading, A::WheelHeading, A::FireHeading, A::PlaybackHeading})
     paintHeadingBand(p, skin.advanced[i].rect);
   for (const NamedBox* box : {&skin.macroList, &skin.nameEdit, &skin.stepList, &skin.repeatEdit})
     paintControlField(p, box->rect);
@@ -250,8 +250,8 @@ QImage renderPage(const SkinDescription& skin, Page page, State state, int scale
   switch (page) {
     case Page::Main:
       paintMainBackground(p, skin);
-      paintElements(p, skin.main, static_cast<int>(MainElement::LastCommon) + 1, static_cast<int>(kMainElementCount) - 1,
-                    state);
+      paintElements(p, skin.main, static_cast<int>(MainElement::LastCommon) + 1,
+                    static_cast<int>(kMainElementCount) - 1, state);
       paintLeaderLines(p, skin, MouseArt(toRectF(mainMouseFrame())));
       break;
     case Page::Advanced:

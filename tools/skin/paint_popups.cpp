@@ -18,11 +18,14 @@ void paintRow(QPainter& p, const QRectF& band, State s, bool category, bool grou
   // Separator on the band's first pixel line: the extra line below the last row shows the
   // separator of the next band, which closes the picker at any row count.
   if (s == State::Normal) {
-    fillVertical(p, [&] {
-      QPainterPath path;
-      path.addRect(band);
-      return path;
-    }(), QColor(24, 27, 34), QColor(17, 19, 24));
+    fillVertical(
+        p,
+        [&] {
+          QPainterPath path;
+          path.addRect(band);
+          return path;
+        }(),
+        QColor(24, 27, 34), QColor(17, 19, 24));
   } else {
     QLinearGradient g(band.topLeft(), band.topRight());
     g.setColorAt(0, s == State::Down ? QColor(120, 14, 36) : QColor(70, 16, 30));
@@ -44,17 +47,23 @@ void paintRow(QPainter& p, const QRectF& band, State s, bool category, bool grou
 
 int pickerWidth(Picker picker) {
   switch (picker) {
-    case Picker::Main: return kPickerWidth;
-    case Picker::Category: return kCategoryWidth;
-    case Picker::Applications: return kAppListWidth;
+    case Picker::Main:
+      return kPickerWidth;
+    case Picker::Category:
+      return kCategoryWidth;
+    case Picker::Applications:
+      return kAppListWidth;
   }
   return kPickerWidth;
 }
 int pickerRows(Picker picker) {
   switch (picker) {
-    case Picker::Main: return kPickerRows;
-    case Picker::Category: return kCategoryRows;
-    case Picker::Applications: return kAppListRows;
+    case Picker::Main:
+      return kPickerRows;
+    case Picker::Category:
+      return kCategoryRows;
+    case Picker::Applications:
+      return kAppListRows;
   }
   return kPickerRows;
 }

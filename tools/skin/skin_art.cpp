@@ -30,9 +30,7 @@ QPainterPath mainWindowShape() {
   return path;
 }
 
-QPainterPath warningShape() {
-  return bevelledRect(QRectF(0, 0, kWarningWidth, kWarningHeight), 18);
-}
+QPainterPath warningShape() { return bevelledRect(QRectF(0, 0, kWarningWidth, kWarningHeight), 18); }
 
 // ---- The mouse ------------------------------------------------------------------------
 

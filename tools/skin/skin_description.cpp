@@ -29,12 +29,12 @@ ElementRect mouseButtonRect(ElementRect frame, int slot) {
   // button), back (the rear one), DPI. The rectangles leave gaps between the buttons so that
   // lighting one never lights part of another.
   static constexpr ElementRect parts[6] = {
-      {0, 0, 58, 92},    // left button
-      {72, 0, 58, 92},   // right button
-      {58, 12, 14, 50},  // wheel
-      {-5, 102, 14, 38}, // front thumb button
-      {-5, 142, 14, 38}, // rear thumb button
-      {58, 64, 14, 26},  // DPI button behind the wheel
+      {0, 0, 58, 92},     // left button
+      {72, 0, 58, 92},    // right button
+      {58, 12, 14, 50},   // wheel
+      {-5, 102, 14, 38},  // front thumb button
+      {-5, 142, 14, 38},  // rear thumb button
+      {58, 64, 14, 26},   // DPI button behind the wheel
   };
   const ElementRect& p = parts[slot];
   return {frame.x + p.x, frame.y + p.y, p.width, p.height};

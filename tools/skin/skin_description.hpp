@@ -33,15 +33,16 @@ inline constexpr int kWarningHeight = 200;
 // How an element is drawn in the state images. Text elements have no look of their own: the
 // program draws their caption over whatever the images show.
 enum class Look {
-  None,          // empty element (0, 0, 0, 0)
-  Text,          // caption only
-  Logo,          // wordmark, lit on hover (link to the maker's page)
-  Chip,          // small header button with a caption (language)
+  None,  // empty element (0, 0, 0, 0)
+  Text,  // caption only
+  Logo,  // wordmark, lit on hover (link to the maker's page)
+  Chip,  // small header button with a caption (language)
   Minimise,
   Close,
   Tab,
   Button,        // ordinary push button
-  AccentButton,  // the one outstanding button of a window (apply, record, confirm); variant = kAccentPlain or kAccentRecord
+  AccentButton,  // the one outstanding button of a window (apply, record, confirm); variant = kAccentPlain or
+                 // kAccentRecord
   Slot,          // a button slot's function label; variant = slot 0..5
   MousePart,     // a button of the mouse drawing; variant = slot 0..5
   LevelMarker,   // current DPI level: the light inside the level's selector; variant = level

@@ -60,8 +60,8 @@ void describeMainPage(ElementTable& m) {
     const char* cn;
   };
   static constexpr SlotPlace places[6] = {
-      {0, 60, 0, "Left button", "左键"},      {1, 540, 0, "Right button", "右键"},
-      {2, 540, 1, "Wheel button", "滚轮键"},  {3, 60, 1, "Front side button", "前侧键"},
+      {0, 60, 0, "Left button", "左键"},        {1, 540, 0, "Right button", "右键"},
+      {2, 540, 1, "Wheel button", "滚轮键"},    {3, 60, 1, "Front side button", "前侧键"},
       {4, 60, 2, "Rear side button", "后侧键"}, {5, 540, 2, "DPI button", "DPI 键"},
   };
   for (const auto& p : places) {

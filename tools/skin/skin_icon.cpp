@@ -39,7 +39,8 @@ QPainterPath line(QPointF a, QPointF b) {
 std::vector<IconShape> iconShapes() {
   const QColor accent = palette::kAccent;
   std::vector<IconShape> shapes;
-  shapes.push_back({rounded(QRectF(8, 8, 240, 240), 52), QColor(40, 45, 56), QColor(10, 11, 15), QColor(58, 64, 78), 4});
+  shapes.push_back(
+      {rounded(QRectF(8, 8, 240, 240), 52), QColor(40, 45, 56), QColor(10, 11, 15), QColor(58, 64, 78), 4});
 
   const MouseArt mouse(QRectF(104, 34, 104, 176));
   // Glow: the outline stroked wide and faint, then narrower.
@@ -89,8 +90,8 @@ std::string svgPath(const QPainterPath& path) {
     } else if (e.isCurveTo()) {
       const QPainterPath::Element c2 = path.elementAt(i + 1);
       const QPainterPath::Element end = path.elementAt(i + 2);
-      d += "C" + number(e.x) + " " + number(e.y) + " " + number(c2.x) + " " + number(c2.y) + " " + number(end.x) +
-           " " + number(end.y);
+      d += "C" + number(e.x) + " " + number(e.y) + " " + number(c2.x) + " " + number(c2.y) + " " + number(end.x) + " " +
+           number(end.y);
       i += 2;
     }
   }
@@ -146,10 +147,10 @@ std::string iconSvg() {
     if (s.fillTop.isValid() && s.fillBottom.isValid()) {
       const QRectF b = s.path.boundingRect();
       const std::string id = "g" + std::to_string(gradient++);
-      defs += "    <linearGradient id=\"" + id + "\" gradientUnits=\"userSpaceOnUse\" x1=\"0\" y1=\"" + number(b.top()) +
-              "\" x2=\"0\" y2=\"" + number(b.bottom()) + "\">\n" + "      <stop offset=\"0\" stop-color=\"" +
-              hex(s.fillTop) + "\"/>\n" + "      <stop offset=\"1\" stop-color=\"" + hex(s.fillBottom) + "\"/>\n" +
-              "    </linearGradient>\n";
+      defs += "    <linearGradient id=\"" + id + "\" gradientUnits=\"userSpaceOnUse\" x1=\"0\" y1=\"" +
+              number(b.top()) + "\" x2=\"0\" y2=\"" + number(b.bottom()) + "\">\n" +
+              "      <stop offset=\"0\" stop-color=\"" + hex(s.fillTop) + "\"/>\n" +
+              "      <stop offset=\"1\" stop-color=\"" + hex(s.fillBottom) + "\"/>\n" + "    </linearGradient>\n";
       attrs += " fill=\"url(#" + id + ")\"";
     } else if (s.fillTop.isValid()) {
       attrs += " fill=\"" + hex(s.fillTop) + "\"";

@@ -41,10 +41,15 @@ struct MontageLanguage {
 MontageLanguage montageLanguage(Language language) {
   switch (language) {
     case Language::Chinese:
-      return {"WenQuanYi Zen Hei", "WenQuanYi Zen Hei", 9,
-              {"按键与 DPI", "宏与速度", "灯光效果", "功能选择菜单与左键警告"}, "skin-cn.png"};
+      return {"WenQuanYi Zen Hei",
+              "WenQuanYi Zen Hei",
+              9,
+              {"按键与 DPI", "宏与速度", "灯光效果", "功能选择菜单与左键警告"},
+              "skin-cn.png"};
     case Language::English:
-      return {"DejaVu Sans Mono", "DejaVu Sans", 7.5,
+      return {"DejaVu Sans Mono",
+              "DejaVu Sans",
+              7.5,
               {"Buttons & DPI", "Macros & speed", "Lighting", "Function pickers and the left-button warning"},
               "skin-en.png"};
   }
@@ -178,13 +183,15 @@ QImage Composer::mainPage() const {
     const int level = positionInRun(i, MainElement::FirstDpiCaption, kDpiLevels);
     if (slot >= 0) {
       const int code = functions[slot];
-      leftAligned(p, layouts_.functionNames[static_cast<std::size_t>(code - 1)], rects[idx], i == hover ? kRed : kWhite);
+      leftAligned(p, layouts_.functionNames[static_cast<std::size_t>(code - 1)], rects[idx],
+                  i == hover ? kRed : kWhite);
     } else if (level >= 0) {
       p.setFont(font(look_.dpiCaptionPoints));
       centred(p, layouts_.mainElementTexts[idx], rects[idx], dpiEnabled[level] ? kRed : kGrey);
       p.setFont(font(10));
     } else {
-      centred(p, layouts_.mainElementTexts[idx], rects[idx], i == static_cast<int>(MainElement::Model) ? kYellow : kWhite);
+      centred(p, layouts_.mainElementTexts[idx], rects[idx],
+              i == static_cast<int>(MainElement::Model) ? kYellow : kWhite);
     }
   }
   p.end();
@@ -204,7 +211,8 @@ QImage Composer::advancedPage() const {
   copy(canvas, elementRect(layouts_, pointerSpeedElement(4)), down);
   copy(canvas, elementRect(layouts_, wheelLinesElement(2)), down);
   ElementRect bar = elementRect(layouts_, A::FireBar);
-  bar.width = static_cast<std::int32_t>(static_cast<std::uint32_t>(fireTime) * static_cast<std::uint32_t>(bar.width) / 300u);
+  bar.width =
+      static_cast<std::int32_t>(static_cast<std::uint32_t>(fireTime) * static_cast<std::uint32_t>(bar.width) / 300u);
   copy(canvas, bar, down);
   copy(canvas, elementRect(layouts_, A::LoopMode), down);
   commonStrip(canvas, load("main_over.jpg"), load("main_down.jpg"), MainElement::TabAdvanced, 255);
@@ -285,8 +293,8 @@ QImage Composer::popups() const {
   const QPoint menuAt(40, 150);
   p.drawImage(menuAt, menu, QRect(0, 0, mw, 10 * rh + 1));
   for (int i = 1; i <= 10; ++i)
-    centred(p, layouts_.functionNames[static_cast<std::size_t>(i - 1)],
-            {menuAt.x(), menuAt.y() + (i - 1) * rh, mw, rh}, i == row ? kRed : kWhite);
+    centred(p, layouts_.functionNames[static_cast<std::size_t>(i - 1)], {menuAt.x(), menuAt.y() + (i - 1) * rh, mw, rh},
+            i == row ? kRed : kWhite);
 
   QImage cat = load("advanced menu_normal.jpg");
   const int ch = cat.height() / 12;
@@ -315,7 +323,8 @@ QImage Composer::popups() const {
   for (int y = 0; y < warning.height(); ++y)
     for (int x = 0; x < warning.width(); ++x) {
       const QRgb m = wmask.pixel(x, y);
-      if (!(qRed(m) > 100 && qGreen(m) > 100 && qBlue(m) > 100)) canvas.setPixel(warnAt + QPoint(x, y), warning.pixel(x, y));
+      if (!(qRed(m) > 100 && qGreen(m) > 100 && qBlue(m) > 100))
+        canvas.setPixel(warnAt + QPoint(x, y), warning.pixel(x, y));
     }
   return canvas;
 }

@@ -21,18 +21,18 @@ namespace kov::skin {
 enum class State { Normal, Over, Down };
 
 namespace palette {
-inline const QColor kOutside{0, 0, 0};           // beyond the window's shape (cut by the mask)
-inline const QColor kBase{13, 15, 19};           // window background
+inline const QColor kOutside{0, 0, 0};  // beyond the window's shape (cut by the mask)
+inline const QColor kBase{13, 15, 19};  // window background
 inline const QColor kBaseLow{9, 10, 13};
-inline const QColor kPanel{21, 24, 30};          // cards
+inline const QColor kPanel{21, 24, 30};  // cards
 inline const QColor kPanelHigh{28, 32, 40};
-inline const QColor kField{8, 9, 12};            // sunken fields (child controls, slots)
-inline const QColor kLine{40, 45, 55};           // hairlines and outlines at rest
+inline const QColor kField{8, 9, 12};   // sunken fields (child controls, slots)
+inline const QColor kLine{40, 45, 55};  // hairlines and outlines at rest
 inline const QColor kLineHigh{62, 69, 82};
-inline const QColor kMuted{110, 118, 132};       // symbols at rest
-inline const QColor kBright{232, 236, 242};      // symbols lit
-inline const QColor kAccent{255, 36, 66};        // the one accent colour
-inline const QColor kAccentDeep{92, 10, 24};     // pressed fill: red text stays readable on it
+inline const QColor kMuted{110, 118, 132};    // symbols at rest
+inline const QColor kBright{232, 236, 242};   // symbols lit
+inline const QColor kAccent{255, 36, 66};     // the one accent colour
+inline const QColor kAccentDeep{92, 10, 24};  // pressed fill: red text stays readable on it
 inline const QColor kAccentDark{48, 8, 15};
 }  // namespace palette
 

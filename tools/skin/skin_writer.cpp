@@ -63,7 +63,8 @@ void writeImage(const std::filesystem::path& path, const QImage& img, const char
 std::string layoutFileText(const SkinDescription& skin, SkinLayoutFile file, bool english) {
   switch (file) {
     case SkinLayoutFile::Main: {
-      std::string s = header("main window, function names", english) + buttonPos(skin.main, english) + "\n[FUN_STRING]\n";
+      std::string s =
+          header("main window, function names", english) + buttonPos(skin.main, english) + "\n[FUN_STRING]\n";
       for (std::size_t n = 0; n < skin.functionNames.size(); ++n)
         s += std::to_string(n + 1) + "=" + (english ? skin.functionNames[n].english : skin.functionNames[n].chinese) +
              "\n";
@@ -73,8 +74,8 @@ std::string layoutFileText(const SkinDescription& skin, SkinLayoutFile file, boo
       return header("lighting page", english) + buttonPos(skin.colour, english);
     case SkinLayoutFile::Advanced:
       return header("macro and speed page, child controls", english) + buttonPos(skin.advanced, english) +
-             "\n[EDIT]\n3=" + boxValue(skin.repeatEdit) + "\n4=" + boxValue(skin.nameEdit) + "\n\n[MACRODISPLAY]\n1=" +
-             boxValue(skin.macroList) + "\n2=" + boxValue(skin.stepList) + "\n";
+             "\n[EDIT]\n3=" + boxValue(skin.repeatEdit) + "\n4=" + boxValue(skin.nameEdit) +
+             "\n\n[MACRODISPLAY]\n1=" + boxValue(skin.macroList) + "\n2=" + boxValue(skin.stepList) + "\n";
     case SkinLayoutFile::Warning:
       return header("warning dialogs", english) + buttonPos(skin.warning, english);
   }
@@ -106,9 +107,9 @@ std::vector<std::string> writeSkinSet(const SkinDescription& skin, const std::fi
     Page page;
     State state;
   } pages[] = {
-      {"main_normal", Page::Main, State::Normal},         {"main_over", Page::Main, State::Over},
-      {"main_down", Page::Main, State::Down},             {"advanced_normal", Page::Advanced, State::Normal},
-      {"advanced_over", Page::Advanced, State::Over},     {"advanced_down", Page::Advanced, State::Down},
+      {"main_normal", Page::Main, State::Normal},     {"main_over", Page::Main, State::Over},
+      {"main_down", Page::Main, State::Down},         {"advanced_normal", Page::Advanced, State::Normal},
+      {"advanced_over", Page::Advanced, State::Over}, {"advanced_down", Page::Advanced, State::Down},
   };
   for (const auto& pg : pages) jpeg(pg.name, [&](int scale) { return renderPage(skin, pg.page, pg.state, scale); });
 
@@ -129,7 +130,7 @@ std::vector<std::string> writeSkinSet(const SkinDescription& skin, const std::fi
   jpeg("dpi_slider", [&](int scale) { return renderDpiKnob(skin, scale); });
 
   for (const auto& [prefix, picker] : {std::pair{"menu", Picker::Main}, std::pair{"advanced menu", Picker::Category},
-                                      std::pair{"applications", Picker::Applications}}) {
+                                       std::pair{"applications", Picker::Applications}}) {
     const std::string base = prefix;
     jpeg(base + "_normal", [&](int scale) { return renderPicker(picker, State::Normal, scale); });
     jpeg(base + "_over", [&](int scale) { return renderPicker(picker, State::Over, scale); });
@@ -151,8 +152,8 @@ std::vector<std::string> writeSkinSet(const SkinDescription& skin, const std::fi
   written.push_back("skins/main_mask.jpg");
 
   for (bool english : {true, false}) {
-    for (SkinLayoutFile f : {SkinLayoutFile::Main, SkinLayoutFile::Colour, SkinLayoutFile::Advanced,
-                             SkinLayoutFile::Warning}) {
+    for (SkinLayoutFile f :
+         {SkinLayoutFile::Main, SkinLayoutFile::Colour, SkinLayoutFile::Advanced, SkinLayoutFile::Warning}) {
       const std::string rel = skinLayoutPath("skins", f, english ? Language::English : Language::Chinese);
       writeText(resDir / rel, layoutFileText(skin, f, english));
       written.push_back(rel);

@@ -14,8 +14,8 @@ std::string decodeUtf16Le(std::string_view bytes) {
   std::u16string units;
   units.reserve(bytes.size() / 2);
   for (std::size_t i = 0; i + 1 < bytes.size(); i += 2)
-    units += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
-                                   (static_cast<unsigned char>(bytes[i + 1]) << 8));
+    units +=
+        static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) | (static_cast<unsigned char>(bytes[i + 1]) << 8));
   return utf16ToUtf8(units);
 }
 
@@ -99,8 +99,8 @@ bool IniDocument::isText(std::string_view bytes) {
     std::u16string units;
     units.reserve(bytes.size() / 2);
     for (std::size_t i = 0; i < bytes.size(); i += 2)
-      units += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
-                                     (static_cast<unsigned char>(bytes[i + 1]) << 8));
+      units +=
+          static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) | (static_cast<unsigned char>(bytes[i + 1]) << 8));
     return units.find(u'\0') == std::u16string::npos && isValidUtf16(units);
   }
   return bytes.find('\0') == std::string_view::npos && isValidUtf8(bytes);
@@ -255,12 +255,12 @@ bool IniFiles::exists(const std::string& path) const {
 }
 
 WriteCheck IniFiles::setString(const std::string& path, std::string_view section, std::string_view key,
-                         std::string_view value) {
+                               std::string_view value) {
   return update(path, [&](IniDocument& doc) { return doc.set(section, key, value); });
 }
 
 WriteCheck IniFiles::setStrings(const std::string& path, std::string_view section,
-                          const std::vector<std::pair<std::string, std::string>>& entries) {
+                                const std::vector<std::pair<std::string, std::string>>& entries) {
   return update(path, [&](IniDocument& doc) {
     for (const auto& [key, value] : entries)
       if (!doc.set(section, key, value)) return false;

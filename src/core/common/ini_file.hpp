@@ -136,10 +136,10 @@ class IniFiles {
 
   // WritePrivateProfileString; creates the file, section or key as needed.
   [[nodiscard]] WriteCheck setString(const std::string& path, std::string_view section, std::string_view key,
-                               std::string_view value);
+                                     std::string_view value);
   // Several keys of one section in the given order, as one atomic replacement of the file.
   [[nodiscard]] WriteCheck setStrings(const std::string& path, std::string_view section,
-                                const std::vector<std::pair<std::string, std::string>>& entries);
+                                      const std::vector<std::pair<std::string, std::string>>& entries);
   // Removes one key, as one atomic replacement of the file. ok() when the key is gone
   // (also when it was never there).
   [[nodiscard]] WriteCheck removeString(const std::string& path, std::string_view section, std::string_view key);
@@ -147,11 +147,11 @@ class IniFiles {
   // nothing is written when `change` returns false. fromScratch: the changes start from an
   // empty document whatever the file holds (a file that is kept aside as damaged).
   [[nodiscard]] WriteCheck edit(const std::string& path, const std::function<bool(IniDocument&)>& change,
-                          bool fromScratch = false);
+                                bool fromScratch = false);
 
  private:
   [[nodiscard]] WriteCheck update(const std::string& path, const std::function<bool(IniDocument&)>& edit,
-                            bool fromScratch = false);
+                                  bool fromScratch = false);
 
   FileStore& store_;
   mutable std::mutex mutex_;

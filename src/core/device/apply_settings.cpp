@@ -20,9 +20,8 @@ void settleWorkingCopy(MouseSettings& s, const RuntimeState& runtime, IniFiles& 
   // Nothing the window could not have set reaches the mouse (a hand-edited file, one written by
   // another tool); the working copy keeps what was sent, so the save writes it too.
   const std::int32_t profile = runtime.currentConfig.load();
-  outcome.correctedKeys = keepWithinSettableRange(s, [&](MouseSettings& factory) {
-    (void)loadFactorySettings(ini, factorySourceOf(runtime), profile, factory);
-  });
+  outcome.correctedKeys = keepWithinSettableRange(
+      s, [&](MouseSettings& factory) { (void)loadFactorySettings(ini, factorySourceOf(runtime), profile, factory); });
   // A configuration without the left-click function (an all-zero section, a foreign file)
   // would take the left button away, and every later start would apply it again.
   outcome.repairedLeftClick = ensureLeftClickSlot(s);
@@ -85,7 +84,8 @@ ApplyGroups sendApplyReports(const ApplyReports& r, ApplyGroups groups, CommandC
   };
   if (groups & kApplyButtonFunctions)
     for (int slot = 0; slot < kButtonSlots; ++slot)
-      send(kApplyButtonFunctions, [&] { return channel.sendButtonFunction(r.deviceButton[slot], r.functionCode[slot]); });
+      send(kApplyButtonFunctions,
+           [&] { return channel.sendButtonFunction(r.deviceButton[slot], r.functionCode[slot]); });
   if (groups & kApplyWheelStatus) send(kApplyWheelStatus, [&] { return channel.sendWheelStatus(r.wheelStatus); });
   if (groups & kApplyDpiLevels)
     for (int level = 0; level < kDpiLevels; ++level)

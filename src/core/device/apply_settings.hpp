@@ -37,9 +37,9 @@ struct ApplyOutcome {
   // Keys whose values no control of the window can set: the nearest ones it can were sent and
   // saved instead (keepWithinSettableRange). The window should tell the user.
   std::vector<std::string_view> correctedKeys;
-  int failedSends = 0;          // reports the device refused (all were still attempted)
+  int failedSends = 0;           // reports the device refused (all were still attempted)
   ApplyGroups failedGroups = 0;  // the settings those reports carried
-  WriteCheck filesSaved;        // the settings file took the apply's write, else why not
+  WriteCheck filesSaved;         // the settings file took the apply's write, else why not
 };
 
 // The thirteen reports of an apply, worked out from the working copy on the window's thread so

@@ -39,7 +39,9 @@ SendResult CommandChannel::sendWheelStatus(std::int32_t wheelStatus) {
 
 SendResult CommandChannel::sendFireTime(std::uint16_t fireValue) { return send(wire::FireTimeReport{fireValue}); }
 
-SendResult CommandChannel::sendLedStatus(std::uint8_t lightingCode) { return send(wire::LedStatusReport{lightingCode}); }
+SendResult CommandChannel::sendLedStatus(std::uint8_t lightingCode) {
+  return send(wire::LedStatusReport{lightingCode});
+}
 
 SendResult CommandChannel::sendKeyState(const HeldKeys& heldKeys) { return send(wire::KeyStateReport{heldKeys}); }
 

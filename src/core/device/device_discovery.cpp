@@ -6,9 +6,7 @@ namespace kov {
 
 namespace {
 
-bool isMouse(const HidCollectionInfo& info) {
-  return info.vendorId == kVendorId && info.productId == kProductId;
-}
+bool isMouse(const HidCollectionInfo& info) { return info.vendorId == kVendorId && info.productId == kProductId; }
 
 bool isCollection(const HidCollectionInfo& info, std::uint16_t usagePage) {
   return info.usagePage == usagePage && info.usage == kCollectionUsage;

@@ -19,10 +19,10 @@ constexpr std::size_t kMaxHidInterfaces = 100;
 // Why a mouse that is present cannot be used. The app turns each into its own message.
 enum class DeviceProblem {
   None,
-  NoPermission,        // an open was refused: the user needs the udev rule (uaccess) for 18f8:1286
-  ReportTooLong,       // a report length exceeds kMaxReportBytes: the device is refused, nothing opened
-  OpenFailed,          // an open failed for another reason
-  MissingCollection,   // only one of the two vendor collections was listed
+  NoPermission,       // an open was refused: the user needs the udev rule (uaccess) for 18f8:1286
+  ReportTooLong,      // a report length exceeds kMaxReportBytes: the device is refused, nothing opened
+  OpenFailed,         // an open failed for another reason
+  MissingCollection,  // only one of the two vendor collections was listed
 };
 
 // The result of one scan. Owns the opened collections; the command channel and the device

@@ -18,11 +18,17 @@ InputRead LoggedCollection::readInputReport(std::span<std::uint8_t> buffer) {
   if (!sink_.enabled(LogLevel::Debug)) return read;
   switch (read.status) {
     case InputRead::Status::Report:
-      sink_.write(LogLevel::Debug, name_ + ": input report " + hexBytes(buffer.first(std::min(read.length, buffer.size()))));
+      sink_.write(LogLevel::Debug,
+                  name_ + ": input report " + hexBytes(buffer.first(std::min(read.length, buffer.size()))));
       break;
-    case InputRead::Status::Gone: sink_.write(LogLevel::Debug, name_ + ": device gone"); break;
-    case InputRead::Status::Failed: sink_.write(LogLevel::Debug, name_ + ": read failed"); break;
-    case InputRead::Status::Cancelled: break;
+    case InputRead::Status::Gone:
+      sink_.write(LogLevel::Debug, name_ + ": device gone");
+      break;
+    case InputRead::Status::Failed:
+      sink_.write(LogLevel::Debug, name_ + ": read failed");
+      break;
+    case InputRead::Status::Cancelled:
+      break;
   }
   return read;
 }

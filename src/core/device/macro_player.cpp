@@ -15,10 +15,14 @@ void sleepUntil(SteadyClock::time_point deadline) {
 
 int mouseButtonBit(KeyCode code) {
   switch (code) {
-    case kKeyMouseLeft: return kMouseButtonLeft;
-    case kKeyMouseRight: return kMouseButtonRight;
-    case kKeyMouseMiddle: return kMouseButtonMiddle;
-    default: return 0;
+    case kKeyMouseLeft:
+      return kMouseButtonLeft;
+    case kKeyMouseRight:
+      return kMouseButtonRight;
+    case kKeyMouseMiddle:
+      return kMouseButtonMiddle;
+    default:
+      return 0;
   }
 }
 

@@ -54,9 +54,9 @@ consteval KeyTable buildKeyTable() {
   key(56, "/?", 0xBF);
   key(57, "CAPITAL", 0x14);
 
-  constexpr std::array<std::string_view, 24> functionKeys{
-      "F1",  "F2",  "F3",  "F4",  "F5",  "F6",  "F7",  "F8",  "F9",  "F10", "F11", "F12",
-      "F13", "F14", "F15", "F16", "F17", "F18", "F19", "F20", "F21", "F22", "F23", "F24"};
+  constexpr std::array<std::string_view, 24> functionKeys{"F1",  "F2",  "F3",  "F4",  "F5",  "F6",  "F7",  "F8",
+                                                          "F9",  "F10", "F11", "F12", "F13", "F14", "F15", "F16",
+                                                          "F17", "F18", "F19", "F20", "F21", "F22", "F23", "F24"};
   for (int i = 0; i < 12; ++i) key(58 + i, functionKeys[i], 0x70 + i);
   for (int i = 12; i < 24; ++i) key(104 + i - 12, functionKeys[i], 0x70 + i);
 

@@ -26,10 +26,14 @@ constexpr FieldTarget fieldTarget(std::size_t f) {
   if (f < kStepFieldsStart) return {f, false};
   const std::size_t k = (f - kStepFieldsStart) / 4;
   switch ((f - kStepFieldsStart) % 4) {
-    case 0: return {kStepsOffset + 2 * k, true};
-    case 1: return {kStepsOffset + 2 * k + 1, false};
-    case 2: return {kDelaysOffset + 2 * k, false};
-    default: return {kDelaysOffset + 2 * k + 1, false};
+    case 0:
+      return {kStepsOffset + 2 * k, true};
+    case 1:
+      return {kStepsOffset + 2 * k + 1, false};
+    case 2:
+      return {kDelaysOffset + 2 * k, false};
+    default:
+      return {kDelaysOffset + 2 * k + 1, false};
   }
 }
 
@@ -54,7 +58,8 @@ std::string macroKey(int i) { return std::to_string(i); }
 // whole, textual value are no damage: decodeMacroValue reads them leniently.
 bool readableValue(std::optional<std::string_view> value) {
   if (!value || !isValidUtf8(*value)) return false;
-  if (std::any_of(value->begin(), value->end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; })) return false;
+  if (std::any_of(value->begin(), value->end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }))
+    return false;
   return utf8ToUtf16(*value).size() >= kMacroValueChars;
 }
 
@@ -112,10 +117,13 @@ ParsedFile parseMacroDocument(const IniDocument& doc, int slots) {
 ParsedFile parseMacroFile(const IniFiles& ini, const std::string& path, int slots) {
   const IniFiles::CheckedRead file = ini.readChecked(path);
   switch (file.status) {
-    case ReadStatus::Ok: return parseMacroDocument(file.doc, slots);
-    case ReadStatus::Missing: return {{MacroFileStatus::Missing, 0}, {}};
+    case ReadStatus::Ok:
+      return parseMacroDocument(file.doc, slots);
+    case ReadStatus::Missing:
+      return {{MacroFileStatus::Missing, 0}, {}};
     case ReadStatus::TooLarge:
-    case ReadStatus::Error: break;
+    case ReadStatus::Error:
+      break;
   }
   return unreadableFile();  // nothing of it could be read
 }

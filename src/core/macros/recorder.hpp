@@ -59,9 +59,9 @@ struct RecorderKeyEvent {
 };
 
 enum class RecordOutcome {
-  Recorded,      // a step was written and its lines appended
-  Skipped,       // a repeat of the previous event, an auto-repeat event, or past the step limit
-  Refused,       // a press past the limits, or a release of a key not pressed while recording
+  Recorded,  // a step was written and its lines appended
+  Skipped,   // a repeat of the previous event, an auto-repeat event, or past the step limit
+  Refused,   // a press past the limits, or a release of a key not pressed while recording
   NotRecording,
 };
 

@@ -20,7 +20,8 @@ long long leadingNumber(std::string_view text) noexcept {
   bool negative = false;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
   long long value = 0;
-  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) value = std::min(kCeiling, value * 10 + (text[i] - '0'));
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+    value = std::min(kCeiling, value * 10 + (text[i] - '0'));
   return negative ? -value : value;
 }
 
@@ -73,9 +74,12 @@ namespace {
 
 StepCommandResult insertAt(MacroStore& store, int macroIndex, int position, KeyCode code, std::uint8_t type) {
   switch (insertStep(store, macroIndex, position, code, type)) {
-    case InsertStepResult::Inserted: return StepCommandResult::Changed;
-    case InsertStepResult::Overflow: return StepCommandResult::Overflow;
-    case InsertStepResult::Refused: break;
+    case InsertStepResult::Inserted:
+      return StepCommandResult::Changed;
+    case InsertStepResult::Overflow:
+      return StepCommandResult::Overflow;
+    case InsertStepResult::Refused:
+      break;
   }
   return StepCommandResult::Ignored;
 }
@@ -122,7 +126,7 @@ std::uint16_t parseTypedDelay(std::string_view text) noexcept {
 StepCommandResult commitTypedDelay(MacroStore& store, int macroIndex, int line, std::string_view lineText) {
   if (!userMacroInUse(store, macroIndex) || !isDelayLine(line)) return StepCommandResult::Ignored;
   return setDelay(store, macroIndex, stepOfLine(line), parseTypedDelay(lineText)) ? StepCommandResult::Changed
-                                                                                 : StepCommandResult::Ignored;
+                                                                                  : StepCommandResult::Ignored;
 }
 
 AddMacroResult addMacro(MacroStore& store, std::u16string_view name) {

@@ -86,8 +86,8 @@ enum class StepCommandResult {
 // list to be refilled.
 [[nodiscard]] StepCommandResult insertStepBefore(MacroStore& store, StepMenuTarget& target, KeyCode code,
                                                  std::uint8_t type);
-[[nodiscard]] StepCommandResult insertStepAfter(MacroStore& store, StepMenuTarget& target, int lineCount,
-                                                KeyCode code, std::uint8_t type);
+[[nodiscard]] StepCommandResult insertStepAfter(MacroStore& store, StepMenuTarget& target, int lineCount, KeyCode code,
+                                                std::uint8_t type);
 // The delete command: removes the target step. On a delay line that is the step before the
 // delay, so the delay goes with it.
 [[nodiscard]] StepCommandResult deleteStepCommand(MacroStore& store, StepMenuTarget& target);

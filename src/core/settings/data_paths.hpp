@@ -33,7 +33,9 @@ struct DataPaths {
   [[nodiscard]] std::string configFilePath() const { return userFolder + "/config.ini"; }
   [[nodiscard]] std::string constMacroFilePath() const { return userFolder + "/constMacro.dat"; }
   // The desktop's own pointer speed, kept while the tool has changed it (restored at exit).
-  [[nodiscard]] std::string desktopPointerFilePath() const { return userFolder + "/" + std::string(kDesktopPointerFileName); }
+  [[nodiscard]] std::string desktopPointerFilePath() const {
+    return userFolder + "/" + std::string(kDesktopPointerFileName);
+  }
   [[nodiscard]] std::string userMacroFilePath(Language language) const {
     return userFolder + "/" + std::string(resources(language).files.userMacros);
   }

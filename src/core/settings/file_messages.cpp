@@ -9,14 +9,22 @@ namespace {
 // The reason in words, or empty when it is not known.
 std::string reason(const FileMessageTexts& texts, const WriteCheck& why) {
   switch (why.problem) {
-    case WriteProblem::None: return {};
-    case WriteProblem::ReadOnly: return std::string(texts.readOnly);
-    case WriteProblem::Full: return std::string(texts.diskFull);
-    case WriteProblem::NoPermission: return std::string(texts.noPermission);
-    case WriteProblem::Other: return why.detail;
-    case WriteProblem::FileReadOnly: return std::string(texts.fileReadOnly);
-    case WriteProblem::OthersCanWrite: return std::string(texts.othersCanWrite);
-    case WriteProblem::OtherOwner: return std::string(texts.otherOwner);
+    case WriteProblem::None:
+      return {};
+    case WriteProblem::ReadOnly:
+      return std::string(texts.readOnly);
+    case WriteProblem::Full:
+      return std::string(texts.diskFull);
+    case WriteProblem::NoPermission:
+      return std::string(texts.noPermission);
+    case WriteProblem::Other:
+      return why.detail;
+    case WriteProblem::FileReadOnly:
+      return std::string(texts.fileReadOnly);
+    case WriteProblem::OthersCanWrite:
+      return std::string(texts.othersCanWrite);
+    case WriteProblem::OtherOwner:
+      return std::string(texts.otherOwner);
   }
   return {};
 }
@@ -28,16 +36,26 @@ std::string inParentheses(const FileMessageTexts& texts, const std::string& text
 
 std::string unsavedWork(const FileMessageTexts& texts, UnsavedWork what, int profile) {
   switch (what) {
-    case UnsavedWork::Profile: return fillIn(texts.profileNotSaved, {std::to_string(profile)});
-    case UnsavedWork::AppliedSettings: return std::string(texts.appliedNotWritten);
-    case UnsavedWork::HiddenDpiLevel: return std::string(texts.dpiLevelNotSaved);
-    case UnsavedWork::FactorySettings: return std::string(texts.factoryNotSaved);
-    case UnsavedWork::DeviceDpiLevel: return std::string(texts.deviceDpiLevelNotSaved);
-    case UnsavedWork::Language: return std::string(texts.languageNotSaved);
-    case UnsavedWork::Macros: return std::string(texts.macrosNotSaved);
-    case UnsavedWork::ExportedProfile: return std::string(texts.profileNotExported);
-    case UnsavedWork::ExportedMacros: return std::string(texts.macrosNotExported);
-    case UnsavedWork::MacroButtons: return std::string(texts.macroButtonsNotSaved);
+    case UnsavedWork::Profile:
+      return fillIn(texts.profileNotSaved, {std::to_string(profile)});
+    case UnsavedWork::AppliedSettings:
+      return std::string(texts.appliedNotWritten);
+    case UnsavedWork::HiddenDpiLevel:
+      return std::string(texts.dpiLevelNotSaved);
+    case UnsavedWork::FactorySettings:
+      return std::string(texts.factoryNotSaved);
+    case UnsavedWork::DeviceDpiLevel:
+      return std::string(texts.deviceDpiLevelNotSaved);
+    case UnsavedWork::Language:
+      return std::string(texts.languageNotSaved);
+    case UnsavedWork::Macros:
+      return std::string(texts.macrosNotSaved);
+    case UnsavedWork::ExportedProfile:
+      return std::string(texts.profileNotExported);
+    case UnsavedWork::ExportedMacros:
+      return std::string(texts.macrosNotExported);
+    case UnsavedWork::MacroButtons:
+      return std::string(texts.macroButtonsNotSaved);
   }
   return {};
 }
@@ -45,14 +63,22 @@ std::string unsavedWork(const FileMessageTexts& texts, UnsavedWork what, int pro
 std::string_view importRefusal(const FileMessageTexts& texts, ImportKind kind, ImportResult result) {
   const bool profile = kind == ImportKind::Profile;
   switch (result) {
-    case ImportResult::Loaded: return {};
-    case ImportResult::FileMissing: return texts.importMissing;
-    case ImportResult::Unreadable: return texts.importUnreadable;
-    case ImportResult::TooLarge: return texts.importTooLarge;
-    case ImportResult::NotText: return texts.importNotText;
-    case ImportResult::NoContent: return profile ? texts.importNoSettings : texts.importNoMacros;
-    case ImportResult::Incomplete: return profile ? texts.importSettingsIncomplete : texts.importMacrosIncomplete;
-    case ImportResult::OutOfRange: return texts.importSettingsOutOfRange;
+    case ImportResult::Loaded:
+      return {};
+    case ImportResult::FileMissing:
+      return texts.importMissing;
+    case ImportResult::Unreadable:
+      return texts.importUnreadable;
+    case ImportResult::TooLarge:
+      return texts.importTooLarge;
+    case ImportResult::NotText:
+      return texts.importNotText;
+    case ImportResult::NoContent:
+      return profile ? texts.importNoSettings : texts.importNoMacros;
+    case ImportResult::Incomplete:
+      return profile ? texts.importSettingsIncomplete : texts.importMacrosIncomplete;
+    case ImportResult::OutOfRange:
+      return texts.importSettingsOutOfRange;
   }
   return {};
 }
@@ -126,8 +152,8 @@ std::string settingsCompletedMessage(Language language, const std::string& file,
                                      int factoryProfile, const std::vector<std::string_view>& keys,
                                      const std::optional<std::string>& keptAs) {
   const FileMessageTexts& texts = resources(language).fileMessages;
-  std::string text = fillIn(texts.settingsCompleted,
-                            {section, file, keyList(language, keys), std::to_string(factoryProfile)});
+  std::string text =
+      fillIn(texts.settingsCompleted, {section, file, keyList(language, keys), std::to_string(factoryProfile)});
   if (!keptAs) return text;
   if (keptAs->empty()) return text + std::string(texts.macroFileNotCopied);
   return text + fillIn(texts.macroFileKeptAs, {*keptAs});

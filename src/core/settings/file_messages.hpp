@@ -34,8 +34,7 @@ enum class UnsavedWork {
 [[nodiscard]] std::string saveFailedMessage(Language language, UnsavedWork what, int profile, const WriteCheck& why);
 
 // At start-up, when the user's folder takes no write; the tool then ends without applying.
-[[nodiscard]] std::string folderNotWritableMessage(Language language, const std::string& folder,
-                                                   const WriteCheck& why);
+[[nodiscard]] std::string folderNotWritableMessage(Language language, const std::string& folder, const WriteCheck& why);
 
 // At start-up, after a damaged settings file was moved aside and the factory file put in its place.
 [[nodiscard]] std::string settingsDamagedMessage(Language language, const std::string& file, const std::string& keptAs);
@@ -52,8 +51,9 @@ enum class UnsavedWork {
 // A configuration section of file lacked keys, which took the factory values of factoryProfile.
 // keptAs: where the file as it was is kept (empty when that copy failed and the file was left as
 // it is; nothing when the caller says it elsewhere).
-[[nodiscard]] std::string settingsCompletedMessage(Language language, const std::string& file, const std::string& section,
-                                                   int factoryProfile, const std::vector<std::string_view>& keys,
+[[nodiscard]] std::string settingsCompletedMessage(Language language, const std::string& file,
+                                                   const std::string& section, int factoryProfile,
+                                                   const std::vector<std::string_view>& keys,
                                                    const std::optional<std::string>& keptAs);
 // An apply sent, for the keys named, the nearest values the window can set instead of the file's.
 [[nodiscard]] std::string settingsCorrectedMessage(Language language, int profile,

@@ -21,7 +21,8 @@ inline constexpr std::size_t kLanguageCount = kLanguages.size();
 [[nodiscard]] constexpr bool isLanguage(Language value) {
   switch (value) {
     case Language::Chinese:
-    case Language::English: return true;
+    case Language::English:
+      return true;
   }
   return false;
 }

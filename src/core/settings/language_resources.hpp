@@ -180,7 +180,7 @@ struct FileMessageTexts {
   std::string_view importSettingsIncomplete;
   std::string_view importMacrosIncomplete;
   std::string_view importSettingsOutOfRange;  // %1: the key
-  std::string_view nothingChanged;  // %1: why the import was refused
+  std::string_view nothingChanged;            // %1: why the import was refused
   // Unsaved macro work blocks what would replace it. %1: the macro file, %2: what did not happen.
   std::string_view unsavedMacrosBlock;
   std::string_view languageNotSwitched;
@@ -200,26 +200,26 @@ struct FileMessageTexts {
 // (macro_slots.hpp).
 struct MacroSlotTexts {
   std::array<std::string_view, 6> buttons;  // each button slot's name
-  std::string_view deleted;      // %1: button, %2: the macro, %3: the function it now has
-  std::string_view notImported;  // the same, for a macro beyond an import's count
-  std::string_view inProfile;    // %1: profile number, %2: one of the above
-  std::string_view nowPlays;     // %1: button, %2: the macro it now plays (language switch)
-  std::string_view noMacro;      // %2 of nowPlays when the new list has no macro there
-  std::string_view separator;    // between the buttons of one line
+  std::string_view deleted;                 // %1: button, %2: the macro, %3: the function it now has
+  std::string_view notImported;             // the same, for a macro beyond an import's count
+  std::string_view inProfile;               // %1: profile number, %2: one of the above
+  std::string_view nowPlays;                // %1: button, %2: the macro it now plays (language switch)
+  std::string_view noMacro;                 // %2 of nowPlays when the new list has no macro there
+  std::string_view separator;               // between the buttons of one line
   ConfirmTexts importQuestion;
 };
 
 // The list of profiles linked to applications.
 struct AppListTexts {
-  std::string_view title;         // the list's name (screen readers)
-  std::string_view seenThrough;   // %1: the desktop backend in use
-  std::string_view noBackend;     // why the Applications control does nothing here
-  std::string_view gnomeOff;      // the GNOME extension is not on yet, and how to turn it on
+  std::string_view title;        // the list's name (screen readers)
+  std::string_view seenThrough;  // %1: the desktop backend in use
+  std::string_view noBackend;    // why the Applications control does nothing here
+  std::string_view gnomeOff;     // the GNOME extension is not on yet, and how to turn it on
   std::string_view gnomeCommand;
   std::string_view gnomeLogin;
-  std::string_view notesOn;       // the desktop notifications choice, on and off
+  std::string_view notesOn;  // the desktop notifications choice, on and off
   std::string_view notesOff;
-  std::string_view link;          // %1: the application id, %2: "Profile n"
+  std::string_view link;  // %1: the application id, %2: "Profile n"
   std::string_view add;
   std::string_view pick;          // heading of the open applications
   std::string_view noneOpen;      // where the desktop cannot list them
@@ -227,16 +227,16 @@ struct AppListTexts {
   std::string_view typeHint;      // the typing box's placeholder
   std::string_view whichProfile;  // %1: the application id
   std::string_view back;
-  std::string_view remove;        // the remove mark's name (screen readers)
-  std::string_view notAnId;       // %1: what was typed
-  std::string_view notSaved;      // the file did not take the change
+  std::string_view remove;    // the remove mark's name (screen readers)
+  std::string_view notAnId;   // %1: what was typed
+  std::string_view notSaved;  // the file did not take the change
 };
 
 // What assistive technology is told of the window's controls that the skin gives no caption.
 struct ControlNameTexts {
-  std::string_view logo;        // the maker's logo, which opens the project's page
-  std::string_view dpiValue;    // a DPI level's value; %1: the DPI
-  std::string_view macroName;   // the macro page's child controls
+  std::string_view logo;       // the maker's logo, which opens the project's page
+  std::string_view dpiValue;   // a DPI level's value; %1: the DPI
+  std::string_view macroName;  // the macro page's child controls
   std::string_view steps;
   std::string_view repeatCount;
 };
@@ -275,16 +275,15 @@ struct LanguageResources {
   const LanguageTexts& t = r.texts;
   const FileMessageTexts& f = r.fileMessages;
   return takesValues(t.plugInPrompt, 1) && takesValues(t.leftClickMoves, 2) && takesValues(t.leftClickStays, 2) &&
-         takesValues(t.noPermission, 2) && takesValues(t.settingsNotSent, 1) &&
-         takesValues(t.aboutVersion, 1) && takesValues(t.profileSaved, 1) && takesValues(t.profileImported, 1) &&
-         takesValues(t.profileOnMouse, 1) && takesValues(r.appList.seenThrough, 1) &&
-         takesValues(r.appList.link, 2) && takesValues(r.appList.whichProfile, 1) && takesValues(r.appList.notAnId, 1) &&
+         takesValues(t.noPermission, 2) && takesValues(t.settingsNotSent, 1) && takesValues(t.aboutVersion, 1) &&
+         takesValues(t.profileSaved, 1) && takesValues(t.profileImported, 1) && takesValues(t.profileOnMouse, 1) &&
+         takesValues(r.appList.seenThrough, 1) && takesValues(r.appList.link, 2) &&
+         takesValues(r.appList.whichProfile, 1) && takesValues(r.appList.notAnId, 1) &&
          takesValues(t.macroImportedOne, 2) && takesValues(t.macroImportedMany, 2) && takesValues(f.withReason, 2) &&
          takesValues(f.inParentheses, 1) && takesValues(f.profileNotSaved, 1) && takesValues(f.folderNotWritable, 2) &&
-         takesValues(f.folderNotPrivate, 2) &&
-         takesValues(f.settingsDamaged, 2) && takesValues(f.settingsUnavailable, 1) &&
-         takesValues(f.settingsCompleted, 4) && takesValues(f.settingsCorrected, 2) &&
-         takesValues(f.importSettingsOutOfRange, 1) &&
+         takesValues(f.folderNotPrivate, 2) && takesValues(f.settingsDamaged, 2) &&
+         takesValues(f.settingsUnavailable, 1) && takesValues(f.settingsCompleted, 4) &&
+         takesValues(f.settingsCorrected, 2) && takesValues(f.importSettingsOutOfRange, 1) &&
          takesValues(f.macroFileDamagedOne, 2) && takesValues(f.macroFileDamagedMany, 2) &&
          takesValues(f.macroFileKeptAs, 1) && takesValues(f.importTooLarge, 1) && takesValues(f.importNotText, 1) &&
          takesValues(f.nothingChanged, 1) && takesValues(f.unsavedMacrosBlock, 2) && takesValues(f.restoreNotDone, 2) &&

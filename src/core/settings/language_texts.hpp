@@ -39,8 +39,8 @@ namespace kov {
 
 // What the left-button warning says happens to the button that takes the left click over:
 // `button` becomes `leftClick`, or keeps it when it is the edited button itself.
-[[nodiscard]] inline std::string leftClickTakenBy(Language language, std::string_view button, std::string_view leftClick,
-                                                  bool editedButtonKeepsIt) {
+[[nodiscard]] inline std::string leftClickTakenBy(Language language, std::string_view button,
+                                                  std::string_view leftClick, bool editedButtonKeepsIt) {
   const LanguageTexts& texts = resources(language).texts;
   return fillIn(editedButtonKeepsIt ? texts.leftClickStays : texts.leftClickMoves, {button, leftClick});
 }

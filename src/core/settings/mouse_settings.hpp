@@ -76,8 +76,8 @@ enum class FunctionKind {
 // marks that step).
 inline constexpr std::int32_t kDesktopDefaultMouseSpeed = 10;
 [[nodiscard]] std::uint8_t defaultPointerSpeedStep() noexcept;
-[[nodiscard]] std::int32_t wheelScrollLines(std::uint8_t step) noexcept;  // step + 1
-[[nodiscard]] std::uint8_t dpiEnableMask(const MouseSettings& s) noexcept;     // bit L = level L enabled
+[[nodiscard]] std::int32_t wheelScrollLines(std::uint8_t step) noexcept;    // step + 1
+[[nodiscard]] std::uint8_t dpiEnableMask(const MouseSettings& s) noexcept;  // bit L = level L enabled
 
 // ---- Edits by the window ---------------------------------------------------------------
 

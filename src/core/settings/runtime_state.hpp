@@ -13,7 +13,7 @@
 namespace kov {
 
 struct RuntimeState {
-  std::atomic<std::int32_t> currentConfig{0};    // 1..5 once read (0 from an empty file)
+  std::atomic<std::int32_t> currentConfig{0};  // 1..5 once read (0 from an empty file)
   std::atomic<Language> language{Language::Chinese};
   DataPaths paths;
 

@@ -205,10 +205,17 @@ SettingsFileCheck checkSettingsFile(const IniFiles& ini, const std::string& file
   const IniFiles::CheckedRead read = ini.readChecked(file);
   SettingsFileCheck check;
   switch (read.status) {
-    case ReadStatus::Missing: check.state = SettingsFileState::Missing; return check;
-    case ReadStatus::TooLarge: check.state = SettingsFileState::TooLarge; return check;
-    case ReadStatus::Error: check.state = SettingsFileState::Unreadable; return check;
-    case ReadStatus::Ok: break;
+    case ReadStatus::Missing:
+      check.state = SettingsFileState::Missing;
+      return check;
+    case ReadStatus::TooLarge:
+      check.state = SettingsFileState::TooLarge;
+      return check;
+    case ReadStatus::Error:
+      check.state = SettingsFileState::Unreadable;
+      return check;
+    case ReadStatus::Ok:
+      break;
   }
   if (!read.text) {
     check.state = SettingsFileState::NotText;
@@ -220,8 +227,8 @@ SettingsFileCheck checkSettingsFile(const IniFiles& ini, const std::string& file
   }
   check.language = languageOfSetting(readNumber(read.doc, kInitSection, kLanguageKey));
   const std::int32_t current = readNumber(read.doc, kInitSection, kCurConfigKey);
-  check.state = read.doc.hasSection(configSectionName(current)) ? SettingsFileState::Sound
-                                                                : SettingsFileState::NoConfigSection;
+  check.state =
+      read.doc.hasSection(configSectionName(current)) ? SettingsFileState::Sound : SettingsFileState::NoConfigSection;
   return check;
 }
 

@@ -48,8 +48,10 @@ std::vector<std::string_view> loadSettingsOver(const IniDocument& doc, std::stri
 [[nodiscard]] WriteCheck saveSettings(IniFiles& ini, const std::string& file, std::int32_t n, const MouseSettings& s);
 // What an apply leaves in the file, as one replacement (one write, one sync): CurConfig := n, and
 // the working copy as configuration 6 (what the mouse was sent) and as configuration n.
-[[nodiscard]] WriteCheck saveAppliedSettings(IniFiles& ini, const std::string& file, std::int32_t n, const MouseSettings& s);
-[[nodiscard]] WriteCheck saveDpiLevel(IniFiles& ini, const std::string& file, std::int32_t n, const DeviceThreadSettings& s);
+[[nodiscard]] WriteCheck saveAppliedSettings(IniFiles& ini, const std::string& file, std::int32_t n,
+                                             const MouseSettings& s);
+[[nodiscard]] WriteCheck saveDpiLevel(IniFiles& ini, const std::string& file, std::int32_t n,
+                                      const DeviceThreadSettings& s);
 
 // Loads section Config7 of a user's file into the working copy. Anything but Loaded changes
 // nothing: a file that is not a readable text file (readImportedFile), a file without that
@@ -71,7 +73,9 @@ enum class SettingsFileState { Sound, Missing, Unreadable, TooLarge, NotText, No
 struct SettingsFileCheck {
   SettingsFileState state = SettingsFileState::Missing;
   std::optional<Language> language;  // readLanguage's value, when [Init] could be read
-  [[nodiscard]] bool damaged() const { return state != SettingsFileState::Sound && state != SettingsFileState::Missing; }
+  [[nodiscard]] bool damaged() const {
+    return state != SettingsFileState::Sound && state != SettingsFileState::Missing;
+  }
 };
 [[nodiscard]] SettingsFileCheck checkSettingsFile(const IniFiles& ini, const std::string& file);
 

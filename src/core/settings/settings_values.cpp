@@ -83,8 +83,8 @@ ProfileLoad loadProfile(IniFiles& ini, const FactorySource& source, std::int32_t
   load.missingKeys = loadSettingsOver(user, configSectionName(section), factory, s);
   if (load.missingKeys.empty()) return load;
   // Never rewrite what could not be kept: the working copy is whole either way.
-  const std::string keptAs = freeFileName(source.userFile + ".damaged-" + stamp,
-                                          [&ini](const std::string& path) { return ini.exists(path); });
+  const std::string keptAs =
+      freeFileName(source.userFile + ".damaged-" + stamp, [&ini](const std::string& path) { return ini.exists(path); });
   if (WriteCheck copied = ini.copyFile(source.userFile, keptAs); !copied) {
     load.keptAs = std::string();
     load.saved = std::move(copied);
@@ -95,8 +95,8 @@ ProfileLoad loadProfile(IniFiles& ini, const FactorySource& source, std::int32_t
   return load;
 }
 
-WriteCheck restoreDefaultSettings(IniFiles& ini, const FactorySource& source, std::int32_t currentConfig, MouseSettings& s,
-                            std::vector<SectionCompletion>* completed) {
+WriteCheck restoreDefaultSettings(IniFiles& ini, const FactorySource& source, std::int32_t currentConfig,
+                                  MouseSettings& s, std::vector<SectionCompletion>* completed) {
   const std::int32_t loopMode = s.macroLoopMode.load();  // kept by the built-in defaults
   restoreBuiltInDefaults(s);
   WriteCheck ok = saveSettings(ini, source.userFile, 1, s);

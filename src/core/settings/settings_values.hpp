@@ -66,8 +66,8 @@ struct SectionCompletion {
 // user's factory section takes the shipped one), then the working copy shows configuration
 // currentConfig. Factory sections that lacked keys are added to *completed. Returns why the first
 // write that failed did.
-WriteCheck restoreDefaultSettings(IniFiles& ini, const FactorySource& source, std::int32_t currentConfig, MouseSettings& s,
-                            std::vector<SectionCompletion>* completed = nullptr);
+WriteCheck restoreDefaultSettings(IniFiles& ini, const FactorySource& source, std::int32_t currentConfig,
+                                  MouseSettings& s, std::vector<SectionCompletion>* completed = nullptr);
 
 // What the window can produce: function codes with a meaning (the pickers' and the three a file
 // may name: 17, 39, 40), the DPI level 0..3 naming an enabled level with at least one enabled,

@@ -19,7 +19,8 @@ bool advancePreview(PreviewState& state, std::uint8_t appliedLedMode, std::int32
       state.previewDark = false;
       state.previewLevel = dpiLevel;
       return false;
-    default: break;
+    default:
+      break;
   }
   if (dpiLevel != state.lastLevel) {
     state.previewLevel = dpiLevel;
@@ -34,12 +35,14 @@ bool advancePreview(PreviewState& state, std::uint8_t appliedLedMode, std::int32
   // The next level's colour is prepared behind an unlit frame. A level outside 0..3 (from a
   // damaged settings file) just counts on; the painter shows its fallback for it.
   state.previewDark = true;
-  const bool wraps = state.previewLevel == kDpiLevels - 1 || state.previewLevel == std::numeric_limits<std::int32_t>::max();
+  const bool wraps =
+      state.previewLevel == kDpiLevels - 1 || state.previewLevel == std::numeric_limits<std::int32_t>::max();
   state.previewLevel = wraps ? 0 : state.previewLevel + 1;
   return false;
 }
 
-void runPreview(const DeviceThreadSettings& settings, PreviewValues& values, PreviewHost& host, const PreviewTiming& timing) {
+void runPreview(const DeviceThreadSettings& settings, PreviewValues& values, PreviewHost& host,
+                const PreviewTiming& timing) {
   PreviewState state = beginPreview(settings.dpiLevel.load(), values.previewDark.load());
   values.previewLevel.store(state.previewLevel);
   if (!host.stillOnPage()) return;

@@ -26,7 +26,7 @@ namespace kov {
 
 inline constexpr std::chrono::milliseconds kPreviewFastFrame{800};   // lighting mode 1
 inline constexpr std::chrono::milliseconds kPreviewSlowFrame{1200};  // every other mode
-inline constexpr std::chrono::milliseconds kPreviewHold{2000};        // after a DPI level change
+inline constexpr std::chrono::milliseconds kPreviewHold{2000};       // after a DPI level change
 
 inline constexpr std::uint8_t kLedModeFastCycle = 1;
 inline constexpr std::uint8_t kLedModeSteady = 2;
@@ -77,7 +77,8 @@ class PreviewHost {
 
 // One run of the animation, until the host ends it. Reads settings.appliedLedMode and
 // settings.dpiLevel afresh on every frame; writes only `values`.
-void runPreview(const DeviceThreadSettings& settings, PreviewValues& values, PreviewHost& host, const PreviewTiming& timing);
+void runPreview(const DeviceThreadSettings& settings, PreviewValues& values, PreviewHost& host,
+                const PreviewTiming& timing);
 
 // The preview thread. start(), pageLeft(), stop() and the destructor belong to the window's
 // thread. The callbacks run on the preview thread:

@@ -80,17 +80,22 @@ RunRegion RunRegion::fromMask(const MaskPixels& mask) {
   // Masks are mostly a few runs per row; this saves the regrowth for them.
   region.runs_.reserve(static_cast<std::size_t>(mask.height) * 4);
   switch (mask.bytesPerPixel) {
-    case 3: appendMaskRuns<3>(mask, region.runs_); break;
-    case 4: appendMaskRuns<4>(mask, region.runs_); break;
-    default: appendMaskRuns<0>(mask, region.runs_); break;
+    case 3:
+      appendMaskRuns<3>(mask, region.runs_);
+      break;
+    case 4:
+      appendMaskRuns<4>(mask, region.runs_);
+      break;
+    default:
+      appendMaskRuns<0>(mask, region.runs_);
+      break;
   }
   return region;
 }
 
 RunRegion RunRegion::fromRuns(std::vector<PixelRun> runs) {
-  assert(std::is_sorted(runs.begin(), runs.end(), [](const PixelRun& a, const PixelRun& b) {
-    return std::tie(a.y, a.x) < std::tie(b.y, b.x);
-  }));
+  assert(std::is_sorted(runs.begin(), runs.end(),
+                        [](const PixelRun& a, const PixelRun& b) { return std::tie(a.y, a.x) < std::tie(b.y, b.x); }));
   assert(std::all_of(runs.begin(), runs.end(), [](const PixelRun& r) { return r.width > 0; }));
   assert(std::adjacent_find(runs.begin(), runs.end(), [](const PixelRun& a, const PixelRun& b) {
            return a.y == b.y && static_cast<long long>(a.x) + a.width >= b.x;
@@ -128,9 +133,10 @@ void RunRegion::xorRect(const ControlRect& rect) {
 
 bool RunRegion::contains(int x, int y) const noexcept {
   // The last run starting at or before (x, y) in y-x order is the only one that can hold it.
-  const auto after = std::upper_bound(runs_.begin(), runs_.end(), std::pair{y, x}, [](const auto& point, const PixelRun& r) {
-    return point < std::pair{r.y, r.x};
-  });
+  const auto after =
+      std::upper_bound(runs_.begin(), runs_.end(), std::pair{y, x}, [](const auto& point, const PixelRun& r) {
+        return point < std::pair{r.y, r.x};
+      });
   if (after == runs_.begin()) return false;
   const PixelRun& run = *std::prev(after);
   return run.y == y && static_cast<long long>(x) < static_cast<long long>(run.x) + run.width;
@@ -172,8 +178,8 @@ MainWindowRegions buildMainWindowRegions(const MaskPixels& mask,
   regions.windowHeight = std::max(mask.height, 0);
   regions.repaintRegion = regions.windowShape;
   for (const ChildControl control : {ChildControl::NameEdit, ChildControl::StepList, ChildControl::MacroList}) {
-    const ControlRect cut = normalisedWithin(childControlRects[static_cast<std::size_t>(control)],
-                                             regions.windowWidth, regions.windowHeight);
+    const ControlRect cut = normalisedWithin(childControlRects[static_cast<std::size_t>(control)], regions.windowWidth,
+                                             regions.windowHeight);
     regions.repaintRegion.xorRect(cut);
   }
   return regions;

@@ -21,8 +21,8 @@
 namespace kov {
 
 inline constexpr int kProfileCount = 5;
-inline constexpr int kDpiStops = 5;         // DPI choices per level, 800 … 3200
-inline constexpr int kSpeedSteps = 10;      // pointer speed and wheel lines
+inline constexpr int kDpiStops = 5;     // DPI choices per level, 800 … 3200
+inline constexpr int kSpeedSteps = 10;  // pointer speed and wheel lines
 inline constexpr int kLightingModes = 4;
 
 // The main layout (skin_main*.ini). Elements 0..19 are the common strip: drawn and hit on every
@@ -172,8 +172,10 @@ template <class E>
 // The header button that switches the interface to a language.
 [[nodiscard]] constexpr MainElement languageButton(Language language) noexcept {
   switch (language) {
-    case Language::Chinese: return MainElement::LanguageChinese;
-    case Language::English: return MainElement::LanguageEnglish;
+    case Language::Chinese:
+      return MainElement::LanguageChinese;
+    case Language::English:
+      return MainElement::LanguageEnglish;
   }
   return MainElement::LanguageEnglish;
 }

@@ -36,7 +36,7 @@ ElementRect rectFrom(const SkinEntryFields& fields) {
 std::int32_t saturatedSum(std::int32_t a, std::int32_t b) noexcept {
   const std::int64_t sum = std::int64_t{a} + std::int64_t{b};
   return static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, std::numeric_limits<std::int32_t>::min(),
-                                                             std::numeric_limits<std::int32_t>::max()));
+                                                            std::numeric_limits<std::int32_t>::max()));
 }
 
 // Reads one entry and counts it when it has too many commas.
@@ -69,8 +69,8 @@ class EntryReader {
 // Runs `fill` on the one read of the layout file, unless the file is missing. The existence
 // test comes first, as a missing file must end the tool rather than load as all zeros.
 template <typename Fill>
-LayoutLoadResult loadLayout(const IniFiles& ini, std::string_view skinsFolder, SkinLayoutFile file,
-                            Language language, Fill fill) {
+LayoutLoadResult loadLayout(const IniFiles& ini, std::string_view skinsFolder, SkinLayoutFile file, Language language,
+                            Fill fill) {
   const std::string path = skinLayoutPath(skinsFolder, file, language);
   if (!ini.exists(path)) return {.fileMissing = true, .malformedValues = 0};
   const IniFiles::CheckedRead read = ini.readChecked(path);
@@ -87,10 +87,18 @@ std::string skinLayoutPath(std::string_view skinsFolder, SkinLayoutFile file, La
   const LanguageFiles& files = resources(language).files;
   std::string_view name;
   switch (file) {
-    case SkinLayoutFile::Main: name = files.mainLayout; break;
-    case SkinLayoutFile::Colour: name = files.colourLayout; break;
-    case SkinLayoutFile::Advanced: name = files.advancedLayout; break;
-    case SkinLayoutFile::Warning: name = files.warningLayout; break;
+    case SkinLayoutFile::Main:
+      name = files.mainLayout;
+      break;
+    case SkinLayoutFile::Colour:
+      name = files.colourLayout;
+      break;
+    case SkinLayoutFile::Advanced:
+      name = files.advancedLayout;
+      break;
+    case SkinLayoutFile::Warning:
+      name = files.warningLayout;
+      break;
   }
   std::string path(skinsFolder);
   path += '/';

@@ -143,20 +143,20 @@ struct LayoutLoadResult {
 [[nodiscard]] LayoutLoadResult loadMainLayout(const IniFiles& ini, std::string_view skinsFolder, Language language,
                                               SkinLayouts& layouts);
 // colourElementRects/Texts from BUTTONPOS 0..12.
-[[nodiscard]] LayoutLoadResult loadColourLayout(const IniFiles& ini, std::string_view skinsFolder,
-                                                Language language, SkinLayouts& layouts);
+[[nodiscard]] LayoutLoadResult loadColourLayout(const IniFiles& ini, std::string_view skinsFolder, Language language,
+                                                SkinLayouts& layouts);
 // advancedElementRects/Texts from BUTTONPOS 0..50; repeatEditBox, nameEditBox from EDIT 3 and 4;
 // macroListBox, stepListBox from MACRODISPLAY 1 and 2; then childControlRects.
-[[nodiscard]] LayoutLoadResult loadAdvancedLayout(const IniFiles& ini, std::string_view skinsFolder,
-                                                  Language language, SkinLayouts& layouts);
+[[nodiscard]] LayoutLoadResult loadAdvancedLayout(const IniFiles& ini, std::string_view skinsFolder, Language language,
+                                                  SkinLayouts& layouts);
 // warningElementRects/Texts from BUTTONPOS 0..5.
-[[nodiscard]] LayoutLoadResult loadWarningLayout(const IniFiles& ini, std::string_view skinsFolder,
-                                                 Language language, SkinLayouts& layouts);
+[[nodiscard]] LayoutLoadResult loadWarningLayout(const IniFiles& ini, std::string_view skinsFolder, Language language,
+                                                 SkinLayouts& layouts);
 
 // The language switch: main, colour, advanced, warning in that order. Stops at the first missing
 // or unreadable file (the tool ends there); malformedValues adds up over the loaders that ran.
-[[nodiscard]] LayoutLoadResult loadAllLayouts(const IniFiles& ini, std::string_view skinsFolder,
-                                              Language language, SkinLayouts& layouts);
+[[nodiscard]] LayoutLoadResult loadAllLayouts(const IniFiles& ini, std::string_view skinsFolder, Language language,
+                                              SkinLayouts& layouts);
 
 // childControlRects from the four boxes: right = x + width, bottom = y + height, saturated to
 // the int32 range. Called by loadAdvancedLayout; public for a caller that edits the boxes.

@@ -36,8 +36,7 @@ void DBusNotifier::send(const QString& summary, const QString& body) {
                           {QStringLiteral("suppress-sound"), true},
                           {QStringLiteral("desktop-entry"), desktopEntry_},
                           {QStringLiteral("urgency"), QVariant::fromValue<uchar>(0)}};
-  call << appName_ << lastId_ << desktopEntry_ << summary << body << QStringList{} << hints
-       << kShownMs;
+  call << appName_ << lastId_ << desktopEntry_ << summary << body << QStringList{} << hints << kShownMs;
   auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call), this);
   connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* done) {
     const QDBusPendingReply<uint> reply = *done;

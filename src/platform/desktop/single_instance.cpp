@@ -46,9 +46,12 @@ bool sameUserAtTheOtherEnd(const QLocalSocket& socket) {
 
 QByteArray InstanceRequest::toLine() const {
   switch (kind) {
-    case Kind::Show: return "show\n";
-    case Kind::Profile: return "profile " + QByteArray::number(profile) + "\n";
-    case Kind::None: break;
+    case Kind::Show:
+      return "show\n";
+    case Kind::Profile:
+      return "profile " + QByteArray::number(profile) + "\n";
+    case Kind::None:
+      break;
   }
   return "none\n";
 }
@@ -165,14 +168,17 @@ void SingleInstance::handle(const InstanceRequest& request, QLocalSocket* client
   // Acting on it may open a message box, whose event loop may delete the client.
   const QPointer<QLocalSocket> guard(client);
   switch (request.kind) {
-    case InstanceRequest::Kind::Show: Q_EMIT showRequested(); break;
+    case InstanceRequest::Kind::Show:
+      Q_EMIT showRequested();
+      break;
     case InstanceRequest::Kind::Profile: {
       const quint64 ticket = nextTicket_++;
       waiting_.insert(ticket, guard);
       Q_EMIT profileRequested(request.profile, ticket);
       return;  // closed by answerProfile, once the apply is over
     }
-    case InstanceRequest::Kind::None: break;
+    case InstanceRequest::Kind::None:
+      break;
   }
   if (guard) guard->disconnectFromServer();  // tells the later start that the request is done
 }

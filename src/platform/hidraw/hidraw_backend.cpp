@@ -109,17 +109,19 @@ HidBackend::OpenResult openSender(const std::string& path) {
 HidBackend::OpenError openErrorFromErrno(int error) {
   switch (error) {
     case EACCES:
-    case EPERM: return HidBackend::OpenError::NoPermission;
+    case EPERM:
+      return HidBackend::OpenError::NoPermission;
     case ENOENT:
     case ENODEV:
-    case ENXIO: return HidBackend::OpenError::Gone;
-    default: return HidBackend::OpenError::Failed;
+    case ENXIO:
+      return HidBackend::OpenError::Gone;
+    default:
+      return HidBackend::OpenError::Failed;
   }
 }
 
 std::optional<std::vector<std::uint8_t>> readReportDescriptor(const std::string& devnode) {
-  std::ifstream sysfs("/sys/class/hidraw/" + nodeName(devnode) + "/device/report_descriptor",
-                      std::ios::binary);
+  std::ifstream sysfs("/sys/class/hidraw/" + nodeName(devnode) + "/device/report_descriptor", std::ios::binary);
   if (sysfs) {
     std::vector<std::uint8_t> bytes;
     char c = 0;
@@ -141,8 +143,9 @@ void fillReportLengths(std::vector<HidCollectionInfo>& entries, const Descriptor
     auto it = unused.find(entry.path);
     if (it == unused.end()) {
       const auto descriptor = readDescriptor(entry.path);
-      it = unused.emplace(entry.path, descriptor ? parseReportDescriptor(*descriptor).collections
-                                                 : std::vector<TopLevelCollection>{})
+      it = unused
+               .emplace(entry.path,
+                        descriptor ? parseReportDescriptor(*descriptor).collections : std::vector<TopLevelCollection>{})
                .first;
     }
     auto& collections = it->second;
@@ -162,9 +165,7 @@ HidrawBackend::HidrawBackend() {
   (void)hid_init();
 }
 
-HidrawBackend::~HidrawBackend() {
-  (void)hid_exit();
-}
+HidrawBackend::~HidrawBackend() { (void)hid_exit(); }
 
 std::vector<HidCollectionInfo> HidrawBackend::enumerate() {
   std::vector<HidCollectionInfo> entries;

@@ -19,7 +19,7 @@ namespace kov {
 
 class HidrawBackend final : public HidBackend {
  public:
-  HidrawBackend();   // hid_init
+  HidrawBackend();            // hid_init
   ~HidrawBackend() override;  // hid_exit
   HidrawBackend(const HidrawBackend&) = delete;
   HidrawBackend& operator=(const HidrawBackend&) = delete;

@@ -36,8 +36,7 @@ bool hungUp(int fd) {
 std::unique_ptr<InputReader> InputReader::create(UniqueFd fd, bool prependReportId) {
   UniqueFd cancelFd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
   if (!fd.valid() || !cancelFd.valid()) return nullptr;
-  return std::unique_ptr<InputReader>(
-      new InputReader(std::move(fd), std::move(cancelFd), prependReportId));
+  return std::unique_ptr<InputReader>(new InputReader(std::move(fd), std::move(cancelFd), prependReportId));
 }
 
 InputRead InputReader::read(std::span<std::uint8_t> buffer) {

@@ -48,15 +48,13 @@ struct GlobalState {
 };
 
 std::uint64_t saturatingAdd(std::uint64_t a, std::uint64_t b) {
-  return a > std::numeric_limits<std::uint64_t>::max() - b ? std::numeric_limits<std::uint64_t>::max()
-                                                           : a + b;
+  return a > std::numeric_limits<std::uint64_t>::max() - b ? std::numeric_limits<std::uint64_t>::max() : a + b;
 }
 
 // Whole bytes for `bits` of data plus the report-id byte.
 std::size_t reportLength(std::uint64_t bits) {
   const std::uint64_t bytes = bits / 8 + (bits % 8 != 0 ? 1 : 0) + 1;
-  return static_cast<std::size_t>(
-      std::min<std::uint64_t>(bytes, std::numeric_limits<std::size_t>::max()));
+  return static_cast<std::size_t>(std::min<std::uint64_t>(bytes, std::numeric_limits<std::size_t>::max()));
 }
 
 class Parser {
@@ -84,8 +82,7 @@ class Parser {
       for (std::size_t i = 0; i < size; ++i) {
         value |= static_cast<std::uint32_t>(d[pos + 1 + i]) << (8 * i);
       }
-      item(static_cast<ItemType>((prefix >> 2) & 3), static_cast<std::uint8_t>(prefix >> 4), value,
-           size);
+      item(static_cast<ItemType>((prefix >> 2) & 3), static_cast<std::uint8_t>(prefix >> 4), value, size);
       pos += 1 + size;
     }
     if (depth_ != 0) {
@@ -99,8 +96,12 @@ class Parser {
  private:
   void item(ItemType type, std::uint8_t tag, std::uint32_t value, std::size_t size) {
     switch (type) {
-      case ItemType::Main: mainItem(tag); break;
-      case ItemType::Global: globalItem(tag, value); break;
+      case ItemType::Main:
+        mainItem(tag);
+        break;
+      case ItemType::Global:
+        globalItem(tag, value);
+        break;
       case ItemType::Local:
         if (tag == kTagUsage && !haveUsage_) {
           haveUsage_ = true;
@@ -108,15 +109,22 @@ class Parser {
           usageSize_ = size;
         }
         break;
-      case ItemType::Reserved: break;
+      case ItemType::Reserved:
+        break;
     }
   }
 
   void mainItem(std::uint8_t tag) {
     switch (tag) {
-      case kTagInput: addReport(kInput); break;
-      case kTagOutput: addReport(kOutput); break;
-      case kTagFeature: addReport(kFeature); break;
+      case kTagInput:
+        addReport(kInput);
+        break;
+      case kTagOutput:
+        addReport(kOutput);
+        break;
+      case kTagFeature:
+        addReport(kFeature);
+        break;
       case kTagCollection:
         if (depth_ == 0) startCollection();
         ++depth_;
@@ -128,7 +136,8 @@ class Parser {
           finishCollection();
         }
         break;
-      default: break;
+      default:
+        break;
     }
     // Local items apply to the next main item only.
     haveUsage_ = false;
@@ -136,9 +145,15 @@ class Parser {
 
   void globalItem(std::uint8_t tag, std::uint32_t value) {
     switch (tag) {
-      case kTagUsagePage: global_.usagePage = value; break;
-      case kTagReportSize: global_.reportSize = value; break;
-      case kTagReportCount: global_.reportCount = value; break;
+      case kTagUsagePage:
+        global_.usagePage = value;
+        break;
+      case kTagReportSize:
+        global_.reportSize = value;
+        break;
+      case kTagReportCount:
+        global_.reportCount = value;
+        break;
       case kTagReportId:
         if (value == 0 || value > kMaxReportId) info_.wellFormed = false;
         global_.reportId = value;
@@ -158,7 +173,8 @@ class Parser {
           stack_.pop_back();
         }
         break;
-      default: break;
+      default:
+        break;
     }
   }
 
@@ -188,8 +204,7 @@ class Parser {
   void finishCollection() {
     TopLevelCollection& c = info_.collections.back();
     for (const auto& [id, bits] : reports_) {
-      std::size_t* lengths[kKindCount] = {&c.inputReportLength, &c.outputReportLength,
-                                          &c.featureReportLength};
+      std::size_t* lengths[kKindCount] = {&c.inputReportLength, &c.outputReportLength, &c.featureReportLength};
       for (std::size_t k = 0; k < kKindCount; ++k) {
         if (bits[k] != 0) *lengths[k] = std::max(*lengths[k], reportLength(bits[k]));
       }

@@ -7,16 +7,11 @@
 
 namespace kov {
 
-void UdevMonitor::UdevUnref::operator()(udev* u) const {
-  udev_unref(u);
-}
+void UdevMonitor::UdevUnref::operator()(udev* u) const { udev_unref(u); }
 
-void UdevMonitor::MonitorUnref::operator()(udev_monitor* m) const {
-  udev_monitor_unref(m);
-}
+void UdevMonitor::MonitorUnref::operator()(udev_monitor* m) const { udev_monitor_unref(m); }
 
-UdevMonitor::UdevMonitor(std::unique_ptr<udev, UdevUnref> context,
-                         std::unique_ptr<udev_monitor, MonitorUnref> monitor)
+UdevMonitor::UdevMonitor(std::unique_ptr<udev, UdevUnref> context, std::unique_ptr<udev_monitor, MonitorUnref> monitor)
     : context_(std::move(context)), monitor_(std::move(monitor)) {}
 
 UdevMonitor::~UdevMonitor() = default;
@@ -24,8 +19,7 @@ UdevMonitor::~UdevMonitor() = default;
 std::unique_ptr<UdevMonitor> UdevMonitor::create() {
   std::unique_ptr<udev, UdevUnref> context(udev_new());
   if (!context) return nullptr;
-  std::unique_ptr<udev_monitor, MonitorUnref> monitor(
-      udev_monitor_new_from_netlink(context.get(), "kernel"));
+  std::unique_ptr<udev_monitor, MonitorUnref> monitor(udev_monitor_new_from_netlink(context.get(), "kernel"));
   if (!monitor) return nullptr;
   if (udev_monitor_filter_add_match_subsystem_devtype(monitor.get(), "hidraw", nullptr) < 0 ||
       udev_monitor_enable_receiving(monitor.get()) < 0) {
@@ -34,9 +28,7 @@ std::unique_ptr<UdevMonitor> UdevMonitor::create() {
   return std::unique_ptr<UdevMonitor>(new UdevMonitor(std::move(context), std::move(monitor)));
 }
 
-int UdevMonitor::fd() const {
-  return udev_monitor_get_fd(monitor_.get());
-}
+int UdevMonitor::fd() const { return udev_monitor_get_fd(monitor_.get()); }
 
 std::optional<DeviceEvent> UdevMonitor::receive() {
   struct DeviceUnref {

@@ -42,9 +42,12 @@ ControlReply buttonCommand(VirtualMouse& mouse, const std::vector<std::string_vi
   }
   const ButtonEventResult result = press ? mouse.press(button) : mouse.release(button);
   switch (result.status) {
-    case ButtonEventResult::Status::Sent: return {{hexBytes(result.report)}, true, {}};
-    case ButtonEventResult::Status::Unplugged: return failure("the mouse is unplugged");
-    case ButtonEventResult::Status::NoSuchButton: break;
+    case ButtonEventResult::Status::Sent:
+      return {{hexBytes(result.report)}, true, {}};
+    case ButtonEventResult::Status::Unplugged:
+      return failure("the mouse is unplugged");
+    case ButtonEventResult::Status::NoSuchButton:
+      break;
   }
   return failure("no such device button");
 }
@@ -126,7 +129,8 @@ ControlReply runControlCommand(VirtualMouse& mouse, std::string_view line) {
     return failure(std::string(command) + " takes no arguments");
   }
   std::string quoted(command.substr(0, kQuotedCommandLimit));
-  return failure("unknown command '" + quoted + "' (commands: press B, release B, unplug, reports, clear, state, "
+  return failure("unknown command '" + quoted +
+                 "' (commands: press B, release B, unplug, reports, clear, state, "
                  "fail-sends N, stall-sends N MS, unplug-during-apply)");
 }
 

@@ -33,11 +33,11 @@ std::string systemError(const std::string& what) { return what + ": " + std::str
 
 struct Connection {
   UniqueFd fd;
-  std::string in;         // received bytes not yet taken as a command
-  std::string out;        // reply bytes not sent yet
-  bool eof = false;       // the client sends no more
-  bool closing = false;   // no more commands: close once `out` is sent
-  bool broken = false;    // the peer is gone: close now
+  std::string in;        // received bytes not yet taken as a command
+  std::string out;       // reply bytes not sent yet
+  bool eof = false;      // the client sends no more
+  bool closing = false;  // no more commands: close once `out` is sent
+  bool broken = false;   // the peer is gone: close now
 
   // Commands are read only while no reply waits, so that a client that never reads cannot make
   // the server pile up replies.

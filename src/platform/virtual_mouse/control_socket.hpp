@@ -27,9 +27,9 @@ constexpr std::string_view kSocketFileName = "virtual-mouse.sock";
 // One command sent and its reply read back.
 struct ControlResult {
   enum class Status {
-    Ok,           // the final line was "ok"
-    ErrorReply,   // the server refused the command; `message` holds its reason
-    NoConnection, // no server, or the connection broke before a whole reply; `message` says which
+    Ok,            // the final line was "ok"
+    ErrorReply,    // the server refused the command; `message` holds its reason
+    NoConnection,  // no server, or the connection broke before a whole reply; `message` says which
   };
   Status status = Status::NoConnection;
   std::vector<std::string> lines;  // data lines of the reply

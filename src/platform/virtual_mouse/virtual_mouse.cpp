@@ -40,8 +40,7 @@ struct InputQueue {
 }  // namespace
 
 struct VirtualMouse::Device {
-  explicit Device(const vmouse::DeviceState& initial)
-      : state(initial), start(std::chrono::steady_clock::now()) {}
+  explicit Device(const vmouse::DeviceState& initial) : state(initial), start(std::chrono::steady_clock::now()) {}
 
   [[nodiscard]] std::int64_t micros() const {
     const auto elapsed = std::chrono::steady_clock::now() - start;
@@ -154,8 +153,7 @@ class VirtualMouse::Collection final : public HidCollection {
   InputQueue queue_;  // registered with the device while this collection lives
 };
 
-VirtualMouse::VirtualMouse(const vmouse::DeviceState& initial)
-    : device_(std::make_shared<Device>(initial)) {}
+VirtualMouse::VirtualMouse(const vmouse::DeviceState& initial) : device_(std::make_shared<Device>(initial)) {}
 
 VirtualMouse::~VirtualMouse() = default;
 
@@ -165,8 +163,8 @@ std::vector<HidCollectionInfo> VirtualMouse::enumerate() {
     if (!device_->state.plugged) return {};
   }
   const auto collection = [](std::uint16_t usagePage) {
-    return HidCollectionInfo{kPath, kVendorId, kProductId, usagePage, kCollectionUsage,
-                             vmouse::kReportBytes, vmouse::kReportBytes};
+    return HidCollectionInfo{
+        kPath, kVendorId, kProductId, usagePage, kCollectionUsage, vmouse::kReportBytes, vmouse::kReportBytes};
   };
   return {collection(kReadUsagePage), collection(kWriteUsagePage)};
 }

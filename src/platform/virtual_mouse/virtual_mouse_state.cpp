@@ -9,9 +9,7 @@ namespace kov::vmouse {
 
 namespace {
 
-bool levelEnabled(const DeviceState& state, int level) noexcept {
-  return (state.dpiEnableMask >> level) & 1U;
-}
+bool levelEnabled(const DeviceState& state, int level) noexcept { return (state.dpiEnableMask >> level) & 1U; }
 
 template <std::size_t N>
 void appendList(std::string& out, const std::array<std::uint8_t, N>& values) {
@@ -143,10 +141,18 @@ std::optional<std::uint8_t> dpiLevelAfterPress(const DeviceState& state, std::ui
   int direction = 0;
   bool wraps = false;
   switch (deviceFunction) {
-    case kDpiCycleFunction: direction = 1; wraps = true; break;
-    case kDpiUpFunction: direction = 1; break;
-    case kDpiDownFunction: direction = -1; break;
-    default: return std::nullopt;
+    case kDpiCycleFunction:
+      direction = 1;
+      wraps = true;
+      break;
+    case kDpiUpFunction:
+      direction = 1;
+      break;
+    case kDpiDownFunction:
+      direction = -1;
+      break;
+    default:
+      return std::nullopt;
   }
   for (int distance = 1; distance <= kDpiLevels; ++distance) {
     int level = current + direction * distance;

@@ -32,7 +32,7 @@ struct DeviceState {
   std::uint16_t fire = 6;
   std::array<std::uint8_t, kHeldKeySlots> heldKeys{};
   std::uint8_t buttons = kMouseButtonsReleased;  // bit 0 left, 1 right, 2 middle; 0 = held
-  std::uint16_t consumer = 0;   // last consumer-control usage
+  std::uint16_t consumer = 0;                    // last consumer-control usage
   bool driverExit = false;
   bool plugged = true;
 
@@ -51,8 +51,7 @@ enum class FeatureVerdict {
 // Reads one feature report into the state. Parameters the mouse cannot make sense of (a DPI
 // level byte out of range, a device button outside 1..6, an unknown command) change nothing but
 // the report is still taken, as a real device acknowledges any well-framed report.
-[[nodiscard]] FeatureVerdict applyFeatureReport(DeviceState& state,
-                                                std::span<const std::uint8_t> report) noexcept;
+[[nodiscard]] FeatureVerdict applyFeatureReport(DeviceState& state, std::span<const std::uint8_t> report) noexcept;
 
 // The DPI level after a press of a button with the given device function, or nothing when the
 // function is not a DPI function. Only enabled levels are chosen:

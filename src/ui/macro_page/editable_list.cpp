@@ -25,17 +25,25 @@ void InlineEditor::keyPressEvent(QKeyEvent* event) {
   switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-    case Qt::Key_Escape: event->accept(); return;  // acted on at the release
-    default: QLineEdit::keyPressEvent(event);
+    case Qt::Key_Escape:
+      event->accept();
+      return;  // acted on at the release
+    default:
+      QLineEdit::keyPressEvent(event);
   }
 }
 
 void InlineEditor::keyReleaseEvent(QKeyEvent* event) {
   switch (event->key()) {
     case Qt::Key_Return:
-    case Qt::Key_Enter: Q_EMIT endRequested(true); break;
-    case Qt::Key_Escape: Q_EMIT endRequested(false); break;
-    default: break;
+    case Qt::Key_Enter:
+      Q_EMIT endRequested(true);
+      break;
+    case Qt::Key_Escape:
+      Q_EMIT endRequested(false);
+      break;
+    default:
+      break;
   }
   QLineEdit::keyReleaseEvent(event);
 }

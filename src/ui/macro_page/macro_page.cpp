@@ -24,7 +24,6 @@ namespace {
 QString macroFilter(Language language) { return toQString(resources(language).texts.macroFileFilter); }
 constexpr qreal kControlPointSize = 10;
 
-
 QRect controlGeometry(const ControlRect& r) { return {r.left, r.top, r.right - r.left, r.bottom - r.top}; }
 
 // White text on black, like the skin around the controls; a disabled box greys its text.
@@ -41,7 +40,8 @@ void paintBlack(QWidget& w) {
 // The names of the macros in use, by slot.
 std::vector<std::string> macroNames(const MacroStore& store) {
   std::vector<std::string> names;
-  for (int i = 0; i < store.userMacroCount; ++i) names.push_back(store.userMacros[static_cast<std::size_t>(i)].nameUtf8());
+  for (int i = 0; i < store.userMacroCount; ++i)
+    names.push_back(store.userMacros[static_cast<std::size_t>(i)].nameUtf8());
   return names;
 }
 
@@ -87,13 +87,27 @@ void MacroPage::refill() {
 
 void MacroPage::command(MacroCommand command) {
   switch (command) {
-    case MacroCommand::Import: importMacros(); break;
-    case MacroCommand::Export: exportMacros(); break;
-    case MacroCommand::Add: addMacro(); break;
-    case MacroCommand::Delete: deleteMacro(); break;
-    case MacroCommand::Record: toggleRecording(); break;
-    case MacroCommand::CommitRepeatCount: commitRepeatCount(); break;
-    case MacroCommand::ToggleRepeatMode: toggleRepeatMode(); break;
+    case MacroCommand::Import:
+      importMacros();
+      break;
+    case MacroCommand::Export:
+      exportMacros();
+      break;
+    case MacroCommand::Add:
+      addMacro();
+      break;
+    case MacroCommand::Delete:
+      deleteMacro();
+      break;
+    case MacroCommand::Record:
+      toggleRecording();
+      break;
+    case MacroCommand::CommitRepeatCount:
+      commitRepeatCount();
+      break;
+    case MacroCommand::ToggleRepeatMode:
+      toggleRepeatMode();
+      break;
   }
 }
 
@@ -181,16 +195,19 @@ bool MacroPage::eventFilter(QObject* watched, QEvent* event) {
       case Qt::Key_Return:
       case Qt::Key_Enter:
       case Qt::Key_Escape:
-      case Qt::Key_F10: return true;
-      default: break;
+      case Qt::Key_F10:
+        return true;
+      default:
+        break;
     }
   }
   return QObject::eventFilter(watched, event);
 }
 
 void MacroPage::importMacros() {
-  const QString file = QFileDialog::getOpenFileName(&window_, QString(), QString::fromStdString(context_.runtime.paths.userFolder),
-                                                    macroFilter(context_.runtime.language));
+  const QString file =
+      QFileDialog::getOpenFileName(&window_, QString(), QString::fromStdString(context_.runtime.paths.userFolder),
+                                   macroFilter(context_.runtime.language));
   if (file.isEmpty() || !context_.saveMacros(MacroSave::BeforeImport)) return;
   const std::vector<std::string> namesBefore = macroNames(context_.macros);
   const ImportResult result = importMacroFile(context_.ini, file.toStdString(), context_.macros);
@@ -277,7 +294,8 @@ void MacroPage::addMacro() {
   if (result.outcome == AddMacroOutcome::Added) {
     refillStepList(result.index);  // empty, and the counters read 0 / 0
     const QSignalBlocker blocker(macroList_);
-    macroList_->addItem(QString::fromStdU16String(context_.macros.userMacros[static_cast<std::size_t>(result.index)].name()));
+    macroList_->addItem(
+        QString::fromStdU16String(context_.macros.userMacros[static_cast<std::size_t>(result.index)].name()));
   }
   // An existing name is only selected: the step list keeps what it shows.
   selectMacroLine(result.index);

@@ -54,9 +54,9 @@ struct MacroPageContext {
   MacroStore& macros;
   const SkinLayouts& layouts;
   const SkinFonts& fonts;
-  std::function<void()> repaint;                       // repaint the page around the controls
-  std::function<void(const QString&)> showMessage;     // a message box (or stderr in tests)
-  UtcMillisecondsClock clock = systemUtcMilliseconds;  // the recorder's time (tests set it)
+  std::function<void()> repaint;                                        // repaint the page around the controls
+  std::function<void(const QString&)> showMessage;                      // a message box (or stderr in tests)
+  UtcMillisecondsClock clock = systemUtcMilliseconds;                   // the recorder's time (tests set it)
   std::function<void(const QString&)> confirm = [](const QString&) {};  // a brief "done" in the window
   // Writes the user macros to the user macro file and tells the user how that went; returns
   // whether the file holds them. Must be set.

@@ -20,7 +20,6 @@ namespace kov {
 
 namespace {
 
-
 void addLines(QListWidget& list, const std::vector<std::string>& lines) {
   for (const std::string& line : lines) list.addItem(toQString(line));
 }
@@ -35,7 +34,7 @@ void MacroPage::refillStepList(int macroIndex) {
   const MacroRecord* record = context_.macros.userMacro(macroIndex);
   if (record == nullptr || record->stepCount() == 0) {
     context_.repaint();  // the counters are drawn on the page
-    return;               // the repeat-count box keeps its text and state
+    return;              // the repeat-count box keeps its text and state
   }
   keyLabels_ = layoutLabels_.current();
   addLines(*stepList_, stepListLines(*record, counters_, keyLabels_));
@@ -138,7 +137,8 @@ void MacroPage::grabKeyboard() {
   QWindow* handle = window_.windowHandle();
   keyboardGrabbed_ = handle != nullptr && handle->setKeyboardGrabEnabled(true);
   if (!keyboardGrabbed_)
-    std::fprintf(stderr, "kov-glide: the keyboard could not be grabbed; only keys typed into the window are recorded\n");
+    std::fprintf(stderr,
+                 "kov-glide: the keyboard could not be grabbed; only keys typed into the window are recorded\n");
 }
 
 void MacroPage::releaseKeyboard() {

@@ -10,38 +10,124 @@ namespace {
 
 // Windows virtual keys used below.
 enum : std::uint8_t {
-  VK_BACK = 0x08, kVkTab = 0x09, VK_CLEAR = 0x0C, kVkReturn = 0x0D, VK_PAUSE = 0x13, VK_CAPITAL = 0x14,
-  VK_ESCAPE = 0x1B, VK_SPACE = 0x20, VK_PRIOR = 0x21, VK_NEXT = 0x22, VK_END = 0x23, VK_HOME = 0x24,
-  VK_LEFT = 0x25, VK_UP = 0x26, VK_RIGHT = 0x27, VK_DOWN = 0x28, VK_SELECT = 0x29, VK_EXECUTE = 0x2B,
-  VK_SNAPSHOT = 0x2C, VK_INSERT = 0x2D, VK_DELETE = 0x2E, VK_HELP = 0x2F, VK_LWIN = 0x5B, VK_RWIN = 0x5C,
-  VK_APPS = 0x5D, VK_NUMPAD0 = 0x60, VK_MULTIPLY = 0x6A, VK_ADD = 0x6B, VK_SEPARATOR = 0x6C,
-  VK_SUBTRACT = 0x6D, VK_DECIMAL = 0x6E, VK_DIVIDE = 0x6F, VK_F1 = 0x70, VK_NUMLOCK = 0x90, VK_SCROLL = 0x91,
-  kVkLshift = 0xA0, VK_RSHIFT = 0xA1, kVkLcontrol = 0xA2, VK_RCONTROL = 0xA3, VK_LMENU = 0xA4,
-  VK_RMENU = 0xA5, VK_OEM_1 = 0xBA, VK_OEM_PLUS = 0xBB, VK_OEM_COMMA = 0xBC, VK_OEM_MINUS = 0xBD,
-  VK_OEM_PERIOD = 0xBE, VK_OEM_2 = 0xBF, VK_OEM_3 = 0xC0, VK_OEM_4 = 0xDB, VK_OEM_5 = 0xDC, VK_OEM_6 = 0xDD,
-  VK_OEM_7 = 0xDE, VK_OEM_102 = 0xE2,
+  VK_BACK = 0x08,
+  kVkTab = 0x09,
+  VK_CLEAR = 0x0C,
+  kVkReturn = 0x0D,
+  VK_PAUSE = 0x13,
+  VK_CAPITAL = 0x14,
+  VK_ESCAPE = 0x1B,
+  VK_SPACE = 0x20,
+  VK_PRIOR = 0x21,
+  VK_NEXT = 0x22,
+  VK_END = 0x23,
+  VK_HOME = 0x24,
+  VK_LEFT = 0x25,
+  VK_UP = 0x26,
+  VK_RIGHT = 0x27,
+  VK_DOWN = 0x28,
+  VK_SELECT = 0x29,
+  VK_EXECUTE = 0x2B,
+  VK_SNAPSHOT = 0x2C,
+  VK_INSERT = 0x2D,
+  VK_DELETE = 0x2E,
+  VK_HELP = 0x2F,
+  VK_LWIN = 0x5B,
+  VK_RWIN = 0x5C,
+  VK_APPS = 0x5D,
+  VK_NUMPAD0 = 0x60,
+  VK_MULTIPLY = 0x6A,
+  VK_ADD = 0x6B,
+  VK_SEPARATOR = 0x6C,
+  VK_SUBTRACT = 0x6D,
+  VK_DECIMAL = 0x6E,
+  VK_DIVIDE = 0x6F,
+  VK_F1 = 0x70,
+  VK_NUMLOCK = 0x90,
+  VK_SCROLL = 0x91,
+  kVkLshift = 0xA0,
+  VK_RSHIFT = 0xA1,
+  kVkLcontrol = 0xA2,
+  VK_RCONTROL = 0xA3,
+  VK_LMENU = 0xA4,
+  VK_RMENU = 0xA5,
+  VK_OEM_1 = 0xBA,
+  VK_OEM_PLUS = 0xBB,
+  VK_OEM_COMMA = 0xBC,
+  VK_OEM_MINUS = 0xBD,
+  VK_OEM_PERIOD = 0xBE,
+  VK_OEM_2 = 0xBF,
+  VK_OEM_3 = 0xC0,
+  VK_OEM_4 = 0xDB,
+  VK_OEM_5 = 0xDC,
+  VK_OEM_6 = 0xDD,
+  VK_OEM_7 = 0xDE,
+  VK_OEM_102 = 0xE2,
 };
 
 // Named keysyms (X11/keysymdef.h) and their virtual keys.
 constexpr std::pair<std::uint32_t, std::uint8_t> kNamedKeysyms[] = {
-    {0x0020, VK_SPACE},     {0xff08, VK_BACK},      {0xff09, kVkTab},       {0xfe20, kVkTab},  // ISO_Left_Tab: Shift+Tab
-    {0xff0b, VK_CLEAR},     {0xff0d, kVkReturn},    {0xff13, VK_PAUSE},     {0xff6b, VK_PAUSE},  // Break: Ctrl+Pause
-    {0xff14, VK_SCROLL},    {0xff15, VK_SNAPSHOT},  {0xff61, VK_SNAPSHOT},  {0xff1b, VK_ESCAPE},  // Sys_Req: Alt+Print
-    {0xff50, VK_HOME},      {0xff51, VK_LEFT},      {0xff52, VK_UP},        {0xff53, VK_RIGHT},
-    {0xff54, VK_DOWN},      {0xff55, VK_PRIOR},     {0xff56, VK_NEXT},      {0xff57, VK_END},
-    {0xff60, VK_SELECT},    {0xff62, VK_EXECUTE},   {0xff63, VK_INSERT},    {0xffff, VK_DELETE},
-    {0xff6a, VK_HELP},      {0xff67, VK_APPS},      {0xff7f, VK_NUMLOCK},   {0xffe5, VK_CAPITAL},
+    {0x0020, VK_SPACE},
+    {0xff08, VK_BACK},
+    {0xff09, kVkTab},
+    {0xfe20, kVkTab},  // ISO_Left_Tab: Shift+Tab
+    {0xff0b, VK_CLEAR},
+    {0xff0d, kVkReturn},
+    {0xff13, VK_PAUSE},
+    {0xff6b, VK_PAUSE},  // Break: Ctrl+Pause
+    {0xff14, VK_SCROLL},
+    {0xff15, VK_SNAPSHOT},
+    {0xff61, VK_SNAPSHOT},
+    {0xff1b, VK_ESCAPE},  // Sys_Req: Alt+Print
+    {0xff50, VK_HOME},
+    {0xff51, VK_LEFT},
+    {0xff52, VK_UP},
+    {0xff53, VK_RIGHT},
+    {0xff54, VK_DOWN},
+    {0xff55, VK_PRIOR},
+    {0xff56, VK_NEXT},
+    {0xff57, VK_END},
+    {0xff60, VK_SELECT},
+    {0xff62, VK_EXECUTE},
+    {0xff63, VK_INSERT},
+    {0xffff, VK_DELETE},
+    {0xff6a, VK_HELP},
+    {0xff67, VK_APPS},
+    {0xff7f, VK_NUMLOCK},
+    {0xffe5, VK_CAPITAL},
     // Keypad with Num Lock off: the navigation keys, and keypad 5 as Clear.
-    {0xff95, VK_HOME},      {0xff96, VK_LEFT},      {0xff97, VK_UP},        {0xff98, VK_RIGHT},
-    {0xff99, VK_DOWN},      {0xff9a, VK_PRIOR},     {0xff9b, VK_NEXT},      {0xff9c, VK_END},
-    {0xff9d, VK_CLEAR},     {0xff9e, VK_INSERT},    {0xff9f, VK_DELETE},    {0xff8d, kVkReturn},  // KP_Enter
-    {0xff89, kVkTab},       {0xffaa, VK_MULTIPLY},  {0xffab, VK_ADD},       {0xffac, VK_SEPARATOR},
-    {0xffad, VK_SUBTRACT},  {0xffae, VK_DECIMAL},   {0xffaf, VK_DIVIDE},
+    {0xff95, VK_HOME},
+    {0xff96, VK_LEFT},
+    {0xff97, VK_UP},
+    {0xff98, VK_RIGHT},
+    {0xff99, VK_DOWN},
+    {0xff9a, VK_PRIOR},
+    {0xff9b, VK_NEXT},
+    {0xff9c, VK_END},
+    {0xff9d, VK_CLEAR},
+    {0xff9e, VK_INSERT},
+    {0xff9f, VK_DELETE},
+    {0xff8d, kVkReturn},  // KP_Enter
+    {0xff89, kVkTab},
+    {0xffaa, VK_MULTIPLY},
+    {0xffab, VK_ADD},
+    {0xffac, VK_SEPARATOR},
+    {0xffad, VK_SUBTRACT},
+    {0xffae, VK_DECIMAL},
+    {0xffaf, VK_DIVIDE},
     // Modifiers, left and right apart. Meta is what Alt gives with Shift on many keymaps;
     // AltGr (ISO_Level3_Shift) is the right Alt on Windows.
-    {0xffe1, kVkLshift},    {0xffe2, VK_RSHIFT},    {0xffe3, kVkLcontrol},  {0xffe4, VK_RCONTROL},
-    {0xffe9, VK_LMENU},     {0xffea, VK_RMENU},     {0xffe7, VK_LMENU},     {0xffe8, VK_RMENU},
-    {0xfe03, VK_RMENU},     {0xffeb, VK_LWIN},      {0xffec, VK_RWIN},
+    {0xffe1, kVkLshift},
+    {0xffe2, VK_RSHIFT},
+    {0xffe3, kVkLcontrol},
+    {0xffe4, VK_RCONTROL},
+    {0xffe9, VK_LMENU},
+    {0xffea, VK_RMENU},
+    {0xffe7, VK_LMENU},
+    {0xffe8, VK_RMENU},
+    {0xfe03, VK_RMENU},
+    {0xffeb, VK_LWIN},
+    {0xffec, VK_RWIN},
 };
 
 // Keys by position: evdev key codes (linux/input-event-codes.h) and the virtual key a US layout
@@ -86,7 +172,9 @@ consteval std::array<std::uint8_t, kEvdevCodes> buildPositions() {
   // The keypad: 7 8 9 - / 4 5 6 + / 1 2 3 / 0 .
   constexpr int keypad[] = {7, 8, 9, -1, 4, 5, 6, -2, 1, 2, 3, 0};
   for (int i = 0; i < 12; ++i)
-    t[71 + i] = static_cast<std::uint8_t>(keypad[i] == -1 ? VK_SUBTRACT : keypad[i] == -2 ? VK_ADD : VK_NUMPAD0 + keypad[i]);
+    t[71 + i] = static_cast<std::uint8_t>(keypad[i] == -1   ? VK_SUBTRACT
+                                          : keypad[i] == -2 ? VK_ADD
+                                                            : VK_NUMPAD0 + keypad[i]);
   t[83] = VK_DECIMAL;
   t[86] = VK_OEM_102;  // the extra key beside the left Shift of ISO keyboards
   t[87] = VK_F1 + 10;

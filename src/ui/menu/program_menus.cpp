@@ -11,7 +11,8 @@ namespace kov {
 std::unique_ptr<SkinnedMenu> makeTrayMenu(Language language, QWidget* parent) {
   const LanguageMenus& menus = resources(language).menus;
   auto menu = std::make_unique<SkinnedMenu>(toQString(menus.trayTitle), parent);
-  for (const MenuItem& item : {menus.showWindow, menus.exitTool}) menu->addCommand(toQString(item.text), item.commandId);
+  for (const MenuItem& item : {menus.showWindow, menus.exitTool})
+    menu->addCommand(toQString(item.text), item.commandId);
   return menu;
 }
 

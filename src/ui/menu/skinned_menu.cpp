@@ -48,12 +48,10 @@ void drawSelection(QPainter& p, const QRect& r) {
   const QRect inner = r.adjusted(1, 1, -1, -1);
   const int h = inner.height();
   if (h <= 0 || inner.width() <= 0) return;
-  const int stepRed =
-      static_cast<int>(static_cast<double>(kMenuGradientBottom.red() - kMenuGradientTop.red()) / h);
+  const int stepRed = static_cast<int>(static_cast<double>(kMenuGradientBottom.red() - kMenuGradientTop.red()) / h);
   const int stepGreen =
       static_cast<int>(static_cast<double>(kMenuGradientBottom.green() - kMenuGradientTop.green()) / h);
-  const int stepBlue =
-      static_cast<int>(static_cast<double>(kMenuGradientBottom.blue() - kMenuGradientTop.blue()) / h);
+  const int stepBlue = static_cast<int>(static_cast<double>(kMenuGradientBottom.blue() - kMenuGradientTop.blue()) / h);
   for (int line = 0; line < h; ++line) {
     const QColor colour(gradientComponent(kMenuGradientTop.red(), stepRed, line),
                         gradientComponent(kMenuGradientTop.green(), stepGreen, line),
@@ -78,8 +76,7 @@ void drawSubmenuArrow(QPainter& p, const QRect& r) {
 QSize KovMenuStyle::sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& contentsSize,
                                      const QWidget* widget) const {
   const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
-  if (type != CT_MenuItem || item == nullptr)
-    return QProxyStyle::sizeFromContents(type, option, contentsSize, widget);
+  if (type != CT_MenuItem || item == nullptr) return QProxyStyle::sizeFromContents(type, option, contentsSize, widget);
   const bool separator = item->menuItemType == QStyleOptionMenuItem::Separator;
   QSize size = SkinnedMenu::measureItem(item->text, separator);
   if (!separator) size.rwidth() += SkinnedMenu::kCheckMarkRoom;
@@ -116,8 +113,8 @@ void KovMenuStyle::drawControl(ControlElement element, const QStyleOption* optio
   painter->save();
   painter->setFont(item->font);
   SkinnedMenu::drawItem(*painter, item->rect, item->text, item->menuItemType == QStyleOptionMenuItem::Separator,
-                     (item->state & State_Selected) && (item->state & State_Enabled),
-                     item->menuItemType == QStyleOptionMenuItem::SubMenu);
+                        (item->state & State_Selected) && (item->state & State_Enabled),
+                        item->menuItemType == QStyleOptionMenuItem::SubMenu);
   painter->restore();
 }
 
@@ -173,7 +170,7 @@ QSize SkinnedMenu::measureItem(const QString& text, bool separator) {
 }
 
 void SkinnedMenu::drawItem(QPainter& painter, const QRect& r, const QString& text, bool separator, bool selected,
-                        bool submenu) {
+                           bool submenu) {
   if (separator) {
     draw3dFrame(painter, r.adjusted(kMenuSeparatorIndent, 0, 0, 0), kMenuSeparatorTopLeft, kMenuSeparatorBottomRight);
     return;

@@ -20,7 +20,7 @@ enum class StepMenuAction { InsertBefore, InsertAfter, ModifyDelay, Delete };
 
 struct StepMenuCommand {
   StepMenuAction action = StepMenuAction::Delete;
-  KeyCode key = 0;           // insert commands only
+  KeyCode key = 0;            // insert commands only
   std::uint8_t stepType = 0;  // kStepDown or kStepUp; insert commands only
 
   friend constexpr bool operator==(const StepMenuCommand&, const StepMenuCommand&) = default;

@@ -68,7 +68,8 @@ void AppListPopup::show(Stage stage, const std::string& appId) {
       }
       rows_.push_back({RowKind::Notes, toQString(access_.notificationsEnabled() ? t.notesOn : t.notesOff)});
       for (const AppProfileLink& link : access_.links())
-        rows_.push_back({RowKind::Link, toQString(t.link).arg(QString::fromStdString(link.appId), profileName(link.profile)),
+        rows_.push_back({RowKind::Link,
+                         toQString(t.link).arg(QString::fromStdString(link.appId), profileName(link.profile)),
                          link.appId, link.profile});
       rows_.push_back({RowKind::Add, toQString(t.add)});
       break;
@@ -82,8 +83,8 @@ void AppListPopup::show(Stage stage, const std::string& appId) {
         // Desktop ids ("org.gnome.Nautilus") and most window classes ("Steam") name the icon.
         QIcon icon = QIcon::fromTheme(id);
         if (icon.isNull()) icon = QIcon::fromTheme(id.toLower());
-        rows_.push_back({RowKind::Open, name == id ? id : name + QStringLiteral(" (") + id + QLatin1Char(')'), app.appId,
-                         0, icon});
+        rows_.push_back(
+            {RowKind::Open, name == id ? id : name + QStringLiteral(" (") + id + QLatin1Char(')'), app.appId, 0, icon});
       }
       rows_.push_back({RowKind::Type, toQString(t.type)});
       rows_.push_back({RowKind::Back, toQString(t.back)});
@@ -223,9 +224,12 @@ void AppListPopup::activate(int row) {
       rows_[row].text = toQString(access_.notificationsEnabled() ? t.notesOn : t.notesOff);
       setCurrent(row);
       break;
-    case RowKind::Link: return show(Stage::Profile, chosen.appId);
-    case RowKind::Add: return show(Stage::Pick);
-    case RowKind::Open: return show(Stage::Profile, chosen.appId);
+    case RowKind::Link:
+      return show(Stage::Profile, chosen.appId);
+    case RowKind::Add:
+      return show(Stage::Pick);
+    case RowKind::Open:
+      return show(Stage::Profile, chosen.appId);
     case RowKind::Type: {
       setCurrent(row);
       if (typing_) {
@@ -250,10 +254,13 @@ void AppListPopup::activate(int row) {
       for (int i = 0; i < static_cast<int>(rows_.size()); ++i)
         if (rows_[i].kind == RowKind::Link && rows_[i].appId == chosen.appId) setCurrent(i);
       break;
-    case RowKind::Remove: return removeLink(chosen.appId);
-    case RowKind::Back: return show(Stage::Links);
+    case RowKind::Remove:
+      return removeLink(chosen.appId);
+    case RowKind::Back:
+      return show(Stage::Links);
     case RowKind::Note:
-    case RowKind::Heading: break;
+    case RowKind::Heading:
+      break;
   }
   if (!message_.isEmpty() && !rows_.empty()) {
     rows_.front().text = message_;
@@ -314,12 +321,18 @@ bool AppListPopup::eventFilter(QObject* watched, QEvent* event) {
 void AppListPopup::keyPressEvent(QKeyEvent* event) {
   switch (event->key()) {
     case Qt::Key_Down:
-    case Qt::Key_Tab: moveCurrent(+1); break;
+    case Qt::Key_Tab:
+      moveCurrent(+1);
+      break;
     case Qt::Key_Up:
-    case Qt::Key_Backtab: moveCurrent(-1); break;
+    case Qt::Key_Backtab:
+      moveCurrent(-1);
+      break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-    case Qt::Key_Space: activate(current_); break;
+    case Qt::Key_Space:
+      activate(current_);
+      break;
     case Qt::Key_Delete:
       if (current_ >= 0 && rows_[current_].kind == RowKind::Link) removeLink(rows_[current_].appId);
       break;
@@ -329,7 +342,9 @@ void AppListPopup::keyPressEvent(QKeyEvent* event) {
       else
         show(Stage::Links);
       break;
-    default: QDialog::keyPressEvent(event); return;
+    default:
+      QDialog::keyPressEvent(event);
+      return;
   }
   event->accept();
 }

@@ -9,10 +9,10 @@ namespace kov {
 namespace {
 
 // The main picker's category rows carry an arrow near their right end: texts keep clear of it.
-constexpr PickerImages kMainPickerImages{"menu_normal.jpg", "menu_over.jpg", "menu_down.jpg", "menu_mask.jpg",
-                                         kPickerRows, 24};
-constexpr PickerImages kCategoryImages{"advanced menu_normal.jpg", "advanced menu_over.jpg",
-                                       "advanced menu_down.jpg", "advanced menu_mask.jpg", kCategoryImageRows, 10};
+constexpr PickerImages kMainPickerImages{"menu_normal.jpg", "menu_over.jpg", "menu_down.jpg",
+                                         "menu_mask.jpg",   kPickerRows,     24};
+constexpr PickerImages kCategoryImages{"advanced menu_normal.jpg", "advanced menu_over.jpg", "advanced menu_down.jpg",
+                                       "advanced menu_mask.jpg",   kCategoryImageRows,       10};
 
 QString functionName(const SkinLayouts& layouts, std::int32_t code) {
   if (code < 1 || code > static_cast<std::int32_t>(kFunctionNameCount)) return {};

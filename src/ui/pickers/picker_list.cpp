@@ -16,8 +16,7 @@ const QPoint kOutside(-1, -1);  // the pointer is not in the picker
 
 }  // namespace
 
-PickerList::PickerList(const PickerContext& ctx, const PickerImages& images, int drawnRows, int hitRows,
-                       QWidget* owner)
+PickerList::PickerList(const PickerContext& ctx, const PickerImages& images, int drawnRows, int hitRows, QWidget* owner)
     : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus),
       ctx_(ctx),
       images_(images),

@@ -23,8 +23,8 @@ struct PickerImages {
   const char* over;
   const char* down;
   const char* mask;  // its size only
-  int imageRows;      // rows drawn in the images
-  int textInset;      // room kept free at each side of a row's text (the category arrows)
+  int imageRows;     // rows drawn in the images
+  int textInset;     // room kept free at each side of a row's text (the category arrows)
 };
 
 class PickerList : public QWidget {

@@ -41,11 +41,16 @@ inline constexpr int kLastCategoryRow = 10;
 // media keys (10), 9 the user macros, 10 the constant macros (8); 0 for any other row.
 [[nodiscard]] constexpr int categoryItemCount(int pickerRow, int userMacroCount) {
   switch (pickerRow) {
-    case 7: return 6;
-    case 8: return 10;
-    case 9: return userMacroCount;
-    case 10: return 8;
-    default: return 0;
+    case 7:
+      return 6;
+    case 8:
+      return 10;
+    case 9:
+      return userMacroCount;
+    case 10:
+      return 8;
+    default:
+      return 0;
   }
 }
 
@@ -53,11 +58,16 @@ inline constexpr int kLastCategoryRow = 10;
 // 21.. media keys, 41.. user macros, 31.. constant macros.
 [[nodiscard]] constexpr std::int32_t categoryCode(int pickerRow, int categoryRow) {
   switch (pickerRow) {
-    case 7: return categoryRow + 10;
-    case 8: return categoryRow + 20;
-    case 9: return categoryRow + 40;
-    case 10: return categoryRow + 30;
-    default: return 0;
+    case 7:
+      return categoryRow + 10;
+    case 8:
+      return categoryRow + 20;
+    case 9:
+      return categoryRow + 40;
+    case 10:
+      return categoryRow + 30;
+    default:
+      return 0;
   }
 }
 

@@ -54,7 +54,8 @@ WarningTexts WarningDialog::leftButtonTexts(const SkinLayouts& layouts, Language
   const std::string line =
       leftClickTakenBy(language, elementText(layouts, nthElement(MainElement::FirstSlotName, heir)),
                        layouts.functionNames[static_cast<std::size_t>(kLeftClickFunction - 1)], last);
-  return {toQString(elementText(layouts, WarningElement::Confirm)), toQString(elementText(layouts, WarningElement::Cancel)),
+  return {toQString(elementText(layouts, WarningElement::Confirm)),
+          toQString(elementText(layouts, WarningElement::Cancel)),
           toQString(elementText(layouts, WarningElement::Message)) + QLatin1Char('\n') + toQString(line)};
 }
 
@@ -67,9 +68,12 @@ WarningTexts WarningDialog::questionTexts(const SkinLayouts& layouts, const QStr
 WarningElement WarningDialog::answerElement(int code) const {
   const bool two = answers_ == WarningAnswers::Two;
   switch (code) {
-    case kConfirm: return two ? WarningElement::Confirm : WarningElement::QuestionApply;
-    case kDiscard: return WarningElement::QuestionDiscard;
-    default: return two ? WarningElement::Cancel : WarningElement::QuestionCancel;
+    case kConfirm:
+      return two ? WarningElement::Confirm : WarningElement::QuestionApply;
+    case kDiscard:
+      return WarningElement::QuestionDiscard;
+    default:
+      return two ? WarningElement::Cancel : WarningElement::QuestionCancel;
   }
 }
 

@@ -33,7 +33,7 @@ struct WarningLook {
 struct WarningTexts {
   QString confirm;  // the apply answer of a three-answer question
   QString cancel;
-  QString message;  // a '\n' makes two lines
+  QString message;    // a '\n' makes two lines
   QString discard{};  // three answers only
 };
 

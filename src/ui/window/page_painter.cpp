@@ -25,7 +25,7 @@ constexpr int kMainTextCount = static_cast<int>(dpiCaptionElement(kDpiLevels - 1
 constexpr int kAdvancedTextCount = kCommonTextCount + static_cast<int>(kAdvancedElementCount);
 constexpr int kColourTextCount = kCommonTextCount + static_cast<int>(kColourElementCount);
 static_assert(kMainTextCount == 54 && kAdvancedTextCount == 71 && kColourTextCount == 33);
-constexpr int kNoteHeight = 22;         // the line under a speed row, clear of the next heading
+constexpr int kNoteHeight = 22;  // the line under a speed row, clear of the next heading
 
 template <std::size_t N>
 QRect rectAt(const std::array<ElementRect, N>& rects, int index) {
@@ -65,12 +65,18 @@ std::string slotLabel(std::int32_t code, const SkinLayouts& layouts, const Macro
 
 int dpiForDeviceCode(std::uint8_t code) {
   switch (code) {
-    case 13: return 3200;
-    case 11: return 2400;
-    case 9: return 2000;
-    case 7: return 1600;
-    case 6: return 1200;
-    default: return 800;
+    case 13:
+      return 3200;
+    case 11:
+      return 2400;
+    case 9:
+      return 2000;
+    case 7:
+      return 1600;
+    case 6:
+      return 1200;
+    default:
+      return 800;
   }
 }
 
@@ -80,9 +86,15 @@ QList<QRect> stateImageRects(Page page, const SkinLayouts& layouts) {
     for (std::size_t i = 0; i < count; ++i) rects.append(rectAt(table, static_cast<int>(i)));
   };
   switch (page) {
-    case Page::Main: add(layouts.mainElementRects, kMainElementCount); break;
-    case Page::Advanced: add(layouts.advancedElementRects, kAdvancedElementCount); break;
-    default: add(layouts.colourElementRects, kColourElementCount); break;
+    case Page::Main:
+      add(layouts.mainElementRects, kMainElementCount);
+      break;
+    case Page::Advanced:
+      add(layouts.advancedElementRects, kAdvancedElementCount);
+      break;
+    default:
+      add(layouts.colourElementRects, kColourElementCount);
+      break;
   }
   if (page != Page::Main) {  // the common strip
     add(layouts.mainElementRects, static_cast<std::size_t>(kCommonTextCount));
@@ -125,13 +137,18 @@ void PagePainter::paint(QPainter& p, QSize size, const PaintInputs& in) {
     images_.copyElement(p, rectAt(layouts.colourElementRects, pointer.colourHover), pointer.pressed ? down : over);
   if (pointer.currentPage == Page::Advanced && pointer.advancedHover != kNoElement &&
       !(pointer.pressed && pointer.advancedHover == elementIndex(AdvancedElement::FireBar)))  // never drawn pressed
-    images_.copyElement(p, rectAt(layouts.advancedElementRects, pointer.advancedHover),
-                        pointer.pressed ? down : over);
+    images_.copyElement(p, rectAt(layouts.advancedElementRects, pointer.advancedHover), pointer.pressed ? down : over);
 
   switch (pointer.currentPage) {
-    case Page::Main: mainOverlay(p, in, over, down); break;
-    case Page::Advanced: advancedOverlay(p, in, down); break;
-    default: colourOverlay(p, in, over, down); break;
+    case Page::Main:
+      mainOverlay(p, in, over, down);
+      break;
+    case Page::Advanced:
+      advancedOverlay(p, in, down);
+      break;
+    default:
+      colourOverlay(p, in, over, down);
+      break;
   }
   commonStrip(p, in, over, down);
   p.setCompositionMode(QPainter::CompositionMode_SourceOver);
@@ -210,10 +227,17 @@ void PagePainter::colourOverlay(QPainter& p, const PaintInputs& in, const ImageC
     return;
   }
   switch (in.previewLevel) {
-    case 0: images_.copyElement(p, preview, images_.crops(QStringLiteral("color_over_blue.jpg"), {preview})); break;
-    case 2: images_.copyElement(p, preview, over); break;
-    case 3: images_.copyElement(p, preview, down); break;
-    default: break;  // level 1: the page's own pink shows
+    case 0:
+      images_.copyElement(p, preview, images_.crops(QStringLiteral("color_over_blue.jpg"), {preview}));
+      break;
+    case 2:
+      images_.copyElement(p, preview, over);
+      break;
+    case 3:
+      images_.copyElement(p, preview, down);
+      break;
+    default:
+      break;  // level 1: the page's own pink shows
   }
 }
 
@@ -221,7 +245,7 @@ void PagePainter::commonStrip(QPainter& p, const PaintInputs& in, const ImageCro
   const auto& pointer = in.pointer;
   const MainElement tab = pointer.currentPage == Page::Main       ? MainElement::TabMain
                           : pointer.currentPage == Page::Advanced ? MainElement::TabAdvanced
-                                                                : MainElement::TabColour;
+                                                                  : MainElement::TabColour;
   const MainElement currentLanguage = languageButton(in.runtime.language.load());
   const int currentProfile = runIndex(MainElement::FirstProfile, in.runtime.currentConfig.load() - 1);
   const auto is = [](int i, MainElement e) { return i == static_cast<int>(e); };
@@ -248,7 +272,7 @@ void PagePainter::texts(QPainter& p, const PaintInputs& in) {
   p.setFont(normalFont);
   const int count = pointer.currentPage == Page::Main       ? kMainTextCount
                     : pointer.currentPage == Page::Advanced ? kAdvancedTextCount
-                                                          : kColourTextCount;
+                                                            : kColourTextCount;
   const auto is = [](int k, auto e) { return k == static_cast<int>(e); };
   for (int i = 0; i < count; ++i) {
     const QColor defaultColour = is(i, MainElement::Model) ? kYellow : kWhite;
@@ -260,7 +284,8 @@ void PagePainter::texts(QPainter& p, const PaintInputs& in) {
       const QFontMetrics m(p.font());
       const ElementRect room = slotLabelRoom(layouts.mainElementRects[static_cast<std::size_t>(i)]);
       p.setPen(i == pointer.mainHover ? kRed : kWhite);
-      p.drawText(QPoint(room.x, r.y() + (r.height() - m.height()) / 2 + m.ascent()), fitToWidth(label, p.font(), room.width));
+      p.drawText(QPoint(room.x, r.y() + (r.height() - m.height()) / 2 + m.ascent()),
+                 fitToWidth(label, p.font(), room.width));
     } else if (pointer.currentPage == Page::Main || i < kCommonTextCount) {
       QColor colour = defaultColour;
       if (pointer.currentPage == Page::Main && level >= 0) {
@@ -288,8 +313,8 @@ void PagePainter::texts(QPainter& p, const PaintInputs& in) {
       drawCentredText(p, rectAt(layouts.advancedElementRects, k), text, k == pointer.advancedHover ? kRed : kWhite);
     }
   }
-  drawCentredText(p, rectOf(layouts, MainElement::Applications), toQString(elementText(layouts, MainElement::Applications)),
-                  in.applicationsEnabled ? kWhite : kGrey);
+  drawCentredText(p, rectOf(layouts, MainElement::Applications),
+                  toQString(elementText(layouts, MainElement::Applications)), in.applicationsEnabled ? kWhite : kGrey);
 }
 
 QString cutSlotLabelAt(QPoint pos, const SkinLayouts& layouts, const MouseSettings& settings, const MacroStore& macros,
@@ -297,7 +322,8 @@ QString cutSlotLabelAt(QPoint pos, const SkinLayouts& layouts, const MouseSettin
   for (int slot = 0; slot < kButtonSlots; ++slot) {
     const ElementRect& r = elementRect(layouts, slotElement(slot));
     if (!r.contains(pos.x(), pos.y())) continue;
-    const QString label = toQString(slotLabel(settings.buttonFunction[static_cast<std::size_t>(slot)].load(), layouts, macros));
+    const QString label =
+        toQString(slotLabel(settings.buttonFunction[static_cast<std::size_t>(slot)].load(), layouts, macros));
     if (fitToWidth(label, font, slotLabelRoom(r).width) == label) return {};
     area = QRect(r.x, r.y, r.width, r.height);
     return label;

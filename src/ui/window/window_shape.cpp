@@ -22,9 +22,9 @@ QRegion toRegion(const RunRegion& region) {
 
 WindowRegions buildWindowRegions(const QImage& mask, const std::array<ControlRect, kChildControlCount>& childControls) {
   const QImage pixels = mask.convertToFormat(QImage::Format_RGB32);
-  const auto regions = buildMainWindowRegions(
-      MaskPixels::argb32(pixels.constBits(), pixels.width(), pixels.height(), static_cast<std::size_t>(pixels.bytesPerLine())),
-      childControls);
+  const auto regions = buildMainWindowRegions(MaskPixels::argb32(pixels.constBits(), pixels.width(), pixels.height(),
+                                                                 static_cast<std::size_t>(pixels.bytesPerLine())),
+                                              childControls);
   return {toRegion(regions.windowShape), toRegion(regions.repaintRegion)};
 }
 

@@ -36,8 +36,7 @@ TEST_F(IniFilesTest, WritesInPlaceAppendsAndKeepsForeignLines) {
   ASSERT_TRUE(ini.setString(path, "init", "CURCONFIG", "4"));
   ASSERT_TRUE(ini.setString(path, "Init", "VER_SEL", "1"));
   ASSERT_TRUE(ini.setString(path, "Config2", "K0", "7"));
-  EXPECT_EQ(readFile(path),
-            "# keep me\n[Init]\nCurConfig=4\nVER_SEL=1\n\n[Other]\nx=1\n; note\n\n[Config2]\nK0=7\n");
+  EXPECT_EQ(readFile(path), "# keep me\n[Init]\nCurConfig=4\nVER_SEL=1\n\n[Other]\nx=1\n; note\n\n[Config2]\nK0=7\n");
 }
 
 TEST_F(IniFilesTest, CreatesAMissingFileWithWindowsLineEnds) {

@@ -13,10 +13,20 @@ TEST(ParseDecimal, FollowsTheStoredNumberRules) {
     const char* text;
     std::int32_t value;
   } cases[] = {
-      {"", 0},           {"12", 12},          {"  -7", -7},       {"+5", 5},
-      {"12abc", 12},     {"abc", 0},          {"-", 0},           {" \t42 ", 42},
-      {"007", 7},        {"-01", -1},         {"1 2", 1},         {"2147483647", 2147483647},
-      {"99999999999999999999", 2147483647},   {"-2147483648", INT32_MIN},
+      {"", 0},
+      {"12", 12},
+      {"  -7", -7},
+      {"+5", 5},
+      {"12abc", 12},
+      {"abc", 0},
+      {"-", 0},
+      {" \t42 ", 42},
+      {"007", 7},
+      {"-01", -1},
+      {"1 2", 1},
+      {"2147483647", 2147483647},
+      {"99999999999999999999", 2147483647},
+      {"-2147483648", INT32_MIN},
       {"-99999999999999999999", INT32_MIN},
   };
   for (const auto& c : cases) EXPECT_EQ(parseDecimal(c.text), c.value) << '"' << c.text << '"';
@@ -61,10 +71,14 @@ TEST(Utf, TellsWellFormedTextFromGarbage) {
     std::string utf8;
     bool valid;
   } cases[] = {
-      {"", true},  {"[Init]\r\n", true}, {"宏 \xF0\x9F\x8E\xAE", true}, {"\xEF\xBF\xBD", true},  // U+FFFD itself
-      {"\xFF", false}, {"\xC0\xAF", false},  // overlong '/'
-      {"\xED\xA0\x80", false},               // a surrogate
-      {"\xE4\xB8", false},                    // cut short
+      {"", true},
+      {"[Init]\r\n", true},
+      {"宏 \xF0\x9F\x8E\xAE", true},
+      {"\xEF\xBF\xBD", true},  // U+FFFD itself
+      {"\xFF", false},
+      {"\xC0\xAF", false},      // overlong '/'
+      {"\xED\xA0\x80", false},  // a surrogate
+      {"\xE4\xB8", false},      // cut short
   };
   for (const auto& c : cases) EXPECT_EQ(isValidUtf8(c.utf8), c.valid) << c.utf8;
   EXPECT_TRUE(isValidUtf16(u"a\xD83C\xDFAE"));

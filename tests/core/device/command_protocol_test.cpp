@@ -198,9 +198,9 @@ class ApplyTest : public ::testing::Test {
 
 TEST_F(ApplyTest, TheDefaultsSendTheWireTableReportByReport) {
   const std::pair<const char*, const char*> table[] = {
-      {"slot 0", "07 10 01 01 00 00 00 00"},      {"slot 1", "07 10 02 02 00 00 00 00"},
-      {"slot 2", "07 10 03 03 00 00 00 00"},      {"slot 3", "07 10 05 05 00 00 00 00"},
-      {"slot 4", "07 10 04 04 00 00 00 00"},      {"slot 5", "07 10 06 06 00 00 00 00"},
+      {"slot 0", "07 10 01 01 00 00 00 00"},       {"slot 1", "07 10 02 02 00 00 00 00"},
+      {"slot 2", "07 10 03 03 00 00 00 00"},       {"slot 3", "07 10 05 05 00 00 00 00"},
+      {"slot 4", "07 10 04 04 00 00 00 00"},       {"slot 5", "07 10 06 06 00 00 00 00"},
       {"wheel status", "07 11 00 00 00 00 00 00"}, {"DPI level 0", "07 09 40 48 0F 00 00 00"},
       {"DPI level 1", "07 09 40 69 0F 00 00 00"},  {"DPI level 2", "07 09 40 7A 0F 00 00 00"},
       {"DPI level 3", "07 09 40 DB 0F 00 00 00"},  {"lighting", "07 13 3F 10 0F 00 00 00"},
@@ -222,22 +222,38 @@ TEST_F(ApplyTest, SettingsLandInTheirBytes) {
     std::vector<std::pair<std::size_t, std::string>> reports;  // index in sending order, bytes
   };
   const auto toolRunOnSlot1 = [](std::int32_t code) {
-    return Case{"tool-run or unknown function sent as 0", [code](MouseSettings& m) { m.buttonFunction[1] = code; },
+    return Case{"tool-run or unknown function sent as 0",
+                [code](MouseSettings& m) { m.buttonFunction[1] = code; },
                 {{1, "07 10 02 00 00 00 00 00"}}};
   };
   const Case cases[] = {
-      toolRunOnSlot1(41), toolRunOnSlot1(52), toolRunOnSlot1(31), toolRunOnSlot1(21), toolRunOnSlot1(39),
+      toolRunOnSlot1(41),
+      toolRunOnSlot1(52),
+      toolRunOnSlot1(31),
+      toolRunOnSlot1(21),
+      toolRunOnSlot1(39),
       toolRunOnSlot1(40),
-      {"DPI functions", [](MouseSettings& m) { m.buttonFunction[2] = 15; m.buttonFunction[4] = 16; },
+      {"DPI functions",
+       [](MouseSettings& m) {
+         m.buttonFunction[2] = 15;
+         m.buttonFunction[4] = 16;
+       },
        {{2, "07 10 03 0B 00 00 00 00"}, {4, "07 10 04 0C 00 00 00 00"}}},
       {"fire time 7", [](MouseSettings& m) { m.fireTime = 7; }, {{12, "07 12 00 00 00 00 00 00"}}},
       {"fire time 8", [](MouseSettings& m) { m.fireTime = 8; }, {{12, "07 12 00 01 00 00 00 00"}}},
       {"fire time 300", [](MouseSettings& m) { m.fireTime = 300; }, {{12, "07 12 00 25 00 00 00 00"}}},
-      {"enable mask", [](MouseSettings& m) { m.dpiLevelEnabled = {1, 1, 0, 1}; },
-       {{7, "07 09 40 48 0B 00 00 00"}, {8, "07 09 40 69 0B 00 00 00"}, {9, "07 09 40 7A 0B 00 00 00"},
-        {10, "07 09 40 DB 0B 00 00 00"}, {11, "07 13 3F 10 0B 00 00 00"}}},
+      {"enable mask",
+       [](MouseSettings& m) {
+         m.dpiLevelEnabled = {1, 1, 0, 1};
+       },
+       {{7, "07 09 40 48 0B 00 00 00"},
+        {8, "07 09 40 69 0B 00 00 00"},
+        {9, "07 09 40 7A 0B 00 00 00"},
+        {10, "07 09 40 DB 0B 00 00 00"},
+        {11, "07 13 3F 10 0B 00 00 00"}}},
       {"DPI step 3 on level 3", [](MouseSettings& m) { m.dpiStep[3] = 3; }, {{10, "07 09 40 BB 0F 00 00 00"}}},
-      {"DPI level 2", [](MouseSettings& m) { m.dpiLevel = 2; },
+      {"DPI level 2",
+       [](MouseSettings& m) { m.dpiLevel = 2; },
        {{7, "07 09 42 48 0F 00 00 00"}, {10, "07 09 42 DB 0F 00 00 00"}}},
       {"wheel status", [](MouseSettings& m) { m.wheelStatus = 0x101; }, {{6, "07 11 01 00 00 00 00 00"}}},
       {"lighting 3", [](MouseSettings& m) { m.ledMode = 3; }, {{11, "07 13 3F 17 0F 00 00 00"}}},
@@ -280,10 +296,9 @@ TEST_F(ApplyTest, RunsItsStepsInOrderAndWritesTheFileOnceAfterThem) {
   EXPECT_NE(configText().find("CurConfig=3"), std::string::npos);
   EXPECT_NE(section(6).find("K0=1"), std::string::npos);
   // The reports in the wire order, the desktop, the one write, then the outcome.
-  const std::vector<std::string> expected{
-      "report 10", "report 10", "report 10", "report 10", "report 10", "report 10", "report 11",
-      "report 09", "report 09", "report 09", "report 09", "report 13", "report 12", "speed 8",
-      "lines 3",   "write",     "finished"};
+  const std::vector<std::string> expected{"report 10", "report 10", "report 10", "report 10", "report 10", "report 10",
+                                          "report 11", "report 09", "report 09", "report 09", "report 09", "report 13",
+                                          "report 12", "speed 8",   "lines 3",   "write",     "finished"};
   EXPECT_EQ(events, expected);
   EXPECT_EQ(section(3), section(6));
   EXPECT_NE(section(3).find("DPI_SPEED=4"), std::string::npos);
@@ -410,9 +425,9 @@ TEST_F(ApplyTest, AFailureStopsNothingElseAndTheOutcomeNamesIt) {
 TEST_F(ApplyTest, OnceTheToolIsEndingTheReportsLeftAreSkippedButTheFileIsStillWritten) {
   int asked = 0;
   bool finished = false;
-  const ApplyOutcome now = runApply(s, runtime, ini,
-                                    {channel, session, {}, [&] { return ++asked > 7; },
-                                     [&](const ApplyOutcome&) { finished = true; }});
+  const ApplyOutcome now =
+      runApply(s, runtime, ini,
+               {channel, session, {}, [&] { return ++asked > 7; }, [&](const ApplyOutcome&) { finished = true; }});
   EXPECT_TRUE(now.filesSaved);
   EXPECT_EQ(device.reportBytes().size(), 7u);
   EXPECT_FALSE(finished) << "nobody is left to tell";
@@ -460,15 +475,25 @@ TEST_F(ApplyTest, ValuesTheWindowCannotSetAreSentAsTheNearestItCanAndSavedSo) {
     std::vector<std::pair<std::size_t, std::string>> reports;  // index in sending order, bytes
   };
   const Case cases[] = {
-      {"K3=-100 (never function 0x9C)", [](MouseSettings& m) { m.buttonFunction[3] = -100; }, {"K3"},
+      {"K3=-100 (never function 0x9C)",
+       [](MouseSettings& m) { m.buttonFunction[3] = -100; },
+       {"K3"},
        {{3, "07 10 05 0C 00 00 00 00"}}},
-      {"K1=7, a code without a meaning", [](MouseSettings& m) { m.buttonFunction[1] = 7; }, {"K1"},
+      {"K1=7, a code without a meaning",
+       [](MouseSettings& m) { m.buttonFunction[1] = 7; },
+       {"K1"},
        {{1, "07 10 02 02 00 00 00 00"}}},
-      {"DPI_LEVEL=9 (never 07 09 49)", [](MouseSettings& m) { m.dpiLevel = 9; }, {"DPI_LEVEL"},
+      {"DPI_LEVEL=9 (never 07 09 49)",
+       [](MouseSettings& m) { m.dpiLevel = 9; },
+       {"DPI_LEVEL"},
        {{7, "07 09 43 48 0F 00 00 00"}, {10, "07 09 43 DB 0F 00 00 00"}}},
-      {"WHEEL_STATUS=7", [](MouseSettings& m) { m.wheelStatus = 7; }, {"WHEEL_STATUS"},
+      {"WHEEL_STATUS=7",
+       [](MouseSettings& m) { m.wheelStatus = 7; },
+       {"WHEEL_STATUS"},
        {{6, "07 11 01 00 00 00 00 00"}}},
-      {"FIRE_TIME=-8 (never 07 12 FF FF)", [](MouseSettings& m) { m.fireTime = -8; }, {"FIRE_TIME"},
+      {"FIRE_TIME=-8 (never 07 12 FF FF)",
+       [](MouseSettings& m) { m.fireTime = -8; },
+       {"FIRE_TIME"},
        {{12, "07 12 00 00 00 00 00 00"}}},
       {"FIRE_TIME=9999", [](MouseSettings& m) { m.fireTime = 9999; }, {"FIRE_TIME"}, {{12, "07 12 00 25 00 00 00 00"}}},
       {"every DPI_SET_EN 0: the current level stays on",
@@ -476,7 +501,8 @@ TEST_F(ApplyTest, ValuesTheWindowCannotSetAreSentAsTheNearestItCanAndSavedSo) {
          m.dpiLevelEnabled = {0, 0, 0, 0};
          m.dpiLevel = 1;
        },
-       {"DPI_SET_EN1"}, {{7, "07 09 41 48 02 00 00 00"}, {8, "07 09 41 69 02 00 00 00"}}},
+       {"DPI_SET_EN1"},
+       {{7, "07 09 41 48 02 00 00 00"}, {8, "07 09 41 69 02 00 00 00"}}},
       {"LED_STATUS=9", [](MouseSettings& m) { m.ledMode = 9; }, {"LED_STATUS"}, {{11, "07 13 3F 17 0F 00 00 00"}}},
   };
   for (const Case& c : cases) {

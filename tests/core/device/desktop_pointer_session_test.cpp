@@ -21,8 +21,8 @@ TEST(PointerScales, ThePagesChoicesLandOnEachDesktopsScale) {
     double libinput;
     double xFactor;
   };
-  const Row rows[] = {{0, -1.0, 0.2},    {1, -0.889, 0.4}, {2, -0.667, 0.8}, {3, -0.444, 1.2}, {4, -0.222, 1.6},
-                      {5, 0.0, 2.0},     {6, 0.25, 2.4},   {7, 0.5, 2.8},    {8, 0.75, 3.2},   {9, 1.0, 3.6}};
+  const Row rows[] = {{0, -1.0, 0.2}, {1, -0.889, 0.4}, {2, -0.667, 0.8}, {3, -0.444, 1.2}, {4, -0.222, 1.6},
+                      {5, 0.0, 2.0},  {6, 0.25, 2.4},   {7, 0.5, 2.8},    {8, 0.75, 3.2},   {9, 1.0, 3.6}};
   for (const Row& row : rows) {
     const int speed = systemMouseSpeed(row.page);
     EXPECT_NEAR(libinputAccelSpeed(speed), row.libinput, 5e-4) << "page " << int(row.page);
@@ -67,7 +67,9 @@ class FakeDesktop : public DesktopPointer {
 class DesktopPointerSessionTest : public ::testing::Test {
  protected:
   DesktopPointerSession session(DesktopPointer& desktop) { return {desktop, ini, keepFile}; }
-  [[nodiscard]] std::string kept(const char* section, const char* key) const { return ini.getString(keepFile, section, key, 64); }
+  [[nodiscard]] std::string kept(const char* section, const char* key) const {
+    return ini.getString(keepFile, section, key, 64);
+  }
 
   test::TempDir dir;
   StdFileStore store;

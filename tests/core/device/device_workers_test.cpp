@@ -133,8 +133,8 @@ class DeviceWorkersTest : public ::testing::Test, protected WorkerInputs {
 };
 
 TEST_F(DeviceWorkersTest, EventCodesFindTheirSlotAndMediaKeysSendTheirUsage) {
-  settings.buttonFunction[4] = 21;  // device button 4, event 0xF4
-  settings.buttonFunction[3] = 30;  // device button 5, event 0xF5
+  settings.buttonFunction[4] = 21;                // device button 4, event 0xF4
+  settings.buttonFunction[3] = 30;                // device button 5, event 0xF5
   reader.pushInput({0, 0xF0, 1, 0, 0, 0, 0, 0});  // not an event
   reader.pushInput({0, 0xF7, 1, 0, 0, 0, 0, 0});  // an event of no button
   settle();
@@ -372,9 +372,8 @@ TEST_F(DeviceWorkersTest, ProgramsStartThroughTheLauncher) {
   settle();
   press(3);
   settle();
-  EXPECT_EQ(launcher.started(),
-            (std::vector<ProgramLauncher::Program>{ProgramLauncher::Program::Calculator,
-                                                   ProgramLauncher::Program::Terminal}));
+  EXPECT_EQ(launcher.started(), (std::vector<ProgramLauncher::Program>{ProgramLauncher::Program::Calculator,
+                                                                       ProgramLauncher::Program::Terminal}));
   EXPECT_TRUE(device.reportBytes().empty());
 }
 

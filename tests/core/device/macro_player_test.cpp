@@ -51,12 +51,8 @@ TEST_F(MacroPlayerTest, KeyStepsHoldUpToSixKeysInOrder) {
     Bytes held;
   };
   const Case cases[] = {
-      {4, kStepDown, {4, 0, 0, 0, 0, 0}},
-      {5, kStepDown, {4, 5, 0, 0, 0, 0}},
-      {6, kStepDown, {4, 5, 6, 0, 0, 0}},
-      {7, kStepDown, {4, 5, 6, 7, 0, 0}},
-      {8, kStepDown, {4, 5, 6, 7, 8, 0}},
-      {9, kStepDown, {4, 5, 6, 7, 8, 9}},
+      {4, kStepDown, {4, 0, 0, 0, 0, 0}},  {5, kStepDown, {4, 5, 0, 0, 0, 0}}, {6, kStepDown, {4, 5, 6, 0, 0, 0}},
+      {7, kStepDown, {4, 5, 6, 7, 0, 0}},  {8, kStepDown, {4, 5, 6, 7, 8, 0}}, {9, kStepDown, {4, 5, 6, 7, 8, 9}},
       {10, kStepDown, {4, 5, 6, 7, 8, 9}},  // a seventh key is not added, the report still goes
       {10, kStepUp, {4, 5, 6, 7, 8, 9}},    // nor does releasing it change anything
       {6, kStepUp, {4, 5, 7, 8, 9, 0}},     // later keys move forward
@@ -78,8 +74,8 @@ TEST_F(MacroPlayerTest, MouseButtonStepsClearTheirBitWhileHeld) {
     std::uint8_t state;
   };
   const Case cases[] = {
-      {kKeyMouseLeft, kStepDown, 0xFE}, {kKeyMouseLeft, kStepUp, 0xFF},   {kKeyMouseRight, kStepDown, 0xFD},
-      {kKeyMouseMiddle, kStepDown, 0xF9}, {243, kStepDown, 0xF9},          {kKeyMouseRight, 0, 0xF9},
+      {kKeyMouseLeft, kStepDown, 0xFE},   {kKeyMouseLeft, kStepUp, 0xFF}, {kKeyMouseRight, kStepDown, 0xFD},
+      {kKeyMouseMiddle, kStepDown, 0xF9}, {243, kStepDown, 0xF9},         {kKeyMouseRight, 0, 0xF9},
       {kKeyMouseRight, kStepUp, 0xFB},
   };
   for (std::size_t i = 0; i < std::size(cases); ++i) {
@@ -132,7 +128,8 @@ TEST_F(MacroPlayerTest, StepsKeepTheirDelaysFromThePassStartAndTenMillisecondsBe
   // Due times from the start of the pass: each delay counts at least 10 ms; the release
   // reports follow 10 ms after the last delay and 10 ms after each other.
   std::vector<std::chrono::milliseconds> due{0ms};
-  for (const StepSpec& s : steps) due.push_back(due.back() + std::max<std::chrono::milliseconds>(10ms, std::chrono::milliseconds(s.delay)));
+  for (const StepSpec& s : steps)
+    due.push_back(due.back() + std::max<std::chrono::milliseconds>(10ms, std::chrono::milliseconds(s.delay)));
   due.back() += kReleaseWait;
   due.push_back(due.back() + kReleaseWait);
   for (std::size_t i = 0; i < sent.size(); ++i) {

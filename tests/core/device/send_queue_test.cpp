@@ -75,8 +75,11 @@ TEST(SendQueue, StopGivesUpOnAHangingSendAtItsDeadlineAndStillDoesTheFileWork) {
   };
   std::optional<SendQueue> queue(std::in_place);
   SendQueue* q = &*queue;
-  q->post([hang] { while (*hang) std::this_thread::sleep_for(std::chrono::milliseconds(1)); },
-          [note] { note("file work of the hanging job"); });
+  q->post(
+      [hang] {
+        while (*hang) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      },
+      [note] { note("file work of the hanging job"); });
   q->post([note, q] { note(q->stopping() ? "send skipped" : "sent"); }, [note] { note("file work of the next"); });
   EXPECT_FALSE(q->stop(std::chrono::steady_clock::now() + std::chrono::milliseconds(50)));
   {

@@ -39,8 +39,8 @@ void expectRoundTrips(std::initializer_list<Message> cases) {
 TEST(WireLayout, DpiLevel) {
   // Levels in range, every code of the nibble, masks from none to all bits, and a current level
   // whose byte wraps past 0xFF.
-  expectRoundTrips<DpiLevelReport>({{0, 0, 0, 0x00}, {0, 0, 4, 0x0F}, {1, 2, 7, 0x0B}, {3, 3, 13, 0x0F},
-                                    {3, 7, 15, 0xFF}, {0xBF, 1, 11, 0x01}});
+  expectRoundTrips<DpiLevelReport>(
+      {{0, 0, 0, 0x00}, {0, 0, 4, 0x0F}, {1, 2, 7, 0x0B}, {3, 3, 13, 0x0F}, {3, 7, 15, 0xFF}, {0xBF, 1, 11, 0x01}});
   // Bytes the mouse cannot place read as levels of 4 or more, never as one of its levels.
   Report report{kFeatureReportId, kCmdDpiLevel, 0x3F, 0x47, 0x0F};
   const auto read = DpiLevelReport::decode(report);
@@ -49,9 +49,7 @@ TEST(WireLayout, DpiLevel) {
   EXPECT_GE(read->level, kDeviceDpiLevels);
 }
 
-TEST(WireLayout, ButtonFunction) {
-  expectRoundTrips<ButtonFunctionReport>({{1, 1}, {6, 12}, {0, 0}, {255, 255}});
-}
+TEST(WireLayout, ButtonFunction) { expectRoundTrips<ButtonFunctionReport>({{1, 1}, {6, 12}, {0, 0}, {255, 255}}); }
 
 TEST(WireLayout, WheelStatus) { expectRoundTrips<WheelStatusReport>({{0}, {1}, {255}}); }
 
@@ -89,9 +87,9 @@ TEST(WireLayout, DriverExit) {
 TEST(WireLayout, ButtonEvent) {
   // A press and a release of the first and the last button, a DPI button's new level, and the
   // highest event code a byte holds.
-  for (const ButtonEventReport sent : {ButtonEventReport{1, 0}, ButtonEventReport{1, kEventReleased},
-                                       ButtonEventReport{6, 3}, ButtonEventReport{6, kEventReleased},
-                                       ButtonEventReport{15, 0xFF}}) {
+  for (const ButtonEventReport sent :
+       {ButtonEventReport{1, 0}, ButtonEventReport{1, kEventReleased}, ButtonEventReport{6, 3},
+        ButtonEventReport{6, kEventReleased}, ButtonEventReport{15, 0xFF}}) {
     Report report{};
     report.fill(0xAA);
     sent.encode(report);

@@ -35,7 +35,9 @@ MacroRecord m1() {
 }
 
 const std::string kM1Value = "077000049000" + repeatField("000", 36) + "000001000002" +
-                             "065001030000" "065002030000" + repeatField("000", 253 * 4);
+                             "065001030000"
+                             "065002030000" +
+                             repeatField("000", 253 * 4);
 
 TEST(MacroValue, EncodesFieldsInterleavedWithVirtualKeys) {
   ASSERT_EQ(kM1Value.size(), kMacroValueChars);
@@ -61,7 +63,9 @@ TEST(MacroValue, DecodesLenientlyWithoutEverReadingPastTheValue) {
   EXPECT_EQ(decodeMacroValue(kM1Value + std::string(10000, '9')), m1());
 
   // A non-ASCII character takes one position and is no digit.
-  const MacroRecord wide = decodeMacroValue("中12" "034");
+  const MacroRecord wide = decodeMacroValue(
+      "中12"
+      "034");
   EXPECT_EQ(wide.bytes[0], 0);
   EXPECT_EQ(wide.bytes[1], 34);
   EXPECT_EQ(decodeMacroValue(std::string(10000, '\xFF')), MacroRecord{});
@@ -93,7 +97,7 @@ TEST_F(MacroFileTest, MacroNumSetsTheCountWithinTheSlotsThatExist) {
     int currentIndex;
     int constCount;
   } cases[] = {
-      {"0", 0, 0, 0}, {"3", 3, 2, 3}, {"123", 12, 11, 8},  // only two characters are read
+      {"0", 0, 0, 0},    {"3", 3, 2, 3},  {"123", 12, 11, 8},  // only two characters are read
       {"40", 12, 11, 8}, {" 2", 2, 1, 2},
   };
   for (const auto& c : cases) {
@@ -103,10 +107,12 @@ TEST_F(MacroFileTest, MacroNumSetsTheCountWithinTheSlotsThatExist) {
     EXPECT_EQ(readUserMacroFile(ini, path, s).status, MacroFileStatus::Read);
     EXPECT_EQ(s.userMacroCount, c.userCount);
     EXPECT_EQ(s.currentMacroIndex, c.currentIndex);
-    for (int i = 0; i < c.userCount; ++i) EXPECT_EQ(s.userMacros.at(static_cast<std::size_t>(i)).repeatCount(), 100 + i);
+    for (int i = 0; i < c.userCount; ++i)
+      EXPECT_EQ(s.userMacros.at(static_cast<std::size_t>(i)).repeatCount(), 100 + i);
     EXPECT_EQ(readConstMacroFile(ini, path, s).status, MacroFileStatus::Read);
     EXPECT_EQ(s.constMacroCount, c.constCount);
-    for (int i = 0; i < c.constCount; ++i) EXPECT_EQ(s.constMacros.at(static_cast<std::size_t>(i)).repeatCount(), 100 + i);
+    for (int i = 0; i < c.constCount; ++i)
+      EXPECT_EQ(s.constMacros.at(static_cast<std::size_t>(i)).repeatCount(), 100 + i);
     EXPECT_EQ(s.blankMacro, MacroRecord{});
   }
 }
@@ -207,8 +213,8 @@ TEST_F(MacroFileTest, ExportWritesExactlyTheCountAndOneKeyPerMacro) {
   store.userMacroCount = 2;
   const std::string exported = dir.file("export.dat");
   ASSERT_TRUE(writeUserMacroFile(ini, exported, store));
-  EXPECT_EQ(readFile(exported), "[Macros]\r\nmacroNum=2\r\n0=" + kM1Value + "\r\n1=" +
-                                    encodeMacroValue(store.userMacros[1]) + "\r\n");
+  EXPECT_EQ(readFile(exported),
+            "[Macros]\r\nmacroNum=2\r\n0=" + kM1Value + "\r\n1=" + encodeMacroValue(store.userMacros[1]) + "\r\n");
 
   // Writing a shorter list leaves the higher keys; readers stop at macroNum.
   store.userMacroCount = 1;
@@ -268,9 +274,9 @@ TEST_F(MacroFileTest, AnImportIsTakenWholeOrNotAtAll) {
     std::string content;
     ImportResult result;
   } cases[] = {
-      {whole.substr(0, whole.size() - 100), ImportResult::Incomplete},  // the last macro cut short
+      {whole.substr(0, whole.size() - 100), ImportResult::Incomplete},    // the last macro cut short
       {whole.substr(0, whole.find("\r\n2=")), ImportResult::Incomplete},  // the last macro missing
-      {"[Macros]\r\n0=" + kM1Value + "\r\n", ImportResult::NoContent},  // no macroNum
+      {"[Macros]\r\n0=" + kM1Value + "\r\n", ImportResult::NoContent},    // no macroNum
       {"[Macros]\r\nmacroNum=-1\r\n0=" + kM1Value + "\r\n", ImportResult::NoContent},
       {"[Macros]\r\nmacroNum=\r\n0=" + kM1Value + "\r\n", ImportResult::NoContent},
       {"[Macros]\r\nmacroNum=none\r\n", ImportResult::NoContent},

@@ -125,8 +125,8 @@ TEST_F(StepEditTest, InsertMovesLaterStepsWithTheirDelays) {
   EXPECT_EQ(steps(2), (std::vector<Step>{{240, 1, 30}, {10, 1, 100}, {11, 1, 101}, {12, 1, 102}}));
   EXPECT_EQ(insertStep(store, 2, 2, 4, kStepUp), InsertStepResult::Inserted);
   EXPECT_EQ(insertStep(store, 2, 5, 5, kStepUp), InsertStepResult::Inserted);  // at the end
-  EXPECT_EQ(steps(2), (std::vector<Step>{{240, 1, 30}, {10, 1, 100}, {4, 2, 30}, {11, 1, 101}, {12, 1, 102},
-                                         {5, 2, 30}}));
+  EXPECT_EQ(steps(2),
+            (std::vector<Step>{{240, 1, 30}, {10, 1, 100}, {4, 2, 30}, {11, 1, 101}, {12, 1, 102}, {5, 2, 30}}));
 }
 
 TEST_F(StepEditTest, InsertStopsAtTheStepLimit) {

@@ -127,7 +127,8 @@ TEST_F(RecorderTest, PausesWrapAtMidnightAndAreHeldAt65535) {
   down(kVkB, kDay + 150 + 70'000);
   up(kVkB, kDay + 150 + 70'000 + 65'535);
   recorder_.stop(store_);
-  EXPECT_EQ(steps(), (std::vector<Step>{{4, kStepDown, 250}, {4, kStepUp, 65535}, {5, kStepDown, 65535}, {5, kStepUp, 30}}));
+  EXPECT_EQ(steps(),
+            (std::vector<Step>{{4, kStepDown, 250}, {4, kStepUp, 65535}, {5, kStepDown, 65535}, {5, kStepUp, 30}}));
 }
 
 TEST_F(RecorderTest, AfterThe108thPressOnlyReleasesOfHeldKeysAreRecorded) {
@@ -186,7 +187,6 @@ TEST_F(RecorderTest, ARefusedEventIsNotThePreviousEventButASkippedOneIs) {
   EXPECT_EQ(down(kVkA, now_ + 10), RecordOutcome::Skipped);
   up(kVkA, now_ + 20);
   recorder_.stop(store_);
-
 }
 
 TEST_F(RecorderTest, ANewRecordingRemembersNoPreviousEvent) {
@@ -201,7 +201,8 @@ TEST_F(RecorderTest, ANewRecordingRemembersNoPreviousEvent) {
   up(kVkC, t + 650);
   up(kVkLcontrol, t + 700);
   recorder_.stop(store_);
-  EXPECT_EQ(steps(), (std::vector<Step>{{224, kStepDown, 100}, {6, kStepDown, 50}, {6, kStepUp, 50}, {224, kStepUp, 30}}));
+  EXPECT_EQ(steps(),
+            (std::vector<Step>{{224, kStepDown, 100}, {6, kStepDown, 50}, {6, kStepUp, 50}, {224, kStepUp, 30}}));
 }
 
 TEST_F(RecorderTest, AutoRepeatedPressesOfAKeyHeldBeforeTheStartLeaveNoStep) {

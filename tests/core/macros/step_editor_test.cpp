@@ -16,9 +16,20 @@ TEST(StepEditor, TypedDelays) {
     std::string_view text;
     std::uint16_t delay;
   } cases[] = {
-      {"    250ms", 250}, {"  42ms", 42},   {"42", 42},       {"\t7 ms", 7},     {"12ms34", 12},
-      {"no digits", 0}, {"", 0},          {"ms12", 0},      {"3x5", 3},        {"-5", 0},
-      {"65535", 65535}, {"65536", 65535}, {"99999999999999999999", 65535}, {"+8ms", 8},
+      {"    250ms", 250},
+      {"  42ms", 42},
+      {"42", 42},
+      {"\t7 ms", 7},
+      {"12ms34", 12},
+      {"no digits", 0},
+      {"", 0},
+      {"ms12", 0},
+      {"3x5", 3},
+      {"-5", 0},
+      {"65535", 65535},
+      {"65536", 65535},
+      {"99999999999999999999", 65535},
+      {"+8ms", 8},
   };
   for (const auto& c : cases) EXPECT_EQ(parseTypedDelay(c.text), c.delay) << '"' << c.text << '"';
 }
@@ -42,9 +53,9 @@ TEST(StepEditor, RepeatCountsAreHeldTo1Through65535) {
     std::uint16_t value;
     bool adjusted;
   } cases[] = {
-      {"5", 5, false},  {" 12x", 12, false}, {"65535", 65535, false}, {"0", 1, true},
-      {"", 1, true},    {"abc", 1, true},    {"-3", 1, true},         {"65536", 65535, true},
-      {"1000000000000", 65535, true},
+      {"5", 5, false}, {" 12x", 12, false},    {"65535", 65535, false},
+      {"0", 1, true},  {"", 1, true},          {"abc", 1, true},
+      {"-3", 1, true}, {"65536", 65535, true}, {"1000000000000", 65535, true},
   };
   for (const auto& c : cases) {
     const RepeatCountText r = parseRepeatCount(c.text);

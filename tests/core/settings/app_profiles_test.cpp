@@ -12,7 +12,8 @@ TEST(AppProfiles, ReadsLinksAndNamesEveryEntryItRefuses) {
   const std::string longId(kMaxAppIdBytes + 1, 'a');
   const IniDocument doc = IniDocument::fromBytes(
       "[Init]\nCurConfig=1\n[AppProfiles]\nsteam=3\norg.gnome.Nautilus = 5\ngame=0\nother=6\nx=2x\n"
-      " = 1\n" + longId + "=1\nSTEAM=4\nfirefox-esr=1\n[Config1]\nK0=1\n");
+      " = 1\n" +
+      longId + "=1\nSTEAM=4\nfirefox-esr=1\n[Config1]\nK0=1\n");
   const AppProfileLinks read = readAppProfiles(doc);
   ASSERT_EQ(read.links.size(), 3u);
   EXPECT_EQ(read.links[0].appId, "steam");
@@ -30,8 +31,8 @@ TEST(AppProfiles, ReadsLinksAndNamesEveryEntryItRefuses) {
 }
 
 TEST(AppProfiles, IdsThatCouldReadAsAnotherLineAreRefused) {
-  for (const char* bad : {"", " steam", "steam ", "a=b", "[x]", ";c", "#c", "tab\there", "line\nbreak",
-                          "caf\xc3\xa9"}) {
+  for (const char* bad :
+       {"", " steam", "steam ", "a=b", "[x]", ";c", "#c", "tab\there", "line\nbreak", "caf\xc3\xa9"}) {
     EXPECT_FALSE(isValidAppId(bad)) << bad;
   }
   for (const char* good : {"steam", "org.kde.dolphin", "Google-chrome", "jetbrains-idea", "Steam Client"}) {

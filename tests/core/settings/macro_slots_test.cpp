@@ -19,18 +19,16 @@ TEST(MacroSlots, AButtonFollowsItsMacroOrGetsItsSlotsDefault) {
     MacroSlotChange change;
     std::int32_t after;
   } cases[] = {
-      {43, 1, {Kind::Deleted, 2, 0}, 2},    // its macro deleted: slot 1's right click
-      {43, 5, {Kind::Deleted, 2, 0}, 6},    // slot 5's DPI cycle
-      {43, 3, {Kind::Deleted, 2, 0}, 5},    // slot 3 carries device button 5: forward
-      {44, 1, {Kind::Deleted, 2, 0}, 43},   // a later macro: down one slot with it
-      {52, 0, {Kind::Deleted, 0, 0}, 51},   // the last slot
-      {42, 1, {Kind::Deleted, 2, 0}, 42},   // an earlier macro stays
-      {31, 1, {Kind::Deleted, 0, 0}, 31},   // constant macros and other codes are no user macro
-      {53, 1, {Kind::Deleted, 0, 0}, 53},
-      {40, 1, {Kind::Deleted, 0, 0}, 40},
-      {46, 4, {Kind::Replaced, 0, 4}, 4},   // beyond an import's count: slot 4's back
-      {44, 4, {Kind::Replaced, 0, 3}, 4},
-      {43, 4, {Kind::Replaced, 0, 3}, 43},  // within it: the slot stays
+      {43, 1, {Kind::Deleted, 2, 0}, 2},   // its macro deleted: slot 1's right click
+      {43, 5, {Kind::Deleted, 2, 0}, 6},   // slot 5's DPI cycle
+      {43, 3, {Kind::Deleted, 2, 0}, 5},   // slot 3 carries device button 5: forward
+      {44, 1, {Kind::Deleted, 2, 0}, 43},  // a later macro: down one slot with it
+      {52, 0, {Kind::Deleted, 0, 0}, 51},  // the last slot
+      {42, 1, {Kind::Deleted, 2, 0}, 42},  // an earlier macro stays
+      {31, 1, {Kind::Deleted, 0, 0}, 31},  // constant macros and other codes are no user macro
+      {53, 1, {Kind::Deleted, 0, 0}, 53}, {40, 1, {Kind::Deleted, 0, 0}, 40},
+      {46, 4, {Kind::Replaced, 0, 4}, 4},  // beyond an import's count: slot 4's back
+      {44, 4, {Kind::Replaced, 0, 3}, 4}, {43, 4, {Kind::Replaced, 0, 3}, 43},  // within it: the slot stays
       {41, 2, {Kind::Replaced, 0, 0}, 3},
   };
   for (const auto& c : cases) {
@@ -55,17 +53,19 @@ TEST(MacroSlots, TheSettingsFileFollowsInOneWriteAndKeepsEverythingElse) {
   test::TempDir dir;
   const std::string file = dir.file("config.ini");
   const std::string other = "[Init]\r\nCurConfig=2\r\n; a comment\r\n";
-  test::writeFile(file, other + "[Config1]\r\nK0=1\r\nK1=43\r\nK2=44\r\nDPI_LEVEL=3\r\n"
-                              "[Config2]\r\nK0=1\r\nK5=43\r\n[Config6]\r\nK1=43\r\n"
-                              "[Config7]\r\nK1=43\r\n[CfgReset2]\r\nK1=43\r\n");
+  test::writeFile(file, other +
+                            "[Config1]\r\nK0=1\r\nK1=43\r\nK2=44\r\nDPI_LEVEL=3\r\n"
+                            "[Config2]\r\nK0=1\r\nK5=43\r\n[Config6]\r\nK1=43\r\n"
+                            "[Config7]\r\nK1=43\r\n[CfgReset2]\r\nK1=43\r\n");
   CountingStore files;
   IniFiles ini(files);
   const FollowedFile followed = followMacroSlots(ini, file, {Kind::Deleted, 2, 0});
   EXPECT_TRUE(followed.saved);
   EXPECT_EQ(files.writes, 1);
-  EXPECT_EQ(test::readFile(file), other + "[Config1]\r\nK0=1\r\nK1=2\r\nK2=43\r\nDPI_LEVEL=3\r\n"
-                                          "[Config2]\r\nK0=1\r\nK5=6\r\n[Config6]\r\nK1=2\r\n"
-                                          "[Config7]\r\nK1=43\r\n[CfgReset2]\r\nK1=43\r\n");
+  EXPECT_EQ(test::readFile(file), other +
+                                      "[Config1]\r\nK0=1\r\nK1=2\r\nK2=43\r\nDPI_LEVEL=3\r\n"
+                                      "[Config2]\r\nK0=1\r\nK5=6\r\n[Config6]\r\nK1=2\r\n"
+                                      "[Config7]\r\nK1=43\r\n[CfgReset2]\r\nK1=43\r\n");
   ASSERT_EQ(followed.lost.size(), 3u);
   EXPECT_EQ(followed.lost[1].profile, 2);
   EXPECT_EQ(followed.lost[1].slot, 5);

@@ -26,16 +26,16 @@ TEST(FunctionCodes, ClassifyForTheDeviceAndTheTool) {
     bool reportsDpi;
     FunctionKind kind;
   } cases[] = {
-      {1, 1, false, FunctionKind::Mouse},      {5, 5, false, FunctionKind::Mouse},
-      {6, 6, true, FunctionKind::Mouse},       {7, 0, false, FunctionKind::None},
-      {11, 7, false, FunctionKind::Mouse},     {14, 10, false, FunctionKind::Mouse},
-      {15, 11, true, FunctionKind::Mouse},     {16, 12, true, FunctionKind::Mouse},
-      {17, 13, false, FunctionKind::Mouse},    {18, 0, false, FunctionKind::None},
-      {21, 0, false, FunctionKind::MediaKey},  {30, 0, false, FunctionKind::MediaKey},
+      {1, 1, false, FunctionKind::Mouse},       {5, 5, false, FunctionKind::Mouse},
+      {6, 6, true, FunctionKind::Mouse},        {7, 0, false, FunctionKind::None},
+      {11, 7, false, FunctionKind::Mouse},      {14, 10, false, FunctionKind::Mouse},
+      {15, 11, true, FunctionKind::Mouse},      {16, 12, true, FunctionKind::Mouse},
+      {17, 13, false, FunctionKind::Mouse},     {18, 0, false, FunctionKind::None},
+      {21, 0, false, FunctionKind::MediaKey},   {30, 0, false, FunctionKind::MediaKey},
       {31, 0, false, FunctionKind::ConstMacro}, {38, 0, false, FunctionKind::ConstMacro},
-      {39, 0, false, FunctionKind::Program},   {40, 0, false, FunctionKind::Program},
-      {41, 0, false, FunctionKind::UserMacro}, {52, 0, false, FunctionKind::UserMacro},
-      {53, 0, false, FunctionKind::None},      {0, 0, false, FunctionKind::None},
+      {39, 0, false, FunctionKind::Program},    {40, 0, false, FunctionKind::Program},
+      {41, 0, false, FunctionKind::UserMacro},  {52, 0, false, FunctionKind::UserMacro},
+      {53, 0, false, FunctionKind::None},       {0, 0, false, FunctionKind::None},
   };
   for (const auto& c : cases) {
     const auto f = deviceFunction(c.code);
@@ -70,8 +70,8 @@ TEST(ButtonFunctions, KeepOneLeftClickSlot) {
     std::int32_t code;
     std::array<std::int32_t, kButtonSlots> after;
   } cases[] = {
-      {{1, 2, 3, 5, 4, 6}, 0, 3, {3, 1, 3, 5, 4, 6}},  // the only left click moves to the next slot
-      {{2, 2, 3, 5, 4, 1}, 5, 2, {2, 2, 3, 5, 4, 1}},  // the last slot keeps it
+      {{1, 2, 3, 5, 4, 6}, 0, 3, {3, 1, 3, 5, 4, 6}},    // the only left click moves to the next slot
+      {{2, 2, 3, 5, 4, 1}, 5, 2, {2, 2, 3, 5, 4, 1}},    // the last slot keeps it
       {{1, 1, 3, 5, 4, 6}, 0, 24, {24, 1, 3, 5, 4, 6}},  // another slot still holds it
       {{1, 2, 3, 5, 4, 6}, 3, 41, {1, 2, 3, 41, 4, 6}},
   };

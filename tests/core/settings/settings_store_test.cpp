@@ -21,7 +21,8 @@ constexpr const char* kDefaultsSection =
     "DPI_SET3=4\r\nDPI_SET_EN3=1\r\nLED_STATUS=0\r\nDPI_SPEED=4\r\nWHEEL_SPEED=2\r\nUSB_SPEED=2\r\nFIRE_TIME=50\r\n";
 
 std::string factorySection(const std::string& name, std::int32_t k0) {
-  return "[" + name + "]\nK0=" + std::to_string(k0) + "\nK1=1\nDPI_SET_EN0=1\nFIRE_TIME=" + std::to_string(k0 * 10) + "\n";
+  return "[" + name + "]\nK0=" + std::to_string(k0) + "\nK1=1\nDPI_SET_EN0=1\nFIRE_TIME=" + std::to_string(k0 * 10) +
+         "\n";
 }
 
 class SettingsStoreTest : public ::testing::Test {
@@ -75,7 +76,7 @@ TEST_F(SettingsStoreTest, StartUpValuesAndLanguageFlag) {
   const struct {
     const char* stored;
     Language language;
-  } cases[] = {{"1", Language::English}, {"0", Language::Chinese},   {"2", Language::English},
+  } cases[] = {{"1", Language::English},   {"0", Language::Chinese},   {"2", Language::English},
                {"256", Language::Chinese}, {"257", Language::English}, {"x", Language::Chinese}};
   for (const auto& c : cases) {
     writeFile(config, std::string("[Init]\nCurConfig=4\nVER_SEL=") + c.stored + "\n");
@@ -117,7 +118,7 @@ TEST_F(SettingsStoreTest, RestoreDefaultsCopiesEveryFactorySection) {
     EXPECT_EQ(c.macroLoopMode, 1);  // the loop mode is not part of the defaults
     loadSettings(ini, config, 2, false, language, c);
     EXPECT_EQ(c.buttonFunction[0], 12);
-    EXPECT_EQ(c.buttonFunction[3], 15);  // a key the factory section lacks: the shipped factory value
+    EXPECT_EQ(c.buttonFunction[3], 15);                // a key the factory section lacks: the shipped factory value
     loadSettings(ini, config, 3, false, language, c);  // no factory section: the shipped one, not zeros
     EXPECT_EQ(c.buttonFunction[0], 1);
     EXPECT_EQ(c.buttonFunction[3], 24);
@@ -171,12 +172,12 @@ TEST_F(SettingsStoreTest, AnImportThatIsNotAWholeProfileChangesNothing) {
     std::string content;
     ImportResult result;
   } cases[] = {
-      {"[Config1]\nK0=5\n", ImportResult::NoContent},                   // no Config7
-      {"[Config7]\nfoo=5\n", ImportResult::NoContent},                  // none of its keys
-      {"[config7]\nk3=40\n", ImportResult::Incomplete},                 // the rest would read as 0
+      {"[Config1]\nK0=5\n", ImportResult::NoContent},                         // no Config7
+      {"[Config7]\nfoo=5\n", ImportResult::NoContent},                        // none of its keys
+      {"[config7]\nk3=40\n", ImportResult::Incomplete},                       // the rest would read as 0
       {wholeText.substr(0, wholeText.size() / 2), ImportResult::Incomplete},  // cut short
       {std::string("\x01\x02 binary \xFF\xFE\0", 13), ImportResult::NotText},
-      {"[Config7]\r\nK0=\xC3\x28\r\n", ImportResult::NotText},          // not UTF-8
+      {"[Config7]\r\nK0=\xC3\x28\r\n", ImportResult::NotText},  // not UTF-8
       {wholeText + std::string(kMaxImportBytes, ';'), ImportResult::TooLarge},
   };
   for (const auto& c : cases) {
@@ -211,7 +212,7 @@ TEST_F(SettingsStoreTest, TheWholeFileIsCheckedBeforeItIsUsed) {
       // Odd values are no damage: they are read by the usual rules.
       {"[Init]\nCurConfig=2\nVER_SEL=256\n[Config2]\nK0=20000\n", SettingsFileState::Sound, Language::Chinese},
       {random, SettingsFileState::NotText, std::nullopt},
-      {utf16.substr(2), SettingsFileState::NotText, std::nullopt},  // UTF-16 without its BOM
+      {utf16.substr(2), SettingsFileState::NotText, std::nullopt},                      // UTF-16 without its BOM
       {shipped.substr(0, cut), SettingsFileState::NoConfigSection, Language::English},  // cut after [Init]
       {"[Config1]\nK0=1\n", SettingsFileState::NoInit, std::nullopt},
       {"", SettingsFileState::NoInit, std::nullopt},

@@ -63,19 +63,29 @@ TEST_F(SettingsValuesTest, ASectionThatLacksKeysTakesItsProfilesFactoryValuesAnd
   } cases[] = {
       {"an empty section", head + "[Config3]\n", 3, {}, {}},
       {"no section at all", head + "[Config2]\nK0=1\n", 3, {}, {}},
-      {"only the button keys", head + "[Config3]\nK0=1\nK1=3\nK2=2\nK3=41\nK4=42\nK5=6\n", 3,
+      {"only the button keys",
+       head + "[Config3]\nK0=1\nK1=3\nK2=2\nK3=41\nK4=42\nK5=6\n",
+       3,
        {"DPI_LEVEL", "WHEEL_STATUS", "MACRO_MODE2", "DPI_SET0", "DPI_SET_EN0", "DPI_SET1", "DPI_SET_EN1", "DPI_SET2",
         "DPI_SET_EN2", "DPI_SET3", "DPI_SET_EN3", "LED_STATUS", "DPI_SPEED", "WHEEL_SPEED", "USB_SPEED", "FIRE_TIME"},
        [](const MouseSettings& m) {
          EXPECT_EQ(m.buttonFunction[1], 3);
          EXPECT_EQ(m.buttonFunction[3], 41);
        }},
-      {"a file cut short", head + config3.substr(0, config3.find("DPI_SET_EN2")), 3,
+      {"a file cut short",
+       head + config3.substr(0, config3.find("DPI_SET_EN2")),
+       3,
        {"DPI_SET_EN2", "DPI_SET3", "DPI_SET_EN3", "LED_STATUS", "DPI_SPEED", "WHEEL_SPEED", "USB_SPEED", "FIRE_TIME"},
        {}},
-      {"a duplicate header whose first copy is short", head + "[Config3]\nK0=1\nFIRE_TIME=120\n" + config3, 3, {},
+      {"a duplicate header whose first copy is short",
+       head + "[Config3]\nK0=1\nFIRE_TIME=120\n" + config3,
+       3,
+       {},
        [](const MouseSettings& m) { EXPECT_EQ(m.fireTime, 120); }},
-      {"a stray header inside", head + "[Config3]\nK0=1\nK1=2\nK2=3\nK3=16\n[[[]]]\nK4=15\n", 3, {},
+      {"a stray header inside",
+       head + "[Config3]\nK0=1\nK1=2\nK2=3\nK3=16\n[[[]]]\nK4=15\n",
+       3,
+       {},
        [](const MouseSettings& m) { EXPECT_EQ(m.buttonFunction[3], 16); }},
       {"profile 1: the built-in defaults", head + "[Config1]\nK0=1\nK1=2\n", 1, {}, {}},
   };
@@ -96,8 +106,8 @@ TEST_F(SettingsValuesTest, ASectionThatLacksKeysTakesItsProfilesFactoryValuesAnd
     const IniDocument builtIn = IniDocument::fromBytes(sectionText(defaults));
     const IniDocument shipped = IniDocument::fromBytes(readFile(source.shippedFile));
     for (const std::string_view key : load.missingKeys) {
-      const auto factory = c.profile == 1 ? builtIn.find("Config1", key)
-                                          : shipped.find("CfgReset" + std::to_string(c.profile), key);
+      const auto factory =
+          c.profile == 1 ? builtIn.find("Config1", key) : shipped.find("CfgReset" + std::to_string(c.profile), key);
       EXPECT_EQ(written.find("Config1", key), factory) << key;
     }
     if (c.check) c.check(s);
@@ -175,7 +185,9 @@ TEST_F(SettingsValuesTest, ValuesTheWindowCannotSetMoveToTheNearestItCan) {
     Keys changed;
     std::function<void(const MouseSettings&)> check;
   } cases[] = {
-      {"function -100 takes the factory code", [](MouseSettings& m) { m.buttonFunction[3] = -100; }, {"K3"},
+      {"function -100 takes the factory code",
+       [](MouseSettings& m) { m.buttonFunction[3] = -100; },
+       {"K3"},
        [](const MouseSettings& m) { EXPECT_EQ(m.buttonFunction[3], 16); }},
       {"codes without a meaning",
        [](MouseSettings& m) {
@@ -183,45 +195,78 @@ TEST_F(SettingsValuesTest, ValuesTheWindowCannotSetMoveToTheNearestItCan) {
          m.buttonFunction[2] = 53;
          m.buttonFunction[5] = 9;
        },
-       {"K1", "K2", "K5"}, [](const MouseSettings& m) {
+       {"K1", "K2", "K5"},
+       [](const MouseSettings& m) {
          EXPECT_EQ(m.buttonFunction[1], 2);
          EXPECT_EQ(m.buttonFunction[2], 3);
          EXPECT_EQ(m.buttonFunction[5], 6);
        }},
-      {"DPI level 9", [](MouseSettings& m) { m.dpiLevel = 9; }, {"DPI_LEVEL"},
+      {"DPI level 9",
+       [](MouseSettings& m) { m.dpiLevel = 9; },
+       {"DPI_LEVEL"},
        [](const MouseSettings& m) { EXPECT_EQ(m.dpiLevel, 3); }},
-      {"DPI level -2", [](MouseSettings& m) { m.dpiLevel = -2; }, {"DPI_LEVEL"},
+      {"DPI level -2",
+       [](MouseSettings& m) { m.dpiLevel = -2; },
+       {"DPI_LEVEL"},
        [](const MouseSettings& m) { EXPECT_EQ(m.dpiLevel, 0); }},
       {"a disabled current level: the nearest enabled one",
-       [](MouseSettings& m) { m.dpiLevelEnabled = {0, 0, 1, 1}; m.dpiLevel = 1; }, {"DPI_LEVEL"},
+       [](MouseSettings& m) {
+         m.dpiLevelEnabled = {0, 0, 1, 1};
+         m.dpiLevel = 1;
+       },
+       {"DPI_LEVEL"},
        [](const MouseSettings& m) { EXPECT_EQ(m.dpiLevel, 2); }},
       {"every level disabled: the current one stays on",
-       [](MouseSettings& m) { m.dpiLevelEnabled = {0, 0, 0, 0}; m.dpiLevel = 2; }, {"DPI_SET_EN2"},
+       [](MouseSettings& m) {
+         m.dpiLevelEnabled = {0, 0, 0, 0};
+         m.dpiLevel = 2;
+       },
+       {"DPI_SET_EN2"},
        [](const MouseSettings& m) {
          EXPECT_EQ(m.dpiLevelEnabled, (std::array<std::uint8_t, 4>{0, 0, 1, 0}));
          EXPECT_EQ(m.dpiLevel, 2);
        }},
-      {"every level disabled and level 9", [](MouseSettings& m) { m.dpiLevelEnabled = {0, 0, 0, 0}; m.dpiLevel = 9; },
-       {"DPI_LEVEL", "DPI_SET_EN3"}, [](const MouseSettings& m) {
+      {"every level disabled and level 9",
+       [](MouseSettings& m) {
+         m.dpiLevelEnabled = {0, 0, 0, 0};
+         m.dpiLevel = 9;
+       },
+       {"DPI_LEVEL", "DPI_SET_EN3"},
+       [](const MouseSettings& m) {
          EXPECT_EQ(m.dpiLevelEnabled, (std::array<std::uint8_t, 4>{0, 0, 0, 1}));
          EXPECT_EQ(m.dpiLevel, 3);
        }},
-      {"wheel 7, loop mode -1", [](MouseSettings& m) { m.wheelStatus = 7; m.macroLoopMode = -1; },
-       {"WHEEL_STATUS", "MACRO_MODE2"}, [](const MouseSettings& m) {
+      {"wheel 7, loop mode -1",
+       [](MouseSettings& m) {
+         m.wheelStatus = 7;
+         m.macroLoopMode = -1;
+       },
+       {"WHEEL_STATUS", "MACRO_MODE2"},
+       [](const MouseSettings& m) {
          EXPECT_EQ(m.wheelStatus, 1);
          EXPECT_EQ(m.macroLoopMode, 0);
        }},
       {"DPI step, lighting, speeds",
-       [](MouseSettings& m) { m.dpiStep[1] = 200; m.ledMode = 4; m.pointerSpeed = 10; m.wheelSpeed = 255; },
-       {"DPI_SET1", "LED_STATUS", "DPI_SPEED", "WHEEL_SPEED"}, [](const MouseSettings& m) {
+       [](MouseSettings& m) {
+         m.dpiStep[1] = 200;
+         m.ledMode = 4;
+         m.pointerSpeed = 10;
+         m.wheelSpeed = 255;
+       },
+       {"DPI_SET1", "LED_STATUS", "DPI_SPEED", "WHEEL_SPEED"},
+       [](const MouseSettings& m) {
          EXPECT_EQ(m.dpiStep[1], 4);
          EXPECT_EQ(m.ledMode, 3);
          EXPECT_EQ(m.pointerSpeed, 9);
          EXPECT_EQ(m.wheelSpeed, 9);
        }},
-      {"fire interval -8", [](MouseSettings& m) { m.fireTime = -8; }, {"FIRE_TIME"},
+      {"fire interval -8",
+       [](MouseSettings& m) { m.fireTime = -8; },
+       {"FIRE_TIME"},
        [](const MouseSettings& m) { EXPECT_EQ(m.fireTime, 0); }},
-      {"fire interval 9999", [](MouseSettings& m) { m.fireTime = 9999; }, {"FIRE_TIME"},
+      {"fire interval 9999",
+       [](MouseSettings& m) { m.fireTime = 9999; },
+       {"FIRE_TIME"},
        [](const MouseSettings& m) { EXPECT_EQ(m.fireTime, kMaxFireTime); }},
       {"the ends of every range, the file-only functions and any USB speed stay",
        [](MouseSettings& m) {
@@ -238,7 +283,8 @@ TEST_F(SettingsValuesTest, ValuesTheWindowCannotSetMoveToTheNearestItCan) {
          m.usbSpeed = 200;
          m.fireTime = 300;
        },
-       {}, {}},
+       {},
+       {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -263,7 +309,7 @@ TEST_F(SettingsValuesTest, AnImportWithAValueTheWindowCannotSetIsRefusedNamingTh
   const struct {
     const char* key;
     const char* value;
-  } cases[] = {{"K3", "-100"}, {"K0", "20000"}, {"DPI_LEVEL", "9"}, {"WHEEL_STATUS", "7"},
+  } cases[] = {{"K3", "-100"},      {"K0", "20000"},        {"DPI_LEVEL", "9"},  {"WHEEL_STATUS", "7"},
                {"FIRE_TIME", "-8"}, {"FIRE_TIME", "99999"}, {"LED_STATUS", "4"}, {"DPI_SET_EN0", "0"}};
   restoreBuiltInDefaults(s);
   s.buttonFunction[3] = 24;

@@ -20,7 +20,8 @@ class StartupFilesTest : public ::testing::Test {
     for (const auto name : kUserFileNames) writeFile(paths.shippedFolder + "/" + std::string(name), shipped(name));
   }
   static std::string shipped(std::string_view name) {
-    return name == "config.ini" ? "[Init]\r\nCurConfig=1\r\nVER_SEL=1\r\n[Config1]\r\nK0=1\r\n" : "[Macros]\r\nmacroNum=0\r\n";
+    return name == "config.ini" ? "[Init]\r\nCurConfig=1\r\nVER_SEL=1\r\n[Config1]\r\nK0=1\r\n"
+                                : "[Macros]\r\nmacroNum=0\r\n";
   }
   StartupFiles prepare(const std::string& stamp = "2024-05-01-120000") {
     return prepareStartupFiles(paths, files, ini, stamp, fs::file_time_type::clock::now());
@@ -121,7 +122,8 @@ TEST_F(StartupFilesTest, TheFolderIsMadePrivateAndOneOthersCanWriteInIsRefused) 
     WriteProblem problem;
     perms after;
   };
-  const perms shared = perms::owner_all | perms::group_read | perms::group_exec | perms::others_read | perms::others_exec;
+  const perms shared =
+      perms::owner_all | perms::group_read | perms::group_exec | perms::others_read | perms::others_exec;
   const Case cases[] = {
       {"made by the tool", perms::none, false, WriteProblem::None, perms::owner_all},
       {"open to reading", shared, false, WriteProblem::None, perms::owner_all},

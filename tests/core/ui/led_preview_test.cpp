@@ -42,7 +42,8 @@ struct Change {
 // records what the painter would show from then on.
 class SimulatedHost : public PreviewHost {
  public:
-  SimulatedHost(MouseSettings& settings, const PreviewValues& values, std::vector<Change> changes, milliseconds pageLeftAt)
+  SimulatedHost(MouseSettings& settings, const PreviewValues& values, std::vector<Change> changes,
+                milliseconds pageLeftAt)
       : settings_(settings), values_(values), changes_(std::move(changes)), pageLeftAt_(pageLeftAt) {}
 
   bool stillOnPage() override { return now_ < pageLeftAt_; }
@@ -80,28 +81,48 @@ TEST(PreviewAnimation, FramesFollowTheAppliedModeAndTheDpiLevel) {
   };
   const Case cases[] = {
       {"mode 1, level 3, first run: unlit first, then level 0, 800 ms frames",
-       1, 3, {}, 3300ms,
+       1,
+       3,
+       {},
+       3300ms,
        {{0ms, 0, true}, {800ms, 0, false}, {1600ms, 1, true}, {2400ms, 1, false}, {3200ms, 2, true}}},
       {"mode 0: 1200 ms frames, round the four levels",
-       0, 2, {}, 4000ms,
+       0,
+       2,
+       {},
+       4000ms,
        {{0ms, 3, true}, {1200ms, 3, false}, {2400ms, 0, true}, {3600ms, 0, false}}},
       {"mode 3: unlit throughout, a level change included",
-       3, 1, {{1000ms, 2}}, 3000ms,
+       3,
+       1,
+       {{1000ms, 2}},
+       3000ms,
        {{0ms, 1, true}, {1200ms, 2, true}, {2400ms, 2, true}}},
       {"mode 2: the current level steadily, a change shown at the next frame",
-       2, 0, {{500ms, 3}}, 3000ms,
+       2,
+       0,
+       {{500ms, 3}},
+       3000ms,
        {{0ms, 0, false}, {1200ms, 3, false}, {2400ms, 3, false}}},
       {"a level change is held 2000 ms plus one frame, then the cycle goes on from it",
-       0, 0, {{100ms, 2}}, 6000ms,
+       0,
+       0,
+       {{100ms, 2}},
+       6000ms,
        {{0ms, 1, true}, {1200ms, 2, false}, {3200ms, 2, false}, {4400ms, 3, true}, {5600ms, 3, false}}},
       {"a lighting mode edited but not applied changes nothing",
-       0, 0, {{500ms, -1, -1, 3}}, 3000ms,
+       0,
+       0,
+       {{500ms, -1, -1, 3}},
+       3000ms,
        {{0ms, 1, true}, {1200ms, 1, false}, {2400ms, 2, true}}},
       {"an apply during the run sets the next frame's length",
-       0, 0, {{100ms, -1, 1}}, 2500ms,
+       0,
+       0,
+       {{100ms, -1, 1}},
+       2500ms,
        {{0ms, 1, true}, {1200ms, 1, false}, {2000ms, 2, true}}},
-      {"the page already left: no frame at all",
-       0, 1, {}, 0ms, {}},
+      {"the page already left: no frame at all", 0, 1, {}, 0ms, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

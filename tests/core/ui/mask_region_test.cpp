@@ -29,7 +29,9 @@ class TestMask {
   enum class Format { Rgb888, Argb32 };
 
   TestMask(int width, int height, Format format = Format::Rgb888, Rgb fill = kBlack)
-      : width_(width), height_(height), format_(format),
+      : width_(width),
+        height_(height),
+        format_(format),
         bytesPerLine_(static_cast<std::size_t>(width) * pixelBytes() + kPadding),
         bytes_(bytesPerLine_ * static_cast<std::size_t>(height), 0xFF),
         pixels_(static_cast<std::size_t>(width * height)) {
@@ -39,7 +41,8 @@ class TestMask {
 
   void set(int x, int y, Rgb c) {
     pixels_[static_cast<std::size_t>(y * width_ + x)] = c;
-    std::uint8_t* p = bytes_.data() + static_cast<std::size_t>(y) * bytesPerLine_ + static_cast<std::size_t>(x) * pixelBytes();
+    std::uint8_t* p =
+        bytes_.data() + static_cast<std::size_t>(y) * bytesPerLine_ + static_cast<std::size_t>(x) * pixelBytes();
     if (format_ == Format::Rgb888) {
       p[0] = c.r;
       p[1] = c.g;
@@ -181,10 +184,26 @@ TEST(MaskRegion, RunsCoverExactlyTheDarkPixels) {
 TEST(MaskRegion, BandsMergeOnlyRowsWithIdenticalRuns) {
   // Rows 0-1 alike, row 2 differs, rows 3-4 like rows 0-1 again, row 5 empty, row 6 like row 0.
   const RunRegion region = RunRegion::fromRuns({
-      {0, 1, 2}, {0, 5, 1}, {1, 1, 2}, {1, 5, 1}, {2, 1, 3}, {3, 1, 2}, {3, 5, 1}, {4, 1, 2}, {4, 5, 1}, {6, 1, 2}, {6, 5, 1},
+      {0, 1, 2},
+      {0, 5, 1},
+      {1, 1, 2},
+      {1, 5, 1},
+      {2, 1, 3},
+      {3, 1, 2},
+      {3, 5, 1},
+      {4, 1, 2},
+      {4, 5, 1},
+      {6, 1, 2},
+      {6, 5, 1},
   });
   EXPECT_EQ(region.bands(), (std::vector<RegionRect>{
-                                {1, 0, 2, 2}, {5, 0, 1, 2}, {1, 2, 3, 1}, {1, 3, 2, 2}, {5, 3, 1, 2}, {1, 6, 2, 1}, {5, 6, 1, 1},
+                                {1, 0, 2, 2},
+                                {5, 0, 1, 2},
+                                {1, 2, 3, 1},
+                                {1, 3, 2, 2},
+                                {5, 3, 1, 2},
+                                {1, 6, 2, 1},
+                                {5, 6, 1, 1},
                             }));
 }
 

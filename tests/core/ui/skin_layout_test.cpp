@@ -27,7 +27,9 @@ struct SplitCase {
 
 TEST(ReadSkinEntry, SplitsValuesIntoSevenFields) {
   const std::vector<SplitCase> cases = {
-      {"well formed", "label,10,20,80,24,Caption,", {"label", "10", "20", "80", "24", "Caption", ""},
+      {"well formed",
+       "label,10,20,80,24,Caption,",
+       {"label", "10", "20", "80", "24", "Caption", ""},
        SkinEntryStatus::Ok},
       {"no comma is one name, inner blanks kept", "Left  Click", {"Left  Click"}, SkinEntryStatus::Ok},
       {"blanks around fields kept", "Fire Key , 10 ,20", {"Fire Key ", " 10 ", "20"}, SkinEntryStatus::Ok},
@@ -35,9 +37,13 @@ TEST(ReadSkinEntry, SplitsValuesIntoSevenFields) {
       {"only commas", ",,,,,,", {}, SkinEntryStatus::Ok},
       {"one comma leaves the rest empty", "a,b", {"a", "b"}, SkinEntryStatus::Ok},
       {"five commas", "a,1,2,3,4,b", {"a", "1", "2", "3", "4", "b"}, SkinEntryStatus::Ok},
-      {"seven commas is one too many", "a,1,2,3,4,b,c,", {"a", "1", "2", "3", "4", "b", "c,"},
+      {"seven commas is one too many",
+       "a,1,2,3,4,b,c,",
+       {"a", "1", "2", "3", "4", "b", "c,"},
        SkinEntryStatus::TooManyCommas},
-      {"eight commas: the rest goes to field 6", "a,1,2,3,4,b,c,d,e", {"a", "1", "2", "3", "4", "b", "c,d,e"},
+      {"eight commas: the rest goes to field 6",
+       "a,1,2,3,4,b,c,d,e",
+       {"a", "1", "2", "3", "4", "b", "c,d,e"},
        SkinEntryStatus::TooManyCommas},
   };
   for (const auto& c : cases) {
@@ -124,9 +130,9 @@ class SkinLayoutTest : public ::testing::Test {
 
   // One complete set of layout files for a language, its values marked by `tag`.
   void writeSet(const std::string& folder, const std::string& suffix, const std::string& tag) const {
-    write(folder + "/skin_main" + suffix + ".ini",
-          "[BUTTONPOS]\r\n0=m," + tag + ",1,2,3,Main" + tag + ",\r\n98=m,4,5,6,7,Last" + tag +
-              ",\r\n[FUN_STRING]\r\n1=Fun" + tag + "\r\n54=End" + tag + "\r\n");
+    write(folder + "/skin_main" + suffix + ".ini", "[BUTTONPOS]\r\n0=m," + tag + ",1,2,3,Main" + tag +
+                                                       ",\r\n98=m,4,5,6,7,Last" + tag + ",\r\n[FUN_STRING]\r\n1=Fun" +
+                                                       tag + "\r\n54=End" + tag + "\r\n");
     write(folder + "/skin_color" + suffix + ".ini", "[BUTTONPOS]\r\n12=c," + tag + ",1,2,3,Colour" + tag + ",\r\n");
     write(folder + "/skin_advance" + suffix + ".ini",
           "[BUTTONPOS]\r\n50=a," + tag + ",1,2,3,Adv" + tag + ",\r\n[EDIT]\r\n3=e," + tag + ",0,1,1,,\r\n");
@@ -189,10 +195,7 @@ TEST_F(SkinLayoutTest, AdvancedLayoutPlacesTheChildControlsInOrder) {
   EXPECT_EQ(layouts->repeatEditBox, (ElementRect{5, 6, 100, 20}));
   EXPECT_EQ(layouts->stepListBox, (ElementRect{kMax, kMin, 10, -10}));
   const std::array<ControlRect, kChildControlCount> expected = {{
-      {5, 6, 105, 26},
-      {10, 40, 160, 62},
-      {300, 50, 420, 250},
-      {kMax, kMin, kMax, kMin},  // saturated, never wrapped
+      {5, 6, 105, 26}, {10, 40, 160, 62}, {300, 50, 420, 250}, {kMax, kMin, kMax, kMin},  // saturated, never wrapped
   }};
   EXPECT_EQ(layouts->childControlRects, expected);
 }
@@ -258,8 +261,8 @@ TEST_F(SkinLayoutTest, AFileThatCannotBeReadIsToldApartAndLoadsNothing) {
   const auto unreadable = LayoutLoadResult{false, 0, true};
   writeSet("INI_EN", "_en", "1");
   auto layouts = stale();
-  for (const std::string& content : {std::string(), std::string("\x89PNG\r\n\x1a\n\0\0", 10),
-                                     std::string("[Macros]\nmacroNum=0\n")}) {
+  for (const std::string& content :
+       {std::string(), std::string("\x89PNG\r\n\x1a\n\0\0", 10), std::string("[Macros]\nmacroNum=0\n")}) {
     write("INI_EN/LBWarning_en.ini", content);
     EXPECT_EQ(loadWarningLayout(ini, skins, Language::English, *layouts), unreadable);
   }
@@ -283,8 +286,8 @@ TEST_F(SkinLayoutTest, AGarbageFileLoadsAsZerosWithoutFailing) {
   std::string garbage = "[BUTTONPOS]\n0=";
   for (int i = 0; i < 20000; ++i) garbage += static_cast<char>((i * 7919 + i / 13) % 256);
   garbage += "\n[FUN_STRING]\n1=" + std::string(5000, ',') + "\n";
-  for (const char* name : {"INI_EN/skin_main_en.ini", "INI_EN/skin_color_en.ini", "INI_EN/skin_advance_en.ini",
-                           "INI_EN/LBWarning_en.ini"})
+  for (const char* name :
+       {"INI_EN/skin_main_en.ini", "INI_EN/skin_color_en.ini", "INI_EN/skin_advance_en.ini", "INI_EN/LBWarning_en.ini"})
     write(name, garbage);
   const auto result = loadAllLayouts(ini, skins, Language::English, *layouts);
   EXPECT_FALSE(result.fileMissing);

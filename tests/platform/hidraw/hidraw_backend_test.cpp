@@ -89,11 +89,10 @@ TEST(HidrawReportLengths, EntriesTakeTheirCollectionsInDescriptorOrder) {
   // The mouse's node, a node repeating one usage with different lengths, and a node whose
   // descriptor cannot be read.
   const std::vector<std::uint8_t> mouse(kMouseReportDescriptor.begin(), kMouseReportDescriptor.end());
-  const std::vector<std::uint8_t> repeated{
-      0x06, 0x00, 0xFF, 0x09, 0x01, 0xA1, 0x01, 0x75, 0x08, 0x95, 0x03, 0x81, 0x02, 0xC0,
-      0x09, 0x01, 0xA1, 0x01, 0x95, 0x05, 0x81, 0x02, 0xC0};
+  const std::vector<std::uint8_t> repeated{0x06, 0x00, 0xFF, 0x09, 0x01, 0xA1, 0x01, 0x75, 0x08, 0x95, 0x03, 0x81,
+                                           0x02, 0xC0, 0x09, 0x01, 0xA1, 0x01, 0x95, 0x05, 0x81, 0x02, 0xC0};
   const std::map<std::string, std::vector<std::uint8_t>> descriptors{{"/dev/hidraw0", mouse},
-                                                                      {"/dev/hidraw1", repeated}};
+                                                                     {"/dev/hidraw1", repeated}};
   int reads = 0;
   const DescriptorSource source = [&](const std::string& path) -> std::optional<std::vector<std::uint8_t>> {
     ++reads;
@@ -109,8 +108,8 @@ TEST(HidrawReportLengths, EntriesTakeTheirCollectionsInDescriptorOrder) {
     return info;
   };
   std::vector<HidCollectionInfo> entries{entry("/dev/hidraw0", kWriteUsagePage), entry("/dev/hidraw1", 0xFF00),
-                                         entry("/dev/hidraw0", kReadUsagePage), entry("/dev/hidraw1", 0xFF00),
-                                         entry("/dev/hidraw1", 0xFF00), entry("/dev/hidraw2", kReadUsagePage)};
+                                         entry("/dev/hidraw0", kReadUsagePage),  entry("/dev/hidraw1", 0xFF00),
+                                         entry("/dev/hidraw1", 0xFF00),          entry("/dev/hidraw2", kReadUsagePage)};
   fillReportLengths(entries, source);
 
   const std::vector<std::pair<std::size_t, std::size_t>> expected{{0, 8}, {4, 0}, {8, 0}, {6, 0}, {0, 0}, {0, 0}};

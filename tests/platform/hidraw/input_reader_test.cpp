@@ -38,8 +38,8 @@ TEST(InputReader, DeliversReportsWithOrWithoutAnAddedIdByteAndCutsLongOnes) {
     std::vector<std::uint8_t> expected;
   };
   const std::vector<std::uint8_t> sent{0xF1, 0x00, 3, 4, 5, 6, 7};
-  for (const Case& c : {Case{true, 8, {0, 0xF1, 0x00, 3, 4, 5, 6, 7}}, Case{false, 8, sent},
-                        Case{true, 3, {0, 0xF1, 0x00}}}) {
+  for (const Case& c :
+       {Case{true, 8, {0, 0xF1, 0x00, 3, 4, 5, 6, 7}}, Case{false, 8, sent}, Case{true, 3, {0, 0xF1, 0x00}}}) {
     SCOPED_TRACE(c.bufferSize);
     PipeReader p(c.prepend);
     ASSERT_TRUE(p.reader);

@@ -224,7 +224,8 @@ TEST_F(KernelHid, ApplyStepReachesTheDeviceByteForByte) {
   const DeviceSession session = openSession();
   DesktopPointerSession pointer(desktop_, ini_, runtime_.paths.desktopPointerFilePath());
   ApplyOutcome outcome;
-  (void)runApply(settings_, runtime_, ini_, {channel_, pointer, {}, {}, [&](const ApplyOutcome& done) { outcome = done; }});
+  (void)runApply(settings_, runtime_, ini_,
+                 {channel_, pointer, {}, {}, [&](const ApplyOutcome& done) { outcome = done; }});
   EXPECT_EQ(outcome.failedSends, 0);
 
   const std::vector<std::string> expected{

@@ -93,7 +93,9 @@ class FakeMouse {
         open_ = false;
         say("close");
         break;
-      case UHID_SET_REPORT: answerSetReport(e.u.set_report); break;
+      case UHID_SET_REPORT:
+        answerSetReport(e.u.set_report);
+        break;
       case UHID_GET_REPORT: {
         uhid_event reply{};
         reply.type = UHID_GET_REPORT_REPLY;
@@ -102,7 +104,8 @@ class FakeMouse {
         (void)sendEvent(fd_, reply);
         break;
       }
-      default: break;
+      default:
+        break;
     }
     return true;
   }

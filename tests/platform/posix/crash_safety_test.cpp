@@ -20,10 +20,10 @@
 namespace kov {
 namespace {
 
-constexpr const char* kKeys[] = {"K0",          "K1",       "K2",          "K3",       "K4",
-                                 "K5",          "DPI_LEVEL", "WHEEL_STATUS", "MACRO_MODE2", "FIRE_TIME"};
-constexpr const char* kByteKeys[] = {"DPI_SET0", "DPI_SET1", "DPI_SET2", "DPI_SET3", "LED_STATUS",
-                                     "DPI_SPEED", "WHEEL_SPEED", "USB_SPEED"};
+constexpr const char* kKeys[] = {"K0", "K1",        "K2",           "K3",          "K4",
+                                 "K5", "DPI_LEVEL", "WHEEL_STATUS", "MACRO_MODE2", "FIRE_TIME"};
+constexpr const char* kByteKeys[] = {"DPI_SET0",   "DPI_SET1",  "DPI_SET2",    "DPI_SET3",
+                                     "LED_STATUS", "DPI_SPEED", "WHEEL_SPEED", "USB_SPEED"};
 
 pid_t startSaveLoop(const std::string& file, long firstGeneration) {
   const pid_t pid = fork();

@@ -104,8 +104,8 @@ TEST(PosixFileStore, AFolderOthersCanWriteInIsRefusedAndOneTheyCanReadIsMadePriv
     mode_t after;
   };
   const Case cases[] = {
-      {0700, true, WriteProblem::None, 0700},          {0755, true, WriteProblem::None, 0700},
-      {0750, false, WriteProblem::None, 0750},         {0775, true, WriteProblem::OthersCanWrite, 0775},
+      {0700, true, WriteProblem::None, 0700},           {0755, true, WriteProblem::None, 0700},
+      {0750, false, WriteProblem::None, 0750},          {0775, true, WriteProblem::OthersCanWrite, 0775},
       {0757, true, WriteProblem::OthersCanWrite, 0757}, {01777, true, WriteProblem::OthersCanWrite, 01777},
   };
   PosixFileStore store;

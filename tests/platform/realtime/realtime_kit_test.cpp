@@ -41,10 +41,11 @@ TEST(RealtimeKit, IsAskedForTheCallingThreadOnceTheRuntimeLimitIsSet) {
   ASSERT_EQ(steps.limitRealtimeRuntime(), "");
   pid_t thread = 0;
   EXPECT_EQ(askOnAThread(&thread), "");
-  const QDBusMessage grants = QDBusConnection::connectToBus(bus.address(), QStringLiteral("kov-test"))
-                                  .call(QDBusMessage::createMethodCall(
-                                      QStringLiteral("org.freedesktop.RealtimeKit1"), QStringLiteral("/org/freedesktop/RealtimeKit1"),
-                                      QStringLiteral("org.freedesktop.RealtimeKit1"), QStringLiteral("Grants")));
+  const QDBusMessage grants =
+      QDBusConnection::connectToBus(bus.address(), QStringLiteral("kov-test"))
+          .call(QDBusMessage::createMethodCall(
+              QStringLiteral("org.freedesktop.RealtimeKit1"), QStringLiteral("/org/freedesktop/RealtimeKit1"),
+              QStringLiteral("org.freedesktop.RealtimeKit1"), QStringLiteral("Grants")));
   EXPECT_EQ(grants.arguments().value(0).toStringList().join(QStringLiteral("; ")).toStdString(),
             std::to_string(::getpid()) + " " + std::to_string(thread) + " 1");
 }

@@ -140,8 +140,8 @@ TEST_F(ControlSocket, PressReportsStateAndClearThroughTheCommand) {
 
 TEST_F(ControlSocket, WrongCommandsGetAnErrorReplyAndExitStatusOne) {
   const std::vector<std::vector<std::string>> wrong = {
-      {"jump"}, {"press"}, {"press", "0"}, {"press", "7"}, {"press", "x"}, {"press", "+1"}, {"press", "-1"},
-      {"press", "1", "2"}, {"release"}, {"state", "now"}, {"reports", "all"}, {"PRESS", "1"},
+      {"jump"},        {"press"},           {"press", "0"}, {"press", "7"},   {"press", "x"},     {"press", "+1"},
+      {"press", "-1"}, {"press", "1", "2"}, {"release"},    {"state", "now"}, {"reports", "all"}, {"PRESS", "1"},
   };
   for (const auto& args : wrong) {
     const CommandRun run = vmouse(args);
@@ -187,9 +187,11 @@ TEST_F(ControlSocket, FaultCommandsMakeTheNextSendsFailHangOrUnplugMidApply) {
   EXPECT_FALSE(mouse_.state().plugged);
   EXPECT_FALSE(out.sendFeatureReport(wheel));
 
-  for (const auto& wrong : std::vector<std::vector<std::string>>{
-           {"fail-sends"}, {"fail-sends", "-1"}, {"stall-sends", "1"}, {"stall-sends", "1", "60001"},
-           {"unplug-during-apply", "now"}})
+  for (const auto& wrong : std::vector<std::vector<std::string>>{{"fail-sends"},
+                                                                 {"fail-sends", "-1"},
+                                                                 {"stall-sends", "1"},
+                                                                 {"stall-sends", "1", "60001"},
+                                                                 {"unplug-during-apply", "now"}})
     EXPECT_EQ(vmouse(wrong).exitCode, 1) << wrong[0];
 }
 

@@ -64,10 +64,9 @@ TEST(VirtualMouseCollections, EnumeratesBothCollectionsOfTheMouseOnOnePath) {
 
 // The thirteen reports the tool sends for its built-in defaults, in sending order.
 const char* const kDefaultsApply[] = {
-    "07 10 01 01 00 00 00 00", "07 10 02 02 00 00 00 00", "07 10 03 03 00 00 00 00",
-    "07 10 05 05 00 00 00 00", "07 10 04 04 00 00 00 00", "07 10 06 06 00 00 00 00",
-    "07 11 00 00 00 00 00 00", "07 09 40 48 0F 00 00 00", "07 09 40 69 0F 00 00 00",
-    "07 09 40 7A 0F 00 00 00", "07 09 40 DB 0F 00 00 00", "07 13 3F 10 0F 00 00 00",
+    "07 10 01 01 00 00 00 00", "07 10 02 02 00 00 00 00", "07 10 03 03 00 00 00 00", "07 10 05 05 00 00 00 00",
+    "07 10 04 04 00 00 00 00", "07 10 06 06 00 00 00 00", "07 11 00 00 00 00 00 00", "07 09 40 48 0F 00 00 00",
+    "07 09 40 69 0F 00 00 00", "07 09 40 7A 0F 00 00 00", "07 09 40 DB 0F 00 00 00", "07 13 3F 10 0F 00 00 00",
     "07 12 00 06 00 00 00 00",
 };
 
@@ -171,8 +170,11 @@ TEST(VirtualMouseStateFile, KeepsTheStateAcrossRunsAsTheMouseKeepsItWithoutTheTo
   EXPECT_EQ(formatState(VirtualMouse::loadStateFile(path)), formatState(expected)) << "plugged in again";
   std::remove(path.c_str());
   EXPECT_EQ(VirtualMouse::loadStateFile(path), DeviceState{}) << "no file: a fresh mouse";
-  EXPECT_EQ(vmouse::parseState("held_keys=1,2\nled=999\nwheel=x\nbutton9=1\nfire=7\n"),
-            [] { DeviceState s; s.fire = 7; return s; }()) << "malformed values keep the base";
+  EXPECT_EQ(vmouse::parseState("held_keys=1,2\nled=999\nwheel=x\nbutton9=1\nfire=7\n"), [] {
+    DeviceState s;
+    s.fire = 7;
+    return s;
+  }()) << "malformed values keep the base";
 }
 
 struct DpiCase {
@@ -185,14 +187,27 @@ struct DpiCase {
 TEST(VirtualMousePresses, DpiButtonsMoveWithinTheEnabledLevelsAndReportTheLevel) {
   const DpiCase cases[] = {
       // cycle: upward through the enabled levels, round to the lowest
-      {6, 0b1111, 0, 1}, {6, 0b1111, 3, 0}, {6, 0b1011, 1, 3}, {6, 0b1011, 3, 0},
-      {6, 0b0110, 2, 1}, {6, 0b0100, 2, 2}, {6, 0b0100, 0, 2},
+      {6, 0b1111, 0, 1},
+      {6, 0b1111, 3, 0},
+      {6, 0b1011, 1, 3},
+      {6, 0b1011, 3, 0},
+      {6, 0b0110, 2, 1},
+      {6, 0b0100, 2, 2},
+      {6, 0b0100, 0, 2},
       // up: the next enabled level above, staying at the top
-      {11, 0b1111, 0, 1}, {11, 0b1011, 1, 3}, {11, 0b1111, 3, 3}, {11, 0b0011, 1, 1},
+      {11, 0b1111, 0, 1},
+      {11, 0b1011, 1, 3},
+      {11, 0b1111, 3, 3},
+      {11, 0b0011, 1, 1},
       // down: the next enabled level below, staying at the bottom
-      {12, 0b1111, 3, 2}, {12, 0b1011, 3, 1}, {12, 0b1111, 0, 0}, {12, 0b1100, 2, 2},
+      {12, 0b1111, 3, 2},
+      {12, 0b1011, 3, 1},
+      {12, 0b1111, 0, 0},
+      {12, 0b1100, 2, 2},
       // nothing enabled: the level stays
-      {6, 0, 1, 1}, {11, 0, 1, 1}, {12, 0, 1, 1},
+      {6, 0, 1, 1},
+      {11, 0, 1, 1},
+      {12, 0, 1, 1},
   };
   for (const DpiCase& c : cases) {
     SCOPED_TRACE(::testing::Message() << "function " << int{c.function} << " mask " << int{c.mask} << " level "

@@ -86,7 +86,8 @@ TEST(GeneratedSkin, CommittedSetIsWhatTheGeneratorWritesNow) {
 // the window, the documents and the virtual mouse's "press B" agree. Each badge of the shipped
 // page is compared with the badge drawn with every number; the closest must be the button's.
 TEST(GeneratedSkin, EachSlotBadgeShowsTheMousesOwnNumberOfItsButton) {
-  const QImage page = loadImageFile(fs::path(KOV_RES_DIR) / "skins" / "main_normal.jpg").convertToFormat(QImage::Format_RGB32);
+  const QImage page =
+      loadImageFile(fs::path(KOV_RES_DIR) / "skins" / "main_normal.jpg").convertToFormat(QImage::Format_RGB32);
   ASSERT_FALSE(page.isNull());
   const skin::SkinDescription description = skin::describeSkin();
   for (int s = 0; s < kButtonSlots; ++s) {

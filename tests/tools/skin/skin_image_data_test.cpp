@@ -15,9 +15,8 @@ namespace kov::skintest {
 namespace {
 
 const char* const kPageImages[] = {
-    "main_normal",       "main_over",         "main_down",         "advanced_normal",   "advanced_over",
-    "advanced_down",     "color_normal_pink", "color_over_red",    "color_down_purple", "color_over_blue",
-    "color_normal_gray",
+    "main_normal",       "main_over",      "main_down",         "advanced_normal", "advanced_over",     "advanced_down",
+    "color_normal_pink", "color_over_red", "color_down_purple", "color_over_blue", "color_normal_gray",
 };
 const char* const kPickerStates[] = {"_normal", "_over", "_down"};
 
@@ -38,8 +37,7 @@ TEST(ShippedSkinImages, EveryImageDecodesWithTheExpectedSize) {
   const QImage mask = loadSkinImage("main_mask.jpg");
   ASSERT_FALSE(mask.isNull());
   const QSize window = mask.size();
-  for (const char* page : kPageImages)
-    EXPECT_EQ(loadSkinImage(std::string(page) + ".jpg").size(), window) << page;
+  for (const char* page : kPageImages) EXPECT_EQ(loadSkinImage(std::string(page) + ".jpg").size(), window) << page;
 
   // The knob is copied from its top-left corner in the size of the chosen DPI stop.
   const QSize knob = loadSkinImage("dpi_slider.jpg").size();
@@ -85,8 +83,10 @@ void expectStatesDiffer(const char* page, SkinLayoutFile file, const std::vector
   ASSERT_FALSE(normal.isNull() || over.isNull() || down.isNull()) << page;
   for (int i : elements) {
     const ElementRect& r = rects[static_cast<std::size_t>(i)];
-    EXPECT_GE(differingShare(normal, over, toQRect(r)), kVisibleChange) << page << " " << elementName(file, i) << ": over";
-    EXPECT_GE(differingShare(normal, down, toQRect(r)), kVisibleChange) << page << " " << elementName(file, i) << ": down";
+    EXPECT_GE(differingShare(normal, over, toQRect(r)), kVisibleChange)
+        << page << " " << elementName(file, i) << ": over";
+    EXPECT_GE(differingShare(normal, down, toQRect(r)), kVisibleChange)
+        << page << " " << elementName(file, i) << ": down";
   }
 }
 
@@ -100,16 +100,19 @@ TEST(ShippedSkinImages, OverAndDownImagesChangeEveryStatefulElement) {
   const QImage down = loadSkinImage("color_down_purple.jpg");
   for (int k : colourStatefulElements()) {
     const QRect r = toQRect(l.colourElementRects[static_cast<std::size_t>(k)]);
-    EXPECT_GE(differingShare(normal, over, r), kVisibleChange) << "colour " << elementName(SkinLayoutFile::Colour, k) << ": over";
-    EXPECT_GE(differingShare(normal, down, r), kVisibleChange) << "colour " << elementName(SkinLayoutFile::Colour, k) << ": down";
+    EXPECT_GE(differingShare(normal, over, r), kVisibleChange)
+        << "colour " << elementName(SkinLayoutFile::Colour, k) << ": over";
+    EXPECT_GE(differingShare(normal, down, r), kVisibleChange)
+        << "colour " << elementName(SkinLayoutFile::Colour, k) << ": down";
   }
   // The common strip is drawn on every page from the main page's images: the other pages must
   // show it in the same place at rest.
   const QImage mainNormal = loadSkinImage("main_normal.jpg");
   for (const char* other : {"advanced_normal.jpg", "color_normal_pink.jpg"})
     for (int i : range(MainElement::Save, MainElement::LastCommon))
-      EXPECT_LT(differingShare(mainNormal, loadSkinImage(other), toQRect(l.mainElementRects[static_cast<std::size_t>(i)])),
-                0.01)
+      EXPECT_LT(
+          differingShare(mainNormal, loadSkinImage(other), toQRect(l.mainElementRects[static_cast<std::size_t>(i)])),
+          0.01)
           << other << ": main " << elementName(SkinLayoutFile::Main, i) << " differs from the main page";
 
   // The knob stands out from the stop it is drawn on.
@@ -124,7 +127,8 @@ TEST(ShippedSkinImages, OverAndDownImagesChangeEveryStatefulElement) {
         << "warning " << elementLabel(k);
   const QImage questionNormal = loadSkinImage("question_normal.jpg");
   const QImage questionOver = loadSkinImage("question_over.jpg");
-  for (WarningElement k : {WarningElement::QuestionApply, WarningElement::QuestionDiscard, WarningElement::QuestionCancel})
+  for (WarningElement k :
+       {WarningElement::QuestionApply, WarningElement::QuestionDiscard, WarningElement::QuestionCancel})
     EXPECT_GE(differingShare(questionNormal, questionOver, toQRect(elementRect(l, k))), kVisibleChange)
         << "question " << elementLabel(k);
 }

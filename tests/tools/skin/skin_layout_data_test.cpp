@@ -20,8 +20,10 @@ namespace kov::skintest {
 namespace {
 
 SkinLayoutFile fileOf(const std::string& table) {
-  return table == "main" ? SkinLayoutFile::Main : table == "colour" ? SkinLayoutFile::Colour
-                          : table == "advanced" ? SkinLayoutFile::Advanced : SkinLayoutFile::Warning;
+  return table == "main"       ? SkinLayoutFile::Main
+         : table == "colour"   ? SkinLayoutFile::Colour
+         : table == "advanced" ? SkinLayoutFile::Advanced
+                               : SkinLayoutFile::Warning;
 }
 
 struct Section {
@@ -141,8 +143,8 @@ TEST(ShippedSkinLayouts, BothLanguagesShareRectanglesAndTranslateTexts) {
                                     cn.colourElementTexts);
   expectSameRectsAndTranslatedTexts("advanced", en.advancedElementRects, en.advancedElementTexts,
                                     cn.advancedElementRects, cn.advancedElementTexts);
-  expectSameRectsAndTranslatedTexts("warning", en.warningElementRects, en.warningElementTexts,
-                                    cn.warningElementRects, cn.warningElementTexts);
+  expectSameRectsAndTranslatedTexts("warning", en.warningElementRects, en.warningElementTexts, cn.warningElementRects,
+                                    cn.warningElementTexts);
   EXPECT_EQ(en.childControlRects, cn.childControlRects);
   for (std::size_t n = 0; n < kFunctionNameCount; ++n)
     if (hasEnglishWord(en.functionNames[n])) {
@@ -194,8 +196,7 @@ struct Hit {
 };
 
 template <std::size_t N>
-void addHits(std::vector<Hit>& hits, const char* table, const std::array<ElementRect, N>& rects, int first,
-             int last) {
+void addHits(std::vector<Hit>& hits, const char* table, const std::array<ElementRect, N>& rects, int first, int last) {
   for (int i = first; i <= last; ++i)
     hits.push_back({std::string(table) + " " + elementName(fileOf(table), i), rects[static_cast<std::size_t>(i)]});
 }
@@ -261,7 +262,8 @@ TEST(ShippedSkinLayouts, CopiedHighlightsTouchOnlyTheirOwnElement) {
         << "marker " << name(m) << " is not inside selector " << name(s);
     for (int i = 0; i < static_cast<int>(kMainElementCount); ++i) {
       if (i == m || i == s) continue;
-      EXPECT_FALSE(overlap(marker, rects[static_cast<std::size_t>(i)])) << "marker " << name(m) << " overlaps main " << name(i);
+      EXPECT_FALSE(overlap(marker, rects[static_cast<std::size_t>(i)]))
+          << "marker " << name(m) << " overlaps main " << name(i);
     }
   }
 }
@@ -312,18 +314,21 @@ std::vector<Caption> captions(const SkinLayouts& l, Language language, int picke
     if (positionInRun(i, MainElement::FirstSlot, kButtonSlots) >= 0) continue;  // slots show function names, below
     const auto idx = static_cast<std::size_t>(i);
     const bool small = positionInRun(i, MainElement::FirstDpiCaption, kDpiLevels) >= 0;
-    c.push_back({l.mainElementTexts[idx], l.mainElementRects[idx], 0, small, "main " + elementName(SkinLayoutFile::Main, i)});
+    c.push_back(
+        {l.mainElementTexts[idx], l.mainElementRects[idx], 0, small, "main " + elementName(SkinLayoutFile::Main, i)});
   }
   for (std::size_t k = 0; k < kColourElementCount; ++k)
-    c.push_back({k == elementIndex(ColourElement::DpiValue) ? "3200" : l.colourElementTexts[k], l.colourElementRects[k], 0,
-                 false, "colour " + elementName(SkinLayoutFile::Colour, static_cast<int>(k))});
+    c.push_back({k == elementIndex(ColourElement::DpiValue) ? "3200" : l.colourElementTexts[k], l.colourElementRects[k],
+                 0, false, "colour " + elementName(SkinLayoutFile::Colour, static_cast<int>(k))});
   for (std::size_t k = 0; k < kAdvancedElementCount; ++k)
     c.push_back({l.advancedElementTexts[k], l.advancedElementRects[k], 0, false,
                  "advanced " + elementName(SkinLayoutFile::Advanced, static_cast<int>(k))});
   // Texts the window writes into advanced elements at run time, at their longest.
   using A = AdvancedElement;
-  c.push_back({language == Language::English ? "Record" : "录制", elementRect(l, A::Record), 0, false, "advanced record"});
-  c.push_back({language == Language::English ? "Stop" : "停止", elementRect(l, A::Record), 0, false, "advanced record (stop)"});
+  c.push_back(
+      {language == Language::English ? "Record" : "录制", elementRect(l, A::Record), 0, false, "advanced record"});
+  c.push_back(
+      {language == Language::English ? "Stop" : "停止", elementRect(l, A::Record), 0, false, "advanced record (stop)"});
   c.push_back({"300ms", elementRect(l, A::FireValue), 0, false, "advanced fire_value"});
   c.push_back({"[↓]255", elementRect(l, A::PressCounter), 0, false, "advanced count_down"});
   c.push_back({"[↑]255", elementRect(l, A::ReleaseCounter), 0, false, "advanced count_up"});
@@ -338,7 +343,10 @@ std::vector<Caption> captions(const SkinLayouts& l, Language language, int picke
     const bool mainRow = code <= 10;
     const bool categoryRow = (code >= 11 && code <= 16) || (code >= 21 && code <= 38);
     if (mainRow || categoryRow)
-      c.push_back({name, {0, 0, mainRow ? pickerWidth : categoryWidth, 28}, 8, false,
+      c.push_back({name,
+                   {0, 0, mainRow ? pickerWidth : categoryWidth, 28},
+                   8,
+                   false,
                    "function " + std::to_string(code) + " in a picker"});
   }
   return c;

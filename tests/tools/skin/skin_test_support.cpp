@@ -79,24 +79,31 @@ static_assert(at(kMainLastHit) + 1 == at(M::FirstDpiMarker));
 // Main: the common strip, button slots, wheel, DPI enable boxes, captions and selectors, DPI
 // stops, level markers, second slot highlights.
 std::vector<int> mainRoleElements() {
-  return join({range(M::Save, M::LastCommon), range(slotElement(0), slotElement(kButtonSlots - 1)),
-               {at(M::WheelNormal), at(M::WheelAlternate)}, range(dpiEnableElement(0), dpiSelectElement(kDpiLevels - 1)),
+  return join({range(M::Save, M::LastCommon),
+               range(slotElement(0), slotElement(kButtonSlots - 1)),
+               {at(M::WheelNormal), at(M::WheelAlternate)},
+               range(dpiEnableElement(0), dpiSelectElement(kDpiLevels - 1)),
                range(dpiStopElement(0, 0), dpiMarkerElement(kDpiLevels - 1)),
                range(slotLightElement(0), slotLightElement(kButtonSlots - 1))});
 }
 // Advanced: file and macro buttons, pointer and wheel speeds, fire time, recorder counters.
 std::vector<int> advancedRoleElements() {
-  return join({range(A::ImportMacros, wheelLinesElement(kSpeedSteps - 1)), range(A::FireBar, A::FireValue),
+  return join({range(A::ImportMacros, wheelLinesElement(kSpeedSteps - 1)),
+               range(A::FireBar, A::FireValue),
                {at(A::PressCounter), at(A::ReleaseCounter)}});
 }
 // Colour: lighting modes, the DPI value, the preview.
 std::vector<int> colourRoleElements() {
-  return join({range(lightingModeElement(0), lightingModeElement(kLightingModes - 1)), {at(C::DpiValue), at(C::Preview)}});
+  return join(
+      {range(lightingModeElement(0), lightingModeElement(kLightingModes - 1)), {at(C::DpiValue), at(C::Preview)}});
 }
 
 std::vector<int> mainStatefulElements() {
-  return join({{at(M::Save)}, range(M::Hide, M::LastCommon), range(slotElement(0), slotElement(kButtonSlots - 1)),
-               {at(M::WheelNormal), at(M::WheelAlternate)}, range(dpiEnableElement(0), dpiEnableElement(kDpiLevels - 1)),
+  return join({{at(M::Save)},
+               range(M::Hide, M::LastCommon),
+               range(slotElement(0), slotElement(kButtonSlots - 1)),
+               {at(M::WheelNormal), at(M::WheelAlternate)},
+               range(dpiEnableElement(0), dpiEnableElement(kDpiLevels - 1)),
                range(dpiSelectElement(0), dpiSelectElement(kDpiLevels - 1)),
                range(dpiStopElement(0, 0), dpiMarkerElement(kDpiLevels - 1)),
                range(slotLightElement(0), slotLightElement(kButtonSlots - 1))});
@@ -104,16 +111,26 @@ std::vector<int> mainStatefulElements() {
 std::vector<int> advancedStatefulElements() {
   return join({range(A::ImportMacros, wheelLinesElement(kSpeedSteps - 1)), range(A::FireBar, A::FireMinus)});
 }
-std::vector<int> colourStatefulElements() { return range(lightingModeElement(0), lightingModeElement(kLightingModes - 1)); }
+std::vector<int> colourStatefulElements() {
+  return range(lightingModeElement(0), lightingModeElement(kLightingModes - 1));
+}
 
 std::string elementName(SkinLayoutFile file, int index) {
   const auto i = static_cast<std::size_t>(index);
   std::string label;
   switch (file) {
-    case SkinLayoutFile::Main: label = mainElementLabels().at(i); break;
-    case SkinLayoutFile::Colour: label = colourElementLabels().at(i); break;
-    case SkinLayoutFile::Advanced: label = advancedElementLabels().at(i); break;
-    case SkinLayoutFile::Warning: label = warningElementLabels().at(i); break;
+    case SkinLayoutFile::Main:
+      label = mainElementLabels().at(i);
+      break;
+    case SkinLayoutFile::Colour:
+      label = colourElementLabels().at(i);
+      break;
+    case SkinLayoutFile::Advanced:
+      label = advancedElementLabels().at(i);
+      break;
+    case SkinLayoutFile::Warning:
+      label = warningElementLabels().at(i);
+      break;
   }
   return (label.empty() ? std::string("unnamed") : label) + " (" + std::to_string(index) + ")";
 }

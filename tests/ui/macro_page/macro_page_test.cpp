@@ -126,10 +126,11 @@ class MacroPageTest : public ::testing::Test {
   std::int64_t now_ = 1'700'000'000'000;
   QStringList messages_;
   // The window writes the user macro file; here every request writes it.
-  MacroPage page_{window_, MacroPageContext{ini_, runtime_, macros_, layouts_, fonts_, [] {},
-                                            [this](const QString& m) { messages_ << m; }, [this] { return now_; },
-                                            [](const QString&) {},
-                                            [this](MacroSave) { return writeUserMacroFile(ini_, runtime_.macroFilePath(), macros_).ok(); }}};
+  MacroPage page_{
+      window_,
+      MacroPageContext{ini_, runtime_, macros_, layouts_, fonts_, [] {}, [this](const QString& m) { messages_ << m; },
+                       [this] { return now_; }, [](const QString&) {},
+                       [this](MacroSave) { return writeUserMacroFile(ini_, runtime_.macroFilePath(), macros_).ok(); }}};
 };
 
 TEST_F(MacroPageTest, ControlsSitAtTheirRectanglesInTheLanguagesFontAndGoWithThePage) {
@@ -157,9 +158,9 @@ TEST_F(MacroPageTest, ControlsSitAtTheirRectanglesInTheLanguagesFontAndGoWithThe
   // A page made once the macros are loaded (as at start-up) opens on the current macro's last
   // step.
   macros_.currentMacroIndex = 1;
-  MacroPage fresh(window_, MacroPageContext{ini_, runtime_, macros_, layouts_, fonts_, [] {}, [](const QString&) {},
-                                            systemUtcMilliseconds, [](const QString&) {},
-                                            [](MacroSave) { return true; }});
+  MacroPage fresh(window_,
+                  MacroPageContext{ini_, runtime_, macros_, layouts_, fonts_, [] {}, [](const QString&) {},
+                                   systemUtcMilliseconds, [](const QString&) {}, [](MacroSave) { return true; }});
   fresh.enter();
   EXPECT_EQ(fresh.stepList()->selectedLine(), 6);
   EXPECT_EQ(fresh.stepList()->item(6)->text(), "[↑]A");
@@ -244,8 +245,8 @@ TEST_F(MacroPageTest, TheDelayEditKeepsOnEnterAndFocusLossAndDiscardsOnEscape) {
     std::uint16_t stored;
     const char* how;
   } cases[] = {
-      {"  42ms", 42, "enter"}, {"no digits", 0, "enter"}, {"77", 100, "escape"}, {"64", 64, "focus"},
-      {"99999", 65535, "enter"},
+      {"  42ms", 42, "enter"}, {"no digits", 0, "enter"}, {"77", 100, "escape"},
+      {"64", 64, "focus"},     {"99999", 65535, "enter"},
   };
   for (const auto& c : cases) {
     setMacro(0, u"M1", {{A, kStepDown, 100}, {A, kStepUp, 30}});
@@ -280,8 +281,10 @@ TEST_F(MacroPageTest, AddBackwardOnAnEmptyListAddsTheStepAndSelectsIt) {
 TEST_F(MacroPageTest, AddForwardInsertsBeforeAndKeepsTheSelectedStepSelected) {
   showMacro(1);
   EXPECT_TRUE(chooseFromMenu(4, kAddForwardLeftDown));  // the key line of step 2 (B up)
-  EXPECT_EQ(steps(1), (Steps{{A, kStepDown, 10}, {B, kStepDown, 20}, {kKeyMouseLeft, kStepDown, 30},
-                             {B, kStepUp, 40}, {A, kStepUp, 30}}));
+  EXPECT_EQ(
+      steps(1),
+      (Steps{
+          {A, kStepDown, 10}, {B, kStepDown, 20}, {kKeyMouseLeft, kStepDown, 30}, {B, kStepUp, 40}, {A, kStepUp, 30}}));
   EXPECT_EQ(selectedStepLine(), 6);
   EXPECT_EQ(lines()[6], "[↑]B");
 }
@@ -450,8 +453,12 @@ TEST_F(RecordingTest, KeysBecomeStepsWithTheirPausesAndStopWritesTheCount) {
   page_.command(MacroCommand::Record);
   EXPECT_FALSE(page_.recording());
   EXPECT_FALSE(key(QEvent::KeyPress, kA, t + 400));
-  EXPECT_EQ(steps(1), (Steps{{229, kStepDown, 50}, {30, kStepDown, 70}, {30, kStepUp, 80}, {229, kStepUp, 100},
-                             {40, kStepDown, 10}, {40, kStepUp, 30}}));
+  EXPECT_EQ(steps(1), (Steps{{229, kStepDown, 50},
+                             {30, kStepDown, 70},
+                             {30, kStepUp, 80},
+                             {229, kStepUp, 100},
+                             {40, kStepDown, 10},
+                             {40, kStepUp, 30}}));
   const MacroRecord& r = macros_.userMacros[1];
   EXPECT_EQ(r.name(), u"M2");
   EXPECT_EQ(r.repeatMode(), 0);

@@ -16,10 +16,10 @@
 namespace kov {
 namespace {
 
-constexpr KeyCode kYPosition = 28;   // HID usage of the US Y key
+constexpr KeyCode kYPosition = 28;  // HID usage of the US Y key
 constexpr KeyCode kZPosition = 29;
-constexpr KeyCode kSemicolon = 51;   // ";:" on a US layout, Ö on a German one
-constexpr KeyCode kIsoKey = 100;     // beside the left Shift: "<" on a German layout
+constexpr KeyCode kSemicolon = 51;  // ";:" on a US layout, Ö on a German one
+constexpr KeyCode kIsoKey = 100;    // beside the left Shift: "<" on a German layout
 
 TEST(XkbLayout, KeysAreNamedAsTheLayoutPrintsThem) {
   ASSERT_NE(qgetenv("DISPLAY"), QByteArray()) << "run through xkb_layout_test.sh";
@@ -52,9 +52,10 @@ TEST(XkbLayout, TheStepListNamesRecordedKeysAsTheLayoutDoesAndTheFileKeepsTheirP
   window.resize(800, 640);
   window.show();
   std::int64_t now = 1'700'000'000'000;
-  MacroPage page(window, MacroPageContext{ini, runtime, macros, layouts, fonts, [] {}, [](const QString&) {},
-                                          [&now] { return now; }, [](const QString&) {},
-                                          [&](MacroSave) { return writeUserMacroFile(ini, runtime.macroFilePath(), macros).ok(); }});
+  MacroPage page(window, MacroPageContext{
+                             ini, runtime, macros, layouts, fonts, [] {}, [](const QString&) {}, [&now] { return now; },
+                             [](const QString&) {},
+                             [&](MacroSave) { return writeUserMacroFile(ini, runtime.macroFilePath(), macros).ok(); }});
   page.enter();
 
   // The German user types z, y, <: X keycodes 29, 52, 94 with the keysyms the layout gives.

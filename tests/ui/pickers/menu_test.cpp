@@ -32,22 +32,34 @@ QStringList flattened(const QMenu& menu) {
 }
 
 TEST(KovMenuTest, StepListMenuHoldsEveryRowWithItsExactTextAndId) {
-  const QStringList english{
-      "Add Forward/Left Button/Down |32802",   "Add Forward/Left Button/Up|32803",
-      "Add Forward/Right Button/Down|32804",   "Add Forward/Right Button/Up|32805",
-      "Add Forward/Mid Button/Down|32806",     "Add Forward/Mid Button/Up|32807",
-      "Add Backward/Left Button/Down |32809",  "Add Backward/Left Button/Up|32810",
-      "Add Backward/Right Button/Down|32811",  "Add Backward/Right Button/Up|32812",
-      "Add Backward/Mid Button/Down|32813",    "Add Backward/Mid Button/Up|32814",
-      "Modify Delay|32780",                    "Delete|32781"};
-  const QStringList chinese{
-      "项前插入    /左键    /向下    |32817", "项前插入    /左键    /向上|32818",
-      "项前插入    /右键/向下    |32820",     "项前插入    /右键/向上|32821",
-      "项前插入    /中键/向下    |32823",     "项前插入    /中键/向上|32824",
-      "项后插入/左键   /向下  |32829",        "项后插入/左键   /向上|32830",
-      "项后插入/右键   /向下   |32831",       "项后插入/右键   /向上|32832",
-      "项后插入/中键   /向下   |32833",       "项后插入/中键   /向上|32834",
-      "修改延迟|32835",                       "删除|32836"};
+  const QStringList english{"Add Forward/Left Button/Down |32802",
+                            "Add Forward/Left Button/Up|32803",
+                            "Add Forward/Right Button/Down|32804",
+                            "Add Forward/Right Button/Up|32805",
+                            "Add Forward/Mid Button/Down|32806",
+                            "Add Forward/Mid Button/Up|32807",
+                            "Add Backward/Left Button/Down |32809",
+                            "Add Backward/Left Button/Up|32810",
+                            "Add Backward/Right Button/Down|32811",
+                            "Add Backward/Right Button/Up|32812",
+                            "Add Backward/Mid Button/Down|32813",
+                            "Add Backward/Mid Button/Up|32814",
+                            "Modify Delay|32780",
+                            "Delete|32781"};
+  const QStringList chinese{"项前插入    /左键    /向下    |32817",
+                            "项前插入    /左键    /向上|32818",
+                            "项前插入    /右键/向下    |32820",
+                            "项前插入    /右键/向上|32821",
+                            "项前插入    /中键/向下    |32823",
+                            "项前插入    /中键/向上|32824",
+                            "项后插入/左键   /向下  |32829",
+                            "项后插入/左键   /向上|32830",
+                            "项后插入/右键   /向下   |32831",
+                            "项后插入/右键   /向上|32832",
+                            "项后插入/中键   /向下   |32833",
+                            "项后插入/中键   /向上|32834",
+                            "修改延迟|32835",
+                            "删除|32836"};
   const auto en = makeStepListMenu(Language::English);
   const auto cn = makeStepListMenu(Language::Chinese);
   EXPECT_EQ(flattened(*en), english);

@@ -29,7 +29,8 @@ class PickerTest : public ::testing::Test {
  protected:
   PickerTest()
       : images_(QString::fromUtf8(KOV_RES_DIR "/skins"), 1),
-        controller_(&window_, PickerContext{images_, fonts_, layouts_, macros_, settings_, [] { return Language::English; }}),
+        controller_(&window_,
+                    PickerContext{images_, fonts_, layouts_, macros_, settings_, [] { return Language::English; }}),
         assigned_(&controller_, &PickerController::assigned) {
     StdFileStore store;
     IniFiles ini(store);
@@ -42,15 +43,18 @@ class PickerTest : public ::testing::Test {
   }
 
   void setFunctions(const Functions& f) {
-    for (int s = 0; s < kButtonSlots; ++s) settings_.buttonFunction[static_cast<std::size_t>(s)] = f[static_cast<std::size_t>(s)];
+    for (int s = 0; s < kButtonSlots; ++s)
+      settings_.buttonFunction[static_cast<std::size_t>(s)] = f[static_cast<std::size_t>(s)];
   }
   [[nodiscard]] Functions functions() const {
     Functions f{};
-    for (int s = 0; s < kButtonSlots; ++s) f[static_cast<std::size_t>(s)] = settings_.buttonFunction[static_cast<std::size_t>(s)];
+    for (int s = 0; s < kButtonSlots; ++s)
+      f[static_cast<std::size_t>(s)] = settings_.buttonFunction[static_cast<std::size_t>(s)];
     return f;
   }
   void addUserMacros(int count) {
-    for (int i = 0; i < count; ++i) macros_.userMacros[static_cast<std::size_t>(i)].setNameUtf8("M" + std::to_string(i + 1));
+    for (int i = 0; i < count; ++i)
+      macros_.userMacros[static_cast<std::size_t>(i)].setNameUtf8("M" + std::to_string(i + 1));
     macros_.userMacroCount = static_cast<std::int16_t>(count);
   }
 
@@ -77,7 +81,8 @@ class PickerTest : public ::testing::Test {
     controller_.openForSlot(slot, kAnchor);
     if (WarningDialog* warning = controller_.warning()) {
       ASSERT_TRUE(warning->isVisible());
-      click(warning, centre(elementRect(layouts_, answer == WarningDialog::kConfirm ? WarningElement::Confirm : WarningElement::Cancel)));
+      click(warning, centre(elementRect(layouts_, answer == WarningDialog::kConfirm ? WarningElement::Confirm
+                                                                                    : WarningElement::Cancel)));
     }
   }
 
@@ -102,9 +107,17 @@ TEST_F(PickerTest, DirectRowsWriteTheirCodeAndKeepOneLeftClick) {
   };
   const Case cases[] = {
       {"other slot keeps the left click", {1, 2, 3, 5, 4, 6}, 2, 6, nullptr, {1, 2, 6, 5, 4, 6}},
-      {"only left click moves to the next slot", {1, 2, 3, 5, 4, 6}, 0, 3, "Right button becomes Left click",
+      {"only left click moves to the next slot",
+       {1, 2, 3, 5, 4, 6},
+       0,
+       3,
+       "Right button becomes Left click",
        {3, 1, 3, 5, 4, 6}},
-      {"last slot keeps its only left click", {2, 2, 3, 5, 4, 1}, 5, 2, "DPI button stays Left click",
+      {"last slot keeps its only left click",
+       {2, 2, 3, 5, 4, 1},
+       5,
+       2,
+       "DPI button stays Left click",
        {2, 2, 3, 5, 4, 1}},
       {"left click chosen again", {2, 1, 3, 5, 4, 6}, 1, 1, "Wheel button becomes Left click", {2, 1, 3, 5, 4, 6}},
   };
@@ -210,7 +223,8 @@ TEST_F(PickerTest, PickersOpenWhollyOnTheScreenAtItsEdges) {
        QPoint(screen.x() + 50, screen.bottom() - 40 - kSlotHeight - mainSize.height())},
       {"bottom right corner", QPoint(screen.right() - 10, screen.bottom() - 10),
        QPoint(screen.right() + 1 - mainSize.width(), screen.bottom() - 10 - kSlotHeight - mainSize.height())},
-      {"left of the screen: moved right", QPoint(screen.x() - 80, screen.y() + 40), QPoint(screen.x(), screen.y() + 40)},
+      {"left of the screen: moved right", QPoint(screen.x() - 80, screen.y() + 40),
+       QPoint(screen.x(), screen.y() + 40)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.where);
@@ -276,7 +290,8 @@ TEST_F(PickerTest, ADiagonalMoveIntoTheCategoryPickerKeepsIt) {
   picker = controller_.picker();
   hover(picker, 9);
   towardCategory(picker, 8);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return picker->categoryPicker() && picker->categoryPicker()->pickerRow() == 8; }, 5000));
+  EXPECT_TRUE(
+      QTest::qWaitFor([&] { return picker->categoryPicker() && picker->categoryPicker()->pickerRow() == 8; }, 5000));
 
   // A move that does not head into the category picker (straight down) switches at once.
   hover(picker, 9);
@@ -317,7 +332,8 @@ TEST_F(PickerTest, LongMacroNamesAreCutInTheirRowWithTheWholeNameInTheTooltip) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Language language = c.language;
-    PickerController controller(&window_, PickerContext{images_, fonts_, layouts_, macros_, settings_, [&] { return language; }});
+    PickerController controller(&window_,
+                                PickerContext{images_, fonts_, layouts_, macros_, settings_, [&] { return language; }});
     macros_.userMacros[0].setNameUtf8("Short");
     macros_.userMacros[1].setNameUtf8(c.name);
     macros_.userMacroCount = 2;
@@ -418,7 +434,7 @@ TEST_F(PickerTest, WarningEndsOnlyOnAReleaseOverConfirmOrCancel) {
   EXPECT_EQ(warning->pos(), kAnchor);
   QSignalSpy finished(warning, &QDialog::finished);
   click(warning, centre(elementRect(layouts_, WarningElement::Message)));  // the message
-  click(warning, QPoint(5, warning->height() / 2));        // no area
+  click(warning, QPoint(5, warning->height() / 2));                        // no area
   EXPECT_TRUE(warning->isVisible());
   EXPECT_EQ(finished.count(), 0);
 
@@ -433,9 +449,10 @@ TEST_F(PickerTest, WarningEndsOnlyOnAReleaseOverConfirmOrCancel) {
 }
 
 TEST_F(PickerTest, WarningShapeAndOverlappingAreas) {
-  layouts_.warningElementRects[elementIndex(WarningElement::Cancel)] = {100, 140, 150, 36};  // overlaps confirm (40, 136, 150, 36)
-  WarningDialog warning(WarningLook{images_, fonts_, layouts_, Language::English}, WarningDialog::leftButtonTexts(layouts_, Language::English, 0), kAnchor,
-                     &window_);
+  layouts_.warningElementRects[elementIndex(WarningElement::Cancel)] = {100, 140, 150,
+                                                                        36};  // overlaps confirm (40, 136, 150, 36)
+  WarningDialog warning(WarningLook{images_, fonts_, layouts_, Language::English},
+                        WarningDialog::leftButtonTexts(layouts_, Language::English, 0), kAnchor, &window_);
   EXPECT_EQ(warning.hoverAt(QPoint(120, 150)), WarningDialog::kHoverConfirm);
   EXPECT_EQ(warning.hoverAt(QPoint(220, 150)), WarningDialog::kHoverCancel);
   EXPECT_EQ(warning.hoverAt(QPoint(5, 5)), WarningDialog::kHoverNone);

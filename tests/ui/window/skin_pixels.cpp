@@ -27,9 +27,12 @@ int channelDistance(QRgb a, QRgb b) {
 
 const char* stateName(State s) {
   switch (s) {
-    case State::Normal: return "normal";
-    case State::Over: return "over";
-    case State::Down: return "down";
+    case State::Normal:
+      return "normal";
+    case State::Over:
+      return "over";
+    case State::Down:
+      return "down";
   }
   return "?";
 }
@@ -110,12 +113,18 @@ Hue hueOf(const QColor& c) {
 
 const char* hueName(Hue hue) {
   switch (hue) {
-    case Hue::None: return "no text";
-    case Hue::White: return "white";
-    case Hue::Red: return "red";
-    case Hue::Grey: return "grey";
-    case Hue::Yellow: return "yellow";
-    case Hue::Other: return "other";
+    case Hue::None:
+      return "no text";
+    case Hue::White:
+      return "white";
+    case Hue::Red:
+      return "red";
+    case Hue::Grey:
+      return "grey";
+    case Hue::Yellow:
+      return "yellow";
+    case Hue::Other:
+      return "other";
   }
   return "?";
 }

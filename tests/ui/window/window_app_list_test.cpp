@@ -32,7 +32,8 @@ using Kind = AppListPopup::RowKind;
 // A desktop backend that sees two applications with windows open.
 class StandInWatcher : public FocusWatcher {
  public:
-  explicit StandInWatcher(bool available = true, std::string name = "x11") : available_(available), name_(std::move(name)) {}
+  explicit StandInWatcher(bool available = true, std::string name = "x11")
+      : available_(available), name_(std::move(name)) {}
   std::string_view name() const override { return name_; }
   bool available() const override { return available_; }
   void setListener(Listener) override {}
@@ -74,15 +75,15 @@ std::map<std::string, std::string> profileSections(WindowRig& rig) {
 std::map<std::string, std::string> linksInFile(WindowRig& rig) {
   std::map<std::string, std::string> links;
   const IniDocument doc = rig.model().ini.read(rig.configFile());
-  for (const auto& [key, value] : doc.entries(kAppProfilesSection))
-    links[std::string(key)] = std::string(value);
+  for (const auto& [key, value] : doc.entries(kAppProfilesSection)) links[std::string(key)] = std::string(value);
   return links;
 }
 
 int rowOf(AppListPopup* list, Kind kind, const std::string& appId = {}, int profile = 0) {
   const auto& rows = list->rows();
   for (int i = 0; i < static_cast<int>(rows.size()); ++i)
-    if (rows[i].kind == kind && (appId.empty() || rows[i].appId == appId) && (profile == 0 || rows[i].profile == profile))
+    if (rows[i].kind == kind && (appId.empty() || rows[i].appId == appId) &&
+        (profile == 0 || rows[i].profile == profile))
       return i;
   ADD_FAILURE() << "no such row";
   return -1;
@@ -237,7 +238,8 @@ TEST(WindowAppList, TheControlLightsAndOpensTheListOnEveryPage) {
 TEST(WindowAppList, ALongListScrollsToTheRowTheKeyboardIsOn) {
   WindowRig rig;
   ASSERT_TRUE(rig.started());
-  for (int i = 1; i <= 14; ++i) ASSERT_TRUE(writeAppProfile(rig.model().ini, rig.configFile(), "app" + std::to_string(i), 2));
+  for (int i = 1; i <= 14; ++i)
+    ASSERT_TRUE(writeAppProfile(rig.model().ini, rig.configFile(), "app" + std::to_string(i), 2));
   auto profiles = linkProfiles(rig, std::make_unique<StandInWatcher>());
   rig.clickElement(MainElement::Applications);
   AppListPopup* list = rig.window().appListPopup();

@@ -73,7 +73,7 @@ TEST(WindowFeedback, TheWindowMenuSpeaksBothLanguagesAndOpensTheAboutBoxWithTheB
               });
     EXPECT_TRUE(skinned);
     EXPECT_EQ(texts, language == Language::English ? QStringList({"Minimise", "Close", "&About KOV_Glide..."})
-                             : QStringList({"最小化", "关闭", "关于 KOV_Glide(&A)..."}));
+                                                   : QStringList({"最小化", "关闭", "关于 KOV_Glide(&A)..."}));
   }
 
   // The about box, in Chinese now: the version the build was made as, an OK button drawn from

@@ -61,7 +61,8 @@ void addMacro(WindowRig& rig, const QString& name) {
 
 void answer(WarningDialog* question, int code, const SkinLayouts& layouts) {
   ASSERT_NE(question, nullptr);
-  const ElementRect& r = elementRect(layouts, code == WarningDialog::kConfirm ? WarningElement::Confirm : WarningElement::Cancel);
+  const ElementRect& r =
+      elementRect(layouts, code == WarningDialog::kConfirm ? WarningElement::Confirm : WarningElement::Cancel);
   QTest::mouseClick(question, Qt::LeftButton, {}, QPoint(r.x + r.width / 2, r.y + r.height / 2));
 }
 
@@ -167,18 +168,21 @@ TEST(WindowFiles, EveryFailedSaveIsToldAndLeavesTheFilesWhole) {
     std::function<void()> action;
     const char* told;
   } cases[] = {
-      {"save profile", [&] {
+      {"save profile",
+       [&] {
          rig.clickElement(MainElement::WheelAlternate);
          rig.clickElement(MainElement::Save);
        },
        "Profile 1 was not saved"},
       {"apply", [&] { rig.clickElement(MainElement::Apply); }, "Applied, but the settings file was not written"},
-      {"hide", [&] {
+      {"hide",
+       [&] {
          rig.clickElement(MainElement::Hide);
          rig.window().showFromTray();
        },
        "The current DPI level was not saved"},
-      {"DPI button on the mouse", [&] {
+      {"DPI button on the mouse",
+       [&] {
          const int changes = static_cast<int>(rig.reportCount());
          (void)rig.mouse().press(6);  // slot 5 cycles the DPI level in profile 1
          (void)rig.mouse().release(6);
@@ -189,14 +193,16 @@ TEST(WindowFiles, EveryFailedSaveIsToldAndLeavesTheFilesWhole) {
       {"language", [&] { rig.clickElement(MainElement::LanguageChinese); }, "语言选择未保存"},
       {"language back", [&] { rig.clickElement(MainElement::LanguageEnglish); }, "The language choice was not saved"},
       {"macro added", [&] { addMacro(rig, QStringLiteral("Lost?")); }, "Your macro changes were not saved"},
-      {"macro deleted that profile 5 carries", [&] {
+      {"macro deleted that profile 5 carries",
+       [&] {
          auto* list = rig.window().findChild<QListWidget*>(QStringLiteral("macroList"));
          ASSERT_NE(list, nullptr);
          QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
          rig.clickElement(AdvancedElement::DeleteMacro);
        },
        "The buttons on your macros were not updated in your profiles"},
-      {"restore defaults", [&] {
+      {"restore defaults",
+       [&] {
          rig.clickElement(MainElement::Restore);
          answer(rig.window().restoreQuestion(), WarningDialog::kConfirm, rig.model().layouts);
        },
@@ -230,8 +236,10 @@ TEST(WindowFiles, AFailedSaveNamesTheCauseTheWriteMetNotWhatTheFolderShowsLater)
   } cases[] = {
       {"apply", [&] { rig.clickElement(MainElement::Apply); },
        "Applied, but the settings file was not written: the disk is full"},
-      {"macro added", [&] { addMacro(rig, QStringLiteral("Lost?")); }, "Your macro changes were not saved: the disk is full"},
-      {"restore defaults", [&] {
+      {"macro added", [&] { addMacro(rig, QStringLiteral("Lost?")); },
+       "Your macro changes were not saved: the disk is full"},
+      {"restore defaults",
+       [&] {
          rig.clickElement(MainElement::Restore);
          answer(rig.window().restoreQuestion(), WarningDialog::kConfirm, rig.model().layouts);
        },
@@ -271,7 +279,8 @@ TEST(WindowFiles, MacroWorkReachesTheFileAsItChangesAndALanguageSwitchNeverDrops
     const std::string chinese = readFile(rig.model().runtime.paths.userMacroFilePath(Language::Chinese));
     rig.clickElement(MainElement::LanguageChinese);
     EXPECT_EQ(rig.model().runtime.language, Language::Chinese);
-    EXPECT_TRUE(readFile(rig.model().runtime.paths.userMacroFilePath(Language::Chinese)) == chinese) << "the Chinese file is not touched";
+    EXPECT_TRUE(readFile(rig.model().runtime.paths.userMacroFilePath(Language::Chinese)) == chinese)
+        << "the Chinese file is not touched";
     rig.clickElement(MainElement::LanguageEnglish);
     EXPECT_EQ(listedMacros(rig).size(), 6);
     EXPECT_EQ(listedMacros(rig).back(), QStringLiteral("Kept"));
@@ -358,8 +367,8 @@ TEST(WindowFiles, AMacroFileThatIsNoMacroFileIsKeptAsideAtStartUpAndTheShippedOn
   ASSERT_TRUE(rig.started());
   for (const std::string name : {"Macro_EN.dat", "constMacro.dat"}) {
     const std::string file = rig.userFolder() + "/" + name;
-    EXPECT_NE(told.find("The macro file " + file + " could not be read (it is damaged). The file as it was is kept as " +
-                        file + ".damaged-"),
+    EXPECT_NE(told.find("The macro file " + file +
+                        " could not be read (it is damaged). The file as it was is kept as " + file + ".damaged-"),
               std::string::npos)
         << told;
     std::vector<std::string> backups;
@@ -377,7 +386,8 @@ TEST(WindowFiles, AMacroFileThatIsNoMacroFileIsKeptAsideAtStartUpAndTheShippedOn
   ASSERT_EQ(listedMacros(rig).size(), shipped->userMacroCount);
   EXPECT_EQ(listedMacros(rig)[0].toStdU16String(), shipped->userMacros[0].name());
   MacroStore constants;
-  ASSERT_EQ(readConstMacroFile(rig.model().ini, KOV_RES_DIR "/constMacro.dat", constants).status, MacroFileStatus::Read);
+  ASSERT_EQ(readConstMacroFile(rig.model().ini, KOV_RES_DIR "/constMacro.dat", constants).status,
+            MacroFileStatus::Read);
   EXPECT_EQ(rig.model().macros.constMacroCount, constants.constMacroCount);
   EXPECT_TRUE(rig.model().macros.constMacros == constants.constMacros);
 
@@ -398,9 +408,8 @@ TEST(WindowFiles, AMacroFileThatIsNoMacroFileIsKeptAsideAtStartUpAndTheShippedOn
 // Every start but the first finds the settings file in place: the start-up apply writes it
 // once (one sync on disk, not one per section it changes), and so does every Apply after it.
 TEST(WindowFiles, TheStartUpAndEachApplyWriteTheSettingsFileOnce) {
-  WindowRig rig(nullptr, [](const std::string& folder) {
-    fs::copy_file(KOV_RES_DIR "/config.ini", folder + "/config.ini");
-  });
+  WindowRig rig(nullptr,
+                [](const std::string& folder) { fs::copy_file(KOV_RES_DIR "/config.ini", folder + "/config.ini"); });
   ASSERT_TRUE(rig.started());
   rig.settle();
   EXPECT_EQ(rig.files().replacements(rig.configFile()), 1);
@@ -425,8 +434,7 @@ TEST(WindowFiles, TemporariesOfAKilledSaveAreClearedAtStartUp) {
     fs::file_time_type written;
     bool removed;
   } files[] = {
-      {"config.ini.tmp4242.0", old, true},
-      {"Macro_EN.dat.before-restore.tmp17.3", old, true},
+      {"config.ini.tmp4242.0", old, true},    {"Macro_EN.dat.before-restore.tmp17.3", old, true},
       {"config.ini.tmp4242.1", later, false},  // not older than this start
       {"notes.txt.tmp4242.0", old, false},     // not a file of ours
       {"config.ini.tmp", old, false},          // not the pattern

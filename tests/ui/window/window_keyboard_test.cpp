@@ -87,7 +87,9 @@ struct PageOrder {
 TEST(WindowKeyboard, TabWalksEveryControlOfEachPageInReadingOrderAndShiftTabBack) {
   WindowRig rig;
   ASSERT_TRUE(rig.started());
-  const auto tab = [](MainElement e, Page page) { return id(ControlKind::PageTab, static_cast<int>(page), static_cast<int>(e)); };
+  const auto tab = [](MainElement e, Page page) {
+    return id(ControlKind::PageTab, static_cast<int>(page), static_cast<int>(e));
+  };
   const auto slot = [](int s) { return id(ControlKind::ButtonSlot, s, static_cast<int>(slotElement(s))); };
   const auto dpi = [](int level) {
     return id(ControlKind::DpiLevel, level, static_cast<int>(dpiEnableElement(level)));

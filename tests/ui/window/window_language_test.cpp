@@ -68,7 +68,9 @@ struct FileDialogSeen {
   QString filter;
 };
 
-QDialogButtonBox* buttonBox(QFileDialog* dialog) { return dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox")); }
+QDialogButtonBox* buttonBox(QFileDialog* dialog) {
+  return dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+}
 
 FileDialogSeen seenIn(QFileDialog* dialog) {
   FileDialogSeen seen;
@@ -157,12 +159,14 @@ TEST(WindowLanguage, QtsFileDialogsAndMessageBoxesFollowTheInterfaceLanguage) {
 
     // A file that is no profile: the refusal's message box has Qt's OK in the language.
     QStringList boxButtons;
-    typeIntoFileDialog(QStringLiteral("notes.ini"), [&] { rig.clickElement(MainElement::Import); }, [&] {
-      whenOpen<QMessageBox>([&](QMessageBox* box) {
-        for (QAbstractButton* button : box->buttons()) boxButtons << button->text();
-        click(box->buttons().value(0));
-      });
-    });
+    typeIntoFileDialog(
+        QStringLiteral("notes.ini"), [&] { rig.clickElement(MainElement::Import); },
+        [&] {
+          whenOpen<QMessageBox>([&](QMessageBox* box) {
+            for (QAbstractButton* button : box->buttons()) boxButtons << button->text();
+            click(box->buttons().value(0));
+          });
+        });
     EXPECT_EQ(boxButtons, c.ok);
 
     rig.showPage(Page::Advanced);
@@ -220,7 +224,8 @@ void typeA(WindowRig& rig) {
 
 std::vector<int> stepCounts(const MacroStore& macros) {
   std::vector<int> counts;
-  for (int i = 0; i < macros.userMacroCount; ++i) counts.push_back(macros.userMacros[static_cast<std::size_t>(i)].stepCount());
+  for (int i = 0; i < macros.userMacroCount; ++i)
+    counts.push_back(macros.userMacros[static_cast<std::size_t>(i)].stepCount());
   return counts;
 }
 

@@ -23,7 +23,6 @@
 namespace kov::wintest {
 namespace {
 
-
 QString tipAt(QWidget* widget, QPoint at) {
   QToolTip::hideText();
   EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000));
@@ -92,7 +91,8 @@ TEST(WindowLongTexts, AFailureLineWrapsInsideThePageStaysUntilClickedAndHoldsThe
       EXPECT_EQ(line->lines().size(), 2) << "wider than the page: wrapped";
     }
     const QFontMetrics metrics(line->font());
-    for (const QString& drawn : line->lines()) EXPECT_LT(metrics.horizontalAdvance(drawn), box.width() - 8) << drawn.toStdString();
+    for (const QString& drawn : line->lines())
+      EXPECT_LT(metrics.horizontalAdvance(drawn), box.width() - 8) << drawn.toStdString();
     EXPECT_GE(2 * metrics.height(), box.height() - 16) << "lines and box disagree";
 
     // The window as it shows: the tabs untouched, the line where it says it is.
@@ -129,22 +129,43 @@ TEST(WindowLongTexts, LinesBreakAtWordsOrAnywhereInChineseAndTheLastIsCutWhenThe
   const struct {
     Language language;
     QString text;
-    int width;  // in characters of the face
+    int width;          // in characters of the face
     QStringList lines;  // a cut last line: how it starts, before the "…"
     bool cut;
   } cases[] = {
       {Language::English, QStringLiteral("one two three"), 20, {QStringLiteral("one two three")}, false},
-      {Language::English, QStringLiteral("one two three four"), 10, {QStringLiteral("one two"), QStringLiteral("three four")}, false},
-      {Language::English, QStringLiteral("one two three four five six"), 10, {QStringLiteral("one two"), QStringLiteral("three")}, true},
-      {Language::English, QStringLiteral("first\nsecond"), 20, {QStringLiteral("first"), QStringLiteral("second")}, false},
-      {Language::Chinese, QStringLiteral("一二三四五六七八"), 4, {QStringLiteral("一二三四"), QStringLiteral("五六七八")}, false},
-      {Language::Chinese, QStringLiteral("一二三四五六七八九"), 4, {QStringLiteral("一二三四"), QStringLiteral("五六")}, true},
+      {Language::English,
+       QStringLiteral("one two three four"),
+       10,
+       {QStringLiteral("one two"), QStringLiteral("three four")},
+       false},
+      {Language::English,
+       QStringLiteral("one two three four five six"),
+       10,
+       {QStringLiteral("one two"), QStringLiteral("three")},
+       true},
+      {Language::English,
+       QStringLiteral("first\nsecond"),
+       20,
+       {QStringLiteral("first"), QStringLiteral("second")},
+       false},
+      {Language::Chinese,
+       QStringLiteral("一二三四五六七八"),
+       4,
+       {QStringLiteral("一二三四"), QStringLiteral("五六七八")},
+       false},
+      {Language::Chinese,
+       QStringLiteral("一二三四五六七八九"),
+       4,
+       {QStringLiteral("一二三四"), QStringLiteral("五六")},
+       true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text.toStdString());
     const QFont font = fonts.font(c.language, 10);
     const QFontMetrics metrics(font);
-    const int width = c.width * metrics.horizontalAdvance(c.language == Language::English ? QStringLiteral("m") : QStringLiteral("一"));
+    const int width = c.width * metrics.horizontalAdvance(c.language == Language::English ? QStringLiteral("m")
+                                                                                          : QStringLiteral("一"));
     QStringList lines = wrapToLines(c.text, font, width, 2);
     const std::string seen = lines.join(QLatin1Char('|')).toStdString();
     for (const QString& line : lines) EXPECT_LE(metrics.horizontalAdvance(line), width) << seen;
@@ -197,7 +218,8 @@ TEST(WindowLongTexts, ALongMacroNameStaysInItsSlotAndInTheMacroListWithTheWholeN
     const auto [first, last] = textColumns(shown, lineRect);
     ASSERT_GE(first, 0) << "no name drawn";
     EXPECT_LT(last, list->viewport()->width() - 2) << "the name runs off the list";
-    EXPECT_LE(list->visualItemRect(list->item(added)).width(), list->viewport()->width()) << "a line wider than the list";
+    EXPECT_LE(list->visualItemRect(list->item(added)).width(), list->viewport()->width())
+        << "a line wider than the list";
     EXPECT_EQ(tipAt(list->viewport(), lineRect.center()), c.cut ? c.name : QString());
 
     // On the right button's slot, chosen through the pickers.

@@ -66,7 +66,8 @@ class WindowMacroSlotsTest : public ::testing::Test {
     Buttons out{};
     const std::string section = "Config" + std::to_string(profile);
     for (int slot = 0; slot < kButtonSlots; ++slot)
-      out[static_cast<std::size_t>(slot)] = std::stoi(rig_.configValue(section.c_str(), ("K" + std::to_string(slot)).c_str()));
+      out[static_cast<std::size_t>(slot)] =
+          std::stoi(rig_.configValue(section.c_str(), ("K" + std::to_string(slot)).c_str()));
     return out;
   }
 
@@ -109,8 +110,8 @@ class WindowMacroSlotsTest : public ::testing::Test {
   void answer(int code) {
     WarningDialog* question = rig_.window().importQuestion();
     ASSERT_NE(question, nullptr) << "no question";
-    const ElementRect& r = elementRect(rig_.model().layouts, code == WarningDialog::kConfirm ? WarningElement::Confirm
-                                                                                           : WarningElement::Cancel);
+    const ElementRect& r = elementRect(
+        rig_.model().layouts, code == WarningDialog::kConfirm ? WarningElement::Confirm : WarningElement::Cancel);
     QTest::mouseClick(question, Qt::LeftButton, {}, QPoint(r.x + r.width / 2, r.y + r.height / 2));
   }
 
@@ -204,8 +205,8 @@ TEST_F(WindowMacroSlotsTest, ALanguageSwitchSaysWhichButtonsNowPlayAnotherMacro)
     chinese.userMacros[2] = chinese.userMacros[0];
     chinese.userMacros[2].setNameUtf8("别的");
     chinese.userMacroCount = 4;
-    ASSERT_TRUE(writeUserMacroFile(rig_.model().ini, rig_.model().runtime.paths.userMacroFilePath(Language::Chinese),
-                                   chinese));
+    ASSERT_TRUE(
+        writeUserMacroFile(rig_.model().ini, rig_.model().runtime.paths.userMacroFilePath(Language::Chinese), chinese));
   }
   // Slot 4 plays Screenshot in both lists: it is not named.
   rig_.clickElement(MainElement::LanguageChinese);

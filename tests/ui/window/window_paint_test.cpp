@@ -22,7 +22,8 @@ struct Expect {
   State state;
 };
 
-void expectStates(const QImage& composed, WindowRig& rig, const StateImages& images, const std::vector<Expect>& expects) {
+void expectStates(const QImage& composed, WindowRig& rig, const StateImages& images,
+                  const std::vector<Expect>& expects) {
   for (const Expect& e : expects) {
     const std::string problem = checkState(composed, rig.rect(e.element), images, e.state);
     EXPECT_EQ(problem, "") << e.element.name() << " should be " << stateName(e.state);
@@ -39,48 +40,100 @@ struct PageCase {
 TEST(WindowPaint, ElementsComeFromTheirStateImages) {
   using enum State;
   const std::vector<PageCase> cases = {
-      {"main page at rest", Page::Main, [](WindowRig&) {},
-       {{profileElement(1), Down}, {profileElement(2), Normal}, {profileElement(5), Normal},              // current configuration
-        {MainElement::TabMain, Down}, {MainElement::TabAdvanced, Normal}, {MainElement::TabColour, Normal},            // current tab
-        {MainElement::LanguageEnglish, Down}, {MainElement::LanguageChinese, Normal},                            // current language
-        {MainElement::WheelNormal, Down}, {MainElement::WheelAlternate, Normal},                            // wheel
-        {dpiEnableElement(0), Down}, {dpiEnableElement(3), Down},                              // enabled levels
-        {dpiMarkerElement(0), Down}, {dpiMarkerElement(1), Normal},                            // current level marker
-        {MainElement::Save, Normal}, {MainElement::Apply, Normal}, {slotElement(0), Normal}, {slotLightElement(0), Normal}}},
-      {"hover on Save", Page::Main, [](WindowRig& r) { r.move(r.centre(MainElement::Save)); }, {{MainElement::Save, Over}, {MainElement::Apply, Normal}}},
-      {"hover on a slot lights its second highlight", Page::Main,
-       [](WindowRig& r) { r.move(r.centre(slotElement(1))); }, {{slotElement(1), Over}, {slotLightElement(1), Over}, {slotLightElement(0), Normal}}},
-      {"hover on a DPI choice", Page::Main, [](WindowRig& r) { r.move(r.centre(dpiStopElement(2, 3))); }, {{dpiStopElement(2, 3), Over}}},
-      {"held on Apply", Page::Main, [](WindowRig& r) { r.press(r.centre(MainElement::Apply)); }, {{MainElement::Apply, Down}, {MainElement::Save, Normal}}},
-      {"configuration 3, level 4 disabled and current level 3, wheel alternate", Page::Main,
+      {"main page at rest",
+       Page::Main,
+       [](WindowRig&) {},
+       {{profileElement(1), Down},
+        {profileElement(2), Normal},
+        {profileElement(5), Normal},  // current configuration
+        {MainElement::TabMain, Down},
+        {MainElement::TabAdvanced, Normal},
+        {MainElement::TabColour, Normal},  // current tab
+        {MainElement::LanguageEnglish, Down},
+        {MainElement::LanguageChinese, Normal},  // current language
+        {MainElement::WheelNormal, Down},
+        {MainElement::WheelAlternate, Normal},  // wheel
+        {dpiEnableElement(0), Down},
+        {dpiEnableElement(3), Down},  // enabled levels
+        {dpiMarkerElement(0), Down},
+        {dpiMarkerElement(1), Normal},  // current level marker
+        {MainElement::Save, Normal},
+        {MainElement::Apply, Normal},
+        {slotElement(0), Normal},
+        {slotLightElement(0), Normal}}},
+      {"hover on Save",
+       Page::Main,
+       [](WindowRig& r) { r.move(r.centre(MainElement::Save)); },
+       {{MainElement::Save, Over}, {MainElement::Apply, Normal}}},
+      {"hover on a slot lights its second highlight",
+       Page::Main,
+       [](WindowRig& r) { r.move(r.centre(slotElement(1))); },
+       {{slotElement(1), Over}, {slotLightElement(1), Over}, {slotLightElement(0), Normal}}},
+      {"hover on a DPI choice",
+       Page::Main,
+       [](WindowRig& r) { r.move(r.centre(dpiStopElement(2, 3))); },
+       {{dpiStopElement(2, 3), Over}}},
+      {"held on Apply",
+       Page::Main,
+       [](WindowRig& r) { r.press(r.centre(MainElement::Apply)); },
+       {{MainElement::Apply, Down}, {MainElement::Save, Normal}}},
+      {"configuration 3, level 4 disabled and current level 3, wheel alternate",
+       Page::Main,
        [](WindowRig& r) {
          r.clickElement(profileElement(3));  // Config3 has level 4 disabled, level 2 current
          r.clickElement(dpiSelectElement(2));
          r.clickElement(MainElement::WheelAlternate);
          r.move(WindowRig::emptySkin());
        },
-       {{profileElement(3), Down}, {profileElement(1), Normal}, {dpiEnableElement(3), Normal}, {dpiEnableElement(2), Down}, {dpiMarkerElement(2), Down}, {dpiMarkerElement(1), Normal},
-        {MainElement::WheelAlternate, Down}, {MainElement::WheelNormal, Normal}}},
-      {"advanced page", Page::Advanced, [](WindowRig& r) { r.move(WindowRig::emptySkin()); },
+       {{profileElement(3), Down},
+        {profileElement(1), Normal},
+        {dpiEnableElement(3), Normal},
+        {dpiEnableElement(2), Down},
+        {dpiMarkerElement(2), Down},
+        {dpiMarkerElement(1), Normal},
+        {MainElement::WheelAlternate, Down},
+        {MainElement::WheelNormal, Normal}}},
+      {"advanced page",
+       Page::Advanced,
+       [](WindowRig& r) { r.move(WindowRig::emptySkin()); },
        // Config1: pointer speed 4, wheel speed 2, loop mode off
-       {{MainElement::TabAdvanced, Down}, {MainElement::TabMain, Normal}, {profileElement(1), Down}, {MainElement::LanguageEnglish, Down}, {pointerSpeedElement(4), Down}, {pointerSpeedElement(3), Normal},
-        {wheelLinesElement(2), Down}, {wheelLinesElement(3), Normal}, {AdvancedElement::LoopMode, Normal}, {AdvancedElement::AddMacro, Normal}}},
-      {"advanced page, hover and loop mode", Page::Advanced,
+       {{MainElement::TabAdvanced, Down},
+        {MainElement::TabMain, Normal},
+        {profileElement(1), Down},
+        {MainElement::LanguageEnglish, Down},
+        {pointerSpeedElement(4), Down},
+        {pointerSpeedElement(3), Normal},
+        {wheelLinesElement(2), Down},
+        {wheelLinesElement(3), Normal},
+        {AdvancedElement::LoopMode, Normal},
+        {AdvancedElement::AddMacro, Normal}}},
+      {"advanced page, hover and loop mode",
+       Page::Advanced,
        [](WindowRig& r) {
          r.clickElement(AdvancedElement::LoopMode);
          r.move(r.centre(AdvancedElement::FirePlus));
        },
        {{AdvancedElement::FirePlus, Over}, {AdvancedElement::LoopMode, Down}, {AdvancedElement::FireMinus, Normal}}},
-      {"advanced page, hover on the common strip", Page::Advanced,
-       [](WindowRig& r) { r.move(r.centre(MainElement::Import)); }, {{MainElement::Import, Over}, {MainElement::Export, Normal}}},
-      {"colour page, hover on Save profile", Page::Colour, [](WindowRig& r) { r.move(r.centre(MainElement::Save)); },
+      {"advanced page, hover on the common strip",
+       Page::Advanced,
+       [](WindowRig& r) { r.move(r.centre(MainElement::Import)); },
+       {{MainElement::Import, Over}, {MainElement::Export, Normal}}},
+      {"colour page, hover on Save profile",
+       Page::Colour,
+       [](WindowRig& r) { r.move(r.centre(MainElement::Save)); },
        {{MainElement::Save, Over}, {MainElement::Import, Normal}, {MainElement::Export, Normal}}},
-      {"colour page", Page::Colour,
+      {"colour page",
+       Page::Colour,
        [](WindowRig& r) {
          r.clickElement(lightingModeElement(2));
          r.move(r.centre(lightingModeElement(3)));
        },
-       {{MainElement::TabColour, Down}, {MainElement::TabMain, Normal}, {lightingModeElement(2), Down}, {lightingModeElement(0), Normal}, {lightingModeElement(3), Over}, {lightingModeElement(1), Normal}}},
+       {{MainElement::TabColour, Down},
+        {MainElement::TabMain, Normal},
+        {lightingModeElement(2), Down},
+        {lightingModeElement(0), Normal},
+        {lightingModeElement(3), Over},
+        {lightingModeElement(1), Normal}}},
   };
   for (const PageCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -170,16 +223,16 @@ TEST(WindowPaint, TextsHaveTheirColours) {
       {"hovered slot label", Page::Main, [](WindowRig& r) { r.move(r.centre(slotElement(0))); }, slotElement(0),
        State::Over, Hue::Red},
       {"enabled DPI level caption", Page::Main, [](WindowRig&) {}, dpiCaptionElement(2), State::Normal, Hue::Red},
-      {"disabled DPI level caption", Page::Main, [](WindowRig& r) { r.clickElement(dpiEnableElement(3)); }, dpiCaptionElement(3),
-       State::Normal, Hue::Grey},
+      {"disabled DPI level caption", Page::Main, [](WindowRig& r) { r.clickElement(dpiEnableElement(3)); },
+       dpiCaptionElement(3), State::Normal, Hue::Grey},
       {"hovered button caption (common strip, drawn plainly)", Page::Main,
        [](WindowRig& r) { r.move(r.centre(MainElement::Restore)); }, MainElement::Restore, State::Over, Hue::White},
       {"hovered advanced caption", Page::Advanced, [](WindowRig& r) { r.move(r.centre(AdvancedElement::AddMacro)); },
        AdvancedElement::AddMacro, State::Over, Hue::Red},
-      {"advanced caption at rest", Page::Advanced, [](WindowRig& r) { r.move(WindowRig::emptySkin()); }, AdvancedElement::DeleteMacro,
-       State::Normal, Hue::White},
-      {"colour page caption", Page::Colour, [](WindowRig& r) { r.move(WindowRig::emptySkin()); }, lightingModeElement(1),
-       State::Normal, Hue::White},
+      {"advanced caption at rest", Page::Advanced, [](WindowRig& r) { r.move(WindowRig::emptySkin()); },
+       AdvancedElement::DeleteMacro, State::Normal, Hue::White},
+      {"colour page caption", Page::Colour, [](WindowRig& r) { r.move(WindowRig::emptySkin()); },
+       lightingModeElement(1), State::Normal, Hue::White},
   };
   for (const TextCase& c : cases) {
     SCOPED_TRACE(c.name);

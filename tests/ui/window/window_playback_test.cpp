@@ -16,10 +16,10 @@
 namespace kov::wintest {
 namespace {
 
-constexpr std::uint8_t kKeyA = 4;       // the macro's key as the mouse holds it
-constexpr int kVolumeUpButton = 3;      // slot 2
-constexpr int kMacroButton = 5;         // slot 3
-constexpr int kDpiCycleButton = 6;      // slot 5, DPI cycle in the shipped configuration 1
+constexpr std::uint8_t kKeyA = 4;   // the macro's key as the mouse holds it
+constexpr int kVolumeUpButton = 3;  // slot 2
+constexpr int kMacroButton = 5;     // slot 3
+constexpr int kDpiCycleButton = 6;  // slot 5, DPI cycle in the shipped configuration 1
 constexpr std::uint8_t kConsumerKeyCommand = 0x17;
 
 // Waits, with the event loop running, until `done` holds (false after a generous guard).

@@ -26,10 +26,9 @@ std::string describe(const MouseSettings& s) {
   std::ostringstream out;
   for (const auto& f : s.buttonFunction) out << f.load() << ',';
   out << "dpi " << s.dpiLevel.load() << ':';
-  for (int k = 0; k < kDpiLevels; ++k)
-    out << int(s.dpiStep[k]) << '/' << int(s.dpiLevelEnabled[k]) << ' ';
-  out << "wheel " << s.wheelStatus << " loop " << s.macroLoopMode.load() << " led " << int(s.ledMode)
-      << " speed " << int(s.pointerSpeed) << " lines " << int(s.wheelSpeed) << " fire " << s.fireTime;
+  for (int k = 0; k < kDpiLevels; ++k) out << int(s.dpiStep[k]) << '/' << int(s.dpiLevelEnabled[k]) << ' ';
+  out << "wheel " << s.wheelStatus << " loop " << s.macroLoopMode.load() << " led " << int(s.ledMode) << " speed "
+      << int(s.pointerSpeed) << " lines " << int(s.wheelSpeed) << " fire " << s.fireTime;
   return out.str();
 }
 
@@ -55,21 +54,23 @@ TEST(WindowPointer, MainPageElementsEditTheWorkingCopy) {
   WindowRig rig;
   ASSERT_TRUE(rig.started());
   // Configuration 1: every level enabled, level 0 current, steps 0, 1, 2, 4.
-  runSteps(rig, {
-      {"wheel alternate", centreOf(MainElement::WheelAlternate), [](auto& s) { return s.wheelStatus == 1; }},
-      {"wheel normal", centreOf(MainElement::WheelNormal), [](auto& s) { return s.wheelStatus == 0; }},
-      {"disable level 4", centreOf(dpiEnableElement(3)), [](auto& s) { return s.dpiLevelEnabled[3] == 0 && s.dpiLevel == 0; }},
-      {"selector of a disabled level does nothing", centreOf(dpiSelectElement(3)), [](auto& s) { return s.dpiLevel == 0; }},
-      {"enable level 4", centreOf(dpiEnableElement(3)), [](auto& s) { return s.dpiLevelEnabled[3] == 1; }},
-      {"select level 4", centreOf(dpiSelectElement(3)), [](auto& s) { return s.dpiLevel == 3; }},
-      {"disabling the current level moves on cyclically", centreOf(dpiEnableElement(3)),
-       [](auto& s) { return s.dpiLevelEnabled[3] == 0 && s.dpiLevel == 0; }},
-      {"level 1 choice 2400", centreOf(dpiStopElement(0, 3)),
-       [](auto& s) { return s.dpiStep[0] == 3; }},
-      {"level 4 choice 3200", centreOf(dpiStopElement(3, 4)),
-       [](auto& s) { return s.dpiStep[3] == 4; }},
-      {"a DPI marker is never hit (its selector is)", centreOf(dpiMarkerElement(1)), [](auto& s) { return s.dpiLevel == 1; }},
-  });
+  runSteps(rig,
+           {
+               {"wheel alternate", centreOf(MainElement::WheelAlternate), [](auto& s) { return s.wheelStatus == 1; }},
+               {"wheel normal", centreOf(MainElement::WheelNormal), [](auto& s) { return s.wheelStatus == 0; }},
+               {"disable level 4", centreOf(dpiEnableElement(3)),
+                [](auto& s) { return s.dpiLevelEnabled[3] == 0 && s.dpiLevel == 0; }},
+               {"selector of a disabled level does nothing", centreOf(dpiSelectElement(3)),
+                [](auto& s) { return s.dpiLevel == 0; }},
+               {"enable level 4", centreOf(dpiEnableElement(3)), [](auto& s) { return s.dpiLevelEnabled[3] == 1; }},
+               {"select level 4", centreOf(dpiSelectElement(3)), [](auto& s) { return s.dpiLevel == 3; }},
+               {"disabling the current level moves on cyclically", centreOf(dpiEnableElement(3)),
+                [](auto& s) { return s.dpiLevelEnabled[3] == 0 && s.dpiLevel == 0; }},
+               {"level 1 choice 2400", centreOf(dpiStopElement(0, 3)), [](auto& s) { return s.dpiStep[0] == 3; }},
+               {"level 4 choice 3200", centreOf(dpiStopElement(3, 4)), [](auto& s) { return s.dpiStep[3] == 4; }},
+               {"a DPI marker is never hit (its selector is)", centreOf(dpiMarkerElement(1)),
+                [](auto& s) { return s.dpiLevel == 1; }},
+           });
   // The last enabled level stays enabled and current.
   rig.model().settings.dpiLevelEnabled = {0, 1, 0, 0};
   runSteps(rig, {{"the last enabled level stays", centreOf(dpiEnableElement(1)),
@@ -83,27 +84,29 @@ TEST(WindowPointer, AdvancedAndColourElementsEditTheWorkingCopy) {
   auto barColumn = [bar](int x) { return [bar, x](WindowRig&) { return QPoint(bar.x() + x, bar.center().y()); }; };
   const int lastColumnFire = (bar.width() - 1) * 300 / bar.width();
   rig.showPage(Page::Advanced);
-  runSteps(rig, {
-      {"pointer speed 1", centreOf(pointerSpeedElement(0)), [](auto& s) { return s.pointerSpeed == 0; }},
-      {"pointer speed 10", centreOf(pointerSpeedElement(9)), [](auto& s) { return s.pointerSpeed == 9; }},
-      {"wheel lines 1", centreOf(wheelLinesElement(0)), [](auto& s) { return s.wheelSpeed == 0; }},
-      {"wheel lines 10", centreOf(wheelLinesElement(9)), [](auto& s) { return s.wheelSpeed == 9; }},
-      {"loop mode on", centreOf(AdvancedElement::LoopMode), [](auto& s) { return s.macroLoopMode == 1; }},
-      {"loop mode off", centreOf(AdvancedElement::LoopMode), [](auto& s) { return s.macroLoopMode == 0; }},
-      {"fire bar, left edge", barColumn(0), [](auto& s) { return s.fireTime == 0; }},
-      {"minus stops at 0", centreOf(AdvancedElement::FireMinus), [](auto& s) { return s.fireTime == 0; }},
-      {"fire bar, last column", barColumn(bar.width() - 1), [=](auto& s) { return s.fireTime == lastColumnFire; }},
-      {"plus", centreOf(AdvancedElement::FirePlus), [=](auto& s) { return s.fireTime == lastColumnFire + 1; }},
-      {"plus", centreOf(AdvancedElement::FirePlus), [=](auto& s) { return s.fireTime == lastColumnFire + 2; }},
-      {"plus stops at 300", centreOf(AdvancedElement::FirePlus), [](auto& s) { return s.fireTime == 300; }},
-      {"minus", centreOf(AdvancedElement::FireMinus), [](auto& s) { return s.fireTime == 299; }},
-  });
+  runSteps(
+      rig,
+      {
+          {"pointer speed 1", centreOf(pointerSpeedElement(0)), [](auto& s) { return s.pointerSpeed == 0; }},
+          {"pointer speed 10", centreOf(pointerSpeedElement(9)), [](auto& s) { return s.pointerSpeed == 9; }},
+          {"wheel lines 1", centreOf(wheelLinesElement(0)), [](auto& s) { return s.wheelSpeed == 0; }},
+          {"wheel lines 10", centreOf(wheelLinesElement(9)), [](auto& s) { return s.wheelSpeed == 9; }},
+          {"loop mode on", centreOf(AdvancedElement::LoopMode), [](auto& s) { return s.macroLoopMode == 1; }},
+          {"loop mode off", centreOf(AdvancedElement::LoopMode), [](auto& s) { return s.macroLoopMode == 0; }},
+          {"fire bar, left edge", barColumn(0), [](auto& s) { return s.fireTime == 0; }},
+          {"minus stops at 0", centreOf(AdvancedElement::FireMinus), [](auto& s) { return s.fireTime == 0; }},
+          {"fire bar, last column", barColumn(bar.width() - 1), [=](auto& s) { return s.fireTime == lastColumnFire; }},
+          {"plus", centreOf(AdvancedElement::FirePlus), [=](auto& s) { return s.fireTime == lastColumnFire + 1; }},
+          {"plus", centreOf(AdvancedElement::FirePlus), [=](auto& s) { return s.fireTime == lastColumnFire + 2; }},
+          {"plus stops at 300", centreOf(AdvancedElement::FirePlus), [](auto& s) { return s.fireTime == 300; }},
+          {"minus", centreOf(AdvancedElement::FireMinus), [](auto& s) { return s.fireTime == 299; }},
+      });
   rig.showPage(Page::Colour);
   runSteps(rig, {
-      {"lighting fast cycle", centreOf(lightingModeElement(1)), [](auto& s) { return s.ledMode == 1; }},
-      {"lighting off", centreOf(lightingModeElement(3)), [](auto& s) { return s.ledMode == 3; }},
-      {"lighting slow cycle", centreOf(lightingModeElement(0)), [](auto& s) { return s.ledMode == 0; }},
-  });
+                    {"lighting fast cycle", centreOf(lightingModeElement(1)), [](auto& s) { return s.ledMode == 1; }},
+                    {"lighting off", centreOf(lightingModeElement(3)), [](auto& s) { return s.ledMode == 3; }},
+                    {"lighting slow cycle", centreOf(lightingModeElement(0)), [](auto& s) { return s.ledMode == 0; }},
+                });
 }
 
 TEST(WindowPointer, ConfigurationsSaveAndApply) {
@@ -254,7 +257,8 @@ struct HitCase {
 QPoint slotBetweenControls(WindowRig& rig) {
   const auto& c = rig.model().layouts.childControlRects;
   const int x = (c[static_cast<std::size_t>(ChildControl::MacroList)].right +
-                 c[static_cast<std::size_t>(ChildControl::NameEdit)].left) / 2;
+                 c[static_cast<std::size_t>(ChildControl::NameEdit)].left) /
+                2;
   return {x, rig.centre(slotElement(0)).y()};
 }
 
@@ -270,7 +274,8 @@ TEST(WindowPointer, HitRangesDependOnThePage) {
       {"advanced caption beyond 37", Page::Advanced, centreOf(AdvancedElement::Hint), {A, kNoElement}},
       {"advanced fire value", Page::Advanced, centreOf(AdvancedElement::FireValue), AdvancedElement::FireValue},
       {"colour DPI value beyond 4", Page::Colour, centreOf(ColourElement::DpiValue), {C, kNoElement}},
-      {"every table is searched on every page", Page::Main, centreOf(AdvancedElement::AddMacro), AdvancedElement::AddMacro},
+      {"every table is searched on every page", Page::Main, centreOf(AdvancedElement::AddMacro),
+       AdvancedElement::AddMacro},
   };
   WindowRig rig;
   ASSERT_TRUE(rig.started());

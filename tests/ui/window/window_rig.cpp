@@ -30,7 +30,7 @@ WindowRig::WindowRig(DesktopPointer* desktop, const std::function<void(const std
   window_ = std::make_unique<MainWindow>(model_, *device_, QIcon());
   window_->setMessagesToStderr(true);
   started_ = StartUp(window_->startUpParts()).run();
-  if (started_) settle();  // the start-up apply over before a test begins
+  if (started_) settle();         // the start-up apply over before a test begins
   if (started_) window_->show();  // as the program does
 }
 
@@ -78,7 +78,7 @@ void WindowRig::showPage(Page page) {
   if (window_->pointerState().currentPage == page) return;
   clickElement(page == Page::Main       ? MainElement::TabMain
                : page == Page::Advanced ? MainElement::TabAdvanced
-                                      : MainElement::TabColour);
+                                        : MainElement::TabColour);
 }
 
 namespace {

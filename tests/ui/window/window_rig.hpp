@@ -126,7 +126,10 @@ class WindowRig {
   void move(QPoint at);
   void press(QPoint at);
   void release(QPoint at);
-  void click(QPoint at) { press(at); release(at); }
+  void click(QPoint at) {
+    press(at);
+    release(at);
+  }
   void clickElement(SkinElement element) { click(centre(element)); }
   // Page tabs act on the press; a click also releases.
   void showPage(Page page);

@@ -27,10 +27,14 @@ enum class Answer { Apply, Discard, Cancel, Escape };
 
 const char* nameOf(Answer a) {
   switch (a) {
-    case Answer::Apply: return "Apply";
-    case Answer::Discard: return "Discard";
-    case Answer::Cancel: return "Cancel";
-    case Answer::Escape: return "Escape";
+    case Answer::Apply:
+      return "Apply";
+    case Answer::Discard:
+      return "Discard";
+    case Answer::Cancel:
+      return "Cancel";
+    case Answer::Escape:
+      return "Escape";
   }
   return "";
 }
@@ -44,9 +48,11 @@ void answer(WindowRig& rig, Answer a) {
   if (a == Answer::Escape) {
     QTest::keyClick(question, Qt::Key_Escape);
   } else {
-    const int code = a == Answer::Apply ? WarningDialog::kConfirm : a == Answer::Discard ? WarningDialog::kDiscard
-                                                                                         : WarningDialog::kCancel;
-    QTest::mouseClick(question, Qt::LeftButton, {}, centreOf(elementRect(rig.model().layouts, question->answerElement(code))));
+    const int code = a == Answer::Apply     ? WarningDialog::kConfirm
+                     : a == Answer::Discard ? WarningDialog::kDiscard
+                                            : WarningDialog::kCancel;
+    QTest::mouseClick(question, Qt::LeftButton, {},
+                      centreOf(elementRect(rig.model().layouts, question->answerElement(code))));
   }
   QTRY_VERIFY(rig.window().unappliedQuestion() == nullptr);
   rig.settle();
@@ -125,35 +131,41 @@ TEST(WindowUnapplied, OnlyChangesNotYetAppliedAsk) {
     bool asks;
   } cases[] = {
       {"nothing changed", [](WindowRig&) {}, false},
-      {"changed and changed back", [](WindowRig& rig) {
+      {"changed and changed back",
+       [](WindowRig& rig) {
          rig.clickElement(MainElement::WheelAlternate);
          rig.clickElement(MainElement::WheelNormal);
        },
        false},
-      {"changed, then applied", [](WindowRig& rig) {
+      {"changed, then applied",
+       [](WindowRig& rig) {
          rig.clickElement(MainElement::WheelAlternate);
          rig.clickElement(MainElement::Apply);
        },
        false},
       {"another profile chosen, unchanged", [](WindowRig& rig) { rig.clickElement(profileElement(2)); }, false},
-      {"DPI button on the mouse", [](WindowRig& rig) {
+      {"DPI button on the mouse",
+       [](WindowRig& rig) {
          QSignalSpy changed(&rig.device(), &DeviceLink::dpiChanged);
          (void)rig.mouse().press(6);  // slot 5 cycles the DPI level in profile 1
          (void)rig.mouse().release(6);
          QTRY_COMPARE(changed.count(), 1);
        },
        false},
-      {"changed and saved, not applied", [](WindowRig& rig) {
+      {"changed and saved, not applied",
+       [](WindowRig& rig) {
          rig.clickElement(MainElement::WheelAlternate);
          rig.clickElement(MainElement::Save);
        },
        true},
-      {"pointer speed on the macro page", [](WindowRig& rig) {
+      {"pointer speed on the macro page",
+       [](WindowRig& rig) {
          rig.showPage(Page::Advanced);
          rig.clickElement(pointerSpeedElement(8));
        },
        true},
-      {"lighting mode", [](WindowRig& rig) {
+      {"lighting mode",
+       [](WindowRig& rig) {
          rig.showPage(Page::Colour);
          rig.clickElement(lightingModeElement(2));
        },
@@ -216,7 +228,8 @@ TEST(WindowUnapplied, SaveImportAndExportWorkOnEveryPageForTheWholeWorkingCopy) 
   const struct {
     const char* key;
     const char* value;
-  } saved[] = {{"WHEEL_STATUS", "1"}, {"DPI_SPEED", "7"}, {"WHEEL_SPEED", "5"}, {"FIRE_TIME", "51"}, {"MACRO_MODE2", "1"}};
+  } saved[] = {
+      {"WHEEL_STATUS", "1"}, {"DPI_SPEED", "7"}, {"WHEEL_SPEED", "5"}, {"FIRE_TIME", "51"}, {"MACRO_MODE2", "1"}};
   for (const auto& [key, value] : saved) EXPECT_EQ(rig.configValue("Config1", key), value) << key;
 
   rig.showPage(Page::Colour);

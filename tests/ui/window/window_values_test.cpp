@@ -93,7 +93,8 @@ bool has(const std::string& text, const std::string& part) { return text.find(pa
 TEST(WindowValues, AProfileThatLacksKeysIsCompletedFromItsFactoryValuesAtStartUpAndWhenChosen) {
   const struct {
     const char* verSel;
-    std::function<std::string(const std::string& file, const std::string& section, const std::string& keys, int profile)>
+    std::function<std::string(const std::string& file, const std::string& section, const std::string& keys,
+                              int profile)>
         told;
     const char* separator;
     const char* keptAs;
@@ -106,16 +107,16 @@ TEST(WindowValues, AProfileThatLacksKeysIsCompletedFromItsFactoryValuesAtStartUp
        ", ", " The file as it was is kept as "},
       {"0",
        [](const std::string& file, const std::string& section, const std::string& keys, int profile) {
-         return file + " 中的 [" + section + "] 缺少 " + keys + "，已改用配置 " + std::to_string(profile) + " 的出厂值。";
+         return file + " 中的 [" + section + "] 缺少 " + keys + "，已改用配置 " + std::to_string(profile) +
+                " 的出厂值。";
        },
        "、", "原文件保存为 "},
   };
   for (const auto& language : languages) {
     SCOPED_TRACE(language.verSel);
     // Profile 1 keeps only its button keys; profile 3 is an empty section; profile 4 is gone.
-    const std::string file = shippedWith({{"Config1", "K0=1\nK1=2\nK2=3\nK3=5\nK4=4\nK5=6\n\n"},
-                                          {"Config3", "\n"}, {"Config4", "-"}},
-                                         language.verSel);
+    const std::string file = shippedWith(
+        {{"Config1", "K0=1\nK1=2\nK2=3\nK3=5\nK4=4\nK5=6\n\n"}, {"Config3", "\n"}, {"Config4", "-"}}, language.verSel);
     std::string told;
     WindowRig rig(nullptr, [&](const std::string& folder) {
       test::writeFile(folder + "/config.ini", file);
@@ -127,9 +128,9 @@ TEST(WindowValues, AProfileThatLacksKeysIsCompletedFromItsFactoryValuesAtStartUp
     // Start-up: the missing keys hold profile 1's factory values (the built-in defaults), and
     // that is what the mouse got: every DPI level enabled, a fire interval of 50 ms.
     std::string allKeys;
-    for (const char* key : {"DPI_LEVEL", "WHEEL_STATUS", "MACRO_MODE2", "DPI_SET0", "DPI_SET_EN0", "DPI_SET1",
-                            "DPI_SET_EN1", "DPI_SET2", "DPI_SET_EN2", "DPI_SET3", "DPI_SET_EN3", "LED_STATUS",
-                            "DPI_SPEED", "WHEEL_SPEED", "USB_SPEED", "FIRE_TIME"})
+    for (const char* key :
+         {"DPI_LEVEL", "WHEEL_STATUS", "MACRO_MODE2", "DPI_SET0", "DPI_SET_EN0", "DPI_SET1", "DPI_SET_EN1", "DPI_SET2",
+          "DPI_SET_EN2", "DPI_SET3", "DPI_SET_EN3", "LED_STATUS", "DPI_SPEED", "WHEEL_SPEED", "USB_SPEED", "FIRE_TIME"})
       allKeys += (allKeys.empty() ? "" : language.separator) + std::string(key);
     ASSERT_EQ(backups(rig).size(), 1u);
     EXPECT_TRUE(has(told, language.told(rig.configFile(), "Config1", allKeys, 1))) << told;
@@ -169,10 +170,11 @@ TEST(WindowValues, AProfileThatLacksKeysIsCompletedFromItsFactoryValuesAtStartUp
 
 TEST(WindowValues, AnApplySendsTheNearestValuesTheWindowCanSetSaysWhichAndSavesThem) {
   const std::string file =
-      shippedWith({{"Config2", "K0=1\nK1=2\nK2=3\nK3=-100\nK4=16\nK5=11\nDPI_LEVEL=9\nWHEEL_STATUS=7\nMACRO_MODE2=0\n"
-                               "DPI_SET0=0\nDPI_SET_EN0=0\nDPI_SET1=2\nDPI_SET_EN1=0\nDPI_SET2=3\nDPI_SET_EN2=0\n"
-                               "DPI_SET3=4\nDPI_SET_EN3=0\nLED_STATUS=2\nDPI_SPEED=4\nWHEEL_SPEED=2\nUSB_SPEED=2\n"
-                               "FIRE_TIME=-8\n\n"}},
+      shippedWith({{"Config2",
+                    "K0=1\nK1=2\nK2=3\nK3=-100\nK4=16\nK5=11\nDPI_LEVEL=9\nWHEEL_STATUS=7\nMACRO_MODE2=0\n"
+                    "DPI_SET0=0\nDPI_SET_EN0=0\nDPI_SET1=2\nDPI_SET_EN1=0\nDPI_SET2=3\nDPI_SET_EN2=0\n"
+                    "DPI_SET3=4\nDPI_SET_EN3=0\nLED_STATUS=2\nDPI_SPEED=4\nWHEEL_SPEED=2\nUSB_SPEED=2\n"
+                    "FIRE_TIME=-8\n\n"}},
                   "1");
   WindowRig rig(nullptr, [&](const std::string& folder) { test::writeFile(folder + "/config.ini", file); });
   ASSERT_TRUE(rig.started());
@@ -182,8 +184,9 @@ TEST(WindowValues, AnApplySendsTheNearestValuesTheWindowCanSetSaysWhichAndSavesT
     rig.clickElement(profileElement(2));
     rig.clickElement(MainElement::Apply);
   });
-  EXPECT_TRUE(has(told, "Profile 2 held values KOV Glide cannot set (K3, DPI_LEVEL, WHEEL_STATUS, DPI_SET_EN3, "
-                        "FIRE_TIME); the nearest values it can set went to the mouse instead and are saved so."))
+  EXPECT_TRUE(has(told,
+                  "Profile 2 held values KOV Glide cannot set (K3, DPI_LEVEL, WHEEL_STATUS, DPI_SET_EN3, "
+                  "FIRE_TIME); the nearest values it can set went to the mouse instead and are saved so."))
       << told;
   const std::vector<std::string> reports = sent(rig);
   ASSERT_EQ(reports.size(), 13u);
@@ -269,8 +272,9 @@ TEST(WindowValues, AnImportHoldingAValueTheWindowCannotSetIsRefusedNamingTheKey)
     chooseFileWhenAsked(profile);
     rig.clickElement(MainElement::Import);
   });
-  EXPECT_TRUE(has(told, "In this file's [Config7] section, FIRE_TIME holds a value KOV Glide cannot set; nothing was "
-                        "changed."))
+  EXPECT_TRUE(has(told,
+                  "In this file's [Config7] section, FIRE_TIME holds a value KOV Glide cannot set; nothing was "
+                  "changed."))
       << told;
   EXPECT_EQ(rig.model().settings.buttonFunction[3], 5);  // profile 1 as it was, not the file's 24
   EXPECT_EQ(rig.model().settings.fireTime, 50);

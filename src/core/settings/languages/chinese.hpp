@@ -104,8 +104,9 @@ inline constexpr LanguageResources kChineseResources{
             .macrosNotSaved = "宏的更改未保存",
             .profileNotExported = "配置未导出",
             .macrosNotExported = "宏未导出",
-            .folderNotWritable = "KOV Glide 无法在 %1 中保存设置：%2。未向鼠标应用任何设置。请使该文件夹可写（或释放磁盘空间），"
-                                 "或使用 --data-dir DIR 启动。",
+            .folderNotWritable =
+                "KOV Glide 无法在 %1 中保存设置：%2。未向鼠标应用任何设置。请使该文件夹可写（或释放磁盘空间），"
+                "或使用 --data-dir DIR 启动。",
             .folderNotPrivate = "KOV Glide 不在 %1 中保存设置：%2。未向鼠标应用任何设置。"
                                 "请让该文件夹归您所有且只有您可写（chmod 700 %1），或使用 --data-dir DIR 启动。",
             .settingsDamaged = "设置文件 %1 已损坏，无法读取，已由出厂设置代替。原文件保存为 %2。",
@@ -129,10 +130,13 @@ inline constexpr LanguageResources kChineseResources{
             .importMacrosIncomplete = "该文件中有宏无法读取（文件可能被截断）",
             .importSettingsOutOfRange = "该文件的 [Config7] 段中 %1 的值超出了 KOV Glide 可设置的范围",
             .nothingChanged = "%1，未做任何更改。",
-            .unsavedMacrosBlock = "无法将宏的更改保存到 %1，因此%2（否则这些更改会被替换）。请释放磁盘空间或使文件夹可写后再试。",
+            .unsavedMacrosBlock =
+                "无法将宏的更改保存到 %1，因此%2（否则这些更改会被替换）。请释放磁盘空间或使文件夹可写后再试。",
             .languageNotSwitched = "未切换语言",
             .nothingImported = "未导入",
-            .restoreQuestion = {.message = "五个配置和您的宏都将恢复为出厂设置，继续吗？", .confirm = "恢复", .cancel = "取消"},
+            .restoreQuestion = {.message = "五个配置和您的宏都将恢复为出厂设置，继续吗？",
+                                .confirm = "恢复",
+                                .cancel = "取消"},
             .restoreNotDone = "未恢复任何设置：无法备份 %1%2。您的配置和宏保持不变。",
             .macroFileUnreadable = "宏文件 %1 已损坏，无法读取。",
             .macroFileShippedInstead = "已由随附的宏代替。",
@@ -148,7 +152,9 @@ inline constexpr LanguageResources kChineseResources{
             .nowPlays = "%1 现在播放 %2",
             .noMacro = "无宏",
             .separator = "；",
-            .importQuestion = {.message = "导入会用文件中的宏\n替换您的全部宏。继续吗？", .confirm = "导入", .cancel = "取消"},
+            .importQuestion = {.message = "导入会用文件中的宏\n替换您的全部宏。继续吗？",
+                               .confirm = "导入",
+                               .cancel = "取消"},
         },
     .appList =
         {

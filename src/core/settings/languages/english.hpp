@@ -105,8 +105,9 @@ inline constexpr LanguageResources kEnglishResources{
             .macrosNotSaved = "Your macro changes were not saved",
             .profileNotExported = "The profile was not exported",
             .macrosNotExported = "The macros were not exported",
-            .folderNotWritable = "KOV Glide cannot save your settings in %1: %2. Nothing was applied to the mouse. "
-                                 "Make the folder writable (or free some space), or start the tool with --data-dir DIR.",
+            .folderNotWritable =
+                "KOV Glide cannot save your settings in %1: %2. Nothing was applied to the mouse. "
+                "Make the folder writable (or free some space), or start the tool with --data-dir DIR.",
             .folderNotPrivate = "KOV Glide does not keep your settings in %1: %2. Nothing was applied to the mouse. "
                                 "Make the folder yours and writable by you alone (chmod 700 %1), "
                                 "or start the tool with --data-dir DIR.",
@@ -151,8 +152,7 @@ inline constexpr LanguageResources kEnglishResources{
         },
     .macroSlots =
         {
-            .buttons = {"Left button", "Right button", "Middle button", "Forward button", "Back button",
-                        "DPI button"},
+            .buttons = {"Left button", "Right button", "Middle button", "Forward button", "Back button", "DPI button"},
             .deleted = "%1: %2 was deleted, now %3",
             .notImported = "%1: %2 is not among the imported macros, now %3",
             .inProfile = "Profile %1, %2",

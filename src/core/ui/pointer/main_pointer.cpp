@@ -11,14 +11,22 @@ bool is(std::uint8_t hover, AdvancedElement e) { return hover == static_cast<std
 
 std::optional<MacroCommand> macroCommandOf(std::uint8_t hover) {
   switch (static_cast<AdvancedElement>(hover)) {
-    case AdvancedElement::ImportMacros: return MacroCommand::Import;
-    case AdvancedElement::ExportMacros: return MacroCommand::Export;
-    case AdvancedElement::AddMacro: return MacroCommand::Add;
-    case AdvancedElement::DeleteMacro: return MacroCommand::Delete;
-    case AdvancedElement::Record: return MacroCommand::Record;
-    case AdvancedElement::SetRepeatCount: return MacroCommand::CommitRepeatCount;
-    case AdvancedElement::RepeatMode: return MacroCommand::ToggleRepeatMode;
-    default: return std::nullopt;
+    case AdvancedElement::ImportMacros:
+      return MacroCommand::Import;
+    case AdvancedElement::ExportMacros:
+      return MacroCommand::Export;
+    case AdvancedElement::AddMacro:
+      return MacroCommand::Add;
+    case AdvancedElement::DeleteMacro:
+      return MacroCommand::Delete;
+    case AdvancedElement::Record:
+      return MacroCommand::Record;
+    case AdvancedElement::SetRepeatCount:
+      return MacroCommand::CommitRepeatCount;
+    case AdvancedElement::RepeatMode:
+      return MacroCommand::ToggleRepeatMode;
+    default:
+      return std::nullopt;
   }
 }
 
@@ -45,9 +53,15 @@ void MainPointer::press(int x, int y) {
     actions_.repaint(false);
   }
   switch (state_.currentPage) {
-    case Page::Main: pressMain(x, y); break;
-    case Page::Advanced: pressAdvanced(x, y); break;
-    default: pressColour(); break;
+    case Page::Main:
+      pressMain(x, y);
+      break;
+    case Page::Advanced:
+      pressAdvanced(x, y);
+      break;
+    default:
+      pressColour();
+      break;
   }
 }
 
@@ -145,7 +159,9 @@ void MainPointer::release(int x, int y) {
       state_.mainHover = kNoElement;
       actions_.hideToTray();
       break;
-    case MainElement::Apply: actions_.applySettings(); break;
+    case MainElement::Apply:
+      actions_.applySettings();
+      break;
     case MainElement::Minimise:
       state_.mainHover = kNoElement;
       actions_.minimise();
@@ -154,10 +170,17 @@ void MainPointer::release(int x, int y) {
       state_.mainHover = kNoElement;
       actions_.closeToTray();
       break;
-    case MainElement::Restore: actions_.restoreDefaults(); break;
-    case MainElement::Logo: actions_.openWebPage(); break;
-    case MainElement::Applications: actions_.openAppList(); break;
-    default: break;
+    case MainElement::Restore:
+      actions_.restoreDefaults();
+      break;
+    case MainElement::Logo:
+      actions_.openWebPage();
+      break;
+    case MainElement::Applications:
+      actions_.openAppList();
+      break;
+    default:
+      break;
   }
 }
 

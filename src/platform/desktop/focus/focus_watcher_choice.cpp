@@ -15,8 +15,9 @@
 namespace kov {
 
 FocusEnvironment FocusEnvironment::ofThisProcess() {
-  return {qEnvironmentVariable("XDG_CURRENT_DESKTOP").toStdString(), qEnvironmentVariable("WAYLAND_DISPLAY").toStdString(),
-          qEnvironmentVariable("DISPLAY").toStdString(), qEnvironmentVariable("SWAYSOCK").toStdString()};
+  return {qEnvironmentVariable("XDG_CURRENT_DESKTOP").toStdString(),
+          qEnvironmentVariable("WAYLAND_DISPLAY").toStdString(), qEnvironmentVariable("DISPLAY").toStdString(),
+          qEnvironmentVariable("SWAYSOCK").toStdString()};
 }
 
 FocusBackendKind chooseFocusBackend(const FocusEnvironment& env, const FocusProbes& probes) {

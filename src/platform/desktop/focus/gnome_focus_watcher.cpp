@@ -21,9 +21,9 @@ GnomeFocusWatcher::GnomeFocusWatcher(QDBusConnection bus, QObject* parent) : QOb
   if (!bus_.isConnected() || !bus_.interface()) return;
   const QDBusReply<QString> owner = bus_.interface()->serviceOwner(kShell);
   if (!owner.isValid()) return;
-  QDBusMessage call = QDBusMessage::createMethodCall(kShell, QStringLiteral("/org/gnome/Shell"),
-                                                     QStringLiteral("org.gnome.Shell.Extensions"),
-                                                     QStringLiteral("GetExtensionInfo"));
+  QDBusMessage call =
+      QDBusMessage::createMethodCall(kShell, QStringLiteral("/org/gnome/Shell"),
+                                     QStringLiteral("org.gnome.Shell.Extensions"), QStringLiteral("GetExtensionInfo"));
   call << QString::fromLatin1(kExtensionUuid);
   const QDBusMessage info = bus_.call(call, QDBus::Block, kAnswerMs);
   if (info.type() != QDBusMessage::ReplyMessage) return;

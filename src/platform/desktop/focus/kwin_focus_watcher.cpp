@@ -44,7 +44,8 @@ kovGlideReport(workspace.activeWindow || workspace.activeClient);
 }
 
 KWinFocusWatcher::KWinFocusWatcher(QDBusConnection bus, QObject* parent)
-    : QObject(parent), bus_(std::move(bus)),
+    : QObject(parent),
+      bus_(std::move(bus)),
       pluginName_(QStringLiteral("kov-glide-focus-%1").arg(QCoreApplication::applicationPid())) {
   if (!bus_.isConnected() || !bus_.interface()) return;
   const QDBusReply<QString> owner = bus_.interface()->serviceOwner(kKWin);
@@ -61,8 +62,8 @@ KWinFocusWatcher::KWinFocusWatcher(QDBusConnection bus, QObject* parent)
   // A file of the user's own that KWin (the same user) reads once at load.
   script_ = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/kov-glide-kwin-XXXXXX.js"));
   if (!script_->open() || script_->write(text.toUtf8()) < 0 || !script_->flush()) return;
-  const QDBusMessage load = bus_.call(scripting(QStringLiteral("loadScript"), {script_->fileName(), pluginName_}),
-                                      QDBus::Block, kAnswerMs);
+  const QDBusMessage load =
+      bus_.call(scripting(QStringLiteral("loadScript"), {script_->fileName(), pluginName_}), QDBus::Block, kAnswerMs);
   if (load.type() != QDBusMessage::ReplyMessage || load.arguments().value(0).toInt() < 0) return;
   const QDBusMessage start = bus_.call(scripting(QStringLiteral("start"), {}), QDBus::Block, kAnswerMs);
   loaded_ = start.type() == QDBusMessage::ReplyMessage;

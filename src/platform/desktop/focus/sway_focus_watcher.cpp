@@ -92,7 +92,8 @@ void walk(const QJsonObject& node, std::vector<OpenApplication>& open, std::opti
 
 }  // namespace
 
-SwayFocusWatcher::SwayFocusWatcher(QString socketPath, QObject* parent) : QObject(parent), path_(std::move(socketPath)) {
+SwayFocusWatcher::SwayFocusWatcher(QString socketPath, QObject* parent)
+    : QObject(parent), path_(std::move(socketPath)) {
   connect(&socket_, &QLocalSocket::readyRead, this, &SwayFocusWatcher::readMessages);
   connect(&socket_, &QLocalSocket::disconnected, this, [this] { subscribed_ = false; });
   socket_.connectToServer(path_);

@@ -71,8 +71,7 @@ Atom atom(Display* display, const char* name) { return XInternAtom(display, name
 
 }  // namespace
 
-X11FocusWatcher::X11FocusWatcher(X11Display display, QObject* parent)
-    : QObject(parent), display_(std::move(display)) {
+X11FocusWatcher::X11FocusWatcher(X11Display display, QObject* parent) : QObject(parent), display_(std::move(display)) {
   if (!display_ || !managerPublishesFocus(display_.get())) return;
   Display* d = display_.get();
   XSelectInput(d, DefaultRootWindow(d), PropertyChangeMask);
@@ -133,8 +132,7 @@ void X11FocusWatcher::report() {
 
 std::vector<std::string> X11FocusWatcher::idsOf(unsigned long window) {
   Display* d = display_.get();
-  std::vector<std::string> ids =
-      stringsOf(readProperty(d, window, atom(d, "_GTK_APPLICATION_ID"), kPropertyLongs));
+  std::vector<std::string> ids = stringsOf(readProperty(d, window, atom(d, "_GTK_APPLICATION_ID"), kPropertyLongs));
   if (!ids.empty()) return {ids.front()};
   // WM_CLASS holds the instance and then the class; the class names the application.
   ids = stringsOf(readProperty(d, window, XA_WM_CLASS, kPropertyLongs));

@@ -44,7 +44,8 @@ std::unique_ptr<DesktopPointer> makeDesktopPointer(const DesktopEnvironment& env
       return std::make_unique<GnomePointer>();
     case DesktopPointerKind::Plasma:
       return std::make_unique<PlasmaPointer>(
-          *bus, QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/kcminputrc"));
+          *bus,
+          QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/kcminputrc"));
     case DesktopPointerKind::X11Libinput:
       return std::make_unique<X11LibinputPointer>(std::move(display));
     case DesktopPointerKind::X11Core:

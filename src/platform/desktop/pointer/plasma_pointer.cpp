@@ -63,7 +63,9 @@ void PlasmaPointer::findMouseDevices() {
       property(bus_, kManagerPath, kManagerInterface, QStringLiteral("devicesSysNames")).toStringList();
   for (const QString& sysName : sysNames) {
     const QString path = kManagerPath + QLatin1Char('/') + sysName;
-    const auto get = [&](const char* name) { return property(bus_, path, kDeviceInterface, QString::fromLatin1(name)); };
+    const auto get = [&](const char* name) {
+      return property(bus_, path, kDeviceInterface, QString::fromLatin1(name));
+    };
     if (get("vendor").toUInt() != kVendorId || get("product").toUInt() != kProductId || !get("pointer").toBool())
       continue;
     devices_.push_back({path, get("name").toString()});
@@ -93,15 +95,14 @@ bool PlasmaPointer::write(PointerSetting setting, double value) {
 
 void PlasmaPointer::writeConfigFile(const Device& device, PointerSetting setting, double value) const {
   if (kcminputrc_.isEmpty()) return;
-  const auto header = kconfigGroupHeader({"Libinput", std::to_string(kVendorId), std::to_string(kProductId),
-                                          device.name.toStdString()});
+  const auto header = kconfigGroupHeader(
+      {"Libinput", std::to_string(kVendorId), std::to_string(kProductId), device.name.toStdString()});
   if (!header) return;  // a name that needs escapes: KWin keeps its own entry for it
   // Plasma writes the speed with three decimals.
   const QString text = setting == PointerSetting::Speed ? QString::number(value, 'f', 3) : QString::number(value);
   QFile current(kcminputrc_);
   const QByteArray before = current.open(QIODevice::ReadOnly) ? current.readAll() : QByteArray();
-  const std::string after =
-      withKConfigEntry(before.toStdString(), *header, configKey(setting), text.toStdString());
+  const std::string after = withKConfigEntry(before.toStdString(), *header, configKey(setting), text.toStdString());
   QSaveFile file(kcminputrc_);
   if (!file.open(QIODevice::WriteOnly)) return;
   file.write(after.data(), static_cast<qint64>(after.size()));

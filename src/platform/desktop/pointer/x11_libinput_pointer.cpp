@@ -32,8 +32,8 @@ std::optional<Property> getProperty(Display* display, int device, Atom property)
   int format = 0;
   unsigned long count = 0, after = 0;
   unsigned char* data = nullptr;
-  if (XIGetProperty(display, device, property, 0, 16, False, AnyPropertyType, &type, &format, &count, &after,
-                    &data) != Success)
+  if (XIGetProperty(display, device, property, 0, 16, False, AnyPropertyType, &type, &format, &count, &after, &data) !=
+      Success)
     return std::nullopt;
   std::optional<Property> result;
   if (type != None && format == 32 && data) {
@@ -98,8 +98,7 @@ void X11LibinputPointer::findMouseDevices() {
     const XIDeviceInfo& device = devices[i];
     if (device.use != XISlavePointer && device.use != XIFloatingSlave) continue;
     const auto ids = getProperty(display, device.deviceid, productId);
-    if (!ids || ids->items.size() != 2 || ids->items[0] != kVendorId || ids->items[1] != kProductId)
-      continue;
+    if (!ids || ids->items.size() != 2 || ids->items[0] != kVendorId || ids->items[1] != kProductId) continue;
     if (accelSpeed(display, device.deviceid, accel, floatType)) devices_.push_back(device.deviceid);
   }
   if (devices) XIFreeDeviceInfo(devices);

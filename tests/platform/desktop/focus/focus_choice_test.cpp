@@ -31,8 +31,18 @@ TEST(FocusBackendChoice, FollowsTheDesktop) {
   };
   for (const Case& c : cases) {
     int asked = 0;
-    const FocusProbes probes{[&] { ++asked; return c.kwin; }, [&] { ++asked; return c.gnomeExtension; },
-                             [&] { ++asked; return c.x11Manager; }};
+    const FocusProbes probes{[&] {
+                               ++asked;
+                               return c.kwin;
+                             },
+                             [&] {
+                               ++asked;
+                               return c.gnomeExtension;
+                             },
+                             [&] {
+                               ++asked;
+                               return c.x11Manager;
+                             }};
     EXPECT_EQ(chooseFocusBackend(c.env, probes), c.expected) << c.what;
     if (c.expected == K::Sway) {
       EXPECT_EQ(asked, 0) << c.what;

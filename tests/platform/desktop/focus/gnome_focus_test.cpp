@@ -24,8 +24,9 @@ struct GnomeSession {
 
 void focus(const QString& address, const QString& appId, const QString& wmClass) {
   QDBusConnection test = QDBusConnection::connectToBus(address, QStringLiteral("driver"));
-  QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.gnome.Shell"), QStringLiteral("/test"),
-                                                     QStringLiteral("io.github.kov_glide.Test"), QStringLiteral("Focus"));
+  QDBusMessage call =
+      QDBusMessage::createMethodCall(QStringLiteral("org.gnome.Shell"), QStringLiteral("/test"),
+                                     QStringLiteral("io.github.kov_glide.Test"), QStringLiteral("Focus"));
   call << appId << wmClass;
   test.call(call, QDBus::BlockWithGui, 5000);  // the tool answers the shell meanwhile
 }
@@ -50,10 +51,9 @@ TEST(GnomeFocusWatcher, TakesWhatTheExtensionReportsFromTheShellOnly) {
 
     // Another client of the bus calling the service as the extension would.
     QDBusConnection other = QDBusConnection::connectToBus(gnome.bus.address(), QStringLiteral("other"));
-    QDBusMessage forged = QDBusMessage::createMethodCall(QString::fromLatin1(GnomeFocusWatcher::kBusName),
-                                                         QString::fromLatin1(DBusFocusReports::kPath),
-                                                         QStringLiteral("io.github.kov_glide.Focus"),
-                                                         QStringLiteral("Activated"));
+    QDBusMessage forged = QDBusMessage::createMethodCall(
+        QString::fromLatin1(GnomeFocusWatcher::kBusName), QString::fromLatin1(DBusFocusReports::kPath),
+        QStringLiteral("io.github.kov_glide.Focus"), QStringLiteral("Activated"));
     forged << QStringLiteral("forged") << QString();
     other.call(forged, QDBus::BlockWithGui, 5000);
     focus(gnome.bus.address(), QStringLiteral("org.gnome.Terminal"), QString());

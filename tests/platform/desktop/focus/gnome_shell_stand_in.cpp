@@ -24,8 +24,7 @@ class Extensions : public QObject {
   QVariantMap GetExtensionInfo(const QString& uuid) {
     // The shell answers an unknown extension with an empty dictionary; states: 1 enabled, 2 disabled.
     if (uuid != QStringLiteral("focus@kov-glide.github.io") || state_ == QStringLiteral("absent")) return {};
-    return {{QStringLiteral("uuid"), uuid},
-            {QStringLiteral("state"), state_ == QStringLiteral("enabled") ? 1.0 : 2.0}};
+    return {{QStringLiteral("uuid"), uuid}, {QStringLiteral("state"), state_ == QStringLiteral("enabled") ? 1.0 : 2.0}};
   }
 
  private:

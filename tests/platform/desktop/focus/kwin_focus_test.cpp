@@ -40,9 +40,9 @@ TEST(KWinFocusWatcher, ReportsEachWindowActivationThroughItsScript) {
 
     // Anyone else on the bus calling the service is not listened to.
     QDBusConnection other = QDBusConnection::connectToBus(kwin.address(), QStringLiteral("other"));
-    QDBusMessage forged = QDBusMessage::createMethodCall(kwin.bus.baseService(), QString::fromLatin1(DBusFocusReports::kPath),
-                                                         QStringLiteral("io.github.kov_glide.Focus"),
-                                                         QStringLiteral("Activated"));
+    QDBusMessage forged =
+        QDBusMessage::createMethodCall(kwin.bus.baseService(), QString::fromLatin1(DBusFocusReports::kPath),
+                                       QStringLiteral("io.github.kov_glide.Focus"), QStringLiteral("Activated"));
     forged << QStringLiteral("steam") << QString();
     other.call(forged, QDBus::BlockWithGui, 2000);
     const std::size_t before = seen.size();

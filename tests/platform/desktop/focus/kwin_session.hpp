@@ -41,8 +41,9 @@ class KWinSession {
     env_.insert(QStringLiteral("HOME"), runtime_.path());
     env_.insert(QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("wayland-kov"));
     kwin_.setProcessEnvironment(env_);
-    kwin_.start(copy, {QStringLiteral("--virtual"), QStringLiteral("--no-lockscreen"),
-                       QStringLiteral("--no-global-shortcuts"), QStringLiteral("--socket"), QStringLiteral("wayland-kov")});
+    kwin_.start(
+        copy, {QStringLiteral("--virtual"), QStringLiteral("--no-lockscreen"), QStringLiteral("--no-global-shortcuts"),
+               QStringLiteral("--socket"), QStringLiteral("wayland-kov")});
     bus = QDBusConnection::connectToBus(address_, QStringLiteral("kwin-test"));
     // KWin takes its name before its scripting object is there: ready once that answers.
     ready_ = QTest::qWaitFor(
@@ -86,9 +87,9 @@ class KWinSession {
   bool scriptingAnswers() { return scriptingCall(QStringLiteral("x")).type() == QDBusMessage::ReplyMessage; }
   bool scriptLoaded(const QString& name) { return scriptingCall(name).arguments().value(0).toBool(); }
   QDBusMessage scriptingCall(const QString& name) {
-    QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.kde.KWin"), QStringLiteral("/Scripting"),
-                                                       QStringLiteral("org.kde.kwin.Scripting"),
-                                                       QStringLiteral("isScriptLoaded"));
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(QStringLiteral("org.kde.KWin"), QStringLiteral("/Scripting"),
+                                       QStringLiteral("org.kde.kwin.Scripting"), QStringLiteral("isScriptLoaded"));
     call << name;
     return bus.call(call, QDBus::Block, 2000);
   }

@@ -65,7 +65,8 @@ class NotificationSession {
 TEST(DBusNotifier, EachNoteReplacesTheOneBefore) {
   NotificationSession session(true);
   if (!session.ready()) GTEST_SKIP() << "dbus-daemon, Xvfb or dunst missing (scripts/setup.sh --for test)";
-  DBusNotifier notifier(session.connection(), QStringLiteral("KOV Glide"), QStringLiteral("io.github.kov_glide.KovGlide"));
+  DBusNotifier notifier(session.connection(), QStringLiteral("KOV Glide"),
+                        QStringLiteral("io.github.kov_glide.KovGlide"));
   notifier.notify("DPI 1600 · Level 2", "");
   ASSERT_TRUE(QTest::qWaitFor([&] { return session.displayed() == 1; }, 10000));
   // A burst, the last one while the first is still unanswered.
@@ -79,7 +80,8 @@ TEST(DBusNotifier, EachNoteReplacesTheOneBefore) {
 TEST(DBusNotifier, WithoutAServiceNothingHappens) {
   NotificationSession session(false);
   if (!session.ready()) GTEST_SKIP() << "dbus-daemon missing";
-  DBusNotifier notifier(session.connection(), QStringLiteral("KOV Glide"), QStringLiteral("io.github.kov_glide.KovGlide"));
+  DBusNotifier notifier(session.connection(), QStringLiteral("KOV Glide"),
+                        QStringLiteral("io.github.kov_glide.KovGlide"));
   notifier.notify("DPI 1600 · Level 2", "");
   notifier.notify("DPI 800 · Level 1", "");
   // The failed calls come back; nothing blocks, and the next note still goes out.

@@ -73,9 +73,12 @@ class SwaySession {
     clients_.push_back(client);
     start(*client, {QStringLiteral("foot"), QStringLiteral("--app-id=") + appId, QStringLiteral("sleep"),
                     QStringLiteral("600")});
-    return QTest::qWaitFor([&] { return swaymsg({QStringLiteral("-t"), QStringLiteral("get_tree")}).contains(
-                                            QStringLiteral("\"app_id\": \"%1\"").arg(appId)); },
-                           15000);
+    return QTest::qWaitFor(
+        [&] {
+          return swaymsg({QStringLiteral("-t"), QStringLiteral("get_tree")})
+              .contains(QStringLiteral("\"app_id\": \"%1\"").arg(appId));
+        },
+        15000);
   }
   bool focus(const QString& appId) {
     return swaymsg({QStringLiteral("[app_id=\"%1\"] focus").arg(appId)}).contains("true");
@@ -101,7 +104,8 @@ class SwaySession {
   }
   void start(QProcess& process, QStringList command) {
     process.setProcessEnvironment(env_);
-    if (!user_.isEmpty()) command = QStringList{QStringLiteral("runuser"), QStringLiteral("-u"), user_, QStringLiteral("--")} + command;
+    if (!user_.isEmpty())
+      command = QStringList{QStringLiteral("runuser"), QStringLiteral("-u"), user_, QStringLiteral("--")} + command;
     process.start(command.first(), command.mid(1));
   }
   QString swaymsg(const QStringList& args) {

@@ -31,8 +31,7 @@ class X11Desktop {
     env_.insert(QStringLiteral("DISPLAY"), QString::fromStdString(server_.display()));
     // A connection held for the test's length: Xvfb resets itself when its last client leaves,
     // and closes connections that come in meanwhile.
-    if (!QTest::qWaitFor([this] { return (keepAlive_ = openX11Display(server_.display())) != nullptr; }, 10000))
-      return;
+    if (!QTest::qWaitFor([this] { return (keepAlive_ = openX11Display(server_.display())) != nullptr; }, 10000)) return;
     for (const QStringList& args : clients) {
       windows_.push_back(open(args));
       if (windows_.back().isEmpty()) return;
@@ -84,7 +83,8 @@ class X11Desktop {
     unsigned long items = 0, after = 0;
     unsigned char* data = nullptr;
     if (XGetWindowProperty(d, DefaultRootWindow(d), XInternAtom(d, "_NET_CLIENT_LIST", False), 0, 1024, False,
-                           AnyPropertyType, &type, &format, &items, &after, &data) != Success || !data)
+                           AnyPropertyType, &type, &format, &items, &after, &data) != Success ||
+        !data)
       return false;
     const auto* windows = reinterpret_cast<const unsigned long*>(data);
     const bool found = std::find(windows, windows + items, window.toULong()) != windows + items;
@@ -107,7 +107,8 @@ TEST(X11FocusWatcher, ReportsTheApplicationInFrontAsTheUserSwitchesWindows) {
                       {"beta", "KovBeta", "Beta window"},
                       {"gamma", "KovGamma", "Gamma window", "org.example.Gamma"},
                       {"x=1", QString(300, 'h'), "Hostile"}});
-  if (!desktop.ready()) GTEST_SKIP() << "Xvfb, openbox or xdotool missing or did not start (scripts/setup.sh --for test)";
+  if (!desktop.ready())
+    GTEST_SKIP() << "Xvfb, openbox or xdotool missing or did not start (scripts/setup.sh --for test)";
   const QString& alpha = desktop.window(0);
   const QString& beta = desktop.window(1);
   const QString& gamma = desktop.window(2);
@@ -126,7 +127,7 @@ TEST(X11FocusWatcher, ReportsTheApplicationInFrontAsTheUserSwitchesWindows) {
   EXPECT_TRUE(inFront(alpha, {"KovAlpha", "alpha"}));
   EXPECT_TRUE(inFront(beta, {"KovBeta", "beta"}));
   EXPECT_TRUE(inFront(gamma, {"org.example.Gamma"}));  // the GTK id, not the class
-  EXPECT_TRUE(inFront(hostile, Ids{}));                 // nothing of it is taken
+  EXPECT_TRUE(inFront(hostile, Ids{}));                // nothing of it is taken
   EXPECT_TRUE(inFront(alpha, {"KovAlpha", "alpha"}));
 
   const std::vector<OpenApplication> open = watcher.openApplications();

@@ -49,7 +49,7 @@ TEST(DesktopPointerChoice, EachEnvironmentGetsTheBackendThatWorksThere) {
   using K = DesktopPointerKind;
   const Row rows[] = {
       {"GNOME", "wayland-0", "", true, false, false, false, K::Gnome},
-      {"ubuntu:GNOME", "", ":0", true, false, true, true, K::Gnome},  // GNOME on X11: its daemon owns the devices
+      {"ubuntu:GNOME", "", ":0", true, false, true, true, K::Gnome},    // GNOME on X11: its daemon owns the devices
       {"GNOME", "wayland-0", ":0", false, false, true, true, K::None},  // no schema; XWayland reaches no mouse
       {"KDE", "wayland-0", ":1", false, true, true, true, K::Plasma},
       {"KDE", "wayland-0", ":1", false, false, true, true, K::None},  // KWin not answering
@@ -61,8 +61,8 @@ TEST(DesktopPointerChoice, EachEnvironmentGetsTheBackendThatWorksThere) {
       {"", "", "", false, false, false, false, K::None},
   };
   for (const Row& row : rows) {
-    const DesktopProbes probes{[&] { return row.gnomeSchema; }, [&] { return row.kwin; },
-                               [&] { return row.x11Server; }, [&] { return row.x11Libinput; }};
+    const DesktopProbes probes{[&] { return row.gnomeSchema; }, [&] { return row.kwin; }, [&] { return row.x11Server; },
+                               [&] { return row.x11Libinput; }};
     EXPECT_EQ(chooseDesktopPointer({row.desktop, row.wayland, row.display}, probes), row.expected)
         << row.desktop << " / " << row.wayland << " / " << row.display;
   }
@@ -194,8 +194,9 @@ class PlasmaDesktop : public ::testing::Test {
 
   // A device's property, read by the test itself over the bus.
   static QVariant deviceProperty(const char* sysName, const char* name) {
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        "org.kde.KWin", QStringLiteral("/org/kde/KWin/InputDevice/") + sysName, "org.freedesktop.DBus.Properties", "Get");
+    QDBusMessage call =
+        QDBusMessage::createMethodCall("org.kde.KWin", QStringLiteral("/org/kde/KWin/InputDevice/") + sysName,
+                                       "org.freedesktop.DBus.Properties", "Get");
     call << QStringLiteral("org.kde.KWin.InputDevice") << QString::fromLatin1(name);
     const QDBusMessage reply = bus().call(call);
     return reply.arguments().value(0).value<QDBusVariant>().variant();
@@ -212,8 +213,9 @@ TEST_F(PlasmaDesktop, KDEOnWaylandGetsKWinsInputDevices) {
 
 TEST_F(PlasmaDesktop, ApplySetsTheMousesKWinDeviceAndItsKcminputrcEntryAndExitPutsTheSpeedBack) {
   const std::string rc = config.file("kcminputrc");
-  test::writeFile(rc, "[Keyboard]\nNumLock=0\n\n[Libinput][1133][49271][Logitech USB Optical Mouse]\n"
-                      "PointerAcceleration=0.300\n");
+  test::writeFile(rc,
+                  "[Keyboard]\nNumLock=0\n\n[Libinput][1133][49271][Logitech USB Optical Mouse]\n"
+                  "PointerAcceleration=0.300\n");
   PlasmaPointer desktop(bus(), QString::fromStdString(rc));
   ToolRun run(desktop);
   ASSERT_TRUE(run.session.offers(PointerSetting::Speed));

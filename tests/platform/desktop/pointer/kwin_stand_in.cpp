@@ -40,7 +40,9 @@ class InputDevice : public QObject {
   bool isKeyboard() const { return !pointer_; }
   qreal pointerAcceleration() const { return acceleration_; }
   // KWin bounds the speed as libinput does.
-  void setPointerAcceleration(qreal value) { if (pointer_) acceleration_ = qBound(-1.0, value, 1.0); }
+  void setPointerAcceleration(qreal value) {
+    if (pointer_) acceleration_ = qBound(-1.0, value, 1.0);
+  }
   qreal scrollFactor() const { return scrollFactor_; }
   void setScrollFactor(qreal value) { scrollFactor_ = value; }
 
@@ -74,7 +76,8 @@ int main(int argc, char** argv) {
   QDBusConnection bus = QDBusConnection::sessionBus();
   std::vector<std::unique_ptr<InputDevice>> devices;
   devices.push_back(std::make_unique<InputDevice>("Orvel Q512R Gaming Mouse", "event3", 0x18F8, 0x1286, true));
-  devices.push_back(std::make_unique<InputDevice>("Orvel Q512R Gaming Mouse Keyboard", "event4", 0x18F8, 0x1286, false));
+  devices.push_back(
+      std::make_unique<InputDevice>("Orvel Q512R Gaming Mouse Keyboard", "event4", 0x18F8, 0x1286, false));
   devices.push_back(std::make_unique<InputDevice>("Logitech USB Optical Mouse", "event7", 0x046D, 0xC077, true));
   QStringList names;
   for (const auto& device : devices) {
