@@ -96,7 +96,7 @@ xdotool key ctrl+a
 xdotool type --delay 20 "Kept"
 advanced macro_add  # the seventh macro
 advanced record
-python3 "$here/macro_page/xtest_keys.py" down:38 sleep:120 up:38 >/dev/null  # A
+python3 "$here/ui/macro_page/xtest_keys.py" down:38 sleep:120 up:38 >/dev/null  # A
 settle  # the keys recorded
 advanced record  # Stop; no Set
 main lang_cn
