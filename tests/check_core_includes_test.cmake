@@ -5,25 +5,7 @@
 # cmake -DCHECK=cmake/CheckCoreIncludes.cmake -DWORK=scratch -P check_core_includes_test.cmake
 
 cmake_minimum_required(VERSION 3.25)
-# check_case(NAME EXPECTED FILE TEXT): EXPECTED is "passes" or a regular expression the check's
-# failure message must match.
-function(check_case name expected file text)
-  set(dir "${WORK}/${name}")
-  file(REMOVE_RECURSE "${dir}")
-  file(WRITE "${dir}/${file}" "${text}")
-  execute_process(COMMAND ${CMAKE_COMMAND} -DROOT=${dir} -P ${CHECK}
-                  RESULT_VARIABLE status ERROR_VARIABLE err OUTPUT_QUIET)
-  if(expected STREQUAL "passes")
-    if(status EQUAL 0)
-      message(STATUS "ok: ${name}")
-      return()
-    endif()
-  elseif(NOT status EQUAL 0 AND err MATCHES "${expected}")
-    message(STATUS "ok: ${name}")
-    return()
-  endif()
-  message(SEND_ERROR "${name}: status ${status}, wanted ${expected}; messages:\n${err}")
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/check_case.cmake)
 
 check_case(qt_header "device/x.cpp: <QString> is not a standard library header" device/x.cpp
   "#include <vector>\n#include <QString>\n")
