@@ -35,8 +35,21 @@ QAccessible::Role qtRole(ControlDescription::Role role) {
   return QAccessible::Button;
 }
 
+// What every control drawn on the skin (no widget of its own) answers alike: no object, no
+// children, a text that cannot be set.
+class LeafAccessible : public QAccessibleInterface {
+ public:
+  [[nodiscard]] QObject* object() const override { return nullptr; }
+  [[nodiscard]] QAccessibleInterface* child(int) const override { return nullptr; }
+  [[nodiscard]] int childCount() const override { return 0; }
+  [[nodiscard]] int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+  [[nodiscard]] QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+  [[nodiscard]] QAccessibleInterface* focusChild() const override { return nullptr; }
+  void setText(QAccessible::Text, const QString&) override {}
+};
+
 // One of the skin's controls: control `index` of `page`, valid while that page is shown.
-class SkinControlAccessible : public QAccessibleInterface,
+class SkinControlAccessible : public LeafAccessible,
                               public QAccessibleActionInterface,
                               public QAccessibleValueInterface {
  public:
@@ -47,16 +60,10 @@ class SkinControlAccessible : public QAccessibleInterface,
     return keyboard_ != nullptr && keyboard_->page() == page_ &&
            index_ < static_cast<int>(keyboard_->controls().size());
   }
-  [[nodiscard]] QObject* object() const override { return nullptr; }
   [[nodiscard]] QWindow* window() const override { return isValid() ? keyboard_->window().windowHandle() : nullptr; }
   [[nodiscard]] QAccessibleInterface* parent() const override {
     return isValid() ? QAccessible::queryAccessibleInterface(&keyboard_->window()) : nullptr;
   }
-  [[nodiscard]] QAccessibleInterface* child(int) const override { return nullptr; }
-  [[nodiscard]] int childCount() const override { return 0; }
-  [[nodiscard]] int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-  [[nodiscard]] QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-  [[nodiscard]] QAccessibleInterface* focusChild() const override { return nullptr; }
 
   [[nodiscard]] QString text(QAccessible::Text t) const override {
     if (!isValid()) return {};
@@ -72,7 +79,6 @@ class SkinControlAccessible : public QAccessibleInterface,
         return {};
     }
   }
-  void setText(QAccessible::Text, const QString&) override {}
   [[nodiscard]] QRect rect() const override {
     if (!isValid()) return {};
     const QRect r = keyboard_->area(control());
@@ -185,24 +191,17 @@ class WindowAccessible : public QAccessibleWidget {
 };
 
 // A picker: a menu whose items are its rows.
-class PickerRowAccessible : public QAccessibleInterface {
+class PickerRowAccessible : public LeafAccessible {
  public:
   PickerRowAccessible(PickerList* list, int row) : list_(list), row_(row) {}
   [[nodiscard]] bool isValid() const override { return list_ != nullptr && row_ <= list_->drawnRows(); }
-  [[nodiscard]] QObject* object() const override { return nullptr; }
   [[nodiscard]] QWindow* window() const override { return list_ ? list_->windowHandle() : nullptr; }
   [[nodiscard]] QAccessibleInterface* parent() const override {
     return list_ ? QAccessible::queryAccessibleInterface(list_.data()) : nullptr;
   }
-  [[nodiscard]] QAccessibleInterface* child(int) const override { return nullptr; }
-  [[nodiscard]] int childCount() const override { return 0; }
-  [[nodiscard]] int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-  [[nodiscard]] QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-  [[nodiscard]] QAccessibleInterface* focusChild() const override { return nullptr; }
   [[nodiscard]] QString text(QAccessible::Text t) const override {
     return t == QAccessible::Name && isValid() ? list_->rowName(row_) : QString();
   }
-  void setText(QAccessible::Text, const QString&) override {}
   [[nodiscard]] QRect rect() const override {
     if (!isValid()) return {};
     return {list_->mapToGlobal(QPoint(0, (row_ - 1) * list_->rowHeight())),
@@ -254,24 +253,17 @@ class PickerAccessible : public QAccessibleWidget {
 };
 
 // An answer of a skinned question.
-class AnswerAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+class AnswerAccessible : public LeafAccessible, public QAccessibleActionInterface {
  public:
   AnswerAccessible(WarningDialog* dialog, int code) : dialog_(dialog), code_(code) {}
   [[nodiscard]] bool isValid() const override { return dialog_ != nullptr; }
-  [[nodiscard]] QObject* object() const override { return nullptr; }
   [[nodiscard]] QWindow* window() const override { return dialog_ ? dialog_->windowHandle() : nullptr; }
   [[nodiscard]] QAccessibleInterface* parent() const override {
     return dialog_ ? QAccessible::queryAccessibleInterface(dialog_.data()) : nullptr;
   }
-  [[nodiscard]] QAccessibleInterface* child(int) const override { return nullptr; }
-  [[nodiscard]] int childCount() const override { return 0; }
-  [[nodiscard]] int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-  [[nodiscard]] QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-  [[nodiscard]] QAccessibleInterface* focusChild() const override { return nullptr; }
   [[nodiscard]] QString text(QAccessible::Text t) const override {
     return t == QAccessible::Name && dialog_ ? dialog_->answerText(code_) : QString();
   }
-  void setText(QAccessible::Text, const QString&) override {}
   [[nodiscard]] QRect rect() const override {
     if (!dialog_) return {};
     const QRect r = dialog_->answerRect(code_);
