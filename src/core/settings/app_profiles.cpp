@@ -1,7 +1,9 @@
 #include "core/settings/app_profiles.hpp"
 
 #include <algorithm>
+#include <cstdio>
 #include <system_error>
+#include <unordered_set>
 
 #include "core/common/text.hpp"
 
@@ -12,6 +14,33 @@ namespace {
 std::optional<std::int32_t> profileNumber(std::string_view value) {
   if (value.size() != 1 || value[0] < '1' || value[0] > '0' + kLinkableProfiles) return std::nullopt;
   return value[0] - '0';
+}
+
+// An entry as --verbose names it: printable ASCII as it is, every other byte (an escape
+// sequence a hand-edited key carries to the terminal, a line break) and the backslash as \xHH,
+// cut after kShownBytes so that one entry is one line of bounded length.
+std::string shown(std::string_view text) {
+  constexpr std::size_t kShownBytes = 200;
+  std::string out;
+  for (std::size_t i = 0; i < text.size() && i < kShownBytes; ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x20 && c < 0x7F && c != '\\') {
+      out += static_cast<char>(c);
+    } else {
+      char hex[5];
+      std::snprintf(hex, sizeof hex, "\\x%02X", c);
+      out += hex;
+    }
+  }
+  if (text.size() > kShownBytes) out += "...";
+  return out;
+}
+
+std::string lowerAscii(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
 }
 
 }  // namespace
@@ -33,15 +62,19 @@ std::optional<AppProfileLink> AppProfileLinks::find(const std::vector<std::strin
 
 AppProfileLinks readAppProfiles(const IniDocument& doc) {
   AppProfileLinks result;
+  // The ids linked so far, case folded: one look-up per entry, whatever the section's length.
+  std::unordered_set<std::string> linked;
   for (const auto& [key, value] : doc.entries(kAppProfilesSection)) {
-    const std::string entry = std::string(key) + "=" + std::string(value);
     const auto profile = profileNumber(value);
+    const auto reject = [&, key = key, value = value](const char* why) {
+      result.rejected.push_back(shown(key) + "=" + shown(value) + ": " + why);
+    };
     if (!isValidAppId(key)) {
-      result.rejected.push_back(entry + ": not an application id");
+      reject("not an application id");
     } else if (!profile) {
-      result.rejected.push_back(entry + ": not a profile from 1 to 5");
-    } else if (result.find({std::string(key)})) {
-      result.rejected.push_back(entry + ": the application is linked above already");
+      reject("not a profile from 1 to 5");
+    } else if (!linked.insert(lowerAscii(key)).second) {
+      reject("the application is linked above already");
     } else {
       result.links.push_back({std::string(key), *profile});
     }

@@ -33,7 +33,9 @@ struct AppProfileLink {
 
 struct AppProfileLinks {
   std::vector<AppProfileLink> links;
-  // Entries of the section that are not applied, as "key=value: why" (said in --verbose).
+  // Entries of the section that are not applied, as "key=value: why" (said in --verbose): every
+  // byte of the key and value that is not printable ASCII, and the backslash, as \xHH, each
+  // cut after 200 bytes.
   std::vector<std::string> rejected;
 
   // The profile linked to the first of `ids` that has a link (ids match without regard to ASCII

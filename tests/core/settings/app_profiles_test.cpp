@@ -30,6 +30,42 @@ TEST(AppProfiles, ReadsLinksAndNamesEveryEntryItRefuses) {
   EXPECT_FALSE(read.find({}));
 }
 
+// --verbose names every refused entry: what a hand-edited key carries (an escape sequence that
+// would retitle or clear the terminal, a bell, a backslash, bytes past ASCII) is shown escaped,
+// and a key of any length is one bounded line.
+TEST(AppProfiles, RefusedEntriesAreNamedInPrintableText) {
+  const struct {
+    std::string line;
+    std::string named;
+  } cases[] = {
+      {"\x1b]0;owned\x07=1", "\\x1B]0;owned\\x07=1: not an application id"},
+      {"\x1b[2Jgame=1", "\\x1B[2Jgame=1: not an application id"},
+      {"back\\sl\tash=1", "back\\x5Csl\\x09ash=1: not an application id"},
+      {"caf\xc3\xa9=2", "caf\\xC3\\xA9=2: not an application id"},
+      {"game=\x1b[31m3", "game=\\x1B[31m3: not a profile from 1 to 5"},
+      {std::string(5000, 'k') + "=1", std::string(200, 'k') + "...=1: not an application id"},
+  };
+  for (const auto& c : cases) {
+    const AppProfileLinks read = readAppProfiles(IniDocument::fromBytes("[AppProfiles]\n" + c.line + "\n"));
+    ASSERT_EQ(read.rejected.size(), 1u) << c.named;
+    EXPECT_EQ(read.rejected.front(), c.named);
+  }
+}
+
+// A section of any length is read in one pass: a long one (a script that kept adding links)
+// answers at once rather than comparing every entry with every other.
+TEST(AppProfiles, AVeryLongSectionIsReadInOnePass) {
+  constexpr int kEntries = 300000;
+  std::string text = "[AppProfiles]\n";
+  for (int i = 0; i < kEntries; ++i) text += "app" + std::to_string(i) + "=" + std::to_string(1 + i % 5) + "\n";
+  text += "APP7=2\n";  // the same application as app7, in another case
+  const AppProfileLinks read = readAppProfiles(IniDocument::fromBytes(text));
+  ASSERT_EQ(read.links.size(), static_cast<std::size_t>(kEntries));
+  EXPECT_EQ(read.links.back().appId, "app" + std::to_string(kEntries - 1));
+  EXPECT_EQ(read.rejected, std::vector<std::string>{"APP7=2: the application is linked above already"});
+  EXPECT_EQ(read.find({"App12"})->profile, 3);
+}
+
 TEST(AppProfiles, IdsThatCouldReadAsAnotherLineAreRefused) {
   for (const char* bad :
        {"", " steam", "steam ", "a=b", "[x]", ";c", "#c", "tab\there", "line\nbreak", "caf\xc3\xa9"}) {
