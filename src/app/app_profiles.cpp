@@ -39,10 +39,16 @@ AppProfiles::AppProfiles(AppModel& model, MainWindow& window, DeviceLink& device
   QObject::connect(switcher_.get(), &AppProfileSwitcher::onMouseChanged, &window,
                    [this] { window_.showOnMouse(switcher_->onMouseText()); });
   QObject::connect(&device, &DeviceLink::busyChanged, switcher_.get(), &AppProfileSwitcher::setDeviceBusy);
-  // Every apply of the window (Apply, a profile chosen, --profile, start-up, resume) is the
-  // user's own choice.
-  QObject::connect(&device, &DeviceLink::applyFinished, switcher_.get(),
-                   [this] { switcher_->userChoseProfile(model_.runtime.currentConfig.load()); });
+  // Every apply of the window after the start-up's (Apply, a profile chosen, --profile, resume)
+  // is the user's own choice. The start-up's is not a choice made over the application in
+  // front: once it is out, following the focus begins (applies finish in the order they start).
+  QObject::connect(&device, &DeviceLink::applyFinished, switcher_.get(), [this] {
+    if (startUpApplies_ > 0) {
+      if (--startUpApplies_ == 0) switcher_->start(readAppProfiles(model_.ini.read(model_.runtime.configFilePath())));
+      return;
+    }
+    switcher_->userChoseProfile(model_.runtime.currentConfig.load());
+  });
   QObject::connect(&device, &DeviceLink::dpiChanged, switcher_.get(), [this] {
     const MouseSettings& s = model_.settings;
     const std::int32_t level = s.dpiLevel.load();
@@ -63,8 +69,12 @@ void AppProfiles::start() {
           std::string(focus_->name()).c_str(), focus_->available() ? "" : " (not available)");
   notifications_ = readNotificationsEnabled(model_.ini.read(model_.runtime.configFilePath()));
   switcher_->setNotesEnabled(notifications_);
-  switcher_->start(std::move(links));
   window_.setAppList(this);
+  // The start-up's apply may still be on its way to the mouse; were the focus followed now, its
+  // outcome would undo a switch to the application already in front (a log-in, a plug-in during
+  // a game).
+  startUpApplies_ = window_.appliesInFlight();
+  if (startUpApplies_ == 0) switcher_->start(std::move(links));
 }
 
 AppListAccess::State AppProfiles::state() const {

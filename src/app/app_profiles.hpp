@@ -27,7 +27,7 @@ class AppProfiles : public AppListAccess {
   ~AppProfiles() override;
 
   // Reads [AppProfiles] (entries not taken are named in --verbose) and starts following the
-  // focus.
+  // focus, once the start-up's apply is out.
   void start();
   [[nodiscard]] AppProfileSwitcher& switcher() { return *switcher_; }
   [[nodiscard]] FocusWatcher& focus() { return *focus_; }
@@ -52,6 +52,7 @@ class AppProfiles : public AppListAccess {
   std::unique_ptr<DesktopNotifier> notifier_;
   std::unique_ptr<AppProfileSwitcher> switcher_;
   bool notifications_ = true;
+  int startUpApplies_ = 0;  // applies of the start-up not yet out: the focus is followed after
 };
 
 }  // namespace kov

@@ -84,6 +84,8 @@ class MainWindow : public QWidget,
   // nothing is written (it does not become the user's profile). Not while the window holds
   // changes not yet applied: false then, and the window says why.
   bool takeLinkedProfile(int n);
+  // Applies started whose outcome has not come back yet (main_window_app_profiles.cpp).
+  [[nodiscard]] int appliesInFlight() const;
   // Which profile is on the mouse and why ("Profile 3 · Steam"): the tray's tip and the title.
   void showOnMouse(const QString& text);
   // What the Applications control lists and changes (nullptr: no backend, the control is off).

@@ -21,6 +21,8 @@ bool MainWindow::takeLinkedProfile(int n) {
   return true;
 }
 
+int MainWindow::appliesInFlight() const { return appliesStarted_ - appliesFinished_; }
+
 void MainWindow::showOnMouse(const QString& text) {
   const QString title = toQString(resources(model_.runtime.language).texts.windowTitle);
   tray_.setTip(text.isEmpty() ? title : title + QStringLiteral(" — ") + text);

@@ -19,6 +19,8 @@ mkdir -p "$data"
 # The user's profile is 1; KovAlpha's windows take profile 3. Two entries the tool must not take.
 sed 's/^CurConfig=.*/CurConfig=1/' "$res/config.ini" > "$data/config.ini"
 printf '\r\n[AppProfiles]\r\nKovAlpha=3\r\nbad=9\r\nx y=\r\n' >> "$data/config.ini"
+# A key that would retitle the terminal were it printed as it is.
+printf '\033]0;owned\007=1\r\n' >> "$data/config.ini"
 # The user's own sections, as a switch must leave them.
 sections() { awk '{ sub(/\r$/, "") } /^\[/ { keep = ($0 ~ /^\[(Init|Config[1-5])\]$/) } keep' "$data/config.ini"; }
 sections > "$work/before"
@@ -78,5 +80,20 @@ wait_for 10 applied || fail "no switch after the release: $(reports)"
 reports | cmp -s - "$work/profile3" || fail "after the release: not profile 3's reports"
 sections | cmp -s - "$work/before" || fail "the user's sections changed"
 
+# --verbose names the key with the escape sequence escaped; no escape byte reaches the terminal.
+grep -qF '\x1B]0;owned\x07=1: not an application id' "$work/app.log" || fail "--verbose does not name the escaped key"
+if grep -q "$(printf '\033')" "$work/app.log"; then fail "an escape sequence from config.ini reached the terminal"; fi
+end_app
+
+# The linked application already in front when the tool starts (a log-in, a plug-in during a
+# game): the start-up puts the user's profile on the mouse, then the linked one follows.
+xdotool windowactivate --sync "$alpha"
+LANG=C.UTF-8 QT_QPA_PLATFORM=offscreen "$app" --virtual-mouse --virtual-mouse-socket "$sock" --data-dir "$data" \
+  --no-message-boxes --verbose >"$work/app.log" 2>&1 &
+app_pid=$!
+wait_for 30 started_up || fail "the second start-up did not reach the virtual mouse"
+wait_for 10 report_count_at_least 28 || fail "the application in front at start-up did not get its profile: $(reports)"
+reports | sed -n 16,28p | cmp -s - "$work/profile3" || fail "at start-up: not profile 3's reports after the start-up's"
+sections | cmp -s - "$work/before" || fail "the user's sections changed"
 end_app
 echo "PASS"
