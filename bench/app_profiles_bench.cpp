@@ -447,7 +447,7 @@ int run(int rounds) {
         std::printf("kwin: not run (no bus connection or script file for the switch)\n");
       else
         failed |= measure(
-            "kwin", std::make_unique<KWinFocusWatcher>(kwin.bus), [&](int i) { activation.activate(i); }, rounds);
+            "kwin", std::make_unique<KWinFocusWatcher>(kwin.bus, kwin.runtimePath()), [&](int i) { activation.activate(i); }, rounds);
     }
   }
   std::printf("load average after: %s\n", loadAverage().c_str());

@@ -24,9 +24,9 @@ std::unique_ptr<DesktopNotifier> sessionNotifier(const MainWindow& window) {
 
 }  // namespace
 
-AppProfiles::AppProfiles(AppModel& model, MainWindow& window, DeviceLink& device)
-    : AppProfiles(model, window, device, makeFocusWatcher(FocusEnvironment::ofThisProcess()), sessionNotifier(window)) {
-}
+AppProfiles::AppProfiles(AppModel& model, MainWindow& window, DeviceLink& device, const QString& privateFolder)
+    : AppProfiles(model, window, device, makeFocusWatcher(FocusEnvironment::ofThisProcess(), privateFolder),
+                  sessionNotifier(window)) {}
 
 AppProfiles::AppProfiles(AppModel& model, MainWindow& window, DeviceLink& device, std::unique_ptr<FocusWatcher> focus,
                          std::unique_ptr<DesktopNotifier> notifier)

@@ -20,7 +20,8 @@ class MainWindow;
 // Also what the window's list of links reads and changes (written to [AppProfiles] at once).
 class AppProfiles : public AppListAccess {
  public:
-  AppProfiles(AppModel& model, MainWindow& window, DeviceLink& device);
+  // privateFolder: the tool's private runtime folder (a focus backend may keep a file there).
+  AppProfiles(AppModel& model, MainWindow& window, DeviceLink& device, const QString& privateFolder);
   // With a given focus backend and notifier (tests, benchmarks).
   AppProfiles(AppModel& model, MainWindow& window, DeviceLink& device, std::unique_ptr<FocusWatcher> focus,
               std::unique_ptr<DesktopNotifier> notifier);

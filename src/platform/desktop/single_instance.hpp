@@ -64,6 +64,8 @@ class SingleInstance : public QObject {
   };
   [[nodiscard]] Claim claim();
   [[nodiscard]] const QString& problem() const { return problem_; }
+  // The private runtime folder claim() found (empty before, or when it refused).
+  [[nodiscard]] const QString& runtimeFolder() const { return folder_; }
 
   // For a later start: sends the request to the first instance and waits (a few seconds at
   // most; for a profile, until its apply is over) for what came of it.

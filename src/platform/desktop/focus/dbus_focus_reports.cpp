@@ -8,10 +8,19 @@
 
 namespace kov {
 
-DBusFocusReports::DBusFocusReports(QDBusConnection bus, QString sender, QObject* parent)
-    : QObject(parent), bus_(std::move(bus)), sender_(std::move(sender)) {
+DBusFocusReports::DBusFocusReports(QDBusConnection bus, const QString& compositorName, QString owner, QObject* parent)
+    : QObject(parent),
+      bus_(std::move(bus)),
+      owner_(compositorName, bus_, QDBusServiceWatcher::WatchForOwnerChange),
+      sender_(std::move(owner)) {
   registered_ = !sender_.isEmpty() && bus_.isConnected() &&
                 bus_.registerObject(QString::fromLatin1(kPath), this, QDBusConnection::ExportAllSlots);
+  connect(&owner_, &QDBusServiceWatcher::serviceOwnerChanged, this,
+          [this](const QString&, const QString&, const QString& newOwner) {
+            if (newOwner == sender_) return;
+            sender_ = newOwner;
+            Q_EMIT ownerChanged(newOwner);
+          });
 }
 
 DBusFocusReports::~DBusFocusReports() {
@@ -19,7 +28,7 @@ DBusFocusReports::~DBusFocusReports() {
 }
 
 void DBusFocusReports::Activated(const QString& first, const QString& second) {
-  if (!calledFromDBus() || message().service() != sender_) return;  // anyone else on the bus
+  if (!calledFromDBus() || sender_.isEmpty() || message().service() != sender_) return;  // anyone else on the bus
   std::vector<std::string> ids;
   for (const QString& id : {first, second}) {
     if (id.size() > static_cast<qsizetype>(kMaxAppIdBytes)) continue;
@@ -35,9 +44,20 @@ void DBusFocusReports::Activated(const QString& first, const QString& second) {
         queued_ = false;
         if (last_ && *last_ == pending_) return;
         last_ = pending_;
+        if (!last_->empty()) noteSeen(last_->front());
         Q_EMIT changed(*last_);
       },
       Qt::QueuedConnection);
+}
+
+void DBusFocusReports::noteSeen(const std::string& id) {
+  const auto it = std::find_if(seen_.begin(), seen_.end(), [&](const OpenApplication& a) { return a.appId == id; });
+  if (it != seen_.end()) {
+    std::rotate(seen_.begin(), it, it + 1);  // the latest first
+    return;
+  }
+  if (seen_.size() == kMaxSeen) seen_.pop_back();
+  seen_.insert(seen_.begin(), {id, id});
 }
 
 }  // namespace kov

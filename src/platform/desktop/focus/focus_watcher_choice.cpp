@@ -33,7 +33,7 @@ FocusBackendKind chooseFocusBackend(const FocusEnvironment& env, const FocusProb
   return FocusBackendKind::None;
 }
 
-std::unique_ptr<FocusWatcher> makeFocusWatcher(const FocusEnvironment& env) {
+std::unique_ptr<FocusWatcher> makeFocusWatcher(const FocusEnvironment& env, const QString& privateFolder) {
   QDBusConnection bus = QDBusConnection::sessionBus();
   std::unique_ptr<GnomeFocusWatcher> gnome;
   X11Display display;
@@ -52,7 +52,7 @@ std::unique_ptr<FocusWatcher> makeFocusWatcher(const FocusEnvironment& env) {
     case FocusBackendKind::Sway:
       return std::make_unique<SwayFocusWatcher>(QString::fromStdString(env.swaySocket));
     case FocusBackendKind::KWin:
-      return std::make_unique<KWinFocusWatcher>(bus);
+      return std::make_unique<KWinFocusWatcher>(bus, privateFolder);
     case FocusBackendKind::Gnome:
       return gnome ? std::move(gnome) : std::make_unique<GnomeFocusWatcher>(bus);
     case FocusBackendKind::X11:

@@ -10,6 +10,7 @@
 // window can say how to enable it.
 
 #include <QObject>
+#include <QString>
 #include <functional>
 #include <memory>
 #include <string>
@@ -39,7 +40,9 @@ struct FocusProbes {
 [[nodiscard]] FocusBackendKind chooseFocusBackend(const FocusEnvironment& env, const FocusProbes& probes);
 
 // Probes the real desktop and builds its backend (never null: NoFocusWatcher where none sees
-// the focused window).
-[[nodiscard]] std::unique_ptr<FocusWatcher> makeFocusWatcher(const FocusEnvironment& env);
+// the focused window). privateFolder: the tool's private runtime folder, where a backend keeps
+// a file another program of the user reads (the KWin script).
+[[nodiscard]] std::unique_ptr<FocusWatcher> makeFocusWatcher(const FocusEnvironment& env,
+                                                             const QString& privateFolder);
 
 }  // namespace kov

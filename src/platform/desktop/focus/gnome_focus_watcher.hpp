@@ -2,7 +2,8 @@
 // The application in front on GNOME Shell (Wayland and X11): the tool's shell extension
 // (focus@kov-glide.github.io, shipped in the package) calls the tool's focus service under the
 // tool's well-known bus name on every focus change. The service takes reports only from the
-// shell's bus name. The extension must be enabled once; state() says whether it is and how.
+// shell's bus name, and from the new shell's when it restarts (Alt+F2 r, a crash). The extension
+// must be enabled once; state() says whether it is and how.
 
 #include <QDBusConnection>
 #include <QObject>
@@ -29,14 +30,16 @@ class GnomeFocusWatcher : public QObject, public FocusWatcher {
   [[nodiscard]] bool available() const override { return state_ == State::Ready; }
   [[nodiscard]] State state() const { return state_; }
   void setListener(Listener listener) override;
-  // The shell does not list its windows to other programs; the list offers what it has seen.
+  // The shell does not list its windows to other programs; the list offers what it has seen
+  // (the latest DBusFocusReports::kMaxSeen).
   [[nodiscard]] std::vector<OpenApplication> openApplications() override;
 
  private:
+  void shellRestarted(const QString& owner);
+
   QDBusConnection bus_;
   std::unique_ptr<DBusFocusReports> reports_;
   Listener listener_;
-  std::vector<OpenApplication> seen_;
   State state_ = State::NoShell;
   bool ownsName_ = false;
 };

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "core/settings/app_profiles.hpp"
+#include "platform/desktop/focus/focus_log.hpp"
 
 namespace kov {
 
@@ -20,7 +21,6 @@ constexpr qsizetype kHeaderBytes = kMagicBytes + 8;
 constexpr std::uint32_t kSubscribe = 2;
 constexpr std::uint32_t kGetTree = 4;
 constexpr std::uint32_t kWindowEvent = 0x80000003u;
-constexpr int kAnswerMs = 1000;
 
 QByteArray message(std::uint32_t type, const QByteArray& payload) {
   QByteArray out(kMagic, kMagicBytes);
@@ -31,11 +31,11 @@ QByteArray message(std::uint32_t type, const QByteArray& payload) {
 }
 
 // One whole message at the front of `buffer`, taken off it; nothing when it is not all there.
-// Sets `broken` when the front is not a message at all or longer than allowed.
-std::optional<std::pair<std::uint32_t, QByteArray>> takeMessage(QByteArray& buffer, bool& broken) {
+// Says in `broken` why the front is not a message at all or longer than allowed.
+std::optional<std::pair<std::uint32_t, QByteArray>> takeMessage(QByteArray& buffer, QString& broken) {
   if (buffer.size() < kHeaderBytes) return std::nullopt;
   if (!buffer.startsWith(QByteArray(kMagic, kMagicBytes))) {
-    broken = true;
+    broken = QStringLiteral("what it sent is not its IPC's protocol");
     return std::nullopt;
   }
   std::uint32_t length = 0;
@@ -43,7 +43,9 @@ std::optional<std::pair<std::uint32_t, QByteArray>> takeMessage(QByteArray& buff
   std::memcpy(&length, buffer.constData() + kMagicBytes, 4);
   std::memcpy(&type, buffer.constData() + kMagicBytes + 4, 4);
   if (length > SwayFocusWatcher::kMaxMessageBytes) {
-    broken = true;
+    broken = QStringLiteral("a message of %1 bytes announced, more than the %2 any window tree takes")
+                 .arg(length)
+                 .arg(SwayFocusWatcher::kMaxMessageBytes);
     return std::nullopt;
   }
   if (buffer.size() < kHeaderBytes + static_cast<qsizetype>(length)) return std::nullopt;
@@ -92,42 +94,86 @@ void walk(const QJsonObject& node, std::vector<OpenApplication>& open, std::opti
 
 }  // namespace
 
-SwayFocusWatcher::SwayFocusWatcher(QString socketPath, QObject* parent)
+SwayFocusWatcher::SwayFocusWatcher(QString socketPath, QObject* parent, std::chrono::milliseconds handshake)
     : QObject(parent), path_(std::move(socketPath)) {
+  // Nothing here waits for the compositor: a slow one must not hold the window's thread (the
+  // exit, a --profile request). The connection, the subscription and the first window tree come
+  // within one deadline, or following ends.
+  deadline_.setSingleShot(true);
+  connect(&deadline_, &QTimer::timeout, this, [this, handshake] {
+    stop(QStringLiteral("no answer within %1 ms").arg(handshake.count()));
+  });
+  connect(&socket_, &QLocalSocket::connected, this, [this] {
+    socket_.write(message(kSubscribe, R"(["window"])"));
+    askTree();  // the window in front, and the windows open
+  });
   connect(&socket_, &QLocalSocket::readyRead, this, &SwayFocusWatcher::readMessages);
-  connect(&socket_, &QLocalSocket::disconnected, this, [this] { subscribed_ = false; });
+  connect(&socket_, &QLocalSocket::disconnected, this,
+          [this] { stop(QStringLiteral("the compositor closed the connection")); });
+  connect(&socket_, &QLocalSocket::errorOccurred, this, [this] { stop(socket_.errorString()); });
+  deadline_.start(handshake);
   socket_.connectToServer(path_);
-  if (!socket_.waitForConnected(kAnswerMs)) return;
-  socket_.write(message(kSubscribe, R"(["window"])"));
-  // The answer to the subscription comes first: wait for it, so that available() is true from
-  // the start where the compositor takes it.
-  while (!subscribed_ && socket_.state() == QLocalSocket::ConnectedState && socket_.waitForReadyRead(kAnswerMs)) {
-    readMessages();
-  }
+}
+
+SwayFocusWatcher::~SwayFocusWatcher() {
+  disconnect(&socket_, nullptr, this, nullptr);  // its close is no news any more
+  socket_.abort();
 }
 
 void SwayFocusWatcher::setListener(Listener listener) {
   listener_ = std::move(listener);
   reported_ = false;
-  if (available()) socket_.write(message(kGetTree, {}));  // the window in front now
+  // While the hand-shake runs, its window tree reports the window in front.
+  if (state_ == State::Following) askTree();
+}
+
+void SwayFocusWatcher::askTree() {
+  if (treeAsked_) {
+    treeAgain_ = true;  // once the answer on its way is in
+    return;
+  }
+  treeAsked_ = true;
+  socket_.write(message(kGetTree, {}));
+}
+
+void SwayFocusWatcher::stop(const QString& why) {
+  if (state_ == State::Stopped) return;
+  state_ = State::Stopped;
+  deadline_.stop();
+  buffer_.clear();
+  open_.clear();
+  qCDebug(lcFocus, "sway: no longer following the focus: %s", qPrintable(why));
+  socket_.abort();
 }
 
 void SwayFocusWatcher::readMessages() {
+  if (state_ == State::Stopped) return;
   buffer_.append(socket_.readAll());
-  bool broken = false;
+  QString broken;
   std::optional<std::vector<std::string>> inFront;
+  bool windowsChanged = false;
   while (auto next = takeMessage(buffer_, broken)) {
     const auto& [type, payload] = *next;
-    if (type == kSubscribe) {
-      subscribed_ = QJsonDocument::fromJson(payload).object().value(QStringLiteral("success")).toBool();
-      continue;
-    }
     const QJsonObject object = QJsonDocument::fromJson(payload).object();
-    if (type == kGetTree) {
+    if (type == kSubscribe) {
+      subscribed_ = object.value(QStringLiteral("success")).toBool();
+      if (!subscribed_) broken = QStringLiteral("the compositor refused the subscription to window events");
+    } else if (type == kGetTree) {
       std::vector<OpenApplication> open;
       std::optional<std::vector<std::string>> focused;
       walk(object, open, focused);
+      open_ = std::move(open);
       inFront = focused.value_or(std::vector<std::string>{});
+      treeAsked_ = false;
+      if (treeAgain_) {
+        treeAgain_ = false;
+        windowsChanged = true;
+      }
+      if (state_ == State::Connecting && subscribed_) {
+        state_ = State::Following;
+        deadline_.stop();
+        qCDebug(lcFocus, "sway: following window events at %s", qPrintable(path_));
+      }
     } else if (type == kWindowEvent) {
       const QString change = object.value(QStringLiteral("change")).toString();
       const QJsonObject container = object.value(QStringLiteral("container")).toObject();
@@ -136,14 +182,17 @@ void SwayFocusWatcher::readMessages() {
       } else if (change == QStringLiteral("close") && container.value(QStringLiteral("focused")).toBool()) {
         inFront = std::vector<std::string>{};
       }
+      // The list of windows open follows windows that come, go or change their title.
+      if (change == QStringLiteral("new") || change == QStringLiteral("close") || change == QStringLiteral("title"))
+        windowsChanged = true;
     }
+    if (!broken.isEmpty()) break;
   }
-  if (broken) {
-    // Not the protocol, or a message longer than any real one: stop listening.
-    buffer_.clear();
-    subscribed_ = false;
-    socket_.abort();
+  if (!broken.isEmpty()) {
+    stop(broken);  // a message longer than any real one, or not the protocol: not read further
+    return;
   }
+  if (windowsChanged && state_ == State::Following) askTree();
   // A burst of events is one report, of where it ended.
   if (inFront) report(std::move(*inFront));
 }
@@ -156,24 +205,7 @@ void SwayFocusWatcher::report(std::vector<std::string> ids) {
 }
 
 std::vector<OpenApplication> SwayFocusWatcher::openApplications() {
-  std::vector<OpenApplication> open;
-  if (!available()) return open;
-  // A connection of its own, so that the reply is not mixed with the events.
-  QLocalSocket query;
-  query.connectToServer(path_);
-  if (!query.waitForConnected(kAnswerMs)) return open;
-  query.write(message(kGetTree, {}));
-  QByteArray buffer;
-  bool broken = false;
-  std::optional<std::pair<std::uint32_t, QByteArray>> reply;
-  while (!reply && !broken && query.waitForReadyRead(kAnswerMs)) {
-    buffer.append(query.readAll());
-    reply = takeMessage(buffer, broken);
-  }
-  if (!reply || reply->first != kGetTree) return open;
-  std::optional<std::vector<std::string>> focused;
-  walk(QJsonDocument::fromJson(reply->second).object(), open, focused);
-  return open;
+  return state_ == State::Stopped ? std::vector<OpenApplication>{} : open_;
 }
 
 }  // namespace kov

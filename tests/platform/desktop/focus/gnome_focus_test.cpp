@@ -5,7 +5,9 @@
 #include "platform/desktop/focus/gnome_focus_watcher.hpp"
 
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QProcess>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -62,6 +64,72 @@ TEST(GnomeFocusWatcher, TakesWhatTheExtensionReportsFromTheShellOnly) {
     QDBusConnection::disconnectFromBus(QStringLiteral("other"));
   }
   QDBusConnection::disconnectFromBus(QStringLiteral("tool"));
+  QDBusConnection::disconnectFromBus(QStringLiteral("driver"));
+}
+
+// GNOME Shell restarting (Alt+F2 r on X11, a crash): the shell that comes back owns the name
+// under another unique name, and its extension reports to the tool as the old one did.
+TEST(GnomeFocusWatcher, TakesTheReportsOfTheShellThatComesBackAfterARestart) {
+  GnomeSession gnome("enabled");
+  if (!gnome.bus.started()) GTEST_SKIP() << gnome.bus.error().toStdString();
+  QDBusConnection tool = QDBusConnection::connectToBus(gnome.bus.address(), QStringLiteral("tool3"));
+  std::vector<Ids> seen;
+  {
+    GnomeFocusWatcher watcher(tool);
+    ASSERT_EQ(watcher.state(), GnomeFocusWatcher::State::Ready);
+    watcher.setListener([&seen](Ids ids) { seen.push_back(std::move(ids)); });
+    focus(gnome.bus.address(), QStringLiteral("org.gnome.Nautilus"), QString());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !seen.empty() && seen.back() == Ids{"org.gnome.Nautilus"}; }, 10000));
+
+    QDBusConnection driver = QDBusConnection::connectToBus(gnome.bus.address(), QStringLiteral("driver"));
+    driver.call(QDBusMessage::createMethodCall(QStringLiteral("org.gnome.Shell"), QStringLiteral("/test"),
+                                               QStringLiteral("io.github.kov_glide.Test"), QStringLiteral("Quit")),
+                QDBus::BlockWithGui, 5000);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !tool.interface()->isServiceRegistered(QStringLiteral("org.gnome.Shell")).value(); }, 10000));
+    QProcess shell;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), gnome.bus.address());
+    shell.setProcessEnvironment(env);
+    shell.start(QStringLiteral(KOV_GNOME_SHELL_STAND_IN), {QStringLiteral("enabled")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shell.canReadLine(); }, 10000)) << "the shell did not come back";
+
+    focus(gnome.bus.address(), QStringLiteral("steam"), QStringLiteral("Steam"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return seen.back() == Ids({"steam", "Steam"}); }, 10000));
+    EXPECT_TRUE(watcher.available());
+    shell.terminate();
+    shell.waitForFinished(5000);
+  }
+  QDBusConnection::disconnectFromBus(QStringLiteral("tool3"));
+  QDBusConnection::disconnectFromBus(QStringLiteral("driver"));
+}
+
+// The list to link from offers the applications seen in front, the latest first, and no more
+// than it keeps: a desktop reporting ever new ids does not make the tool grow.
+TEST(GnomeFocusWatcher, OffersTheLatestApplicationsSeenAndKeepsNoMore) {
+  GnomeSession gnome("enabled");
+  if (!gnome.bus.started()) GTEST_SKIP() << gnome.bus.error().toStdString();
+  QDBusConnection tool = QDBusConnection::connectToBus(gnome.bus.address(), QStringLiteral("tool4"));
+  {
+    GnomeFocusWatcher watcher(tool);
+    ASSERT_EQ(watcher.state(), GnomeFocusWatcher::State::Ready);
+    Ids last;
+    watcher.setListener([&last](Ids ids) { last = std::move(ids); });
+    const auto inFront = [&](const QString& id) {
+      focus(gnome.bus.address(), id, QString());
+      return QTest::qWaitFor([&] { return last == Ids{id.toStdString()}; }, 10000);
+    };
+    const std::size_t kept = DBusFocusReports::kMaxSeen;
+    for (std::size_t i = 0; i < kept + 10; ++i) ASSERT_TRUE(inFront(QStringLiteral("app.n%1").arg(i))) << i;
+    ASSERT_TRUE(inFront(QStringLiteral("app.n3")));   // gone from the list: back at its head
+    ASSERT_TRUE(inFront(QStringLiteral("app.n20")));  // in it: moved to its head
+    const std::vector<OpenApplication> open = watcher.openApplications();
+    ASSERT_EQ(open.size(), kept);
+    EXPECT_EQ(open[0].appId, "app.n20");
+    EXPECT_EQ(open[1].appId, "app.n3");
+    EXPECT_EQ(open[2].appId, "app.n" + std::to_string(kept + 9));
+  }
+  QDBusConnection::disconnectFromBus(QStringLiteral("tool4"));
   QDBusConnection::disconnectFromBus(QStringLiteral("driver"));
 }
 

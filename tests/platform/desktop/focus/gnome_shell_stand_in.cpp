@@ -4,7 +4,9 @@
 // org.gnome.Shell.Extensions.GetExtensionInfo(s) -> a{sv}, for the tool's extension in the
 // state given as the first argument ("enabled", "disabled" or "absent"). And it does what the
 // tool's extension does inside the shell: on io.github.kov_glide.Test.Focus(ss) from the test,
-// it calls the tool's io.github.kov_glide.Focus.Activated(ss) as the shell. Prints "ready".
+// it calls the tool's io.github.kov_glide.Focus.Activated(ss) as the shell; on
+// io.github.kov_glide.Test.Quit() it ends, leaving the name, as the shell does to restart.
+// Prints "ready".
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -42,6 +44,8 @@ class Test : public QObject {
     call << appId << wmClass;
     QDBusConnection::sessionBus().call(call, QDBus::Block, 2000);
   }
+  // Ends the stand-in once the answer is out, as the shell ends for a restart.
+  void Quit() { QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection); }
 };
 
 }  // namespace

@@ -5,7 +5,10 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDir>
+#include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -22,11 +25,25 @@ TEST(KWinFocusWatcher, ReportsEachWindowActivationThroughItsScript) {
   KWinSession kwin;
   if (!kwin.ready()) GTEST_SKIP() << kwin.why().toStdString();
   const QString plugin = QStringLiteral("kov-glide-focus-%1").arg(QCoreApplication::applicationPid());
+  // The script KWin loads is in the tool's private folder: with a temporary folder every user
+  // can write in, another user could otherwise put their own script there before KWin reads it.
+  QTemporaryDir shared;
+  QTemporaryDir privateFolder;
+  ASSERT_TRUE(shared.isValid() && privateFolder.isValid());
+  const QByteArray tmpdir = qgetenv("TMPDIR");
+  qputenv("TMPDIR", shared.path().toLocal8Bit());
+  QString script;
   std::vector<Ids> seen;
   {
-    KWinFocusWatcher watcher(kwin.bus);
+    KWinFocusWatcher watcher(kwin.bus, privateFolder.path());
+    qputenv("TMPDIR", tmpdir);
     ASSERT_TRUE(watcher.available());
     EXPECT_TRUE(kwin.scriptLoaded(plugin));
+    script = watcher.scriptPath();
+    EXPECT_EQ(QFileInfo(script).absolutePath(), QDir(privateFolder.path()).absolutePath());
+    EXPECT_EQ(QFileInfo(script).permissions() & ~(QFile::ReadUser | QFile::WriteUser),
+              QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_TRUE(QDir(shared.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
     watcher.setListener([&seen](Ids ids) { seen.push_back(std::move(ids)); });
     const auto lastSeen = [&](const Ids& expected) {
       return QTest::qWaitFor([&] { return !seen.empty() && seen.back() == expected; }, 20000);
@@ -52,6 +69,30 @@ TEST(KWinFocusWatcher, ReportsEachWindowActivationThroughItsScript) {
     QDBusConnection::disconnectFromBus(QStringLiteral("other"));
   }
   EXPECT_FALSE(kwin.scriptLoaded(plugin));  // unloaded with the watcher
+  EXPECT_FALSE(QFileInfo::exists(script));   // and its file removed
+}
+
+// KWin restarting (`kwin --replace`, a crash): the script is loaded into the new KWin and its
+// reports are taken, though they come from another bus name.
+TEST(KWinFocusWatcher, LoadsItsScriptIntoAKWinThatRestarted) {
+  KWinSession kwin;
+  if (!kwin.ready()) GTEST_SKIP() << kwin.why().toStdString();
+  const QString plugin = QStringLiteral("kov-glide-focus-%1").arg(QCoreApplication::applicationPid());
+  QTemporaryDir privateFolder;
+  KWinFocusWatcher watcher(kwin.bus, privateFolder.path());
+  ASSERT_TRUE(watcher.available());
+  std::vector<Ids> seen;
+  watcher.setListener([&seen](Ids ids) { seen.push_back(std::move(ids)); });
+  const auto lastSeen = [&](const Ids& expected) {
+    return QTest::qWaitFor([&] { return !seen.empty() && seen.back() == expected; }, 20000);
+  };
+  kwin.openClient(QStringLiteral("kov.before"));
+  ASSERT_TRUE(lastSeen({"kov.before"}));
+
+  ASSERT_TRUE(kwin.restart());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return watcher.available() && kwin.scriptLoaded(plugin); }, 30000));
+  kwin.openClient(QStringLiteral("kov.after"));
+  EXPECT_TRUE(lastSeen({"kov.after"}));
 }
 
 TEST(KWinFocusWatcher, TheScriptNamesOnlyAUniqueBusName) {

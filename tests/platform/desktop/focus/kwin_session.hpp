@@ -40,18 +40,9 @@ class KWinSession {
     env_.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_.path());
     env_.insert(QStringLiteral("HOME"), runtime_.path());
     env_.insert(QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("wayland-kov"));
-    kwin_.setProcessEnvironment(env_);
-    kwin_.start(
-        copy, {QStringLiteral("--virtual"), QStringLiteral("--no-lockscreen"), QStringLiteral("--no-global-shortcuts"),
-               QStringLiteral("--socket"), QStringLiteral("wayland-kov")});
+    kwinProgram_ = copy;
     bus = QDBusConnection::connectToBus(address_, QStringLiteral("kwin-test"));
-    // KWin takes its name before its scripting object is there: ready once that answers.
-    ready_ = QTest::qWaitFor(
-        [this] {
-          return bus.interface() && bus.interface()->isServiceRegistered(QStringLiteral("org.kde.KWin")) &&
-                 scriptingAnswers();
-        },
-        20000);
+    ready_ = startKWin();
     if (!ready_) why_ = QStringLiteral("kwin_wayland did not start: ") + QString::fromUtf8(kwin_.readAll().right(400));
   }
   ~KWinSession() {
@@ -70,6 +61,15 @@ class KWinSession {
   KWinSession& operator=(const KWinSession&) = delete;
 
   [[nodiscard]] bool ready() const { return ready_; }
+  // KWin ends (its windows with it) and a new one takes its place, as after `kwin --replace` or a
+  // crash; true once the new one answers.
+  bool restart() {
+    for (QProcess* client : clients_) client->kill();
+    kwin_.terminate();
+    if (!kwin_.waitForFinished(10000)) kwin_.kill();
+    kwin_.waitForFinished(5000);
+    return startKWin();
+  }
   [[nodiscard]] const QString& why() const { return why_; }
   [[nodiscard]] const QString& address() const { return address_; }
   [[nodiscard]] QString runtimePath() const { return runtime_.path(); }
@@ -97,7 +97,22 @@ class KWinSession {
   QDBusConnection bus{QString()};
 
  private:
+  bool startKWin() {
+    kwin_.setProcessEnvironment(env_);
+    kwin_.start(kwinProgram_, {QStringLiteral("--virtual"), QStringLiteral("--no-lockscreen"),
+                               QStringLiteral("--no-global-shortcuts"), QStringLiteral("--socket"),
+                               QStringLiteral("wayland-kov")});
+    // KWin takes its name before its scripting object is there: ready once that answers.
+    return QTest::qWaitFor(
+        [this] {
+          return bus.interface() && bus.interface()->isServiceRegistered(QStringLiteral("org.kde.KWin")) &&
+                 scriptingAnswers();
+        },
+        20000);
+  }
+
   QTemporaryDir runtime_;
+  QString kwinProgram_;
   QProcess bus_;
   QProcess kwin_;
   QString address_;
