@@ -4,6 +4,8 @@
 //   kov.device   every report sent to and received from the mouse (hex), the mouse found, what
 //                the device threads were granted (debug level)
 //   kov.files    what the start-up did to the user's folder (debug level)
+//   kov.focus    what the focus backends say of the desktop: a compositor that restarted or
+//                stopped answering (debug level; platform/desktop/focus/focus_log.hpp)
 //   kov.app      what the user is told on the terminal: every failure and notice of the program
 //                goes through reportToUser, one line each, "kov-glide: " in front (warning
 //                level, on unless QT_LOGGING_RULES="kov.app.warning=false")

@@ -42,7 +42,6 @@ struct FocusProbes {
 // Probes the real desktop and builds its backend (never null: NoFocusWatcher where none sees
 // the focused window). privateFolder: the tool's private runtime folder, where a backend keeps
 // a file another program of the user reads (the KWin script).
-[[nodiscard]] std::unique_ptr<FocusWatcher> makeFocusWatcher(const FocusEnvironment& env,
-                                                             const QString& privateFolder);
+[[nodiscard]] std::unique_ptr<FocusWatcher> makeFocusWatcher(const FocusEnvironment& env, const QString& privateFolder);
 
 }  // namespace kov

@@ -108,26 +108,28 @@ void KWinFocusWatcher::loadAgain() {
   // Without waiting: the window's thread goes on meanwhile.
   auto* load = new QDBusPendingCallWatcher(
       bus_.asyncCall(scripting(QStringLiteral("loadScript"), {scriptPath_, pluginName_}), kAnswerMs), this);
-  connect(load, &QDBusPendingCallWatcher::finished, this, [this, generation = generation_](QDBusPendingCallWatcher* call) {
-    call->deleteLater();
-    if (generation != generation_) return;
-    const QDBusMessage reply = call->reply();
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().value(0).toInt() < 0) {
-      if (++retries_ < kRetries) {
-        retry_.start();
-      } else {
-        qCDebug(lcFocus, "KWin did not load the focus script again: %s", qPrintable(reply.errorMessage()));
-      }
-      return;
-    }
-    auto* start = new QDBusPendingCallWatcher(bus_.asyncCall(scripting(QStringLiteral("start"), {}), kAnswerMs), this);
-    connect(start, &QDBusPendingCallWatcher::finished, this, [this, generation](QDBusPendingCallWatcher* started) {
-      started->deleteLater();
-      if (generation != generation_) return;
-      loaded_ = started->reply().type() == QDBusMessage::ReplyMessage;
-      if (loaded_) qCDebug(lcFocus, "KWin runs the focus script again");
-    });
-  });
+  connect(
+      load, &QDBusPendingCallWatcher::finished, this, [this, generation = generation_](QDBusPendingCallWatcher* call) {
+        call->deleteLater();
+        if (generation != generation_) return;
+        const QDBusMessage reply = call->reply();
+        if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().value(0).toInt() < 0) {
+          if (++retries_ < kRetries) {
+            retry_.start();
+          } else {
+            qCDebug(lcFocus, "KWin did not load the focus script again: %s", qPrintable(reply.errorMessage()));
+          }
+          return;
+        }
+        auto* start =
+            new QDBusPendingCallWatcher(bus_.asyncCall(scripting(QStringLiteral("start"), {}), kAnswerMs), this);
+        connect(start, &QDBusPendingCallWatcher::finished, this, [this, generation](QDBusPendingCallWatcher* started) {
+          started->deleteLater();
+          if (generation != generation_) return;
+          loaded_ = started->reply().type() == QDBusMessage::ReplyMessage;
+          if (loaded_) qCDebug(lcFocus, "KWin runs the focus script again");
+        });
+      });
 }
 
 void KWinFocusWatcher::setListener(Listener listener) {

@@ -100,9 +100,8 @@ SwayFocusWatcher::SwayFocusWatcher(QString socketPath, QObject* parent, std::chr
   // exit, a --profile request). The connection, the subscription and the first window tree come
   // within one deadline, or following ends.
   deadline_.setSingleShot(true);
-  connect(&deadline_, &QTimer::timeout, this, [this, handshake] {
-    stop(QStringLiteral("no answer within %1 ms").arg(handshake.count()));
-  });
+  connect(&deadline_, &QTimer::timeout, this,
+          [this, handshake] { stop(QStringLiteral("no answer within %1 ms").arg(handshake.count())); });
   connect(&socket_, &QLocalSocket::connected, this, [this] {
     socket_.write(message(kSubscribe, R"(["window"])"));
     askTree();  // the window in front, and the windows open

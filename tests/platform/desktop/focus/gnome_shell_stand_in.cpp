@@ -45,7 +45,10 @@ class Test : public QObject {
     QDBusConnection::sessionBus().call(call, QDBus::Block, 2000);
   }
   // Ends the stand-in once the answer is out, as the shell ends for a restart.
-  void Quit() { QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection); }
+  void Quit() {
+    QMetaObject::invokeMethod(
+        qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+  }
 };
 
 }  // namespace

@@ -40,7 +40,7 @@ TEST(KWinFocusWatcher, ReportsEachWindowActivationThroughItsScript) {
     ASSERT_TRUE(watcher.available());
     EXPECT_TRUE(kwin.scriptLoaded(plugin));
     script = watcher.scriptPath();
-    EXPECT_EQ(QFileInfo(script).absolutePath(), QDir(privateFolder.path()).absolutePath());
+    EXPECT_EQ(QFileInfo(script).absolutePath().toStdString(), QDir(privateFolder.path()).absolutePath().toStdString());
     EXPECT_EQ(QFileInfo(script).permissions() & ~(QFile::ReadUser | QFile::WriteUser),
               QFile::ReadOwner | QFile::WriteOwner);
     EXPECT_TRUE(QDir(shared.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
@@ -69,7 +69,7 @@ TEST(KWinFocusWatcher, ReportsEachWindowActivationThroughItsScript) {
     QDBusConnection::disconnectFromBus(QStringLiteral("other"));
   }
   EXPECT_FALSE(kwin.scriptLoaded(plugin));  // unloaded with the watcher
-  EXPECT_FALSE(QFileInfo::exists(script));   // and its file removed
+  EXPECT_FALSE(QFileInfo::exists(script));  // and its file removed
 }
 
 // KWin restarting (`kwin --replace`, a crash): the script is loaded into the new KWin and its

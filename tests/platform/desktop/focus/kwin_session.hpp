@@ -99,9 +99,9 @@ class KWinSession {
  private:
   bool startKWin() {
     kwin_.setProcessEnvironment(env_);
-    kwin_.start(kwinProgram_, {QStringLiteral("--virtual"), QStringLiteral("--no-lockscreen"),
-                               QStringLiteral("--no-global-shortcuts"), QStringLiteral("--socket"),
-                               QStringLiteral("wayland-kov")});
+    kwin_.start(kwinProgram_,
+                {QStringLiteral("--virtual"), QStringLiteral("--no-lockscreen"),
+                 QStringLiteral("--no-global-shortcuts"), QStringLiteral("--socket"), QStringLiteral("wayland-kov")});
     // KWin takes its name before its scripting object is there: ready once that answers.
     return QTest::qWaitFor(
         [this] {
