@@ -13,6 +13,8 @@
 //  (b) idle wake-ups of the whole process in 10 s with the backend active and the window shown:
 //      voluntary and involuntary context switches summed over every thread (/proc/self/task),
 //      but for the thread that measures. Goal: 0.
+//  (c) reading an [AppProfiles] section of 80,000 links (a file a script kept adding to), as
+//      the start-up and every change to the list read it. Goal: < 500 ms.
 //
 // Usage: kov_bench_app_profiles [--rounds N]
 
@@ -401,8 +403,26 @@ for (var i = 0; i < all.length; ++i) {
   int count_ = 0;
 };
 
+// (c): the best of five reads, the document made once.
+void measureReading() {
+  constexpr int kLinks = 80000;
+  std::string text = "[AppProfiles]\n";
+  for (int i = 0; i < kLinks; ++i)
+    text += "org.example.App" + std::to_string(i) + "=" + std::to_string(1 + i % 5) + "\n";
+  const IniDocument doc = IniDocument::fromBytes(text);
+  double best = 1e9;
+  std::size_t links = 0;
+  for (int i = 0; i < 5; ++i) {
+    const auto t0 = Clock::now();
+    links = readAppProfiles(doc).links.size();
+    best = std::min(best, std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+  }
+  std::printf("reading [AppProfiles] of %d links (%zu taken): %.1f ms (goal < 500 ms)\n", kLinks, links, best);
+}
+
 int run(int rounds) {
   std::printf("load average before: %s\n", loadAverage().c_str());
+  measureReading();
   int failed = 0;
   {
     X11Desktop desktop;
@@ -447,7 +467,8 @@ int run(int rounds) {
         std::printf("kwin: not run (no bus connection or script file for the switch)\n");
       else
         failed |= measure(
-            "kwin", std::make_unique<KWinFocusWatcher>(kwin.bus, kwin.runtimePath()), [&](int i) { activation.activate(i); }, rounds);
+            "kwin", std::make_unique<KWinFocusWatcher>(kwin.bus, kwin.runtimePath()),
+            [&](int i) { activation.activate(i); }, rounds);
     }
   }
   std::printf("load average after: %s\n", loadAverage().c_str());
