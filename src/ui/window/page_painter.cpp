@@ -155,7 +155,10 @@ void PagePainter::paint(QPainter& p, QSize size, const PaintInputs& in) {
   // Where the desktop lets the tool set no speed, its note takes that place instead.
   if (pointer.currentPage == Page::Advanced && in.desktop.speedSettable) defaultSpeedMark(p, in);
   texts(p, in);
-  if (pointer.currentPage == Page::Advanced) desktopNotes(p, in);
+  if (pointer.currentPage == Page::Advanced) {
+    desktopNotes(p, in);
+    recordingHint(p, in);
+  }
 }
 
 void PagePainter::mainOverlay(QPainter& p, const PaintInputs& in, const ImageCrops& over, const ImageCrops& down) {
@@ -203,6 +206,18 @@ void PagePainter::desktopNotes(QPainter& p, const PaintInputs& in) {
   };
   if (!in.desktop.speedSettable) note(pointerSpeedElement(0), pointerSpeedElement(kSpeedSteps - 1));
   if (!in.desktop.wheelSettable) note(wheelLinesElement(0), wheelLinesElement(kSpeedSteps - 1));
+}
+
+QRect recordingHintRect(const SkinLayouts& layouts) {
+  const QRect commands = rectOf(layouts, AdvancedElement::ImportMacros).united(rectOf(layouts, AdvancedElement::ExportMacros));
+  return {commands.x(), commands.bottom() + 5, commands.width(), kNoteHeight};
+}
+
+void PagePainter::recordingHint(QPainter& p, const PaintInputs& in) {
+  if (!in.recorder.recording) return;
+  const Language language = in.runtime.language.load();
+  p.setFont(fonts_.font(language, kRecordingHintPoints));
+  drawCentredText(p, recordingHintRect(in.layouts), toQString(resources(language).texts.recordingHint), kYellow);
 }
 
 void PagePainter::defaultSpeedMark(QPainter& p, const PaintInputs& in) {
