@@ -195,10 +195,10 @@ void WindowKeyboard::setValue(int index, double value) {
     return best;
   };
   const auto ordinal = [](int i) { return static_cast<double>(i + 1); };
+  const auto dpiOfStop = [](int i) { return static_cast<double>(dpiValue(static_cast<std::uint8_t>(i))); };
   switch (control->kind) {
     case ControlKind::DpiLevel:
-      click(ControlTable::Main,
-            dpiStopIndex(control->n, nearest(kDpiStops, [](int i) { return static_cast<double>(dpiValue(i)); })));
+      click(ControlTable::Main, dpiStopIndex(control->n, nearest(kDpiStops, dpiOfStop)));
       break;
     case ControlKind::PointerSpeed:
       click(ControlTable::Advanced, static_cast<int>(pointerSpeedElement(nearest(kSpeedSteps, ordinal))));
@@ -220,7 +220,7 @@ void WindowKeyboard::setFireTime(int value) {
   const int target = std::clamp(value, 0, kMaxFireTime);
   for (int i = 0; i <= kMaxFireTime && context_.settings.fireTime != target; ++i)
     click(ControlTable::Advanced, static_cast<int>(context_.settings.fireTime < target ? AdvancedElement::FirePlus
-                                                                                        : AdvancedElement::FireMinus));
+                                                                                       : AdvancedElement::FireMinus));
 }
 
 void WindowKeyboard::act(const PageControl& control, int key, int index) {

@@ -142,9 +142,7 @@ void MacroPage::sayRecording(bool recording) {
   if (stepList_ != nullptr) stepList_->setAccessibleDescription(hint);
 }
 
-QString MacroPage::recordingHint() const {
-  return toQString(resources(context_.runtime.language).texts.recordingHint);
-}
+QString MacroPage::recordingHint() const { return toQString(resources(context_.runtime.language).texts.recordingHint); }
 
 void MacroPage::grabKeyboard() {
   // Inside the program every key goes to the window (which hands it to recordKey), whatever

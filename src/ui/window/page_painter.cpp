@@ -209,7 +209,8 @@ void PagePainter::desktopNotes(QPainter& p, const PaintInputs& in) {
 }
 
 QRect recordingHintRect(const SkinLayouts& layouts) {
-  const QRect commands = rectOf(layouts, AdvancedElement::ImportMacros).united(rectOf(layouts, AdvancedElement::ExportMacros));
+  const QRect commands =
+      rectOf(layouts, AdvancedElement::ImportMacros).united(rectOf(layouts, AdvancedElement::ExportMacros));
   return {commands.x(), commands.bottom() + 5, commands.width(), kNoteHeight};
 }
 

@@ -293,16 +293,16 @@ TEST(WindowKeyboard, ArrowsChooseWithinTheSpeedRowsAndTheLightingModes) {
       // The fire interval: Page Up and Page Down by 10 ms, Home and End to its ends.
       {Page::Advanced, id(ControlKind::FireInterval, 0, static_cast<int>(AdvancedElement::FireMinus)), Qt::Key_Home,
        [&] { return s.fireTime; }, 0},
-      {Page::Advanced, id(ControlKind::FireInterval, 0, static_cast<int>(AdvancedElement::FireMinus)),
-       Qt::Key_PageUp, [&] { return s.fireTime; }, 10},
-      {Page::Advanced, id(ControlKind::FireInterval, 0, static_cast<int>(AdvancedElement::FireMinus)),
-       Qt::Key_PageUp, [&] { return s.fireTime; }, 20},
-      {Page::Advanced, id(ControlKind::FireInterval, 0, static_cast<int>(AdvancedElement::FireMinus)),
-       Qt::Key_PageDown, [&] { return s.fireTime; }, 10},
+      {Page::Advanced, id(ControlKind::FireInterval, 0, static_cast<int>(AdvancedElement::FireMinus)), Qt::Key_PageUp,
+       [&] { return s.fireTime; }, 10},
+      {Page::Advanced, id(ControlKind::FireInterval, 0, static_cast<int>(AdvancedElement::FireMinus)), Qt::Key_PageUp,
+       [&] { return s.fireTime; }, 20},
+      {Page::Advanced, id(ControlKind::FireInterval, 0, static_cast<int>(AdvancedElement::FireMinus)), Qt::Key_PageDown,
+       [&] { return s.fireTime; }, 10},
       {Page::Advanced, id(ControlKind::FireInterval, 0, static_cast<int>(AdvancedElement::FireMinus)), Qt::Key_End,
        [&] { return s.fireTime; }, kMaxFireTime},
-      {Page::Advanced, id(ControlKind::FireInterval, 0, static_cast<int>(AdvancedElement::FireMinus)),
-       Qt::Key_PageDown, [&] { return s.fireTime; }, kMaxFireTime - 10},
+      {Page::Advanced, id(ControlKind::FireInterval, 0, static_cast<int>(AdvancedElement::FireMinus)), Qt::Key_PageDown,
+       [&] { return s.fireTime; }, kMaxFireTime - 10},
   };
   for (const Case& c : cases) {
     rig.showPage(c.page);
@@ -426,9 +426,9 @@ TEST(WindowKeyboard, RecordFromTheKeyboardPauseStopsItSaysSoAndCtrlZBringsTheOld
     EXPECT_EQ(steps->accessibleDescription(), said);
     QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&rig.window());
     const std::vector<PageControl> controls = keyboardOf(rig).controls();
-    const auto record = std::find(controls.begin(), controls.end(),
-                                  PageControl{ControlKind::Command, ControlTable::Advanced,
-                                              static_cast<int>(AdvancedElement::Record), 0});
+    const auto record = std::find(
+        controls.begin(), controls.end(),
+        PageControl{ControlKind::Command, ControlTable::Advanced, static_cast<int>(AdvancedElement::Record), 0});
     ASSERT_NE(record, controls.end());
     EXPECT_EQ(window->child(static_cast<int>(record - controls.begin()))->text(QAccessible::Description), said);
 
@@ -589,8 +589,9 @@ TEST(WindowKeyboard, TheFocusMarkShowsOnTheRedBorderedControls) {
     rig.showPage(c.page);
     ASSERT_TRUE(tabTo(rig, c.control)) << c.control;
     const QImage marked = rig.compose();
-    for (const QPoint at : {QPoint(c.area.left() - 5, c.area.center().y()), QPoint(c.area.center().x(), c.area.top() - 5),
-                            QPoint(c.area.right() + 5, c.area.center().y())}) {
+    for (const QPoint at :
+         {QPoint(c.area.left() - 5, c.area.center().y()), QPoint(c.area.center().x(), c.area.top() - 5),
+          QPoint(c.area.right() + 5, c.area.center().y())}) {
       const QColor pixel = marked.pixelColor(at);
       EXPECT_GT(std::min({pixel.red(), pixel.green(), pixel.blue()}), 200)
           << c.control << " at " << at.x() << "," << at.y() << ": no white line";
@@ -635,8 +636,8 @@ TEST(WindowKeyboard, EveryActionAndValueOfferedOverAtSpiWorksAndStatesAreExposed
   EXPECT_TRUE(apps->state().disabled);
   EXPECT_EQ(apps->text(QAccessible::Description).toStdString(), resources(Language::English).appList.noBackend);
 
-  QAccessibleInterface* level2 = control({ControlKind::DpiLevel, ControlTable::Main,
-                                          static_cast<int>(dpiEnableElement(1)), 1});
+  QAccessibleInterface* level2 =
+      control({ControlKind::DpiLevel, ControlTable::Main, static_cast<int>(dpiEnableElement(1)), 1});
   ASSERT_NE(level2, nullptr);
   EXPECT_EQ(actions(level2), (QStringList{press, toggle, increase, decrease}));
   const std::uint8_t enabled = s.dpiLevelEnabled[1];
@@ -645,16 +646,16 @@ TEST(WindowKeyboard, EveryActionAndValueOfferedOverAtSpiWorksAndStatesAreExposed
   EXPECT_EQ(s.dpiLevelEnabled[1], enabled) << "Press toggled the box";
   level2->actionInterface()->doAction(toggle);
   EXPECT_NE(s.dpiLevelEnabled[1], enabled);
-  level2->valueInterface()->setCurrentValue(2000);
-  EXPECT_EQ(dpiValue(s.dpiStep[1]), 2000);
+  level2->valueInterface()->setCurrentValue(2300);  // the nearest stop
+  EXPECT_EQ(dpiValue(s.dpiStep[1]), 2400);
   level2->actionInterface()->doAction(increase);
-  EXPECT_EQ(level2->valueInterface()->currentValue().toInt(), 2400);
+  EXPECT_EQ(level2->valueInterface()->currentValue().toInt(), 3200);
   level2->actionInterface()->doAction(decrease);
   level2->actionInterface()->doAction(decrease);
   EXPECT_EQ(dpiValue(s.dpiStep[1]), 1600);
 
-  QAccessibleInterface* wheel = control({ControlKind::Wheel, ControlTable::Main,
-                                         static_cast<int>(MainElement::WheelNormal), 0});
+  QAccessibleInterface* wheel =
+      control({ControlKind::Wheel, ControlTable::Main, static_cast<int>(MainElement::WheelNormal), 0});
   ASSERT_NE(wheel, nullptr);
   const std::int32_t wheelBefore = s.wheelStatus;
   wheel->actionInterface()->doAction(press);
@@ -688,11 +689,17 @@ TEST(WindowKeyboard, EveryActionAndValueOfferedOverAtSpiWorksAndStatesAreExposed
   };
   const std::vector<Slider> sliders = {
       {{ControlKind::PointerSpeed, ControlTable::Advanced, static_cast<int>(pointerSpeedElement(0)), 0},
-       [&] { return s.pointerSpeed + 1; }, 3, 3},
+       [&] { return s.pointerSpeed + 1; },
+       3,
+       3},
       {{ControlKind::WheelLines, ControlTable::Advanced, static_cast<int>(wheelLinesElement(0)), 0},
-       [&] { return s.wheelSpeed + 1; }, 7.4, 7},
+       [&] { return s.wheelSpeed + 1; },
+       7.4,
+       7},
       {{ControlKind::FireInterval, ControlTable::Advanced, static_cast<int>(AdvancedElement::FireMinus), 0},
-       [&] { return s.fireTime; }, 123, 123},
+       [&] { return s.fireTime; },
+       123,
+       123},
   };
   for (const Slider& slider : sliders) {
     QAccessibleInterface* i = control(slider.control);
@@ -709,8 +716,8 @@ TEST(WindowKeyboard, EveryActionAndValueOfferedOverAtSpiWorksAndStatesAreExposed
 
   // The lighting: Press takes the next mode, round again after the last.
   rig.showPage(Page::Colour);
-  QAccessibleInterface* lighting = control({ControlKind::LightingMode, ControlTable::Colour,
-                                            static_cast<int>(lightingModeElement(0)), 0});
+  QAccessibleInterface* lighting =
+      control({ControlKind::LightingMode, ControlTable::Colour, static_cast<int>(lightingModeElement(0)), 0});
   ASSERT_NE(lighting, nullptr);
   for (int i = 0; i < kLightingModes; ++i) {
     const int before = s.ledMode;
@@ -734,7 +741,8 @@ TEST(WindowKeyboard, OnlyTheFocusedObjectReportsFocus) {
     return names;
   };
   ASSERT_TRUE(tabTo(rig, cmd(AdvancedElement::AddMacro)));
-  EXPECT_EQ(focusedObjects(), QStringList{QString::fromStdString(elementText(rig.model().layouts, AdvancedElement::AddMacro))});
+  EXPECT_EQ(focusedObjects(),
+            QStringList{QString::fromStdString(elementText(rig.model().layouts, AdvancedElement::AddMacro))});
   ASSERT_TRUE(tabTo(rig, child(ChildControl::MacroList)));
   EXPECT_EQ(focusedObjects(),
             QStringList{QString::fromStdString(elementText(rig.model().layouts, AdvancedElement::MacrosHeading))});
@@ -769,16 +777,20 @@ TEST(WindowKeyboard, TheMenuKeyOpensTheWindowsMenuAndAboutReadsAsADialogNamedKov
         QAccessibleInterface* a = QAccessible::queryAccessibleInterface(about);
         seen.dialogRole = a->role();
         seen.dialogName = a->text(QAccessible::Name);
+        poll.stop();
+        if (a->childCount() != 2) return about->reject();
         seen.version = a->child(0)->text(QAccessible::Name);
         seen.ok = a->child(1)->text(QAccessible::Name);
-        a->child(1)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        if (QAccessibleActionInterface* ok = a->child(1)->actionInterface())
+          ok->doAction(QAccessibleActionInterface::pressAction());
         seen.okClosed = about->isHidden();
-        poll.stop();
+        if (!seen.okClosed) about->reject();
       }
     });
     poll.start(20);
     key(rig, k, modifiers);
     poll.stop();
+    if (QWidget* popup = QApplication::activePopupWidget()) popup->close();  // no menu came from it
     EXPECT_EQ(seen.menu, (QStringList{"Minimise", "Close", "About KOV Glide..."})) << k;
     EXPECT_EQ(seen.dialogRole, QAccessible::Dialog);
     EXPECT_EQ(seen.dialogName, "About KOV Glide");
