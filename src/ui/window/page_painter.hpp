@@ -27,8 +27,8 @@ struct RecorderView {
   int upSteps = 0;
 };
 
-// Where the advanced page says how to stop a recording while one runs: the line under the
-// macro commands, as wide as they are.
+// Where the advanced page says how to stop a recording while one runs: under the macro
+// commands, as wide as they are, room for two lines (the text wraps between words).
 [[nodiscard]] QRect recordingHintRect(const SkinLayouts& layouts);
 // The size of that line's text.
 inline constexpr qreal kRecordingHintPoints = 9;

@@ -422,7 +422,8 @@ TEST(WindowKeyboard, RecordFromTheKeyboardPauseStopsItSaysSoAndCtrlZBringsTheOld
     const QString said = toQString(resources(language).texts.recordingHint);
     EXPECT_NE(rig.compose().copy(hint), idle) << "no hint on screen";
     const QFontMetrics metrics(SkinFonts().font(language, kRecordingHintPoints));
-    EXPECT_LE(metrics.horizontalAdvance(said), hint.width()) << said.toStdString();
+    const QRect needs = metrics.boundingRect(hint, Qt::AlignCenter | Qt::TextWordWrap, said);  // as the page draws it
+    EXPECT_TRUE(hint.contains(needs)) << said.toStdString() << " needs " << needs.width() << "x" << needs.height();
     EXPECT_EQ(steps->accessibleDescription(), said);
     QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&rig.window());
     const std::vector<PageControl> controls = keyboardOf(rig).controls();
