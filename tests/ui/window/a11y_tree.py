@@ -8,7 +8,8 @@ Prints one line per control ("page<TAB>role<TAB>name<TAB>description"); exits 1 
 usage: a11y_tree.py focused
 Prints the name of the window's control that has the focus; exits 1 when none has.
 usage: a11y_tree.py menu
-Prints the items of the program's open popup menu, one a line; exits 1 when none is open.
+Prints "ready", then, once an item of a menu of the program takes the focus, that menu's items,
+one a line; exits 1 when none does within 20 seconds.
 usage: a11y_tree.py about
 Prints the about box's name and its parts ("role<TAB>name"), then presses its OK button
 through AT-SPI; exits 1 when no about box is open or OK leaves it open.
@@ -108,14 +109,31 @@ def top_level(role):
 
 
 def menu():
-    popup = wait(lambda: top_level(Atspi.Role.POPUP_MENU) or top_level(Atspi.Role.MENU))
-    if popup is None:
-        return 1
-    for i in range(popup.get_child_count()):
-        item = popup.get_child_at_index(i)
-        if item is not None and item.get_name():
-            print(item.get_name())
-    return 0
+    """Popup menus are not among the program's windows over AT-SPI: a screen reader meets one
+    through the focus of its items. Waits for a menu item to take the focus (the caller opens
+    the menu and moves into it once "ready" is printed), then lists that menu's items."""
+    from gi.repository import GLib  # noqa: E402
+    items = []
+    loop = GLib.MainLoop()
+
+    def focused_item(event):
+        source = event.source
+        if event.detail1 == 1 and source is not None and source.get_role() == Atspi.Role.MENU_ITEM:
+            menu = source.get_parent()
+            for i in range(menu.get_child_count() if menu else 0):
+                item = menu.get_child_at_index(i)
+                if item is not None and item.get_name():
+                    items.append(item.get_name())
+            loop.quit()
+
+    listener = Atspi.EventListener.new(focused_item)
+    listener.register("object:state-changed:focused")
+    print("ready", flush=True)
+    GLib.timeout_add_seconds(20, loop.quit)
+    loop.run()
+    for item in items:
+        print(item)
+    return 0 if items else 1
 
 
 def about():

@@ -60,13 +60,18 @@ level2=$(reports | grep '^07 09' | sed -n 2p)
 
 # The window's menu from the keyboard (the window is in Chinese now), then About from it.
 for menu_key in shift+F10 Menu; do
-  xdotool key "$menu_key"
-  items=$(timeout 30 /usr/bin/python3 "$(dirname "$0")/a11y_tree.py" menu) || fail "$menu_key opened no menu over AT-SPI"
-  printf '%s\n' "$items" | grep -q 'KOV Glide' || fail "$menu_key: the menu lists no About KOV Glide: $items"
+  /usr/bin/python3 "$(dirname "$0")/a11y_tree.py" menu >"$work/menu.txt" &
+  menu_pid=$!
+  wait_for 10 grep -q '^ready' "$work/menu.txt" || fail "the menu listener did not start"
+  xdotool key "$menu_key" Down  # the menu, and its first item
+  wait "$menu_pid" || fail "$menu_key opened no menu over AT-SPI: $(cat "$work/menu.txt")"
+  grep -q 'KOV Glide' "$work/menu.txt" || fail "$menu_key: the menu lists no About KOV Glide: $(cat "$work/menu.txt")"
   [ "$menu_key" = Menu ] || xdotool key Escape
   settle
+  # Without a window manager nobody gives the focus back to the window when the menu closes.
+  [ "$menu_key" = Menu ] || xdotool windowfocus --sync "$wid"
 done
-xdotool key Up Return  # the last item: About
+xdotool key Up Return  # from the first item up to the last: About
 about=$(timeout 30 /usr/bin/python3 "$(dirname "$0")/a11y_tree.py" about) || fail "no About box over AT-SPI, or its OK did not close it: $about"
 [ "$(printf '%s\n' "$about" | head -1)" = "关于 KOV Glide" ] || fail "the About box is named: $about"
 printf '%s\n' "$about" | grep -q "KOV Glide 版本" || fail "the About box does not say its version: $about"
