@@ -792,11 +792,11 @@ TEST(WindowKeyboard, TheMenuKeyOpensTheWindowsMenuAndAboutReadsAsADialogNamedKov
     key(rig, k, modifiers);
     poll.stop();
     if (QWidget* popup = QApplication::activePopupWidget()) popup->close();  // no menu came from it
-    EXPECT_EQ(seen.menu, (QStringList{"Minimise", "Close", "About KOV Glide..."})) << k;
+    EXPECT_EQ(seen.menu.join(QLatin1Char('|')).toStdString(), "Minimise|Close|About KOV Glide...") << k;
     EXPECT_EQ(seen.dialogRole, QAccessible::Dialog);
-    EXPECT_EQ(seen.dialogName, "About KOV Glide");
-    EXPECT_EQ(seen.version, QStringLiteral("KOV Glide version ") + QString::fromLatin1(kVersion));
-    EXPECT_EQ(seen.ok, "OK");
+    EXPECT_EQ(seen.dialogName.toStdString(), "About KOV Glide");
+    EXPECT_EQ(seen.version.toStdString(), "KOV Glide version " + std::string(kVersion));
+    EXPECT_EQ(seen.ok.toStdString(), "OK");
     EXPECT_TRUE(seen.okClosed);
   }
 }
