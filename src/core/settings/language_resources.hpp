@@ -282,8 +282,7 @@ struct LanguageResources {
          takesValues(t.noPermission, 2) && takesValues(t.settingsNotSent, 1) && takesValues(t.aboutVersion, 1) &&
          takesValues(t.profileSaved, 1) && takesValues(t.profileImported, 1) && takesValues(t.profileOnMouse, 1) &&
          takesValues(r.appList.seenThrough, 1) && takesValues(r.appList.link, 2) &&
-         takesValues(r.appList.whichProfile, 1) && takesValues(r.appList.notAnId, 1) &&
-         takesValues(t.macroExists, 1) &&
+         takesValues(r.appList.whichProfile, 1) && takesValues(r.appList.notAnId, 1) && takesValues(t.macroExists, 1) &&
          takesValues(t.macroImportedOne, 2) && takesValues(t.macroImportedMany, 2) && takesValues(f.withReason, 2) &&
          takesValues(f.inParentheses, 1) && takesValues(f.profileNotSaved, 1) && takesValues(f.folderNotWritable, 2) &&
          takesValues(f.folderNotPrivate, 2) && takesValues(f.settingsDamaged, 2) &&
