@@ -2,7 +2,8 @@
 // The about box: the program's name and the version it was built as, in the skin's look. A
 // modal, frameless dialog; its OK button is the skin's Apply button (at rest, lit under the
 // pointer, pressed), so it looks like every other button of the window. OK, Enter, Escape or
-// a close by the window manager end it.
+// a close by the window manager end it. Assistive technology reads it as a dialog with its
+// version line and its OK button (window_accessible.cpp).
 
 #include <QDialog>
 #include <QImage>
@@ -23,6 +24,7 @@ class AboutDialog : public QDialog {
               QWidget* parent = nullptr);
 
   [[nodiscard]] QString versionLine() const { return version_; }
+  [[nodiscard]] QString okText() const { return ok_; }
   [[nodiscard]] QRect okRect() const;
   // The dialog as the next paint shows it.
   [[nodiscard]] QImage compose();

@@ -11,9 +11,10 @@ namespace kov {
 
 void MainWindow::startKeyboard() {
   installWindowAccessibility();
-  keyboard_ = new WindowKeyboard(KeyboardContext{*this, pointerState_, mainPointer_, model_.layouts, model_.settings,
-                                                 model_.macros, model_.runtime, [this] { return pickers_; },
-                                                 [this] { return macroPage_.get(); }});
+  keyboard_ = new WindowKeyboard(
+      KeyboardContext{*this, pointerState_, mainPointer_, model_.layouts, model_.settings, model_.macros,
+                      model_.runtime, [this] { return pickers_; }, [this] { return macroPage_.get(); },
+                      [this] { return appListEnabled(); }, [this](QPoint at) { showWindowMenu(mapToGlobal(at)); }});
 }
 
 bool MainWindow::focusNextPrevChild(bool next) { return keyboard_->focusNext(next); }

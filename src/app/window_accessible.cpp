@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/about_dialog.hpp"
 #include "app/window_keyboard.hpp"
 #include "ui/pickers/function_picker.hpp"
 #include "ui/pickers/warning_dialog.hpp"
@@ -96,6 +97,7 @@ class SkinControlAccessible : public LeafAccessible,
     const ControlDescription d = describe();
     s.focusable = true;
     s.focused = keyboard_->focusIndex() == index_ && keyboard_->window().hasFocus();
+    s.disabled = !d.enabled;
     s.checkable = d.checkable;
     s.checked = d.checked;
     s.selected = d.selected;
@@ -112,16 +114,33 @@ class SkinControlAccessible : public LeafAccessible,
     return nullptr;
   }
 
-  // The sliders' numbers; a screen reader changes them with the keys, as the user does.
+  // The sliders' numbers; a value set lands on the nearest the control can take.
   [[nodiscard]] QVariant currentValue() const override { return isValid() ? describe().number : QVariant(); }
-  void setCurrentValue(const QVariant&) override {}
+  void setCurrentValue(const QVariant& value) override {
+    bool number = false;
+    const double v = value.toDouble(&number);
+    if (number && isValid()) keyboard_->setValue(index_, v);
+  }
   [[nodiscard]] QVariant maximumValue() const override { return isValid() ? describe().maximum : QVariant(); }
   [[nodiscard]] QVariant minimumValue() const override { return isValid() ? describe().minimum : QVariant(); }
   [[nodiscard]] QVariant minimumStepSize() const override { return isValid() ? describe().step : QVariant(); }
 
-  [[nodiscard]] QStringList actionNames() const override { return {pressAction()}; }
+  // Only what the control does: a slider steps, a DPI level's box toggles.
+  [[nodiscard]] QStringList actionNames() const override {
+    if (!isValid()) return {};
+    const ControlDescription d = describe();
+    QStringList names;
+    if (d.pressable) names << pressAction();
+    if (d.toggleable) names << toggleAction();
+    if (d.adjustable) names << increaseAction() << decreaseAction();
+    return names;
+  }
   void doAction(const QString& name) override {
-    if (name == pressAction() && isValid()) keyboard_->activate(index_);
+    if (!isValid() || !actionNames().contains(name)) return;
+    if (name == pressAction()) keyboard_->activate(index_);
+    if (name == toggleAction()) keyboard_->toggle(index_);
+    if (name == increaseAction()) keyboard_->adjust(index_, +1);
+    if (name == decreaseAction()) keyboard_->adjust(index_, -1);
   }
   [[nodiscard]] QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
@@ -183,6 +202,12 @@ class WindowAccessible : public QAccessibleWidget {
     if (!keyboard_) return QAccessibleWidget::focusChild();
     const int index = keyboard_->focusIndex();
     return index >= 0 ? child(index) : nullptr;
+  }
+  // The window has the focus only while none of its controls has it: one object at a time.
+  [[nodiscard]] QAccessible::State state() const override {
+    QAccessible::State s = QAccessibleWidget::state();
+    if (keyboard_ && keyboard_->focusIndex() >= 0) s.focused = false;
+    return s;
   }
 
  private:
@@ -327,7 +352,82 @@ class QuestionAccessible : public QAccessibleWidget {
   std::vector<QAccessible::Id> ids_;
 };
 
+// The about box's two parts: its version line and its OK button.
+class AboutPartAccessible : public LeafAccessible, public QAccessibleActionInterface {
+ public:
+  enum class Part { Version, Ok };
+  AboutPartAccessible(AboutDialog* dialog, Part part) : dialog_(dialog), part_(part) {}
+  [[nodiscard]] bool isValid() const override { return dialog_ != nullptr; }
+  [[nodiscard]] QWindow* window() const override { return dialog_ ? dialog_->windowHandle() : nullptr; }
+  [[nodiscard]] QAccessibleInterface* parent() const override {
+    return dialog_ ? QAccessible::queryAccessibleInterface(dialog_.data()) : nullptr;
+  }
+  [[nodiscard]] QString text(QAccessible::Text t) const override {
+    if (t != QAccessible::Name || !dialog_) return {};
+    return part_ == Part::Ok ? dialog_->okText() : dialog_->versionLine();
+  }
+  [[nodiscard]] QRect rect() const override {
+    if (!dialog_) return {};
+    const QRect r = part_ == Part::Ok ? dialog_->okRect() : dialog_->rect();
+    return {dialog_->mapToGlobal(r.topLeft()), r.size()};
+  }
+  [[nodiscard]] QAccessible::Role role() const override {
+    return part_ == Part::Ok ? QAccessible::Button : QAccessible::StaticText;
+  }
+  [[nodiscard]] QAccessible::State state() const override {
+    QAccessible::State s;
+    s.invalid = !isValid();
+    s.focusable = part_ == Part::Ok;
+    s.focused = part_ == Part::Ok && dialog_ && dialog_->isActiveWindow();  // Enter and Space take it
+    return s;
+  }
+  void* interface_cast(QAccessible::InterfaceType type) override {
+    return type == QAccessible::ActionInterface && part_ == Part::Ok ? static_cast<QAccessibleActionInterface*>(this)
+                                                                     : nullptr;
+  }
+  [[nodiscard]] QStringList actionNames() const override { return {pressAction()}; }
+  void doAction(const QString& name) override {
+    if (name == pressAction() && dialog_) dialog_->accept();
+  }
+  [[nodiscard]] QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+ private:
+  QPointer<AboutDialog> dialog_;
+  Part part_;
+};
+
+class AboutAccessible : public QAccessibleWidget {
+ public:
+  explicit AboutAccessible(AboutDialog* dialog) : QAccessibleWidget(dialog, QAccessible::Dialog) {
+    for (const auto part : {AboutPartAccessible::Part::Version, AboutPartAccessible::Part::Ok})
+      ids_.push_back(QAccessible::registerAccessibleInterface(new AboutPartAccessible(dialog, part)));
+  }
+  ~AboutAccessible() override {
+    for (const QAccessible::Id id : ids_) QAccessible::deleteAccessibleInterface(id);
+  }
+  [[nodiscard]] int childCount() const override { return static_cast<int>(ids_.size()); }
+  [[nodiscard]] QAccessibleInterface* child(int index) const override {
+    return index >= 0 && index < childCount() ? QAccessible::accessibleInterface(ids_[static_cast<std::size_t>(index)])
+                                              : nullptr;
+  }
+  [[nodiscard]] int indexOfChild(const QAccessibleInterface* child) const override {
+    for (int i = 0; i < childCount(); ++i)
+      if (this->child(i) == child) return i;
+    return -1;
+  }
+  [[nodiscard]] QAccessibleInterface* focusChild() const override { return child(1); }
+  [[nodiscard]] QAccessible::State state() const override {
+    QAccessible::State s = QAccessibleWidget::state();
+    s.focused = false;  // its OK button has the focus
+    return s;
+  }
+
+ private:
+  std::vector<QAccessible::Id> ids_;
+};
+
 QAccessibleInterface* accessibleFor(const QString&, QObject* object) {
+  if (auto* about = qobject_cast<AboutDialog*>(object)) return new AboutAccessible(about);
   if (auto* list = qobject_cast<PickerList*>(object)) return new PickerAccessible(list);
   if (auto* dialog = qobject_cast<WarningDialog*>(object)) return new QuestionAccessible(dialog);
   auto* widget = qobject_cast<QWidget*>(object);

@@ -1,11 +1,14 @@
 #include "app/window_keyboard.hpp"
 
 #include <QAccessible>
+#include <QContextMenuEvent>
 #include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 #include "core/settings/language_table.hpp"
 #include "ui/macro_page/macro_page.hpp"
@@ -21,6 +24,8 @@ namespace {
 // The mark stands this far outside the control, clear of its own outline.
 constexpr int kMarkOutset = 2;
 constexpr qreal kMarkRadius = 3;
+// Page Up and Page Down on the fire interval, in ms.
+constexpr int kFirePageStep = 10;
 
 bool isActivationKey(int key) { return key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter; }
 
@@ -115,6 +120,13 @@ bool WindowKeyboard::keyPress(QKeyEvent* event) {
   if (PickerController* pickers = context_.pickers ? context_.pickers() : nullptr; pickers && pickers->isOpen())
     return pickers->key(key);
   const int index = focusIndex();
+  // The window's own menu, as a desktop's windows open their context menu from the keyboard:
+  // under the control in focus, else in the middle of the window.
+  if (key == Qt::Key_Menu || (key == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier)) {
+    const std::optional<PageControl> control = markShown_ ? controlAt(index) : std::nullopt;
+    context_.windowMenu(control ? area(*control).bottomLeft() : context_.window.rect().center());
+    return true;
+  }
   if (!markShown_ || index < 0 || (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) return false;
   const PageControl control = controls()[static_cast<std::size_t>(index)];
   if (control.kind == ControlKind::ChildControl) return false;
@@ -122,7 +134,7 @@ bool WindowKeyboard::keyPress(QKeyEvent* event) {
     if (!event->isAutoRepeat()) pendingKey_ = key;
     return true;
   }
-  return arrow(control, key);
+  return arrow(control, key, index);
 }
 
 bool WindowKeyboard::keyRelease(QKeyEvent* event) {
@@ -130,17 +142,88 @@ bool WindowKeyboard::keyRelease(QKeyEvent* event) {
   pendingKey_ = 0;
   const int index = focusIndex();
   if (index < 0) return true;
-  act(controls()[static_cast<std::size_t>(index)], event->key());
+  act(controls()[static_cast<std::size_t>(index)], event->key(), index);
   return true;
 }
 
-void WindowKeyboard::activate(int index) {
+std::optional<PageControl> WindowKeyboard::controlAt(int index) const {
   const std::vector<PageControl> list = controls();
-  if (index < 0 || index >= static_cast<int>(list.size())) return;
-  act(list[static_cast<std::size_t>(index)], Qt::Key_Space);
+  if (index < 0 || index >= static_cast<int>(list.size())) return std::nullopt;
+  return list[static_cast<std::size_t>(index)];
 }
 
-void WindowKeyboard::act(const PageControl& control, int key) {
+void WindowKeyboard::activate(int index) {
+  const std::optional<PageControl> control = controlAt(index);
+  if (!control) return;
+  const MouseSettings& s = context_.settings;
+  switch (control->kind) {
+    case ControlKind::DpiLevel:
+      act(*control, Qt::Key_Return, index);  // its box has an action of its own
+      return;
+    case ControlKind::Wheel:
+      click(ControlTable::Main, static_cast<int>(wheelElement(s.wheelStatus == 0 ? 1 : 0)));
+      break;
+    case ControlKind::LightingMode:
+      click(ControlTable::Colour, static_cast<int>(lightingModeElement((s.ledMode + 1) % kLightingModes)));
+      break;
+    default:
+      act(*control, Qt::Key_Space, index);
+      return;
+  }
+  changed(index);
+}
+
+void WindowKeyboard::toggle(int index) {
+  const std::optional<PageControl> control = controlAt(index);
+  if (control && control->kind == ControlKind::DpiLevel) act(*control, Qt::Key_Space, index);
+}
+
+void WindowKeyboard::adjust(int index, int steps) {
+  const std::optional<PageControl> control = controlAt(index);
+  if (!control) return;
+  for (int i = 0; i < std::abs(steps); ++i)
+    if (!arrow(*control, steps > 0 ? Qt::Key_Right : Qt::Key_Left, index)) return;
+}
+
+void WindowKeyboard::setValue(int index, double value) {
+  const std::optional<PageControl> control = controlAt(index);
+  if (!control) return;
+  const auto nearest = [value](int count, const auto& valueOf) {
+    int best = 0;
+    for (int i = 1; i < count; ++i)
+      if (std::abs(valueOf(i) - value) < std::abs(valueOf(best) - value)) best = i;
+    return best;
+  };
+  const auto ordinal = [](int i) { return static_cast<double>(i + 1); };
+  const auto dpiOfStop = [](int i) { return static_cast<double>(dpiValue(static_cast<std::uint8_t>(i))); };
+  switch (control->kind) {
+    case ControlKind::DpiLevel:
+      click(ControlTable::Main, dpiStopIndex(control->n, nearest(kDpiStops, dpiOfStop)));
+      break;
+    case ControlKind::PointerSpeed:
+      click(ControlTable::Advanced, static_cast<int>(pointerSpeedElement(nearest(kSpeedSteps, ordinal))));
+      break;
+    case ControlKind::WheelLines:
+      click(ControlTable::Advanced, static_cast<int>(wheelLinesElement(nearest(kSpeedSteps, ordinal))));
+      break;
+    case ControlKind::FireInterval:
+      setFireTime(static_cast<int>(std::lround(std::clamp<double>(value, 0, kMaxFireTime))));
+      break;
+    default:
+      return;
+  }
+  changed(index);
+}
+
+void WindowKeyboard::setFireTime(int value) {
+  // The page's own plus and minus, as many times as it takes (the bar has no exact stops).
+  const int target = std::clamp(value, 0, kMaxFireTime);
+  for (int i = 0; i <= kMaxFireTime && context_.settings.fireTime != target; ++i)
+    click(ControlTable::Advanced, static_cast<int>(context_.settings.fireTime < target ? AdvancedElement::FirePlus
+                                                                                       : AdvancedElement::FireMinus));
+}
+
+void WindowKeyboard::act(const PageControl& control, int key, int index) {
   switch (control.kind) {
     case ControlKind::PageTab:
     case ControlKind::Command:
@@ -165,17 +248,20 @@ void WindowKeyboard::act(const PageControl& control, int key) {
     default:
       break;  // the arrows choose within the others
   }
-  changed();
+  changed(index);
 }
 
-bool WindowKeyboard::arrow(const PageControl& control, int key) {
+bool WindowKeyboard::arrow(const PageControl& control, int key, int index) {
   const MouseSettings& s = context_.settings;
   int delta = 0;
   if (key == Qt::Key_Left || key == Qt::Key_Down) delta = -1;
   if (key == Qt::Key_Right || key == Qt::Key_Up) delta = +1;
   const bool home = key == Qt::Key_Home;
   const bool end = key == Qt::Key_End;
-  if (delta == 0 && !home && !end) return false;
+  // Page Up and Page Down: the fire interval's coarse steps.
+  const int page = key == Qt::Key_PageUp ? +1 : key == Qt::Key_PageDown ? -1 : 0;
+  if (page != 0 && control.kind != ControlKind::FireInterval) return false;
+  if (delta == 0 && !home && !end && page == 0) return false;
   const auto step = [&](int now, int count) {
     return home ? 0 : end ? count - 1 : std::clamp(now + delta, 0, count - 1);
   };
@@ -204,9 +290,11 @@ bool WindowKeyboard::arrow(const PageControl& control, int key) {
       click(ControlTable::Advanced, static_cast<int>(wheelLinesElement(step(s.wheelSpeed, kSpeedSteps))));
       break;
     case ControlKind::FireInterval:
-      if (home || end) return true;
-      click(ControlTable::Advanced,
-            static_cast<int>(delta > 0 ? AdvancedElement::FirePlus : AdvancedElement::FireMinus));
+      if (home || end || page != 0)
+        setFireTime(home ? 0 : end ? kMaxFireTime : s.fireTime + page * kFirePageStep);
+      else
+        click(ControlTable::Advanced,
+              static_cast<int>(delta > 0 ? AdvancedElement::FirePlus : AdvancedElement::FireMinus));
       break;
     case ControlKind::LightingMode:
       // Listed from the top: Down is the next mode.
@@ -216,7 +304,7 @@ bool WindowKeyboard::arrow(const PageControl& control, int key) {
     default:
       return false;
   }
-  changed();
+  changed(index);
   return true;
 }
 
@@ -239,15 +327,23 @@ void WindowKeyboard::click(ControlTable table, int element) {
   context_.window.update();
 }
 
-void WindowKeyboard::changed() {
-  const int index = focusIndex();
-  if (index < 0 || !markShown_) return;
+void WindowKeyboard::changed(int index) {
+  if (index < 0) {
+    index = focusIndex();
+    if (!markShown_) return;
+  }
+  if (index < 0) return;
   QAccessibleEvent event(&context_.window, QAccessible::ValueChanged);
   event.setChild(index);
   QAccessible::updateAccessibility(&event);
 }
 
 bool WindowKeyboard::eventFilter(QObject* watched, QEvent* event) {
+  // The window system follows the Menu key's press with a context menu event of its own: the
+  // press opened the menu already (or was recorded), so it opens nothing more.
+  if (watched == &context_.window && event->type() == QEvent::ContextMenu &&
+      static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard)
+    return true;
   if (watched == &context_.window && event->type() == QEvent::MouseButtonPress && markShown_) {
     markShown_ = false;
     context_.window.update();
@@ -271,9 +367,16 @@ void WindowKeyboard::paintMark(QPainter& p) const {
   p.setCompositionMode(QPainter::CompositionMode_SourceOver);
   p.setRenderHint(QPainter::Antialiasing, true);
   p.setBrush(Qt::NoBrush);
+  // The accent line, and a white one round it: the skin draws its chosen and default controls
+  // (Apply, the profile in use, the wheel's and the lighting's choice) with a red border of its
+  // own, on which the accent alone would vanish.
+  const auto ring = [&](qreal outset) {
+    return QRectF(r.x - outset, r.y - outset, r.width + 2 * outset, r.height + 2 * outset);
+  };
   p.setPen(QPen(skin_palette::kAccent, 1.5));
-  p.drawRoundedRect(QRectF(r.x - kMarkOutset, r.y - kMarkOutset, r.width + 2 * kMarkOutset, r.height + 2 * kMarkOutset),
-                    kMarkRadius, kMarkRadius);
+  p.drawRoundedRect(ring(kMarkOutset), kMarkRadius, kMarkRadius);
+  p.setPen(QPen(Qt::white, 1));
+  p.drawRoundedRect(ring(kMarkOutset + 2.5), kMarkRadius + 2, kMarkRadius + 2);  // on whole pixels
   p.restore();
 }
 
@@ -328,6 +431,9 @@ ControlDescription WindowKeyboard::describe(const PageControl& control) const {
       d.number = dpiValue(s.dpiStep[level]);
       d.minimum = dpiValue(0);
       d.maximum = dpiValue(kDpiStops - 1);
+      d.step = dpiValue(1) - dpiValue(0);
+      d.toggleable = true;
+      d.adjustable = true;
       d.selected = s.dpiLevel.load() == control.n;
       if (d.selected) d.description = main(MainElement::DpiCurrentHeading);
       break;
@@ -345,6 +451,8 @@ ControlDescription WindowKeyboard::describe(const PageControl& control) const {
       d.minimum = 1;
       d.maximum = kSpeedSteps;
       d.step = 1;
+      d.pressable = false;
+      d.adjustable = true;
       break;
     case ControlKind::WheelLines:
       d.role = Role::Slider;
@@ -354,6 +462,8 @@ ControlDescription WindowKeyboard::describe(const PageControl& control) const {
       d.minimum = 1;
       d.maximum = kSpeedSteps;
       d.step = 1;
+      d.pressable = false;
+      d.adjustable = true;
       break;
     case ControlKind::FireInterval:
       d.role = Role::Slider;
@@ -363,6 +473,8 @@ ControlDescription WindowKeyboard::describe(const PageControl& control) const {
       d.minimum = 0;
       d.maximum = kMaxFireTime;
       d.step = 1;
+      d.pressable = false;
+      d.adjustable = true;
       break;
     case ControlKind::LightingMode:
       d.role = Role::ComboBox;
@@ -372,6 +484,7 @@ ControlDescription WindowKeyboard::describe(const PageControl& control) const {
     case ControlKind::ChildControl: {
       const QWidget* child = childWidget(control.n);
       d.name = child ? child->accessibleName() : QString();
+      d.pressable = false;  // a widget of its own answers for it
       break;
     }
     case ControlKind::Command: {
@@ -388,13 +501,29 @@ ControlDescription WindowKeyboard::describe(const PageControl& control) const {
           d.checkable = true;
           d.checked = context_.runtime.currentConfig == profile + 1;
         }
+        if (e == MainElement::LanguageChinese || e == MainElement::LanguageEnglish) {
+          d.role = Role::RadioButton;
+          d.checkable = true;
+          d.checked = languageButton(language) == e;
+        }
+        if (e == MainElement::Applications && !context_.applicationsEnabled()) {
+          d.enabled = false;
+          d.description = text(r.appList.noBackend);
+        }
       } else if (control.element == static_cast<int>(AdvancedElement::LoopMode)) {
         d.role = Role::CheckBox;
         d.checkable = true;
         d.checked = s.macroLoopMode.load() != 0;
+      } else if (control.element == static_cast<int>(AdvancedElement::RepeatMode)) {
+        d.role = Role::CheckBox;
+        d.checkable = true;
+        const MacroRecord* current = context_.macros.userMacro(context_.macros.currentMacroIndex);
+        d.checked = current != nullptr && current->repeatMode() == 1;
       } else if (control.element == static_cast<int>(AdvancedElement::Record)) {
         MacroPage* macroPage = context_.macroPage ? context_.macroPage() : nullptr;
-        d.name = text(macroPage && macroPage->recording() ? r.texts.stop : r.texts.record);
+        const bool recording = macroPage && macroPage->recording();
+        d.name = text(recording ? r.texts.stop : r.texts.record);
+        if (recording) d.description = macroPage->recordingHint();
       }
       break;
     }

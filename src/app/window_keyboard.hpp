@@ -6,7 +6,9 @@
 // as a click does, through the window's own pointer handling: the keyboard has no commands of
 // its own. Arrows choose within a control (a DPI level's stop, a speed step, a mode); on a DPI
 // level, Space ticks its box and Enter makes it current, Up and Down go to the level above or
-// below. While a picker is open the keys drive it (PickerController::key).
+// below; on the fire interval Page Up and Page Down move 10 ms, Home and End to its ends. The
+// Menu key or Shift+F10 opens the window's own menu. While a picker is open the keys drive it
+// (PickerController::key).
 //
 // The window's accessible interface (window_accessible.hpp) lists the same controls, with the
 // texts described here.
@@ -40,6 +42,7 @@ struct ControlDescription {
   QString name;
   QString value;
   QString description;  // the value and what else a screen reader says after the name
+  bool enabled = true;  // a disabled control says why in its description
   bool checkable = false;
   bool checked = false;
   bool selected = false;
@@ -50,6 +53,11 @@ struct ControlDescription {
   double minimum = 0;
   double maximum = 0;
   double step = 0;
+  // What assistive technology may do with it: press (as Space or Enter does), toggle (a DPI
+  // level's box), step the value up or down or set it (the sliders).
+  bool pressable = true;
+  bool toggleable = false;
+  bool adjustable = false;
 };
 
 struct KeyboardContext {
@@ -62,6 +70,10 @@ struct KeyboardContext {
   const RuntimeState& runtime;
   std::function<PickerController*()> pickers;  // null until the first picker
   std::function<MacroPage*()> macroPage;
+  // Whether the Applications control can do anything here.
+  std::function<bool()> applicationsEnabled = [] { return true; };
+  // Opens the window's own menu at a point of the window.
+  std::function<void(QPoint)> windowMenu = [](QPoint) {};
 };
 
 class WindowKeyboard : public QObject {
@@ -90,20 +102,31 @@ class WindowKeyboard : public QObject {
   [[nodiscard]] QWidget* childWidget(int childControl) const;
   [[nodiscard]] Page page() const { return context_.pointer.currentPage; }
   [[nodiscard]] QWidget& window() const { return context_.window; }
-  // Assistive technology's "press" on control `index`: Space on it.
+  // Assistive technology's actions on control `index`. Press: what Space does, except on a DPI
+  // level (Enter: make it current) and on the wheel and the lighting modes (the next choice,
+  // round again after the last). Toggle: a DPI level's box. Adjust: steps of a slider, as the
+  // arrows take them. setValue: a slider to the settable value nearest `value`.
   void activate(int index);
+  void toggle(int index);
+  void adjust(int index, int steps);
+  void setValue(int index, double value);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  [[nodiscard]] std::optional<PageControl> controlAt(int index) const;
   void focusControl(int index);
-  void act(const PageControl& control, int key);
-  bool arrow(const PageControl& control, int key);
+  // Clicks plus or minus until the fire interval is `value`.
+  void setFireTime(int value);
+  void act(const PageControl& control, int key, int index);
+  // index: the control's place in the page's list, for the value change a screen reader hears.
+  bool arrow(const PageControl& control, int key, int index);
   // A click at the centre of an element, as MainPointer takes it; what the pointer hovers
   // stays as it was.
   void click(ControlTable table, int element);
-  void changed();
+  // Tells assistive technology that control `index` (-1: the one in focus, when marked) changed.
+  void changed(int index = -1);
 
   KeyboardContext context_;
   std::optional<PageControl> focused_;

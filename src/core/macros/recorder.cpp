@@ -27,12 +27,11 @@ bool MacroRecorder::start(MacroStore& store, int slot, std::u16string_view name,
   counters = {};
   {
     std::lock_guard lock(store.mutex);
-    MacroRecord& record = store.userMacros[static_cast<std::size_t>(slot)];
-    record = store.blankMacro;
-    record.setName(name);
-    record.setRepeatMode(0);
-    record.setRepeatCount(1);
+    draft_ = store.blankMacro;
   }
+  draft_.setName(name);
+  draft_.setRepeatMode(0);
+  draft_.setRepeatCount(1);
   store.currentMacroIndex = slot;
   recording_ = true;
   return true;
@@ -41,8 +40,9 @@ bool MacroRecorder::start(MacroStore& store, int slot, std::u16string_view name,
 void MacroRecorder::stop(MacroStore& store) {
   if (!recording_) return;
   recording_ = false;
+  draft_.setStepCount(static_cast<std::uint8_t>(stepCount_));
   std::lock_guard lock(store.mutex);
-  if (MacroRecord* record = store.userMacro(macroIndex_)) record->setStepCount(static_cast<std::uint8_t>(stepCount_));
+  if (MacroRecord* record = store.userMacro(macroIndex_)) *record = draft_;
 }
 
 std::uint16_t MacroRecorder::millisecondsSinceLastKeyEvent() {
@@ -64,7 +64,7 @@ bool MacroRecorder::releaseHeldKey(std::uint8_t key) {
   return true;
 }
 
-RecordOutcome MacroRecorder::record(const RecorderKeyEvent& event, MacroStore& store, StepCounters& counters,
+RecordOutcome MacroRecorder::record(const RecorderKeyEvent& event, StepCounters& counters,
                                     std::vector<std::string>& lines, const KeyLabeler& label) {
   if (!recording_) return RecordOutcome::NotRecording;
   if (event.autoRepeat) return RecordOutcome::Skipped;
@@ -92,16 +92,12 @@ RecordOutcome MacroRecorder::record(const RecorderKeyEvent& event, MacroStore& s
   }
 
   const std::uint16_t pause = millisecondsSinceLastKeyEvent();
-  MacroRecord* record = store.userMacro(macroIndex_);
-  if (record != nullptr) {
-    std::lock_guard lock(store.mutex);
-    record->setStep(s, virtualKeyToKeyCode(key), type);
-    if (s > 0) {
-      record->setDelay(s - 1, pause);
-      record->setDelay(s, kDefaultStepDelay);
-    }
-    appendStepLines(*record, s, lines, counters, label);
+  draft_.setStep(s, virtualKeyToKeyCode(key), type);
+  if (s > 0) {
+    draft_.setDelay(s - 1, pause);
+    draft_.setDelay(s, kDefaultStepDelay);
   }
+  appendStepLines(draft_, s, lines, counters, label);
   stepCount_ = s + 1;
   noteEvent();
   return RecordOutcome::Recorded;

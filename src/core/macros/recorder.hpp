@@ -4,9 +4,10 @@
 // delays.
 //
 // Rules:
-//  - A recording starts over its macro: the slot becomes a blank record that keeps the name,
-//    played once with a repeat count of 1. The step count is written when it stops, so
-//    playback never sees a half-recorded macro.
+//  - A recording starts over its macro: it fills a blank record that keeps the name, played
+//    once with a repeat count of 1. The slot keeps its previous steps (and plays them) until
+//    the recording stops; only then does the new record take its place, so playback never sees
+//    a half-recorded macro and the page can keep the old one for undo.
 //  - An event exactly like the previous one looked at (same action, same key) is a key held
 //    down repeating and is skipped. Events the window system marks as auto-repeat never make a
 //    step: a repeated press is no new press (also for a key held since before the recording
@@ -69,16 +70,18 @@ class MacroRecorder {
  public:
   explicit MacroRecorder(UtcMillisecondsClock clock = systemUtcMilliseconds);
 
-  // Starts recording into user macro `slot` (in use), which becomes the current macro; the
+  // Starts recording for user macro `slot` (in use), which becomes the current macro; the
   // counters start from zero. False, changing nothing, when the slot is not in use.
   bool start(MacroStore& store, int slot, std::u16string_view name, StepCounters& counters);
-  // Ends the recording: the macro's step count becomes the steps recorded.
+  // Ends the recording: the recorded macro, with its step count, replaces the slot's.
   void stop(MacroStore& store);
+  // The macro being recorded (its step count is written at stop).
+  [[nodiscard]] const MacroRecord& recorded() const noexcept { return draft_; }
 
   // Records one key event. The lines of a recorded step (its delay line first, except for
   // the first step, keys named by `label`) are appended to `lines`, and counted in `counters`.
-  RecordOutcome record(const RecorderKeyEvent& event, MacroStore& store, StepCounters& counters,
-                       std::vector<std::string>& lines, const KeyLabeler& label = keyCodeName);
+  RecordOutcome record(const RecorderKeyEvent& event, StepCounters& counters, std::vector<std::string>& lines,
+                       const KeyLabeler& label = keyCodeName);
 
   [[nodiscard]] bool recording() const noexcept { return recording_; }
   [[nodiscard]] int macroIndex() const noexcept { return macroIndex_; }
@@ -90,6 +93,7 @@ class MacroRecorder {
   bool releaseHeldKey(std::uint8_t key);
 
   UtcMillisecondsClock clock_;
+  MacroRecord draft_;
   bool recording_ = false;
   int macroIndex_ = 0;
   int stepCount_ = 0;

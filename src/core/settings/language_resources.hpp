@@ -128,6 +128,10 @@ struct LanguageTexts {
   // The file dialogs' filters of the two kinds of files.
   std::string_view profileFileFilter;
   std::string_view macroFileFilter;
+  // Said on the macro page while a recording runs: the key that stops it.
+  std::string_view recordingHint;
+  // Add with the name of a macro already in the list: it is only selected. %1: the name.
+  std::string_view macroExists;
 };
 
 // What the user is told about their files (file_messages.hpp).
@@ -278,7 +282,7 @@ struct LanguageResources {
          takesValues(t.noPermission, 2) && takesValues(t.settingsNotSent, 1) && takesValues(t.aboutVersion, 1) &&
          takesValues(t.profileSaved, 1) && takesValues(t.profileImported, 1) && takesValues(t.profileOnMouse, 1) &&
          takesValues(r.appList.seenThrough, 1) && takesValues(r.appList.link, 2) &&
-         takesValues(r.appList.whichProfile, 1) && takesValues(r.appList.notAnId, 1) &&
+         takesValues(r.appList.whichProfile, 1) && takesValues(r.appList.notAnId, 1) && takesValues(t.macroExists, 1) &&
          takesValues(t.macroImportedOne, 2) && takesValues(t.macroImportedMany, 2) && takesValues(f.withReason, 2) &&
          takesValues(f.inParentheses, 1) && takesValues(f.profileNotSaved, 1) && takesValues(f.folderNotWritable, 2) &&
          takesValues(f.folderNotPrivate, 2) && takesValues(f.settingsDamaged, 2) &&

@@ -297,8 +297,12 @@ void MacroPage::addMacro() {
     macroList_->addItem(
         QString::fromStdU16String(context_.macros.userMacros[static_cast<std::size_t>(result.index)].name()));
   }
-  // An existing name is only selected: the step list keeps what it shows.
+  // An existing name is only selected, and the user is told so: the step list keeps what it
+  // shows.
   selectMacroLine(result.index);
+  if (result.outcome != AddMacroOutcome::Added)
+    context_.reportFailure(toQString(fillIn(resources(context_.runtime.language).texts.macroExists,
+                                            {macroList_->item(result.index)->text().toStdString()})));
   context_.repaint();
   if (result.outcome == AddMacroOutcome::Added) (void)context_.saveMacros(MacroSave::Changed);
 }

@@ -10,7 +10,11 @@
 // While a recording runs the keyboard is grabbed for the main window: on X11 no other client
 // gets keys (the grab works for X11 windows, XWayland included, never against native Wayland
 // clients), and inside the program every key event goes to the window, which hands it to
-// recordKey. The user stops the recording with the mouse.
+// recordKey. The user stops the recording with Stop or with the Pause key (Break on some
+// keyboards, the same key), which is never recorded: a single key, so no modifier pressed for
+// it lands in the macro; no desktop binds it and the X server hands it to the grab like any
+// other key; and a macro hardly ever needs it. Every other key is recorded. The macro keeps
+// its old steps until the recording stops, so an undo after it brings them back.
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -18,6 +22,7 @@
 #include <QPointer>
 #include <QString>
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -40,6 +45,9 @@ class QWidget;
 class QKeyEvent;
 
 namespace kov {
+
+// The virtual key that ends a recording from the keyboard (VK_PAUSE).
+inline constexpr std::uint8_t kStopRecordingKey = 0x13;
 
 // Why the page asks for the user macros to be written.
 enum class MacroSave {
@@ -91,16 +99,19 @@ class MacroPage : public QObject {
   void refill();
   // Advanced elements 0..6.
   void command(MacroCommand command);
-  // Undoes the last step insert, step delete, delay change or macro delete while the page is
-  // shown and nothing is being recorded; false when there is nothing to undo. Other macro work
-  // (a recording, Add, the repeat settings, an import, a language switch) cannot be undone and
+  // Undoes the last recording, step insert, step delete, delay change or macro delete while the
+  // page is shown and nothing is being recorded; false when there is nothing to undo. Other
+  // macro work (Add, the repeat settings, an import, a language switch) cannot be undone and
   // ends what could be.
   bool undo();
 
   // The recorder's part of the page, for the painter.
   [[nodiscard]] RecorderView recorderView() const;
-  // While recording, key events of the window go to the recorder; returns true when taken.
+  // While recording, key events of the window go to the recorder; returns true when taken. The
+  // stop key ends the recording instead.
   bool recordKey(QKeyEvent* event);
+  // What the page says while it records: how to stop, in the language in force.
+  [[nodiscard]] QString recordingHint() const;
   [[nodiscard]] bool recording() const { return recorder_.recording(); }
   // Ends a recording in progress; what was recorded stays in its macro (in memory, as a Stop
   // leaves it). Before the macros are replaced, so that no key lands in another table.
@@ -137,6 +148,8 @@ class MacroPage : public QObject {
   void stepMenuCommand(int commandId);
   void onStepEditDone(int line);
   void toggleRecording();
+  // Tells a screen reader how to stop while a recording runs (nothing once it stopped).
+  void sayRecording(bool recording);
   // Keeps the macros as they are now for undo(); after the edit, keepUndoIfChanged drops what
   // an edit that changed nothing kept.
   void rememberForUndo();

@@ -106,10 +106,14 @@ void MacroPage::toggleRecording() {
   if (stepList_ == nullptr) return;
   stepList_->setFocus();
   if (recorder_.recording()) {
-    undo_.clear();  // a recording cannot be undone
+    // The macro keeps its old steps until now: they are what Ctrl+Z brings back.
+    rememberForUndo();
     recorder_.stop(context_.macros);
+    keepUndoIfChanged();
     releaseKeyboard();
-    context_.repaint();
+    sayRecording(false);
+    menuTarget_.selectedStepLine = std::max(0, stepList_->count() - 1);
+    refillStepList(shownMacro_);
     (void)context_.saveMacros(MacroSave::Changed);
     return;
   }
@@ -126,9 +130,19 @@ void MacroPage::toggleRecording() {
   showRepeatCount(nullptr);
   stepList_->clear();
   shownMacro_ = slot;
+  sayRecording(true);
   grabKeyboard();
   context_.repaint();
 }
+
+void MacroPage::sayRecording(bool recording) {
+  // The page draws the way out under its commands; a screen reader hears it with the step list,
+  // which has the focus while keys are recorded.
+  const QString hint = recording ? recordingHint() : QString();
+  if (stepList_ != nullptr) stepList_->setAccessibleDescription(hint);
+}
+
+QString MacroPage::recordingHint() const { return toQString(resources(context_.runtime.language).texts.recordingHint); }
 
 void MacroPage::grabKeyboard() {
   // Inside the program every key goes to the window (which hands it to recordKey), whatever
@@ -155,10 +169,15 @@ bool MacroPage::recordKey(QKeyEvent* event) {
   event->accept();
   const auto virtualKey = virtualKeyFromX11(event->nativeVirtualKey(), event->nativeScanCode());
   if (!virtualKey) return true;  // a key without a virtual key: taken, not recorded
+  if (*virtualKey == kStopRecordingKey) {
+    // The keyboard's way out, never recorded; its release comes after the recording.
+    if (event->type() == QEvent::KeyPress) toggleRecording();
+    return true;
+  }
   const RecorderKeyEvent key{event->type() == QEvent::KeyPress ? KeyAction::Down : KeyAction::Up, *virtualKey,
                              event->isAutoRepeat()};
   std::vector<std::string> lines;
-  if (recorder_.record(key, context_.macros, counters_, lines, keyLabels_) != RecordOutcome::Recorded) return true;
+  if (recorder_.record(key, counters_, lines, keyLabels_) != RecordOutcome::Recorded) return true;
   if (stepList_ != nullptr) {
     addLines(*stepList_, lines);
     stepList_->selectLine(stepList_->count() - 1);  // the newest step, in view

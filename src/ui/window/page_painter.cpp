@@ -26,6 +26,8 @@ constexpr int kAdvancedTextCount = kCommonTextCount + static_cast<int>(kAdvanced
 constexpr int kColourTextCount = kCommonTextCount + static_cast<int>(kColourElementCount);
 static_assert(kMainTextCount == 54 && kAdvancedTextCount == 71 && kColourTextCount == 33);
 constexpr int kNoteHeight = 22;  // the line under a speed row, clear of the next heading
+constexpr int kHintHeight = 34;  // two lines, clear of the panel's lower edge
+constexpr int kRecordingHintFlags = Qt::AlignCenter | Qt::TextWordWrap;
 
 template <std::size_t N>
 QRect rectAt(const std::array<ElementRect, N>& rects, int index) {
@@ -155,7 +157,10 @@ void PagePainter::paint(QPainter& p, QSize size, const PaintInputs& in) {
   // Where the desktop lets the tool set no speed, its note takes that place instead.
   if (pointer.currentPage == Page::Advanced && in.desktop.speedSettable) defaultSpeedMark(p, in);
   texts(p, in);
-  if (pointer.currentPage == Page::Advanced) desktopNotes(p, in);
+  if (pointer.currentPage == Page::Advanced) {
+    desktopNotes(p, in);
+    recordingHint(p, in);
+  }
 }
 
 void PagePainter::mainOverlay(QPainter& p, const PaintInputs& in, const ImageCrops& over, const ImageCrops& down) {
@@ -203,6 +208,20 @@ void PagePainter::desktopNotes(QPainter& p, const PaintInputs& in) {
   };
   if (!in.desktop.speedSettable) note(pointerSpeedElement(0), pointerSpeedElement(kSpeedSteps - 1));
   if (!in.desktop.wheelSettable) note(wheelLinesElement(0), wheelLinesElement(kSpeedSteps - 1));
+}
+
+QRect recordingHintRect(const SkinLayouts& layouts) {
+  const QRect commands =
+      rectOf(layouts, AdvancedElement::ImportMacros).united(rectOf(layouts, AdvancedElement::ExportMacros));
+  return {commands.x(), commands.bottom() + 5, commands.width(), kHintHeight};
+}
+
+void PagePainter::recordingHint(QPainter& p, const PaintInputs& in) {
+  if (!in.recorder.recording) return;
+  const Language language = in.runtime.language.load();
+  p.setFont(fonts_.font(language, kRecordingHintPoints));
+  p.setPen(kYellow);
+  p.drawText(recordingHintRect(in.layouts), kRecordingHintFlags, toQString(resources(language).texts.recordingHint));
 }
 
 void PagePainter::defaultSpeedMark(QPainter& p, const PaintInputs& in) {

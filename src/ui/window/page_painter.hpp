@@ -27,6 +27,12 @@ struct RecorderView {
   int upSteps = 0;
 };
 
+// Where the advanced page says how to stop a recording while one runs: under the macro
+// commands, as wide as they are, room for two lines (the text wraps between words).
+[[nodiscard]] QRect recordingHintRect(const SkinLayouts& layouts);
+// The size of that line's text.
+inline constexpr qreal kRecordingHintPoints = 9;
+
 // What the desktop lets the tool set; the advanced page says so next to a control it does not.
 struct DesktopPointerView {
   bool speedSettable = true;
@@ -88,6 +94,7 @@ class PagePainter {
   void commonStrip(QPainter& p, const PaintInputs& in, const ImageCrops& over, const ImageCrops& down);
   void texts(QPainter& p, const PaintInputs& in);
   void desktopNotes(QPainter& p, const PaintInputs& in);
+  void recordingHint(QPainter& p, const PaintInputs& in);
 
   SkinImages& images_;
   const SkinFonts& fonts_;

@@ -47,7 +47,7 @@ class RecorderTest : public ::testing::Test {
   void start(int slot = 1) { ASSERT_TRUE(recorder_.start(store_, slot, u"Old", counters_)); }
   RecordOutcome key(KeyAction action, std::uint32_t vk, std::int64_t at, bool autoRepeat = false) {
     now_ = at;
-    return recorder_.record({action, vk, autoRepeat}, store_, counters_, lines_);
+    return recorder_.record({action, vk, autoRepeat}, counters_, lines_);
   }
   RecordOutcome down(std::uint32_t vk, std::int64_t at) { return key(KeyAction::Down, vk, at); }
   RecordOutcome up(std::uint32_t vk, std::int64_t at) { return key(KeyAction::Up, vk, at); }
@@ -66,20 +66,19 @@ class RecorderTest : public ::testing::Test {
   std::vector<std::string> lines_;
 };
 
-TEST_F(RecorderTest, StartingReplacesTheMacroButKeepsItsNameAndWritesTheCountOnlyAtStop) {
+TEST_F(RecorderTest, TheMacroKeepsItsStepsUntilStopThenTakesTheRecordingUnderItsName) {
+  const MacroRecord before = store_.userMacros[1];
   start();
   const MacroRecord& r = store_.userMacros[1];
+  EXPECT_EQ(store_.currentMacroIndex, 1);
+  down(kVkA, now_);
+  up(kVkA, now_ + 40);
+  EXPECT_EQ(r, before) << "playback must not see a macro being recorded, nor lose the old one";
+  EXPECT_EQ(recorder_.recorded().stepCode(0), 4);
+  recorder_.stop(store_);
   EXPECT_EQ(r.name(), u"Old");
   EXPECT_EQ(r.repeatMode(), 0);
   EXPECT_EQ(r.repeatCount(), 1);
-  EXPECT_EQ(r.stepCount(), 0);
-  EXPECT_EQ(r.stepCode(0), 0);
-  EXPECT_EQ(store_.currentMacroIndex, 1);
-
-  down(kVkA, now_);
-  up(kVkA, now_ + 40);
-  EXPECT_EQ(r.stepCount(), 0) << "playback must not see a macro being recorded";
-  recorder_.stop(store_);
   EXPECT_EQ(r.stepCount(), 2);
   EXPECT_EQ(up(kVkA, now_ + 10), RecordOutcome::NotRecording);
 }

@@ -12,7 +12,8 @@
 #    the button plays the same reports;
 #  - on a German keyboard (QWERTZ) keys are recorded where they sit: the key printed Z is the US
 #    layout's Y (so the mouse types z again on this computer), and the ISO key beside the left
-#    Shift is that key, not Left Alt.
+#    Shift is that key, not Left Alt; that recording is stopped from the keyboard with Pause,
+#    which the grab delivers and which is not recorded.
 #
 # usage: e2e_macro_page.sh KOV_GLIDE KOV_GLIDE_VMOUSE RES_FOLDER [SCREENSHOT_FOLDER]
 # With a screenshot folder, the page while recording and the step list's menu are captured
@@ -174,10 +175,10 @@ play_and_check "second run"
 main tab_advanced
 macro_line 0
 advanced record
-python3 "$here/xtest_keys.py" down:29 sleep:50 up:29 sleep:50 down:94 sleep:50 up:94 >/dev/null
+python3 "$here/xtest_keys.py" down:29 sleep:50 up:29 sleep:50 down:94 sleep:50 up:94 sleep:50 down:127 sleep:30 \
+  up:127 >/dev/null  # then Pause (keycode 127): Stop from the keyboard
 settle  # the keys recorded
-advanced record  # Stop
-advanced repeat_set  # Set
+advanced repeat_set  # Set: the recording is in the macro only once it stopped
 read -r -a german < <(macro_fields "$macro_file" 0)
 codes=$(printf '%s\n' "${german[@]:4}" | cut -d/ -f1,2 | tr '\n' ' ')
 # Virtual keys in the file: 89 Y, 226 the ISO key (VK_OEM_102).

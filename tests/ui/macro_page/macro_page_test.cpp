@@ -125,12 +125,16 @@ class MacroPageTest : public ::testing::Test {
   QWidget window_;
   std::int64_t now_ = 1'700'000'000'000;
   QStringList messages_;
+  QStringList lineSaid_;  // what the window's line said (why nothing happened)
   // The window writes the user macro file; here every request writes it.
   MacroPage page_{
       window_,
       MacroPageContext{ini_, runtime_, macros_, layouts_, fonts_, [] {}, [this](const QString& m) { messages_ << m; },
                        [this] { return now_; }, [](const QString&) {},
-                       [this](MacroSave) { return writeUserMacroFile(ini_, runtime_.macroFilePath(), macros_).ok(); }}};
+                       [this](MacroSave) { return writeUserMacroFile(ini_, runtime_.macroFilePath(), macros_).ok(); },
+                       [](const MacroSlotChange&, const std::vector<std::string>&, const std::vector<LostMacro>&,
+                          const std::optional<std::string>&) { return std::vector<LostMacro>(); },
+                       [this](const QString& m) { lineSaid_ << m; }}};
 };
 
 TEST_F(MacroPageTest, ControlsSitAtTheirRectanglesInTheLanguagesFontAndGoWithThePage) {
@@ -324,9 +328,10 @@ TEST_F(MacroPageTest, BelowTheLastLineNoMenuOpens) {
   EXPECT_EQ(selectedStepLine(), -1);
 }
 
-TEST_F(MacroPageTest, AddingAnExistingNameSelectsItAndAddsNothing) {
+TEST_F(MacroPageTest, AddingAnExistingNameSelectsItAddsNothingAndSaysSo) {
   page_.nameBox()->setText("M2");
   page_.command(MacroCommand::Add);
+  EXPECT_EQ(lineSaid_, QStringList{"M2 is already in the list: selected, not added"});
   EXPECT_EQ(macros_.userMacroCount, 3);
   EXPECT_EQ(page_.macroList()->currentRow(), 1);
   EXPECT_EQ(macros_.currentMacroIndex, 1);
@@ -334,6 +339,7 @@ TEST_F(MacroPageTest, AddingAnExistingNameSelectsItAndAddsNothing) {
 
   page_.nameBox()->setText("New");
   page_.command(MacroCommand::Add);
+  EXPECT_EQ(lineSaid_.size(), 1) << "an Add that adds says nothing";
   EXPECT_EQ(macros_.userMacroCount, 4);
   EXPECT_EQ(page_.macroList()->item(3)->text(), "New");
   EXPECT_EQ(page_.macroList()->currentRow(), 3);
@@ -412,6 +418,9 @@ constexpr XKey kA{0x61, 38};
 constexpr XKey kReturn{0xff0d, 36};
 constexpr XKey kShiftR{0xffe2, 62};
 constexpr XKey kExclam{0x21, 10};  // Shift+1
+constexpr XKey kEscape{0xff1b, 9};
+constexpr XKey kPause{0xff13, 127};
+constexpr XKey kBreak{0xff6b, 127};  // Ctrl+Pause: the same key
 
 class RecordingTest : public MacroPageTest {
  protected:
@@ -477,6 +486,36 @@ TEST_F(RecordingTest, WithNoMacroRecordDoesNothingAndLeavingThePageStopsARecordi
   page_.enter();
   page_.command(MacroCommand::Record);
   EXPECT_FALSE(page_.recording());
+}
+
+// The keyboard's way out: Pause (or Break, the same key) stops a recording and is never
+// recorded, while Escape is; the macro plays its old steps until then, and an undo after the
+// recording brings them back. While it records, the step list tells a screen reader so.
+TEST_F(RecordingTest, PauseStopsUnrecordedTheOldStepsStayUntilThenAndUndoBringsThemBack) {
+  for (const XKey stop : {kPause, kBreak}) {
+    showMacro(1);
+    const Steps before = steps(1);
+    const QStringList linesBefore = lines();
+    const std::int64_t t = now_;
+    page_.command(MacroCommand::Record);
+    ASSERT_TRUE(page_.recording());
+    EXPECT_EQ(page_.stepList()->accessibleDescription(), page_.recordingHint());
+    EXPECT_EQ(page_.recordingHint(), "Recording: Pause (Break) stops it; every other key is recorded.");
+    EXPECT_TRUE(key(QEvent::KeyPress, kEscape, t));
+    EXPECT_TRUE(key(QEvent::KeyRelease, kEscape, t + 40));
+    EXPECT_EQ(steps(1), before) << "the macro lost its steps before Stop";
+
+    EXPECT_TRUE(key(QEvent::KeyPress, stop, t + 100));
+    EXPECT_FALSE(page_.recording()) << "the stop key did not stop";
+    EXPECT_FALSE(key(QEvent::KeyRelease, stop, t + 130)) << "its release went to the recorder";
+    EXPECT_EQ(steps(1), (Steps{{41, kStepDown, 40}, {41, kStepUp, 30}}));  // Escape, and nothing of the stop key
+    EXPECT_EQ(lines(), (QStringList{"[↓]ESCAPE", "    40ms", "[↑]ESCAPE"}));
+    EXPECT_TRUE(page_.stepList()->accessibleDescription().isEmpty());
+
+    ASSERT_TRUE(page_.undo());
+    EXPECT_EQ(steps(1), before);
+    EXPECT_EQ(lines(), linesBefore);
+  }
 }
 
 }  // namespace

@@ -7,6 +7,12 @@ usage: a11y_tree.py LANGUAGE   (en or zh)
 Prints one line per control ("page<TAB>role<TAB>name<TAB>description"); exits 1 with the faults.
 usage: a11y_tree.py focused
 Prints the name of the window's control that has the focus; exits 1 when none has.
+usage: a11y_tree.py menu
+Prints "ready", then, once an item of a menu of the program takes the focus, that menu's items,
+one a line; exits 1 when none does within 20 seconds.
+usage: a11y_tree.py about
+Prints the about box's name and its parts ("role<TAB>name"), then presses its OK button
+through AT-SPI; exits 1 when no about box is open or OK leaves it open.
 """
 import sys
 import time
@@ -79,10 +85,82 @@ def focused():
     return 0
 
 
+def program():
+    desktop = Atspi.get_desktop(0)
+    for i in range(desktop.get_child_count()):
+        app = desktop.get_child_at_index(i)
+        if app is not None and app.get_name() == "kov-glide":
+            return app
+    return None
+
+
+def top_level(role):
+    """The program's shown window of that role, if any."""
+    app = program()
+    if app is None:
+        return None
+    app.clear_cache()
+    for j in range(app.get_child_count()):
+        window = app.get_child_at_index(j)
+        if window is not None and window.get_role() == role and \
+                window.get_state_set().contains(Atspi.StateType.SHOWING):
+            return window
+    return None
+
+
+def menu():
+    """Popup menus are not among the program's windows over AT-SPI: a screen reader meets one
+    through the focus of its items. Waits for a menu item to take the focus (the caller opens
+    the menu and moves into it once "ready" is printed), then lists that menu's items."""
+    from gi.repository import GLib  # noqa: E402
+    items = []
+    loop = GLib.MainLoop()
+
+    def focused_item(event):
+        source = event.source
+        if event.detail1 == 1 and source is not None and source.get_role() == Atspi.Role.MENU_ITEM:
+            menu = source.get_parent()
+            for i in range(menu.get_child_count() if menu else 0):
+                item = menu.get_child_at_index(i)
+                if item is not None and item.get_name():
+                    items.append(item.get_name())
+            loop.quit()
+
+    listener = Atspi.EventListener.new(focused_item)
+    listener.register("object:state-changed:focused")
+    print("ready", flush=True)
+    GLib.timeout_add_seconds(20, loop.quit)
+    loop.run()
+    for item in items:
+        print(item)
+    return 0 if items else 1
+
+
+def about():
+    dialog = wait(lambda: top_level(Atspi.Role.DIALOG))
+    if dialog is None:
+        return 1
+    print(dialog.get_name())
+    ok = None
+    for i in range(dialog.get_child_count()):
+        part = dialog.get_child_at_index(i)
+        print(f"{part.get_role_name()}\t{part.get_name()}")
+        if part.get_role() == Atspi.Role.PUSH_BUTTON:
+            ok = part
+    if ok is None:
+        return 1
+    press(ok)
+    return 0 if wait(lambda: top_level(Atspi.Role.DIALOG) is None) else 1
+
+
 def main():
     language = sys.argv[1]
     if language == "focused":
         return focused()
+    if language == "menu":
+        return menu()
+    if language == "about":
+        return about()
     expected = EXPECTED[language]
     window = wait(main_window)
     if window is None:

@@ -3,7 +3,9 @@
 # the virtual mouse, AT-SPI's bus on a private session bus, and a11y_tree.py reading the tree
 # over AT-SPI: every control of each page named, in English and in Chinese. Then the keyboard
 # alone, with the X server's own keys: Tab to a DPI level (AT-SPI's focus follows), the arrows,
-# Tab to Apply and Enter, checked on the virtual mouse.
+# Tab to Apply and Enter, checked on the virtual mouse. The window's own menu from Shift+F10 and
+# the Menu key, listed over AT-SPI; its About box, a dialog named for KOV Glide with its
+# version, closed with its OK button's AT-SPI action.
 #
 # usage: e2e_a11y_tree.sh KOV_GLIDE KOV_GLIDE_VMOUSE RES_FOLDER
 # Exits 77 (skipped) when Xvfb is not installed; every other missing tool is a failure.
@@ -55,5 +57,23 @@ xdotool key --delay 20 Right Right Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Retur
 wait_for 10 applied || fail "Enter on Apply sent $(reports | wc -l) reports"
 level2=$(reports | grep '^07 09' | sed -n 2p)
 [ "$level2" = "07 09 40 B9 0F 00 00 00" ] || fail "level 2 after the keys: $level2"
+
+# The window's menu from the keyboard (the window is in Chinese now), then About from it.
+for menu_key in shift+F10 Menu; do
+  /usr/bin/python3 "$(dirname "$0")/a11y_tree.py" menu >"$work/menu.txt" &
+  menu_pid=$!
+  wait_for 10 grep -q '^ready' "$work/menu.txt" || fail "the menu listener did not start"
+  xdotool key "$menu_key" Down  # the menu, and its first item
+  wait "$menu_pid" || fail "$menu_key opened no menu over AT-SPI: $(cat "$work/menu.txt")"
+  grep -q 'KOV Glide' "$work/menu.txt" || fail "$menu_key: the menu lists no About KOV Glide: $(cat "$work/menu.txt")"
+  [ "$menu_key" = Menu ] || xdotool key Escape
+  settle
+  # Without a window manager nobody gives the focus back to the window when the menu closes.
+  [ "$menu_key" = Menu ] || xdotool windowfocus --sync "$wid"
+done
+xdotool key Up Return  # from the first item up to the last: About
+about=$(timeout 30 /usr/bin/python3 "$(dirname "$0")/a11y_tree.py" about) || fail "no About box over AT-SPI, or its OK did not close it: $about"
+[ "$(printf '%s\n' "$about" | head -1)" = "关于 KOV Glide" ] || fail "the About box is named: $about"
+printf '%s\n' "$about" | grep -q "KOV Glide 版本" || fail "the About box does not say its version: $about"
 end_app
-echo "PASS: every control named over AT-SPI, in English and in Chinese; the keyboard alone applied a DPI stop"
+echo "PASS: every control named over AT-SPI, in English and in Chinese; the keyboard alone applied a DPI stop; the window's menu and About from the keyboard"

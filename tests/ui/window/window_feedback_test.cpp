@@ -72,8 +72,8 @@ TEST(WindowFeedback, TheWindowMenuSpeaksBothLanguagesAndOpensTheAboutBoxWithTheB
                 menu->close();
               });
     EXPECT_TRUE(skinned);
-    EXPECT_EQ(texts, language == Language::English ? QStringList({"Minimise", "Close", "&About KOV_Glide..."})
-                                                   : QStringList({"最小化", "关闭", "关于 KOV_Glide(&A)..."}));
+    EXPECT_EQ(texts, language == Language::English ? QStringList({"Minimise", "Close", "&About KOV Glide..."})
+                                                   : QStringList({"最小化", "关闭", "关于 KOV Glide(&A)..."}));
   }
 
   // The about box, in Chinese now: the version the build was made as, an OK button drawn from
@@ -92,7 +92,7 @@ TEST(WindowFeedback, TheWindowMenuSpeaksBothLanguagesAndOpensTheAboutBoxWithTheB
               QTest::mouseClick(about, Qt::LeftButton, {}, ok.center());
               closed = about->isHidden();
             });
-  EXPECT_EQ(version, QStringLiteral("KOV_Glide 版本 ") + QString::fromLatin1(kVersion));
+  EXPECT_EQ(version, QStringLiteral("KOV Glide 版本 ") + QString::fromLatin1(kVersion));
   EXPECT_TRUE(closed);
   const QImage skin(QStringLiteral(KOV_RES_DIR "/skins/main_normal.jpg"));
   const QRect apply = rig.rect(MainElement::Apply);

@@ -10,8 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QFontMetrics>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QListWidget>
 #include <QTest>
 #include <QTimer>
@@ -19,6 +21,10 @@
 #include <vector>
 
 #include "core/settings/language_table.hpp"
+#include "app/about_dialog.hpp"
+#include "app/version.hpp"
+#include "ui/window/page_painter.hpp"
+#include "ui/window/skin_fonts.hpp"
 #include "ui/macro_page/editable_list.hpp"
 #include "ui/pickers/function_picker.hpp"
 #include "ui/pickers/picker_controller.hpp"
@@ -176,9 +182,9 @@ TEST(WindowKeyboard, NothingIsDrawnUntilTheFirstTabThenTheMarkFollowsTheFocusAnd
   const QColor accent = marked.pixelColor(tab.left() - 2, tab.center().y());
   EXPECT_GT(accent.red(), 150) << "no mark beside the page tab";
   EXPECT_LT(accent.green(), 120);
-  // Nowhere but round the tab.
-  const QImage cut = marked.copy(0, tab.bottom() + 4, marked.width(), marked.height() - tab.bottom() - 4);
-  EXPECT_EQ(cut, before.copy(0, tab.bottom() + 4, before.width(), before.height() - tab.bottom() - 4));
+  // Nowhere but round the tab (its two lines).
+  const QImage cut = marked.copy(0, tab.bottom() + 7, marked.width(), marked.height() - tab.bottom() - 7);
+  EXPECT_EQ(cut, before.copy(0, tab.bottom() + 7, before.width(), before.height() - tab.bottom() - 7));
 
   rig.click(WindowRig::emptySkin());
   rig.move(WindowRig::emptySkin());
@@ -284,6 +290,19 @@ TEST(WindowKeyboard, ArrowsChooseWithinTheSpeedRowsAndTheLightingModes) {
        [&] { return int(s.ledMode); }, std::min(int(s.ledMode) + 1, kLightingModes - 1)},
       {Page::Main, id(ControlKind::Wheel, 0, static_cast<int>(MainElement::WheelNormal)), Qt::Key_Right,
        [&] { return s.wheelStatus; }, 1},
+      // The fire interval: Page Up and Page Down by 10 ms, Home and End to its ends.
+      {Page::Advanced, id(ControlKind::FireInterval, 0, static_cast<int>(AdvancedElement::FireMinus)), Qt::Key_Home,
+       [&] { return s.fireTime; }, 0},
+      {Page::Advanced, id(ControlKind::FireInterval, 0, static_cast<int>(AdvancedElement::FireMinus)), Qt::Key_PageUp,
+       [&] { return s.fireTime; }, 10},
+      {Page::Advanced, id(ControlKind::FireInterval, 0, static_cast<int>(AdvancedElement::FireMinus)), Qt::Key_PageUp,
+       [&] { return s.fireTime; }, 20},
+      {Page::Advanced, id(ControlKind::FireInterval, 0, static_cast<int>(AdvancedElement::FireMinus)), Qt::Key_PageDown,
+       [&] { return s.fireTime; }, 10},
+      {Page::Advanced, id(ControlKind::FireInterval, 0, static_cast<int>(AdvancedElement::FireMinus)), Qt::Key_End,
+       [&] { return s.fireTime; }, kMaxFireTime},
+      {Page::Advanced, id(ControlKind::FireInterval, 0, static_cast<int>(AdvancedElement::FireMinus)), Qt::Key_PageDown,
+       [&] { return s.fireTime; }, kMaxFireTime - 10},
   };
   for (const Case& c : cases) {
     rig.showPage(c.page);
@@ -365,30 +384,70 @@ TEST(WindowKeyboard, TheLeftButtonWarningAnswersFromTheKeyboardAndItsPickerStart
   EXPECT_FALSE(pickers->isOpen());
 }
 
-TEST(WindowKeyboard, RecordStartsFromTheKeyboardAndTabIsThenRecordedNotFollowed) {
-  WindowRig rig;
-  ASSERT_TRUE(rig.started());
-  rig.showPage(Page::Advanced);
-  ASSERT_TRUE(tabTo(rig, child(ChildControl::MacroList)));
-  key(rig, Qt::Key_Home);  // the first macro
-  auto* list = rig.window().findChild<QListWidget*>(QStringLiteral("macroList"));
-  ASSERT_EQ(selectedLine(*list), 0);
-  ASSERT_TRUE(tabTo(rig, cmd(AdvancedElement::Record)));
-  key(rig, Qt::Key_Space);  // acts on its release, which is then not recorded
-  ASSERT_TRUE(rig.window().findChild<WindowKeyboard*>() != nullptr);
-  const std::string before = focused(rig);  // the recording gives the step list the focus
-  // Tab as the window system delivers it while the keyboard is grabbed: to the window.
+// A key as the window system delivers it while the keyboard is grabbed: to the window, with
+// its keysym and X keycode.
+void grabbedKey(WindowRig& rig, Qt::Key k, std::uint32_t keycode, std::uint32_t keysym) {
   for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
-    QKeyEvent event(type, Qt::Key_Tab, Qt::NoModifier, 23, 0xff09, 0);
+    QKeyEvent event(type, k, Qt::NoModifier, keycode, keysym, 0);
     QApplication::sendEvent(rig.window().windowHandle(), &event);
   }
-  EXPECT_EQ(focused(rig), before) << "Tab moved the focus during a recording";
-  rig.clickElement(AdvancedElement::Record);  // Stop
-  const MacroRecord& macro = rig.model().macros.userMacros[0];
-  ASSERT_EQ(macro.stepCount(), 2);
-  EXPECT_EQ(macro.stepCode(0), 0x2B);  // Tab
-  EXPECT_EQ(macro.stepType(0), kStepDown);
-  EXPECT_EQ(macro.stepType(1), kStepUp);
+  QCoreApplication::processEvents();
+}
+
+// Record from the keyboard and out again: Tab (and every other key) is recorded, Pause stops
+// and is not; the page says so while it records, on screen within its line and to a screen
+// reader, in both languages; Ctrl+Z brings the macro's old steps back.
+TEST(WindowKeyboard, RecordFromTheKeyboardPauseStopsItSaysSoAndCtrlZBringsTheOldStepsBack) {
+  WindowRig rig;
+  ASSERT_TRUE(rig.started());
+  for (const Language language : {Language::English, Language::Chinese}) {
+    if (rig.model().runtime.language != language) rig.clickElement(languageButton(language));
+    rig.showPage(Page::Advanced);
+    auto* list = rig.window().findChild<QListWidget*>(QStringLiteral("macroList"));
+    ASSERT_TRUE(tabTo(rig, child(ChildControl::MacroList)));
+    key(rig, Qt::Key_Home);  // the first macro
+    ASSERT_EQ(selectedLine(*list), 0);
+    const MacroRecord before = rig.model().macros.userMacros[0];
+    ASSERT_GT(before.stepCount(), 0);
+    ASSERT_TRUE(tabTo(rig, cmd(AdvancedElement::Record)));
+    const QRect hint = recordingHintRect(rig.model().layouts);
+    const QImage idle = rig.compose().copy(hint);
+    key(rig, Qt::Key_Space);  // acts on its release, which is then not recorded
+    auto* steps = rig.window().findChild<EditableList*>(QStringLiteral("stepList"));
+    ASSERT_NE(steps, nullptr);
+    const std::string beforeFocus = focused(rig);  // the recording gives the step list the focus
+
+    // Said on screen, inside its line, and to a screen reader (on the step list in focus and on
+    // Stop).
+    const QString said = toQString(resources(language).texts.recordingHint);
+    EXPECT_NE(rig.compose().copy(hint), idle) << "no hint on screen";
+    const QFontMetrics metrics(SkinFonts().font(language, kRecordingHintPoints));
+    const QRect needs = metrics.boundingRect(hint, Qt::AlignCenter | Qt::TextWordWrap, said);  // as the page draws it
+    EXPECT_TRUE(hint.contains(needs)) << said.toStdString() << " needs " << needs.width() << "x" << needs.height();
+    EXPECT_EQ(steps->accessibleDescription(), said);
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&rig.window());
+    const std::vector<PageControl> controls = keyboardOf(rig).controls();
+    const auto record = std::find(
+        controls.begin(), controls.end(),
+        PageControl{ControlKind::Command, ControlTable::Advanced, static_cast<int>(AdvancedElement::Record), 0});
+    ASSERT_NE(record, controls.end());
+    EXPECT_EQ(window->child(static_cast<int>(record - controls.begin()))->text(QAccessible::Description), said);
+
+    grabbedKey(rig, Qt::Key_Tab, 23, 0xff09);
+    EXPECT_EQ(focused(rig), beforeFocus) << "Tab moved the focus during a recording";
+    EXPECT_EQ(rig.model().macros.userMacros[0], before) << "the macro lost its steps before the recording stopped";
+    grabbedKey(rig, Qt::Key_Pause, 127, 0xff13);
+    EXPECT_TRUE(steps->accessibleDescription().isEmpty());
+    EXPECT_EQ(rig.compose().copy(hint), idle) << "the hint stayed after the recording";
+    const MacroRecord& macro = rig.model().macros.userMacros[0];
+    ASSERT_EQ(macro.stepCount(), 2) << "Pause did not stop, or was recorded";
+    EXPECT_EQ(macro.stepCode(0), 0x2B);  // Tab
+    EXPECT_EQ(macro.stepType(0), kStepDown);
+    EXPECT_EQ(macro.stepType(1), kStepUp);
+
+    QTest::keyClick(rig.window().windowHandle(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(rig.model().macros.userMacros[0], before) << "Ctrl+Z did not bring the old steps back";
+  }
 }
 
 // The question about changes not applied, from the keyboard: its answers lit in the order they
@@ -505,6 +564,241 @@ TEST(WindowKeyboard, AnOpenPickerListsItsRowsAsMenuItems) {
   }
   EXPECT_TRUE(menu->child(0)->state().selected) << "the first row is lit";
   key(rig, Qt::Key_Escape);
+}
+
+// The mark stays visible where the skin draws a red border of its own: a white line round the
+// accent one, on whole pixels beside the control.
+TEST(WindowKeyboard, TheFocusMarkShowsOnTheRedBorderedControls) {
+  WindowRig rig;
+  ASSERT_TRUE(rig.started());
+  struct Case {
+    Page page;
+    std::string control;
+    QRect area;
+  };
+  const QRect wheel = rig.rect(MainElement::WheelNormal).united(rig.rect(MainElement::WheelAlternate));
+  QRect modes;
+  for (int m = 0; m < kLightingModes; ++m) modes = modes.united(rig.rect(lightingModeElement(m)));
+  const int profile = rig.model().runtime.currentConfig;
+  const std::vector<Case> cases = {
+      {Page::Main, cmd(MainElement::Apply), rig.rect(MainElement::Apply)},
+      {Page::Main, cmd(profileElement(profile)), rig.rect(profileElement(profile))},
+      {Page::Main, id(ControlKind::Wheel, 0, static_cast<int>(MainElement::WheelNormal)), wheel},
+      {Page::Colour, id(ControlKind::LightingMode, 0, static_cast<int>(lightingModeElement(0))), modes},
+  };
+  for (const Case& c : cases) {
+    rig.showPage(c.page);
+    ASSERT_TRUE(tabTo(rig, c.control)) << c.control;
+    const QImage marked = rig.compose();
+    for (const QPoint at :
+         {QPoint(c.area.left() - 5, c.area.center().y()), QPoint(c.area.center().x(), c.area.top() - 5),
+          QPoint(c.area.right() + 5, c.area.center().y())}) {
+      const QColor pixel = marked.pixelColor(at);
+      EXPECT_GT(std::min({pixel.red(), pixel.green(), pixel.blue()}), 200)
+          << c.control << " at " << at.x() << "," << at.y() << ": no white line";
+    }
+  }
+}
+
+// What a screen reader may do over AT-SPI does what it says: Repeat and the language buttons
+// say which is on, the greyed Applications control says why; the sliders step and take a
+// value, with no Press that does nothing; Press on a DPI level makes it current while Toggle
+// ticks its box; Press on the wheel and the lighting takes the next choice.
+TEST(WindowKeyboard, EveryActionAndValueOfferedOverAtSpiWorksAndStatesAreExposed) {
+  WindowRig rig;
+  ASSERT_TRUE(rig.started());
+  rig.window().setAppList(nullptr);  // no desktop backend sees the application in front
+  MouseSettings& s = rig.model().settings;
+  const auto control = [&](const PageControl& c) -> QAccessibleInterface* {
+    const std::vector<PageControl> list = keyboardOf(rig).controls();
+    const auto it = std::find(list.begin(), list.end(), c);
+    if (it == list.end()) return nullptr;
+    return QAccessible::queryAccessibleInterface(&rig.window())->child(static_cast<int>(it - list.begin()));
+  };
+  const auto command = [](auto e) {
+    return PageControl{ControlKind::Command,
+                       std::is_same_v<decltype(e), AdvancedElement> ? ControlTable::Advanced : ControlTable::Main,
+                       static_cast<int>(e), 0};
+  };
+  const auto actions = [](QAccessibleInterface* i) { return i->actionInterface()->actionNames(); };
+  const QString press = QAccessibleActionInterface::pressAction();
+  const QString toggle = QAccessibleActionInterface::toggleAction();
+  const QString increase = QAccessibleActionInterface::increaseAction();
+  const QString decrease = QAccessibleActionInterface::decreaseAction();
+
+  // The main page: the languages, Applications, a DPI level, the wheel.
+  QAccessibleInterface* english = control(command(MainElement::LanguageEnglish));
+  QAccessibleInterface* chinese = control(command(MainElement::LanguageChinese));
+  ASSERT_TRUE(english && chinese);
+  EXPECT_TRUE(english->state().checkable && english->state().checked);
+  EXPECT_FALSE(chinese->state().checked);
+  QAccessibleInterface* apps = control(command(MainElement::Applications));
+  ASSERT_NE(apps, nullptr);
+  EXPECT_TRUE(apps->state().disabled);
+  EXPECT_EQ(apps->text(QAccessible::Description).toStdString(), resources(Language::English).appList.noBackend);
+
+  QAccessibleInterface* level2 =
+      control({ControlKind::DpiLevel, ControlTable::Main, static_cast<int>(dpiEnableElement(1)), 1});
+  ASSERT_NE(level2, nullptr);
+  EXPECT_EQ(actions(level2), (QStringList{press, toggle, increase, decrease}));
+  const std::uint8_t enabled = s.dpiLevelEnabled[1];
+  level2->actionInterface()->doAction(press);
+  EXPECT_EQ(s.dpiLevel.load(), 1) << "Press did not make level 2 current";
+  EXPECT_EQ(s.dpiLevelEnabled[1], enabled) << "Press toggled the box";
+  level2->actionInterface()->doAction(toggle);
+  EXPECT_NE(s.dpiLevelEnabled[1], enabled);
+  level2->valueInterface()->setCurrentValue(2300);  // the nearest stop
+  EXPECT_EQ(dpiValue(s.dpiStep[1]), 2400);
+  level2->actionInterface()->doAction(increase);
+  EXPECT_EQ(level2->valueInterface()->currentValue().toInt(), 3200);
+  level2->actionInterface()->doAction(decrease);
+  level2->actionInterface()->doAction(decrease);
+  EXPECT_EQ(dpiValue(s.dpiStep[1]), 1600);
+
+  QAccessibleInterface* wheel =
+      control({ControlKind::Wheel, ControlTable::Main, static_cast<int>(MainElement::WheelNormal), 0});
+  ASSERT_NE(wheel, nullptr);
+  const std::int32_t wheelBefore = s.wheelStatus;
+  wheel->actionInterface()->doAction(press);
+  EXPECT_NE(s.wheelStatus, wheelBefore);
+
+  // Chinese from its button: the language buttons follow.
+  chinese->actionInterface()->doAction(press);
+  ASSERT_EQ(rig.model().runtime.language, Language::Chinese);
+  EXPECT_TRUE(control(command(MainElement::LanguageChinese))->state().checked);
+  EXPECT_FALSE(control(command(MainElement::LanguageEnglish))->state().checked);
+  EXPECT_EQ(control(command(MainElement::Applications))->text(QAccessible::Description).toStdString(),
+            resources(Language::Chinese).appList.noBackend);
+
+  // The macro page: Repeat, and the sliders.
+  rig.showPage(Page::Advanced);
+  QAccessibleInterface* repeat = control(command(AdvancedElement::RepeatMode));
+  ASSERT_NE(repeat, nullptr);
+  EXPECT_EQ(repeat->role(), QAccessible::CheckBox);
+  const bool repeats = repeat->state().checked;
+  repeat->actionInterface()->doAction(press);
+  EXPECT_NE(repeat->state().checked, repeats);
+  const MacroRecord* current = rig.model().macros.userMacro(rig.model().macros.currentMacroIndex);
+  ASSERT_NE(current, nullptr);
+  EXPECT_EQ(current->repeatMode() == 1, repeat->state().checked);
+
+  struct Slider {
+    PageControl control;
+    std::function<int()> value;  // as the slider says it
+    double set;
+    int afterSet;
+  };
+  const std::vector<Slider> sliders = {
+      {{ControlKind::PointerSpeed, ControlTable::Advanced, static_cast<int>(pointerSpeedElement(0)), 0},
+       [&] { return s.pointerSpeed + 1; },
+       3,
+       3},
+      {{ControlKind::WheelLines, ControlTable::Advanced, static_cast<int>(wheelLinesElement(0)), 0},
+       [&] { return s.wheelSpeed + 1; },
+       7.4,
+       7},
+      {{ControlKind::FireInterval, ControlTable::Advanced, static_cast<int>(AdvancedElement::FireMinus), 0},
+       [&] { return s.fireTime; },
+       123,
+       123},
+  };
+  for (const Slider& slider : sliders) {
+    QAccessibleInterface* i = control(slider.control);
+    ASSERT_NE(i, nullptr);
+    EXPECT_EQ(actions(i), (QStringList{increase, decrease})) << "a slider offers what it cannot do";
+    i->valueInterface()->setCurrentValue(slider.set);
+    EXPECT_EQ(slider.value(), slider.afterSet);
+    i->actionInterface()->doAction(increase);
+    EXPECT_EQ(slider.value(), slider.afterSet + 1);
+    EXPECT_EQ(i->valueInterface()->currentValue().toInt(), slider.afterSet + 1);
+    i->actionInterface()->doAction(decrease);
+    EXPECT_EQ(slider.value(), slider.afterSet);
+  }
+
+  // The lighting: Press takes the next mode, round again after the last.
+  rig.showPage(Page::Colour);
+  QAccessibleInterface* lighting =
+      control({ControlKind::LightingMode, ControlTable::Colour, static_cast<int>(lightingModeElement(0)), 0});
+  ASSERT_NE(lighting, nullptr);
+  for (int i = 0; i < kLightingModes; ++i) {
+    const int before = s.ledMode;
+    lighting->actionInterface()->doAction(press);
+    EXPECT_EQ(int(s.ledMode), (before + 1) % kLightingModes);
+  }
+}
+
+// One object at a time says it has the focus: the skin's control in focus, not the window
+// too; a child control in focus, not the window nor the skin's control last marked.
+TEST(WindowKeyboard, OnlyTheFocusedObjectReportsFocus) {
+  WindowRig rig;
+  ASSERT_TRUE(rig.started());
+  rig.showPage(Page::Advanced);
+  const auto focusedObjects = [&] {
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&rig.window());
+    QStringList names;
+    if (window->state().focused) names << QStringLiteral("window");
+    for (int i = 0; i < window->childCount(); ++i)
+      if (window->child(i)->state().focused) names << window->child(i)->text(QAccessible::Name);
+    return names;
+  };
+  ASSERT_TRUE(tabTo(rig, cmd(AdvancedElement::AddMacro)));
+  EXPECT_EQ(focusedObjects(),
+            QStringList{QString::fromStdString(elementText(rig.model().layouts, AdvancedElement::AddMacro))});
+  ASSERT_TRUE(tabTo(rig, child(ChildControl::MacroList)));
+  EXPECT_EQ(focusedObjects(),
+            QStringList{QString::fromStdString(elementText(rig.model().layouts, AdvancedElement::MacrosHeading))});
+}
+
+// The window's own menu from the keyboard (the Menu key, Shift+F10), and its About box over
+// assistive technology: a dialog named for KOV Glide with its version and an OK that works.
+TEST(WindowKeyboard, TheMenuKeyOpensTheWindowsMenuAndAboutReadsAsADialogNamedKovGlide) {
+  WindowRig rig;
+  ASSERT_TRUE(rig.started());
+  ASSERT_TRUE(tabTo(rig, cmd(MainElement::Apply)));
+  struct Seen {
+    QStringList menu;
+    QString dialogName, version, ok;
+    QAccessible::Role dialogRole = QAccessible::NoRole;
+    bool okClosed = false;
+  };
+  for (const auto& [k, modifiers] : {std::pair{Qt::Key_Menu, Qt::KeyboardModifiers()},
+                                     std::pair{Qt::Key_F10, Qt::KeyboardModifiers(Qt::ShiftModifier)}}) {
+    Seen seen;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(menu);
+        for (int i = 0; a != nullptr && i < a->childCount(); ++i)
+          if (!a->child(i)->text(QAccessible::Name).isEmpty()) seen.menu << a->child(i)->text(QAccessible::Name);
+        QTest::keyClick(menu, Qt::Key_Up);  // from the bottom: About
+        QTest::keyClick(menu, Qt::Key_Return);
+        return;
+      }
+      if (auto* about = qobject_cast<AboutDialog*>(QApplication::activeModalWidget())) {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(about);
+        seen.dialogRole = a->role();
+        seen.dialogName = a->text(QAccessible::Name);
+        poll.stop();
+        if (a->childCount() != 2) return about->reject();
+        seen.version = a->child(0)->text(QAccessible::Name);
+        seen.ok = a->child(1)->text(QAccessible::Name);
+        if (QAccessibleActionInterface* ok = a->child(1)->actionInterface())
+          ok->doAction(QAccessibleActionInterface::pressAction());
+        seen.okClosed = about->isHidden();
+        if (!seen.okClosed) about->reject();
+      }
+    });
+    poll.start(20);
+    key(rig, k, modifiers);
+    poll.stop();
+    if (QWidget* popup = QApplication::activePopupWidget()) popup->close();  // no menu came from it
+    EXPECT_EQ(seen.menu.join(QLatin1Char('|')).toStdString(), "Minimise|Close|About KOV Glide...") << k;
+    EXPECT_EQ(seen.dialogRole, QAccessible::Dialog);
+    EXPECT_EQ(seen.dialogName.toStdString(), "About KOV Glide");
+    EXPECT_EQ(seen.version.toStdString(), "KOV Glide version " + std::string(kVersion));
+    EXPECT_EQ(seen.ok.toStdString(), "OK");
+    EXPECT_TRUE(seen.okClosed);
+  }
 }
 
 }  // namespace

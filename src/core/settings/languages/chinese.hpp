@@ -27,7 +27,7 @@ inline constexpr LanguageResources kChineseResources{
             // The "show" text keeps its three trailing blanks.
             .showWindow = {32837, "显示窗口   "},
             .exitTool = {32838, "关闭驱动"},
-            .windowMenu = {.minimise = "最小化", .close = "关闭", .about = "关于 KOV_Glide(&A)..."},
+            .windowMenu = {.minimise = "最小化", .close = "关闭", .about = "关于 KOV Glide(&A)..."},
             .stepList = {{
                 {{"项前插入    ", "左键    ", "向下    "}, 32817},
                 {{"项前插入    ", "左键    ", "向上"}, 32818},
@@ -61,8 +61,8 @@ inline constexpr LanguageResources kChineseResources{
             .settingGroups = {"按键功能", "滚轮", "DPI档位", "灯光", "连发间隔"},
             .listSeparator = "、",
             .settingsNotSent = "以下设置未能写入鼠标：%1。设置已保存，鼠标恢复响应后请重新应用。",
-            .aboutTitle = "关于 KOV_Glide",
-            .aboutVersion = "KOV_Glide 版本 %1",
+            .aboutTitle = "关于 KOV Glide",
+            .aboutVersion = "KOV Glide 版本 %1",
             .ok = "确定",
             .applied = "已应用到鼠标",
             .profileSaved = "配置 %1 已保存",
@@ -83,6 +83,8 @@ inline constexpr LanguageResources kChineseResources{
             .macroImportedMany = "已从 %1 导入 %2 个宏",
             .profileFileFilter = "所有文件 (*.ini)",
             .macroFileFilter = "所有文件 (*.dat)",
+            .recordingHint = "正在录制：按 Pause（Break）键停止，其他按键都会录下",
+            .macroExists = "“%1”已在列表中：已选中，未新建",
         },
     .fileMessages =
         {

@@ -26,7 +26,7 @@ inline constexpr LanguageResources kEnglishResources{
             .trayTitle = "Menu_Tray",
             .showWindow = {32801, "Show Window"},
             .exitTool = {32800, "Exit Driver"},
-            .windowMenu = {.minimise = "Minimise", .close = "Close", .about = "&About KOV_Glide..."},
+            .windowMenu = {.minimise = "Minimise", .close = "Close", .about = "&About KOV Glide..."},
             .stepList = {{
                 {{"Add Forward", "Left Button", "Down "}, 32802},
                 {{"Add Forward", "Left Button", "Up"}, 32803},
@@ -62,8 +62,8 @@ inline constexpr LanguageResources kEnglishResources{
             .listSeparator = ", ",
             .settingsNotSent =
                 "These settings did not reach the mouse: %1. They are saved; apply again when the mouse answers.",
-            .aboutTitle = "About KOV_Glide",
-            .aboutVersion = "KOV_Glide Version %1",
+            .aboutTitle = "About KOV Glide",
+            .aboutVersion = "KOV Glide version %1",
             .ok = "OK",
             .applied = "Applied to the mouse",
             .profileSaved = "Profile %1 saved",
@@ -84,6 +84,8 @@ inline constexpr LanguageResources kEnglishResources{
             .macroImportedMany = "%2 macros imported from %1",
             .profileFileFilter = "All Files (*.ini)",
             .macroFileFilter = "All Files (*.dat)",
+            .recordingHint = "Recording: Pause (Break) stops it; every other key is recorded.",
+            .macroExists = "%1 is already in the list: selected, not added",
         },
     .fileMessages =
         {
