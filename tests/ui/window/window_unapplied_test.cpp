@@ -233,10 +233,11 @@ TEST(WindowUnapplied, ExitDriverAsksFirstWhetherTheWindowIsShownOrNot) {
 
       const bool applied = a == Answer::Apply;
       const bool ends = a == Answer::Apply || a == Answer::Discard;
-      if (ends)
+      if (ends) {
         EXPECT_TRUE(QTest::qWaitFor([&] { return rig.window().exited(); }, 5000)) << "the tool did not end";
-      else
+      } else {
         EXPECT_FALSE(rig.window().exited());
+      }
       EXPECT_EQ(rig.mouse().state().wheel, applied ? 1 : 0) << "what the mouse has";
       EXPECT_EQ(rig.configValue("Config6", "WHEEL_STATUS"), applied ? "1" : "0");
       if (!ends) {
