@@ -43,7 +43,7 @@ namespace kov {
 
 // What the workers read and write besides the device. Everything must outlive the workers.
 struct DeviceLinkState {
-  AppliedFunctions& applied;  // what the mouse was last configured with; never the working copy
+  AppliedFunctions& applied;    // what the mouse was last configured with; never the working copy
   const RuntimeState& runtime;  // where the settings file is
   MacroStore& macros;
   IniFiles& ini;

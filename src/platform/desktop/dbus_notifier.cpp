@@ -16,8 +16,7 @@ QString fromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), 
 
 }  // namespace
 
-DBusNotifier::DBusNotifier(QDBusConnection bus, std::function<QString()> appName, QString desktopEntry,
-                           QObject* parent)
+DBusNotifier::DBusNotifier(QDBusConnection bus, std::function<QString()> appName, QString desktopEntry, QObject* parent)
     : QObject(parent), bus_(std::move(bus)), appName_(std::move(appName)), desktopEntry_(std::move(desktopEntry)) {}
 
 void DBusNotifier::notify(std::string_view summary, std::string_view body) {

@@ -135,8 +135,8 @@ class DeviceWorkersTest : public ::testing::Test, protected WorkerInputs {
 };
 
 TEST_F(DeviceWorkersTest, EventCodesFindTheirSlotAndMediaKeysSendTheirUsage) {
-  applied.buttonFunction[4] = 21;                // device button 4, event 0xF4
-  applied.buttonFunction[3] = 30;                // device button 5, event 0xF5
+  applied.buttonFunction[4] = 21;                 // device button 4, event 0xF4
+  applied.buttonFunction[3] = 30;                 // device button 5, event 0xF5
   reader.pushInput({0, 0xF0, 1, 0, 0, 0, 0, 0});  // not an event
   reader.pushInput({0, 0xF7, 1, 0, 0, 0, 0, 0});  // an event of no button
   settle();

@@ -22,10 +22,10 @@ namespace {
 
 // Profile 3 as the user set it up: a program, a constant macro, a media key, a user macro, and the
 // DPI cycle on the mouse's own buttons 2..6.
-constexpr int kProgramSlot = 1;        // the calculator
-constexpr int kConstMacroSlot = 2;     // constant macro 1
-constexpr int kVolumeUpSlot = 3;       // the front side button
-constexpr int kUserMacroSlot = 4;      // user macro 1, played twice
+constexpr int kProgramSlot = 1;     // the calculator
+constexpr int kConstMacroSlot = 2;  // constant macro 1
+constexpr int kVolumeUpSlot = 3;    // the front side button
+constexpr int kUserMacroSlot = 4;   // user macro 1, played twice
 constexpr int kDpiCycleSlot = 5;
 constexpr std::uint8_t kKeyState = 0x15;
 constexpr std::uint8_t kButtonState = 0x16;  // each pass of a macro ends with one

@@ -68,8 +68,8 @@ TEST(WindowTray, AClickOnTheIconShowsOrHidesTheWindowAndADoubleClickShowsIt) {
     QSystemTrayIcon::ActivationReason reason;
     bool shownAfter;
   } steps[] = {
-      {"click", QSystemTrayIcon::Trigger, false},          {"click", QSystemTrayIcon::Trigger, true},
-      {"click", QSystemTrayIcon::Trigger, false},          {"double click", QSystemTrayIcon::DoubleClick, true},
+      {"click", QSystemTrayIcon::Trigger, false},           {"click", QSystemTrayIcon::Trigger, true},
+      {"click", QSystemTrayIcon::Trigger, false},           {"double click", QSystemTrayIcon::DoubleClick, true},
       {"double click", QSystemTrayIcon::DoubleClick, true}, {"middle click", QSystemTrayIcon::MiddleClick, true},
   };
   for (const auto& step : steps) {

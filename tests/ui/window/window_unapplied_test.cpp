@@ -1,8 +1,9 @@
 // Changes the user made and did not apply are never dropped without asking: hiding to the tray
 // (Hide, a click on the tray icon), closing the window, choosing another profile and the tray's
 // Exit Driver ask in the skinned question (Apply, Discard, Cancel; Escape cancels) and do what the
-// answer says, checked on the virtual mouse and in the settings file. Save profile, Import and Export work on every page, for the whole working copy;
-// the left-button warning says which button takes the left click over.
+// answer says, checked on the virtual mouse and in the settings file. Save profile, Import and
+// Export work on every page, for the whole working copy; the left-button warning says which
+// button takes the left click over.
 
 #include <gtest/gtest.h>
 

@@ -69,8 +69,8 @@ class NotificationSession {
 TEST(DBusNotifier, EachNoteReplacesTheOneBefore) {
   NotificationSession session(true);
   if (!session.ready()) GTEST_SKIP() << "dbus-daemon, Xvfb or dunst missing (scripts/setup.sh --for test)";
-  DBusNotifier notifier(session.connection(), [] { return QStringLiteral("KOV Glide"); },
-                        QStringLiteral("io.github.kov_glide.KovGlide"));
+  DBusNotifier notifier(
+      session.connection(), [] { return QStringLiteral("KOV Glide"); }, QStringLiteral("io.github.kov_glide.KovGlide"));
   notifier.notify("DPI 1600 · Level 2", "");
   ASSERT_TRUE(QTest::qWaitFor([&] { return session.displayed() == 1; }, 10000));
   // A burst, the last one while the first is still unanswered.
@@ -103,8 +103,8 @@ TEST(DBusNotifier, EachNoteNamesTheApplicationInTheLanguageOfTheMoment) {
   ASSERT_TRUE(service.registerVirtualObject(QStringLiteral("/org/freedesktop/Notifications"), &recorder));
   ASSERT_TRUE(service.registerService(QStringLiteral("org.freedesktop.Notifications")));
   QString name = QStringLiteral("Orvel Q512R Gaming Mouse Driver");
-  DBusNotifier notifier(session.connection(), [&name] { return name; },
-                        QStringLiteral("io.github.kov_glide.KovGlide"));
+  DBusNotifier notifier(
+      session.connection(), [&name] { return name; }, QStringLiteral("io.github.kov_glide.KovGlide"));
   notifier.notify("DPI 1600 · Level 2", "");
   ASSERT_TRUE(QTest::qWaitFor([&] { return recorder.appNames.size() == 1 && !notifier.busy(); }, 10000));
   name = QStringLiteral("欧维尔Q512R宏编程游戏鼠标驱动");  // the language switched
@@ -118,8 +118,8 @@ TEST(DBusNotifier, EachNoteNamesTheApplicationInTheLanguageOfTheMoment) {
 TEST(DBusNotifier, WithoutAServiceNothingHappens) {
   NotificationSession session(false);
   if (!session.ready()) GTEST_SKIP() << "dbus-daemon missing";
-  DBusNotifier notifier(session.connection(), [] { return QStringLiteral("KOV Glide"); },
-                        QStringLiteral("io.github.kov_glide.KovGlide"));
+  DBusNotifier notifier(
+      session.connection(), [] { return QStringLiteral("KOV Glide"); }, QStringLiteral("io.github.kov_glide.KovGlide"));
   notifier.notify("DPI 1600 · Level 2", "");
   notifier.notify("DPI 800 · Level 1", "");
   // The failed calls come back; nothing blocks, and the next note still goes out.
