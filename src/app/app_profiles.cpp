@@ -19,7 +19,9 @@ namespace {
 std::unique_ptr<DesktopNotifier> sessionNotifier(const MainWindow& window) {
   QDBusConnection bus = QDBusConnection::sessionBus();
   if (!bus.isConnected()) return std::make_unique<NoDesktopNotifier>();
-  return std::make_unique<DBusNotifier>(bus, window.windowTitle(), QGuiApplication::desktopFileName());
+  // The window's title, in the language of the moment.
+  return std::make_unique<DBusNotifier>(
+      bus, [&window] { return window.windowTitle(); }, QGuiApplication::desktopFileName());
 }
 
 }  // namespace
@@ -49,9 +51,9 @@ AppProfiles::AppProfiles(AppModel& model, MainWindow& window, DeviceLink& device
     }
     switcher_->userChoseProfile(model_.runtime.currentConfig.load());
   });
-  QObject::connect(&device, &DeviceLink::dpiChanged, switcher_.get(), [this] {
+  QObject::connect(&device, &DeviceLink::dpiChanged, switcher_.get(), [this, &device] {
     const MouseSettings& s = model_.settings;
-    const std::int32_t level = s.dpiLevel.load();
+    const std::int32_t level = device.applied().dpiLevel.load();  // the mouse's, whatever the window shows
     if (level < 0 || level >= kDpiLevels) return;
     switcher_->noteDpiChange(QStringLiteral("DPI %1 · %2 %3")
                                  .arg(dpiValue(s.dpiStep[static_cast<std::size_t>(level)]))

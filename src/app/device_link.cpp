@@ -44,6 +44,7 @@ void postTo(const QPointer<DeviceLink>& self, Call call) {
 // The pieces of one device session, in the order they must be torn down in reverse: the
 // workers, the send queue and the channel point into the session.
 struct DeviceLinkParts {
+  AppliedFunctions applied;  // read by the workers: lives as long as the parts
   DeviceSession session;
   // The session's collections as the channel and the workers see them: logged when there is
   // a log.
@@ -125,7 +126,7 @@ DeviceLink::ScanResult DeviceLink::scan() {
       },
       [self](bool busy) { postTo(self, [busy](DeviceLink& link) { Q_EMIT link.busyChanged(busy); }); }};
   parts_->workers = std::make_unique<DeviceWorkers>(
-      DeviceLinkState{model_.settings, model_.runtime, model_.macros, model_.ini, parts_->channel, launcher_},
+      DeviceLinkState{parts_->applied, model_.runtime, model_.macros, model_.ini, parts_->channel, launcher_},
       std::move(callbacks), DeviceThreadSetup{priority_, log_});
   parts_->workers->start(reader, session.inputReportLength);
   return ScanResult::Found;
@@ -158,31 +159,40 @@ ApplyOutcome DeviceLink::apply(bool announce) {
       Q_EMIT link.applyFinished(outcome, announce);
     });
   };
-  return runApply(model_.settings, model_.runtime, model_.ini, targets);
+  const ApplyOutcome outcome = runApply(model_.settings, model_.runtime, model_.ini, targets);
+  // The working copy as it went out (values moved into range, the left click repaired).
+  parts_->applied.take(model_.settings, model_.runtime.currentConfig.load());
+  return outcome;
 }
 
 void DeviceLink::sendWithoutSaving() {
   // What the mouse made of these reports is told by the next apply.
   (void)runApply(model_.settings, model_.runtime, model_.ini, applyTargets(), ApplySaving::Leave);
+  parts_->applied.take(model_.settings, model_.runtime.currentConfig.load());
 }
 
-void DeviceLink::sendAppliedButtons() {
-  MouseSettings applied;
-  loadSettings(model_.ini, model_.runtime.configFilePath(), kAppliedConfig, applied);
+const AppliedFunctions& DeviceLink::applied() const { return parts_->applied; }
+
+std::vector<LostMacro> DeviceLink::followMacroSlots(const MacroSlotChange& change,
+                                                    const std::vector<LostMacro>& givenBack) {
+  const auto before = parts_->applied.buttons();
+  std::vector<LostMacro> lost = parts_->applied.followMacroSlots(change, givenBack);
+  const auto after = parts_->applied.buttons();
+  bool changed = false;
   ApplyReports reports;
-  for (int slot = 0; slot < kButtonSlots; ++slot) {
-    const auto i = static_cast<std::size_t>(slot);
-    const DeviceFunction function = deviceFunction(applied.buttonFunction[i].load());
-    model_.settings.slotReportsDpi[i] = function.reportsDpi ? 1 : 0;
-    reports.deviceButton[i] = static_cast<std::uint8_t>(slotDeviceButton[i]);
-    reports.functionCode[i] = function.code;
+  for (std::size_t slot = 0; slot < kButtonSlots; ++slot) {
+    changed = changed || mouseMustKnow(before[slot], after[slot]);
+    reports.deviceButton[slot] = static_cast<std::uint8_t>(slotDeviceButton[slot]);
+    reports.functionCode[slot] = deviceFunction(after[slot]).code;
   }
-  if (!parts_->sends) return;  // no mouse: it gets configuration 6 when it appears
+  // No mouse: it gets what was applied when it appears.
+  if (!changed || !parts_->sends) return lost;
   SendQueue* sends = parts_->sends.get();
   sends->post([this, sends, reports] {
     (void)sendApplyReports(reports, kApplyButtonFunctions, parts_->channel, nullptr,
                            [sends] { return sends->stopping(); });
   });
+  return lost;
 }
 
 void DeviceLink::shutdown() {

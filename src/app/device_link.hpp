@@ -13,8 +13,10 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/app_model.hpp"
+#include "core/device/applied_functions.hpp"
 #include "core/device/apply_settings.hpp"
 
 namespace kov {
@@ -55,10 +57,14 @@ class DeviceLink : public QObject {
   // own (Config1..5, CurConfig and Config6 stay as they are). Values the window could not set
   // are sent as the nearest ones it could, as an apply does.
   void sendWithoutSaving();
-  // Sends the six button functions alone, as configuration 6 (what was applied) now holds them:
-  // after a button there lost its macro and got its own function back, the mouse must run that
-  // function itself. Which slots report DPI changes follows. No file is written.
-  void sendAppliedButtons();
+  // The user macro list changed under the buttons: the buttons on the mouse follow their macros
+  // as the working copy and the file do. One that lost its macro (or got it back with an undo)
+  // runs otherwise on the mouse, which is then sent the six button functions. Returns the
+  // buttons on the mouse that lost their macro (kOnMouseProfile), for the undo to give back.
+  std::vector<LostMacro> followMacroSlots(const MacroSlotChange& change, const std::vector<LostMacro>& givenBack);
+  // What the mouse was last configured with: what its presses run (and its DPI level, and the
+  // profile that level belongs to). Set by apply() and sendWithoutSaving() only.
+  [[nodiscard]] const AppliedFunctions& applied() const;
   // Stops playback (a running macro releases what it holds), lets queued sends lapse (their
   // file work is still done), then tells the mouse the driver ends. Quick whatever the mouse
   // does: the release and the driver-exit report are each waited for only a short time, and a

@@ -57,10 +57,16 @@ MainWindow::MainWindow(AppModel& model, DeviceLink& device, const QIcon& icon, Q
   startKeyboard();
 
   connect(&tray_, &Tray::showWindowRequested, this, &MainWindow::showFromTray);
-  connect(&tray_, &Tray::exitRequested, this, [this] { quit(0); });
+  connect(&tray_, &Tray::toggleWindowRequested, this, &MainWindow::toggleFromTray);
+  connect(&tray_, &Tray::exitRequested, this, &MainWindow::quitAsking);
   connect(&device_, &DeviceLink::removed, this, [this] { quit(0); });
   connect(&device_, &DeviceLink::dpiChanged, this, [this](const WriteCheck& saved) {
-    settledSettings_.dpiLevel = model_.settings.dpiLevel.load();  // the mouse's choice is no edit
+    // The level belongs to the profile on the mouse: the window shows it where it shows that
+    // profile, and the mouse's choice is no edit.
+    if (model_.runtime.currentConfig.load() == device_.applied().profile.load()) {
+      model_.settings.dpiLevel = device_.applied().dpiLevel.load();
+      settledSettings_.dpiLevel = model_.settings.dpiLevel.load();
+    }
     update();
     if (!saved) files_.reportSaveFailure(UnsavedWork::DeviceDpiLevel, model_.runtime.configFilePath(), 0, saved);
   });
@@ -96,7 +102,9 @@ void MainWindow::preparePages() {
                                          const std::vector<LostMacro>& givenBack,
                                          const std::optional<std::string>& said) {
     UserFiles::FollowedSlots followed = files_.followMacroSlots(change, names, givenBack, said);
-    if (followed.mouseMustKnow) device_.sendAppliedButtons();  // a button of what was applied changed
+    // The buttons on the mouse follow too, whatever the window shows.
+    std::vector<LostMacro> onMouse = device_.followMacroSlots(change, givenBack);
+    followed.lost.insert(followed.lost.end(), onMouse.begin(), onMouse.end());
     update();
     return std::move(followed.lost);
   };
@@ -257,6 +265,10 @@ void MainWindow::applyFinished(const ApplyOutcome& outcome, bool announce) {
   // unplug has nobody left to tell.
   const int number = ++appliesFinished_;
   if (exit_.done()) return;
+  if (quitWhenApplied_ && appliesFinished_ >= appliesStarted_) {
+    quit(0);  // the exit asked for the apply: the mouse has it now
+    return;
+  }
   const Language language = model_.runtime.language;
   QString failure;
   if (outcome.failedGroups != 0)

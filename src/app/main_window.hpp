@@ -69,8 +69,14 @@ class MainWindow : public QWidget,
   void closeToTray() override;
   // Shows the window (tray, second start); nothing before the start-up got through.
   void showFromTray();
-  // Ends the tool: the exit sequence (exit_sequence.hpp), once.
+  // Ends the tool: the exit sequence (exit_sequence.hpp), once. Asks nothing: a log-out or a
+  // termination signal has nobody to answer.
   void quit(int exitCode = 0) { exit_.run(exitCode); }
+  // The tray's Exit Driver: with changes not yet applied, first the question Hide asks, on the
+  // window (shown for it when it was hidden or minimised); Apply ends once the mouse has them.
+  void quitAsking();
+  // A click on the tray icon: shows the window, or hides it as Hide to tray does.
+  void toggleFromTray();
   // Applies the working copy to the mouse (Apply, start-up, resume).
   void applySettings() override;
   // The apply; `announce`: confirm it once the mouse has taken it (failures are always said).
@@ -255,6 +261,7 @@ class MainWindow : public QWidget,
   int appliesFinished_ = 0;
   bool messagesToStderr_ = false;
   bool startsInTray_ = false;
+  bool quitWhenApplied_ = false;  // the exit waits for the applies under way
 };
 
 }  // namespace kov

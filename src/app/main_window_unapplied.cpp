@@ -1,7 +1,12 @@
-// Nothing the user changed and did not apply is dropped without asking: hiding to the tray,
-// closing the window and choosing another profile all replace or leave the working copy, and
-// with changes not yet applied each asks first (Apply, Discard, Cancel).
+// Nothing the user changed and did not apply is dropped without asking: hiding to the tray (Hide,
+// a click on the tray icon), closing the window, choosing another profile and the tray's Exit
+// Driver all replace or leave the working copy, and with changes not yet applied each asks first
+// (Apply, Discard, Cancel).
 
+#include <QTimer>
+#include <chrono>
+
+#include "app/device_link.hpp"
 #include "app/main_window.hpp"
 #include "core/settings/language_table.hpp"
 #include "core/settings/settings_store.hpp"
@@ -9,6 +14,13 @@
 #include "ui/window/skin_fonts.hpp"
 
 namespace kov {
+
+namespace {
+
+// How long Exit Driver waits for the reports of the apply its question was answered with.
+constexpr std::chrono::milliseconds kExitApplyWait{3000};
+
+}  // namespace
 
 void MainWindow::settingsSettled() { settledSettings_ = snapshotOf(model_.settings); }
 
@@ -47,7 +59,7 @@ void MainWindow::chooseConfiguration(int n) {
 
 bool MainWindow::reloadApplied() {
   const std::string config = model_.runtime.configFilePath();
-  const bool saved = saveDpiLevel(model_.ini, config, kAppliedConfig, model_.settings).ok();
+  const bool saved = device_.applied().saveDpiLevel(model_.ini, config, kAppliedConfig).ok();
   files_.loadConfiguration(kAppliedConfig, model_.runtime.currentConfig);
   // The profile the mouse has, as the last apply wrote it: a profile only chosen would take
   // the applied settings in its place at the next Save.
@@ -74,6 +86,31 @@ void MainWindow::closeToTray() {
       files_.reportSaveFailure(UnsavedWork::HiddenDpiLevel, model_.runtime.configFilePath());
     sendToTray();
   });
+}
+
+void MainWindow::quitAsking() {
+  if (exit_.done()) return;
+  // The question is asked on the window: a hidden one comes back for it, and stays if the
+  // answer is Cancel.
+  if (unappliedChanges() && (isHidden() || isMinimized())) showFromTray();
+  askBeforeDropping([this] {
+    if (appliesFinished_ >= appliesStarted_) {
+      quit(0);
+      return;
+    }
+    // Apply was the answer: its reports are queued, and the exit would let them lapse. It ends
+    // once the mouse has them (applyFinished), or after kExitApplyWait from a mouse that does
+    // not answer: the settings file holds them for the next start all the same.
+    quitWhenApplied_ = true;
+    QTimer::singleShot(kExitApplyWait, this, [this] { quit(0); });
+  });
+}
+
+void MainWindow::toggleFromTray() {
+  if (isVisible() && !isMinimized())
+    hideToTray();
+  else
+    showFromTray();
 }
 
 void MainWindow::sendToTray() {

@@ -5,8 +5,11 @@
 
 namespace kov {
 
-Tray::Tray(const QIcon& icon, QObject* parent) : QObject(parent), icon_(icon) {
+Tray::Tray(const QIcon& icon, QObject* parent) : QObject(parent), icon_(icon, this) {
   connect(&icon_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+    // A single click shows or hides the window, as on most desktops. A double click comes after
+    // the click of its first press and always ends with the window shown.
+    if (reason == QSystemTrayIcon::Trigger) Q_EMIT toggleWindowRequested();
     if (reason == QSystemTrayIcon::DoubleClick) Q_EMIT showWindowRequested();
   });
 }

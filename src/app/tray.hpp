@@ -1,6 +1,7 @@
 #pragma once
 // The notification-area icon and its menu. The menu is rebuilt per language; each item carries
-// its command id, and every language's id of an item reaches the same handler.
+// its command id, and every language's id of an item reaches the same handler. A click on the
+// icon shows or hides the window, a double click shows it.
 
 #include <QMenu>
 #include <QObject>
@@ -32,6 +33,8 @@ class Tray : public QObject {
 
  Q_SIGNALS:
   void showWindowRequested();
+  void toggleWindowRequested();
+  // Exit Driver: the window asks first about changes not yet applied.
   void exitRequested();
 
  private:

@@ -117,16 +117,16 @@ bool runsAtOnce(std::int32_t function) {
 
 void DeviceWorkers::onInputReport(const wire::ButtonEventReport& event) {
   const std::uint8_t value = event.value;
-  const bool loopMode = state_.settings.macroLoopMode.load() != 0;
+  const bool loopMode = state_.applied.macroLoopMode.load() != 0;
   const std::optional<std::size_t> slot = slotOfButton(event.deviceButton);
-  const std::int32_t function = slot ? state_.settings.buttonFunction[*slot].load() : 0;
+  const std::int32_t function = slot ? state_.applied.buttonFunction[*slot].load() : 0;
   if (slot) noteHeld(*slot, !event.released());
   if (event.released()) {
     // The release of a media key or program button is not the macro's: it stops nothing.
     if (!runsAtOnce(function)) signals_.release(loopMode);
     return;
   }
-  if (slot && state_.settings.slotReportsDpi[*slot].load() != 0) followDpiChange(value);
+  if (slot && state_.applied.slotReportsDpi[*slot].load() != 0) followDpiChange(value);
   if (runsAtOnce(function)) {
     actions_.post([this, function] {
       if (!signals_.shuttingDown()) runAction(function);
@@ -174,7 +174,7 @@ void DeviceWorkers::runFunction(Trigger trigger) {
   // Event codes of buttons the mouse does not have (247..255) match no slot: nothing to do.
   const std::optional<std::size_t> slot = slotOfButton(static_cast<std::uint8_t>(trigger.code - kEventCodeBase));
   if (!slot) return;
-  const std::int32_t function = state_.settings.buttonFunction[*slot].load();
+  const std::int32_t function = state_.applied.buttonFunction[*slot].load();
   switch (functionKind(function)) {
     case FunctionKind::UserMacro:
       playUserMacro(function);
@@ -205,7 +205,7 @@ void DeviceWorkers::runAction(std::int32_t function) {
 }
 
 void DeviceWorkers::followDpiChange(std::uint8_t level) {
-  setDpiLevelFromDevice(state_.settings, level);
+  state_.applied.dpiLevel = level;
   // One save writes the level of the moment: changes that come while one waits ride along.
   if (dpiSavePosted_.exchange(true)) return;
   saves_.post({}, [this] { saveFollowedDpiLevel(); });
@@ -214,16 +214,17 @@ void DeviceWorkers::followDpiChange(std::uint8_t level) {
 void DeviceWorkers::saveFollowedDpiLevel() {
   dpiSavePosted_ = false;  // a change from here on needs a save of its own
   // A failed write leaves the file's level behind the mouse's: the window says so, and the next
-  // save or apply of this configuration writes it again.
+  // save or apply of this configuration writes it again. The level is the profile's on the
+  // mouse, not that of a profile the window only shows.
   const WriteCheck saved =
-      saveDpiLevel(state_.ini, state_.runtime.configFilePath(), state_.runtime.currentConfig.load(), state_.settings);
+      state_.applied.saveDpiLevel(state_.ini, state_.runtime.configFilePath(), state_.applied.profile.load());
   if (callbacks_.dpiChanged) callbacks_.dpiChanged(saved);
 }
 
 void DeviceWorkers::playUserMacro(std::int32_t function) {
   const MacroRecord& record = *state_.macros.macroForFunctionCode(function);
   int passes = kLoopModePasses;
-  if (state_.settings.macroLoopMode.load() == 0) {
+  if (state_.applied.macroLoopMode.load() == 0) {
     std::lock_guard lock(state_.macros.mutex);
     passes = record.repeatMode() == 0 ? 1 : record.repeatCount();
   }

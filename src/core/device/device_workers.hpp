@@ -1,14 +1,15 @@
 #pragma once
 // The device threads: the listener reads the mouse's input reports, follows the DPI changes they
-// report and turns button events into triggers and stop requests; the executor plays macros;
+// report and turns button events into triggers and stop requests, each by what the mouse was
+// last configured with (AppliedFunctions), never by what the window shows; the executor plays macros;
 // the action thread runs the functions that take one report or one program start (media keys,
 // the two programs), so that none of their presses is lost while a macro plays; the file thread
 // saves a DPI change, so that no trigger ever waits for the disk.
 //
 // A press while a macro plays: a media key or program runs at once; any other press follows the
 // macro rules (PlaybackSignals). Only a macro's button raises a trigger, so a click or a DPI
-// switch never keeps the press after it from starting its function. A DPI change is taken into
-// the settings at once and saved right after, whatever plays.
+// switch never keeps the press after it from starting its function. A DPI change is taken at once
+// and saved right after, whatever plays.
 //
 // All sleep until something happens: the listener blocks in its read, the executor on the
 // playback signals, the other two on their queues. An idle tool wakes up zero times per second.
@@ -24,6 +25,7 @@
 
 #include "core/common/ini_file.hpp"
 #include "core/common/log_sink.hpp"
+#include "core/device/applied_functions.hpp"
 #include "core/device/command_channel.hpp"
 #include "core/device/device_protocol.hpp"
 #include "core/device/hid_backend.hpp"
@@ -35,15 +37,14 @@
 #include "core/device/thread_priority.hpp"
 #include "core/device/wire_layout.hpp"
 #include "core/macros/macro_record.hpp"
-#include "core/settings/mouse_settings.hpp"
 #include "core/settings/runtime_state.hpp"
 
 namespace kov {
 
 // What the workers read and write besides the device. Everything must outlive the workers.
 struct DeviceLinkState {
-  DeviceThreadSettings& settings;  // the part of the working copy these threads may touch
-  const RuntimeState& runtime;
+  AppliedFunctions& applied;    // what the mouse was last configured with; never the working copy
+  const RuntimeState& runtime;  // where the settings file is
   MacroStore& macros;
   IniFiles& ini;
   CommandChannel& channel;
@@ -51,8 +52,10 @@ struct DeviceLinkState {
 };
 
 struct DeviceCallbacks {
-  // File thread, after a DPI change from the mouse was taken and written to the settings file
-  // (saved: how that write went): ask the window to repaint, and to say a failure and its cause.
+  // File thread, after a DPI change from the mouse was taken (AppliedFunctions::dpiLevel) and
+  // written to the settings file, into the section of the profile on the mouse (saved: how that
+  // write went): the window takes the level where it shows that profile, repaints, and says a
+  // failure and its cause.
   std::function<void(const WriteCheck& saved)> dpiChanged;
   // Listener thread, once, when the read collection reports the device gone. Post the exit
   // sequence to the window's thread; do not call stop() from here (it joins this thread).

@@ -1,7 +1,8 @@
 #pragma once
 // Which configuration is being edited, the interface language, and where the files are.
-// currentConfig and language are atomics: the device threads read currentConfig when the
-// mouse reports a DPI change and save it into that configuration.
+// currentConfig and language are atomics. The device threads do not follow currentConfig (a
+// profile the window only shows): a DPI change from the mouse goes into the profile on the
+// mouse (AppliedFunctions).
 
 #include <atomic>
 #include <cstdint>

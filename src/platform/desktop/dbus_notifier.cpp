@@ -16,7 +16,7 @@ QString fromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), 
 
 }  // namespace
 
-DBusNotifier::DBusNotifier(QDBusConnection bus, QString appName, QString desktopEntry, QObject* parent)
+DBusNotifier::DBusNotifier(QDBusConnection bus, std::function<QString()> appName, QString desktopEntry, QObject* parent)
     : QObject(parent), bus_(std::move(bus)), appName_(std::move(appName)), desktopEntry_(std::move(desktopEntry)) {}
 
 void DBusNotifier::notify(std::string_view summary, std::string_view body) {
@@ -36,7 +36,8 @@ void DBusNotifier::send(const QString& summary, const QString& body) {
                           {QStringLiteral("suppress-sound"), true},
                           {QStringLiteral("desktop-entry"), desktopEntry_},
                           {QStringLiteral("urgency"), QVariant::fromValue<uchar>(0)}};
-  call << appName_ << lastId_ << desktopEntry_ << summary << body << QStringList{} << hints << kShownMs;
+  const QString appName = appName_ ? appName_() : QString();
+  call << appName << lastId_ << desktopEntry_ << summary << body << QStringList{} << hints << kShownMs;
   auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call), this);
   connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* done) {
     const QDBusPendingReply<uint> reply = *done;

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -17,9 +18,9 @@ namespace kov {
 class DBusNotifier : public QObject, public DesktopNotifier {
   Q_OBJECT
  public:
-  // appName: as the notification says where it comes from; desktopEntry: the desktop file's id,
-  // which names the icon too.
-  DBusNotifier(QDBusConnection bus, QString appName, QString desktopEntry, QObject* parent = nullptr);
+  // appName: as the notification says where it comes from, asked at each note (it follows the
+  // interface language); desktopEntry: the desktop file's id, which names the icon too.
+  DBusNotifier(QDBusConnection bus, std::function<QString()> appName, QString desktopEntry, QObject* parent = nullptr);
 
   void notify(std::string_view summary, std::string_view body) override;
   // A call is unanswered (or a note waits for it).
@@ -30,7 +31,7 @@ class DBusNotifier : public QObject, public DesktopNotifier {
 
  private:
   QDBusConnection bus_;
-  QString appName_;
+  std::function<QString()> appName_;
   QString desktopEntry_;
   void send(const QString& summary, const QString& body);
 

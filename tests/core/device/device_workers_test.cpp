@@ -66,14 +66,14 @@ class GatedFileStore : public StdFileStore {
 // A macro of one key tapped: four reports per pass (key down, key up, buttons up, keys up).
 constexpr std::size_t kReportsPerPass = 4;
 
-// What the workers read and write besides the device: a user folder of its own, the settings
-// and the macros.
+// What the workers read and write besides the device: a user folder of its own, what the mouse
+// was configured with, and the macros.
 struct WorkerInputs {
   test::TempDir dir;
   GatedFileStore files;
   IniFiles ini{files};
   RuntimeState runtime;
-  MouseSettings settings;
+  AppliedFunctions applied;
   MacroStore store;
 };
 
@@ -81,8 +81,10 @@ class DeviceWorkersTest : public ::testing::Test, protected WorkerInputs {
  protected:
   void SetUp() override {
     runtime.paths.userFolder = dir.path().string();
-    runtime.currentConfig = 2;
-    restoreBuiltInDefaults(settings);
+    runtime.currentConfig = 4;  // a profile the window only shows: the workers never follow it
+    MouseSettings defaults;
+    restoreBuiltInDefaults(defaults);
+    applied.take(defaults, 2);
     channel.attach(&device, 8);
     MacroRecord& tap = store.userMacros[0];
     tap.setStepCount(2);
@@ -124,7 +126,7 @@ class DeviceWorkersTest : public ::testing::Test, protected WorkerInputs {
   std::atomic<int> dpiChanges{0};
   std::atomic<int> dpiSaves{0};
   std::atomic<int> gone{0};
-  DeviceWorkers workers{{settings, runtime, store, ini, channel, launcher},
+  DeviceWorkers workers{{applied, runtime, store, ini, channel, launcher},
                         {[this](const WriteCheck& saved) {
                            ++dpiChanges;
                            dpiSaves += saved.ok() ? 1 : 0;
@@ -133,8 +135,8 @@ class DeviceWorkersTest : public ::testing::Test, protected WorkerInputs {
 };
 
 TEST_F(DeviceWorkersTest, EventCodesFindTheirSlotAndMediaKeysSendTheirUsage) {
-  settings.buttonFunction[4] = 21;                // device button 4, event 0xF4
-  settings.buttonFunction[3] = 30;                // device button 5, event 0xF5
+  applied.buttonFunction[4] = 21;                 // device button 4, event 0xF4
+  applied.buttonFunction[3] = 30;                 // device button 5, event 0xF5
   reader.pushInput({0, 0xF0, 1, 0, 0, 0, 0, 0});  // not an event
   reader.pushInput({0, 0xF7, 1, 0, 0, 0, 0, 0});  // an event of no button
   settle();
@@ -165,8 +167,8 @@ TEST_F(DeviceWorkersTest, PassesFollowTheRepeatRules) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const std::size_t before = device.reportBytes().size();
-    settings.macroLoopMode = c.macroLoopMode;
-    settings.buttonFunction[1] = c.function;
+    applied.macroLoopMode = c.macroLoopMode;
+    applied.buttonFunction[1] = c.function;
     MacroRecord* record = store.macroForFunctionCode(c.function);
     record->setRepeatMode(c.repeatMode);
     record->setRepeatCount(c.repeatCount);
@@ -179,8 +181,8 @@ TEST_F(DeviceWorkersTest, PassesFollowTheRepeatRules) {
 }
 
 TEST_F(DeviceWorkersTest, LoopModePlaysWhileHeldAndStopsAtTheEndOfThePassOfTheRelease) {
-  settings.macroLoopMode = 1;
-  settings.buttonFunction[1] = 41;
+  applied.macroLoopMode = 1;
+  applied.buttonFunction[1] = 41;
   // The window edits the macro meanwhile, under the store's lock.
   std::jthread editor([this](std::stop_token stop) {
     while (!stop.stop_requested()) (void)setDelay(store, 0, 1, 10);
@@ -220,12 +222,12 @@ TEST_F(DeviceWorkersTest, PressesDuringAMacroRunTheirFunctionOrStopTheMacroByThe
   };
   store.userMacros[0].setRepeatMode(1);
   store.userMacros[0].setRepeatCount(5);
-  settings.buttonFunction[1] = 41;
+  applied.buttonFunction[1] = 41;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     device.clear();
     const std::size_t startedBefore = launcher.started().size();
-    settings.buttonFunction[2] = c.button3Function;
+    applied.buttonFunction[2] = c.button3Function;
     device.onSend([this](std::size_t index) {
       if (index != 0) return;
       for (int i = 0; i < 10; ++i) {
@@ -249,7 +251,7 @@ TEST_F(DeviceWorkersTest, PressesDuringAMacroRunTheirFunctionOrStopTheMacroByThe
 }
 
 TEST_F(DeviceWorkersTest, ASecondPressOfTheMacrosOwnButtonStopsItAndStartsNothing) {
-  settings.buttonFunction[1] = 41;
+  applied.buttonFunction[1] = 41;
   store.userMacros[0].setRepeatMode(1);
   store.userMacros[0].setRepeatCount(5);
   device.onSend([this](std::size_t index) {
@@ -269,9 +271,9 @@ TEST_F(DeviceWorkersTest, ASecondPressOfTheMacrosOwnButtonStopsItAndStartsNothin
 }
 
 TEST_F(DeviceWorkersTest, InLoopModeOnlyTheReleaseOfTheMacrosButtonEndsIt) {
-  settings.macroLoopMode = 1;
-  settings.buttonFunction[1] = 41;
-  settings.buttonFunction[2] = 24;  // volume up
+  applied.macroLoopMode = 1;
+  applied.buttonFunction[1] = 41;
+  applied.buttonFunction[2] = 24;  // volume up
   device.onSend([this](std::size_t index) {
     if (index == 0) {
       press(3);
@@ -292,9 +294,9 @@ TEST_F(DeviceWorkersTest, InLoopModeOnlyTheReleaseOfTheMacrosButtonEndsIt) {
 }
 
 TEST_F(DeviceWorkersTest, ADpiChangeDuringAMacroIsTakenAndSavedAtOnce) {
-  settings.buttonFunction[1] = 41;
-  settings.buttonFunction[5] = 6;
-  settings.slotReportsDpi[5] = 1;
+  applied.buttonFunction[1] = 41;
+  applied.buttonFunction[5] = 6;
+  applied.slotReportsDpi[5] = 1;
   store.userMacros[0].setDelay(0, 60000);  // the key stays down for a minute
   press(2);
   ASSERT_TRUE(device.waitForReports(1));
@@ -305,7 +307,7 @@ TEST_F(DeviceWorkersTest, ADpiChangeDuringAMacroIsTakenAndSavedAtOnce) {
     ASSERT_LT(std::chrono::steady_clock::now(), guard) << "the DPI change waited for the macro";
     std::this_thread::sleep_for(1ms);
   }
-  EXPECT_EQ(settings.dpiLevel, 3);
+  EXPECT_EQ(applied.dpiLevel, 3);
   EXPECT_NE(test::readFile(runtime.configFilePath()).find("[Config2]\r\nDPI_LEVEL=3"), std::string::npos);
   EXPECT_TRUE(workers.busy()) << "the macro should still be playing";
   EXPECT_EQ(device.reportBytes().size(), 1u);
@@ -313,10 +315,10 @@ TEST_F(DeviceWorkersTest, ADpiChangeDuringAMacroIsTakenAndSavedAtOnce) {
 }
 
 TEST_F(DeviceWorkersTest, APressNeverWaitsForTheSaveOfADpiChange) {
-  settings.buttonFunction[5] = 6;
-  settings.slotReportsDpi[5] = 1;
-  settings.buttonFunction[1] = 41;  // device button 2: a macro
-  settings.buttonFunction[2] = 24;  // device button 3: volume up
+  applied.buttonFunction[5] = 6;
+  applied.slotReportsDpi[5] = 1;
+  applied.buttonFunction[1] = 41;  // device button 2: a macro
+  applied.buttonFunction[2] = 24;  // device button 3: volume up
   const struct {
     const char* what;
     int button;
@@ -332,7 +334,7 @@ TEST_F(DeviceWorkersTest, APressNeverWaitsForTheSaveOfADpiChange) {
     press(c.button);
     EXPECT_TRUE(device.waitForReports(1)) << "the press waited for the disk";
     EXPECT_EQ(commands().front(), c.firstReport);
-    EXPECT_EQ(settings.dpiLevel, c.level);
+    EXPECT_EQ(applied.dpiLevel, c.level);
     EXPECT_EQ(dpiSaves, savesBefore);
     files.openGate();
     settle();
@@ -344,7 +346,7 @@ TEST_F(DeviceWorkersTest, APressNeverWaitsForTheSaveOfADpiChange) {
 TEST_F(DeviceWorkersTest, MacrosReplacedMidPassStillEndWithEverythingReleased) {
   // A language switch or a restore of defaults reloads the user macros while one plays: the
   // keys the old steps pressed are let go by the end of the pass, whatever the new steps say.
-  settings.buttonFunction[1] = 41;
+  applied.buttonFunction[1] = 41;
   MacroRecord& record = store.userMacros[0];
   record.setStep(0, 0xE0, kStepDown);  // left Ctrl down, never up in the new content
   device.onSend([this](std::size_t index) {
@@ -366,8 +368,8 @@ TEST_F(DeviceWorkersTest, MacrosReplacedMidPassStillEndWithEverythingReleased) {
 }
 
 TEST_F(DeviceWorkersTest, ProgramsStartThroughTheLauncher) {
-  settings.buttonFunction[1] = 39;
-  settings.buttonFunction[2] = 40;
+  applied.buttonFunction[1] = 39;
+  applied.buttonFunction[2] = 40;
   press(2);
   settle();
   press(3);
@@ -378,11 +380,11 @@ TEST_F(DeviceWorkersTest, ProgramsStartThroughTheLauncher) {
 }
 
 TEST_F(DeviceWorkersTest, ADpiPressStoresAndSavesTheNewLevel) {
-  settings.buttonFunction[5] = 6;
-  settings.slotReportsDpi[5] = 1;  // as the last apply left it
+  applied.buttonFunction[5] = 6;
+  applied.slotReportsDpi[5] = 1;  // as the last apply left it
   reader.pushEvent(6, 2);
   settle();
-  EXPECT_EQ(settings.dpiLevel, 2);
+  EXPECT_EQ(applied.dpiLevel, 2);
   EXPECT_EQ(dpiChanges, 1);
   EXPECT_EQ(dpiSaves, 1);
   const std::string text = test::readFile(runtime.configFilePath());
@@ -393,13 +395,13 @@ TEST_F(DeviceWorkersTest, ADpiPressStoresAndSavesTheNewLevel) {
   runtime.paths.userFolder = dir.file("gone");
   reader.pushEvent(6, 3);
   settle();
-  EXPECT_EQ(settings.dpiLevel, 3);
+  EXPECT_EQ(applied.dpiLevel, 3);
   EXPECT_EQ(dpiChanges, 2);
   EXPECT_EQ(dpiSaves, 1);
 }
 
 TEST_F(DeviceWorkersTest, AFailedReadIsRetriedAndAGoneReadEndsListening) {
-  settings.buttonFunction[1] = 28;
+  applied.buttonFunction[1] = 28;
   reader.pushReadFailure();
   press(2);
   settle();
@@ -412,7 +414,7 @@ TEST_F(DeviceWorkersTest, AFailedReadIsRetriedAndAGoneReadEndsListening) {
 }
 
 TEST_F(DeviceWorkersTest, StopEndsARunningMacroAfterReleasingItsKeys) {
-  settings.buttonFunction[1] = 41;
+  applied.buttonFunction[1] = 41;
   store.userMacros[0].setDelay(0, 60000);  // the key stays down for a minute
   press(2);
   ASSERT_TRUE(device.waitForReports(1));
@@ -423,8 +425,8 @@ TEST_F(DeviceWorkersTest, StopEndsARunningMacroAfterReleasingItsKeys) {
 
 TEST_F(DeviceWorkersTest, StopGivesUpOnAMouseThatStopsAnsweringAtItsDeadline) {
   // Both the macro's step and a media key hang in their sends until the test lets them go.
-  settings.buttonFunction[1] = 41;
-  settings.buttonFunction[2] = 24;
+  applied.buttonFunction[1] = 41;
+  applied.buttonFunction[2] = 24;
   struct Mouse {
     std::mutex mutex;
     std::condition_variable changed;
@@ -452,8 +454,8 @@ TEST(DeviceWorkersLifecycle, StopsWithoutAReadCollectionAndWithoutStarting) {
   WorkerInputs in;
   CommandChannel channel;
   RecordingLauncher launcher;
-  { DeviceWorkers never{{in.settings, in.runtime, in.store, in.ini, channel, launcher}, {}}; }
-  DeviceWorkers workers{{in.settings, in.runtime, in.store, in.ini, channel, launcher}, {}};
+  { DeviceWorkers never{{in.applied, in.runtime, in.store, in.ini, channel, launcher}, {}}; }
+  DeviceWorkers workers{{in.applied, in.runtime, in.store, in.ini, channel, launcher}, {}};
   workers.start(nullptr, 0);
   workers.stop();
   workers.stop();

@@ -9,8 +9,10 @@
 #include <QRect>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/app_model.hpp"
 #include "app/device_link.hpp"
@@ -41,9 +43,21 @@ class RecordingPointer : public DesktopPointer {
   double lines = 3;
 };
 
+// Starts nothing; keeps which programs it was asked for (on the device's action thread).
 class NoPrograms : public ProgramLauncher {
  public:
-  void start(Program) override {}
+  void start(Program program) override {
+    const std::lock_guard lock(mutex_);
+    started_.push_back(program);
+  }
+  [[nodiscard]] std::vector<Program> started() const {
+    const std::lock_guard lock(mutex_);
+    return started_;
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<Program> started_;
 };
 
 // The real file store, whose writes can be made to fail as on a full disk: the old file
@@ -115,6 +129,7 @@ class WindowRig {
   [[nodiscard]] std::string configFile() const { return model_.runtime.configFilePath(); }
   [[nodiscard]] std::string userFolder() const { return model_.runtime.paths.userFolder; }
   FailableFileStore& files() { return files_; }
+  const NoPrograms& programs() const { return programs_; }
   // One value of the user's config.ini, as the store reads it.
   [[nodiscard]] std::string configValue(const char* section, const char* key) const;
 

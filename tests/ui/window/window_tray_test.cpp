@@ -1,10 +1,12 @@
 // Hidden to the tray (or minimised where there is none) the window gives back its decoded
 // images, its font faces and its backing store; shown again it must draw exactly what it drew
-// before, on every page and in both languages.
+// before, on every page and in both languages. A click on the tray icon shows or hides the
+// window, a double click shows it.
 
 #include <gtest/gtest.h>
 
 #include <QPainter>
+#include <QSystemTrayIcon>
 #include <array>
 
 #include "window_rig.hpp"
@@ -52,6 +54,28 @@ TEST(WindowTray, ShownAgainDrawsWhatItDrewBefore) {
     EXPECT_EQ(rig.window().grab().toImage(), windowBefore) << "the window's own paint";
     for (std::size_t i = 0; i < pages.size(); ++i)
       EXPECT_EQ(pagePixels(rig, pages[i]), before[i]) << "page " << int(pages[i]);
+  }
+}
+
+TEST(WindowTray, AClickOnTheIconShowsOrHidesTheWindowAndADoubleClickShowsIt) {
+  WindowRig rig;
+  ASSERT_TRUE(rig.started());
+  auto* icon = rig.window().findChild<QSystemTrayIcon*>();
+  ASSERT_NE(icon, nullptr);
+  const auto shown = [&] { return rig.window().isVisible() && !rig.window().isMinimized(); };
+  const struct {
+    const char* what;
+    QSystemTrayIcon::ActivationReason reason;
+    bool shownAfter;
+  } steps[] = {
+      {"click", QSystemTrayIcon::Trigger, false},           {"click", QSystemTrayIcon::Trigger, true},
+      {"click", QSystemTrayIcon::Trigger, false},           {"double click", QSystemTrayIcon::DoubleClick, true},
+      {"double click", QSystemTrayIcon::DoubleClick, true}, {"middle click", QSystemTrayIcon::MiddleClick, true},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    Q_EMIT icon->activated(step.reason);
+    EXPECT_EQ(shown(), step.shownAfter);
   }
 }
 

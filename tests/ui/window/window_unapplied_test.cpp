@@ -1,21 +1,27 @@
-// Changes the user made and did not apply are never dropped without asking: hiding to the tray,
-// closing the window and choosing another profile ask in the skinned question (Apply, Discard,
-// Cancel; Escape cancels) and do what the answer says, checked on the virtual mouse and in the
-// settings file. Save profile, Import and Export work on every page, for the whole working copy;
-// the left-button warning says which button takes the left click over.
+// Changes the user made and did not apply are never dropped without asking: hiding to the tray
+// (Hide, a click on the tray icon), closing the window, choosing another profile and the tray's
+// Exit Driver ask in the skinned question (Apply, Discard, Cancel; Escape cancels) and do what the
+// answer says, checked on the virtual mouse and in the settings file. Save profile, Import and
+// Export work on every page, for the whole working copy; the left-button warning says which
+// button takes the left click over.
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QFileDialog>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
+#include <QSystemTrayIcon>
 #include <QTimer>
 #include <functional>
 #include <string>
 
+#include "app/tray.hpp"
 #include "core/settings/settings_store.hpp"
 #include "test_support.hpp"
+#include "core/settings/language_texts.hpp"
 #include "ui/pickers/warning_dialog.hpp"
 #include "core/ui/skin_elements.hpp"
 #include "window_rig.hpp"
@@ -67,9 +73,29 @@ struct Leave {
   std::function<bool(WindowRig&)> done;
 };
 
+// A click on the tray icon, as the desktop reports it.
+void clickTrayIcon(WindowRig& rig) {
+  auto* icon = rig.window().findChild<QSystemTrayIcon*>();
+  ASSERT_NE(icon, nullptr);
+  Q_EMIT icon->activated(QSystemTrayIcon::Trigger);
+}
+
+// The tray menu's Exit Driver.
+void exitFromTray(WindowRig& rig) {
+  auto* tray = rig.window().findChild<Tray*>();
+  ASSERT_TRUE(tray != nullptr && tray->menu() != nullptr);
+  for (QAction* action : tray->menu()->actions()) {
+    if (!isExitToolCommand(action->data().toInt())) continue;
+    action->trigger();
+    return;
+  }
+  ADD_FAILURE() << "no Exit Driver in the tray menu";
+}
+
 std::vector<Leave> leaves() {
   return {
       {"hide to tray", [](WindowRig& rig) { rig.clickElement(MainElement::Hide); }, gone},
+      {"a click on the tray icon", clickTrayIcon, gone},
       {"close", [](WindowRig& rig) { rig.clickElement(MainElement::Close); }, gone},
       {"closed by the window manager", [](WindowRig& rig) { (void)rig.window().close(); }, gone},
       {"another profile", [](WindowRig& rig) { rig.clickElement(profileElement(3)); },
@@ -183,6 +209,49 @@ TEST(WindowUnapplied, OnlyChangesNotYetAppliedAsk) {
       EXPECT_TRUE(leave.done(rig));
     }
   }
+}
+
+// Exit Driver asks as Hide does, on the window, whether it was shown or minimised; Apply ends
+// once the mouse has the changes. Without changes it ends at once.
+TEST(WindowUnapplied, ExitDriverAsksFirstWhetherTheWindowIsShownOrNot) {
+  for (const bool minimised : {false, true}) {
+    for (const Answer a : {Answer::Apply, Answer::Discard, Answer::Cancel, Answer::Escape}) {
+      SCOPED_TRACE(std::string(minimised ? "minimised, " : "shown, ") + nameOf(a));
+      WindowRig rig;
+      ASSERT_TRUE(rig.started());
+      rig.clickElement(MainElement::WheelAlternate);  // a change not applied
+      if (minimised) {
+        rig.window().showMinimized();
+        ASSERT_TRUE(rig.window().isMinimized());
+      }
+      exitFromTray(rig);
+      WarningDialog* question = rig.window().unappliedQuestion();
+      ASSERT_NE(question, nullptr) << "Exit Driver asked nothing";
+      EXPECT_TRUE(question->isVisible());
+      EXPECT_TRUE(rig.window().isVisible() && !rig.window().isMinimized()) << "asked on a window out of sight";
+      EXPECT_FALSE(rig.window().exited()) << "ended before the answer";
+      answer(rig, a);
+
+      const bool applied = a == Answer::Apply;
+      const bool ends = a == Answer::Apply || a == Answer::Discard;
+      if (ends) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return rig.window().exited(); }, 5000)) << "the tool did not end";
+      } else {
+        EXPECT_FALSE(rig.window().exited());
+      }
+      EXPECT_EQ(rig.mouse().state().wheel, applied ? 1 : 0) << "what the mouse has";
+      EXPECT_EQ(rig.configValue("Config6", "WHEEL_STATUS"), applied ? "1" : "0");
+      if (!ends) {
+        EXPECT_EQ(rig.model().settings.wheelStatus, 1) << "the change is still there to apply";
+      }
+    }
+  }
+  WindowRig rig;
+  ASSERT_TRUE(rig.started());
+  rig.window().showMinimized();
+  exitFromTray(rig);
+  EXPECT_EQ(rig.window().unappliedQuestion(), nullptr);
+  EXPECT_TRUE(rig.window().exited()) << "nothing to ask about";
 }
 
 TEST(WindowUnapplied, TheQuestionIsSkinnedAndAskedInTheLanguageInForce) {

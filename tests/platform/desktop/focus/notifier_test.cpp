@@ -1,8 +1,11 @@
 // Desktop notes against a real notification service (dunst on a private Xvfb and a private
-// session bus): each note replaces the one before; without a service nothing happens.
+// session bus): each note replaces the one before; without a service nothing happens; each note
+// names the application as it is called at that moment (the interface language may change).
 #include "platform/desktop/dbus_notifier.hpp"
 
 #include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVirtualObject>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
@@ -41,6 +44,7 @@ class NotificationSession {
     }
   }
   [[nodiscard]] bool ready() const { return ready_; }
+  [[nodiscard]] const QString& address() const { return address_; }
   QDBusConnection connection() { return QDBusConnection::connectToBus(address_, QStringLiteral("notes")); }
   // Notes on screen now, as dunst counts them; -1 when it does not answer.
   int displayed() {
@@ -65,8 +69,8 @@ class NotificationSession {
 TEST(DBusNotifier, EachNoteReplacesTheOneBefore) {
   NotificationSession session(true);
   if (!session.ready()) GTEST_SKIP() << "dbus-daemon, Xvfb or dunst missing (scripts/setup.sh --for test)";
-  DBusNotifier notifier(session.connection(), QStringLiteral("KOV Glide"),
-                        QStringLiteral("io.github.kov_glide.KovGlide"));
+  DBusNotifier notifier(
+      session.connection(), [] { return QStringLiteral("KOV Glide"); }, QStringLiteral("io.github.kov_glide.KovGlide"));
   notifier.notify("DPI 1600 · Level 2", "");
   ASSERT_TRUE(QTest::qWaitFor([&] { return session.displayed() == 1; }, 10000));
   // A burst, the last one while the first is still unanswered.
@@ -77,11 +81,45 @@ TEST(DBusNotifier, EachNoteReplacesTheOneBefore) {
   EXPECT_EQ(session.displayed(), 1);
 }
 
+// A notification service of the test's own: answers every Notify and keeps the application
+// names it was given.
+class RecordingService : public QDBusVirtualObject {
+ public:
+  QString introspect(const QString&) const override { return {}; }
+  bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
+    if (message.member() != QStringLiteral("Notify") || message.arguments().isEmpty()) return false;
+    appNames.append(message.arguments().at(0).toString());
+    (void)connection.send(message.createReply(QVariant::fromValue(static_cast<uint>(appNames.size()))));
+    return true;
+  }
+  QStringList appNames;
+};
+
+TEST(DBusNotifier, EachNoteNamesTheApplicationInTheLanguageOfTheMoment) {
+  NotificationSession session(false);
+  if (!session.ready()) GTEST_SKIP() << "dbus-daemon missing";
+  QDBusConnection service = QDBusConnection::connectToBus(session.address(), QStringLiteral("service"));
+  RecordingService recorder;
+  ASSERT_TRUE(service.registerVirtualObject(QStringLiteral("/org/freedesktop/Notifications"), &recorder));
+  ASSERT_TRUE(service.registerService(QStringLiteral("org.freedesktop.Notifications")));
+  QString name = QStringLiteral("Orvel Q512R Gaming Mouse Driver");
+  DBusNotifier notifier(
+      session.connection(), [&name] { return name; }, QStringLiteral("io.github.kov_glide.KovGlide"));
+  notifier.notify("DPI 1600 · Level 2", "");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return recorder.appNames.size() == 1 && !notifier.busy(); }, 10000));
+  name = QStringLiteral("欧维尔Q512R宏编程游戏鼠标驱动");  // the language switched
+  notifier.notify("DPI 800 · 档位 1", "");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return recorder.appNames.size() == 2; }, 10000));
+  EXPECT_EQ(recorder.appNames, (QStringList{QStringLiteral("Orvel Q512R Gaming Mouse Driver"),
+                                            QStringLiteral("欧维尔Q512R宏编程游戏鼠标驱动")}));
+  QDBusConnection::disconnectFromBus(QStringLiteral("service"));
+}
+
 TEST(DBusNotifier, WithoutAServiceNothingHappens) {
   NotificationSession session(false);
   if (!session.ready()) GTEST_SKIP() << "dbus-daemon missing";
-  DBusNotifier notifier(session.connection(), QStringLiteral("KOV Glide"),
-                        QStringLiteral("io.github.kov_glide.KovGlide"));
+  DBusNotifier notifier(
+      session.connection(), [] { return QStringLiteral("KOV Glide"); }, QStringLiteral("io.github.kov_glide.KovGlide"));
   notifier.notify("DPI 1600 · Level 2", "");
   notifier.notify("DPI 800 · Level 1", "");
   // The failed calls come back; nothing blocks, and the next note still goes out.
