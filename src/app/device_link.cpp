@@ -167,16 +167,8 @@ void DeviceLink::sendWithoutSaving() {
 }
 
 void DeviceLink::sendAppliedButtons() {
-  MouseSettings applied;
-  loadSettings(model_.ini, model_.runtime.configFilePath(), kAppliedConfig, applied);
-  ApplyReports reports;
-  for (int slot = 0; slot < kButtonSlots; ++slot) {
-    const auto i = static_cast<std::size_t>(slot);
-    const DeviceFunction function = deviceFunction(applied.buttonFunction[i].load());
-    model_.settings.slotReportsDpi[i] = function.reportsDpi ? 1 : 0;
-    reports.deviceButton[i] = static_cast<std::uint8_t>(slotDeviceButton[i]);
-    reports.functionCode[i] = function.code;
-  }
+  // Kept as an apply keeps them: what the file holds may be anything a hand could write.
+  const ApplyReports reports = appliedButtonReports(model_.ini, model_.runtime, model_.settings);
   if (!parts_->sends) return;  // no mouse: it gets configuration 6 when it appears
   SendQueue* sends = parts_->sends.get();
   sends->post([this, sends, reports] {

@@ -258,14 +258,11 @@ void MainWindow::applyFinished(const ApplyOutcome& outcome, bool announce) {
   const int number = ++appliesFinished_;
   if (exit_.done()) return;
   const Language language = model_.runtime.language;
-  QString failure;
-  if (outcome.failedGroups != 0)
-    failure = toQString(settingsNotSentMessage(language, outcome.failedGroups));
-  else if (!outcome.filesSaved)
-    failure = toQString(saveFailedMessage(language, UnsavedWork::AppliedSettings, 0, outcome.filesSaved));
+  // What happened to the mouse and to the file, each said for what it is.
+  const QString failure = toQString(applyFailedMessage(language, outcome.failedGroups, outcome.filesSaved));
   Q_EMIT applyAnswered(number, failure);
   if (outcome.failedGroups != 0)
-    reportFailure(toQString(settingsNotSentMessage(language, outcome.failedGroups)));
+    reportFailure(failure);
   else if (!outcome.filesSaved)
     files_.reportSaveFailure(UnsavedWork::AppliedSettings, model_.runtime.configFilePath(), 0, outcome.filesSaved);
   else if (announce)

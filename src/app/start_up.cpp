@@ -26,9 +26,17 @@ bool StartUp::run() {
   StartingWindow& window = parts_.window;
   auto& runtime = model.runtime;
   const std::string config = runtime.configFilePath();
-  runtime.currentConfig = readCurrentConfig(model.ini, config);
-  runtime.language = readLanguage(model.ini, config);
+  const InitChoices choices = readInitChoices(model.ini, config);
+  runtime.currentConfig = choices.currentConfig;
+  runtime.language = choices.language;
   window.useLanguage(runtime.language);
+  // A number that names no profile or language is said and replaced by the one used: CurConfig
+  // by the start-up apply, VER_SEL here.
+  for (const InitChoices::Kept& kept : choices.kept) {
+    parts_.messages.showMessage(
+        toQString(initValueKeptMessage(runtime.language, config, kept.key, kept.held, kept.used)));
+    if (kept.key == "VER_SEL") (void)writeLanguage(model.ini, config, runtime.language);
+  }
   parts_.files.loadConfiguration(runtime.currentConfig, runtime.currentConfig);
   if (!window.prepareSkin()) return false;
   parts_.files.loadMacros();

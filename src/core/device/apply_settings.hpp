@@ -56,8 +56,19 @@ struct ApplyReports {
 };
 
 // The reports for the working copy as it is, and the values kept for playback and the pages
-// (slotReportsDpi, appliedDpiCode, appliedLedMode); no file is touched.
+// (slotReportsDpi, appliedDpiCode, appliedLedMode); no file is touched. The copy is expected
+// kept within range already (runApply does that first); a value that is not is narrowed to the
+// byte without wrapping.
 [[nodiscard]] ApplyReports prepareReports(MouseSettings& settings);
+
+// The button reports of configuration 6 (what was last applied) as the settings file holds it,
+// kept the way an apply keeps the working copy (keepWithinSettableRange, then the left-click
+// repair), so that a re-send of the applied buttons can never send what an apply would not: a
+// hand-edited K0=-100 goes out as slot 0's factory function, never as function 0x9C, and a
+// section without the left click gives it to slot 0. Sets which slots of `settings` report DPI
+// changes; no file is written. *kept (optional) says what was moved or repaired.
+[[nodiscard]] ApplyReports appliedButtonReports(const IniFiles& ini, const RuntimeState& runtime,
+                                                MouseSettings& settings, ApplyOutcome* kept = nullptr);
 
 // Sends the reports of the chosen groups in the wire order (buttons, wheel, DPI, lighting, fire
 // time). A report is skipped, and its group counted as failed, once `cancelled` says so (the

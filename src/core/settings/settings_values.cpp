@@ -11,9 +11,9 @@ namespace {
 
 constexpr std::int32_t kFirstFactorySection = 2;
 constexpr std::int32_t kLastUserConfig = 5;
-constexpr std::uint8_t kTopDpiStep = 4;
-constexpr std::uint8_t kTopLedMode = 3;
-constexpr std::uint8_t kTopSpeedStep = 9;
+constexpr std::int32_t kTopDpiStep = 4;
+constexpr std::int32_t kTopLedMode = 3;
+constexpr std::int32_t kTopSpeedStep = 9;
 
 // The keys as a section names them (the same names the store reads and writes).
 constexpr std::array<std::string_view, kButtonSlots> kSlotKeys{"K0", "K1", "K2", "K3", "K4", "K5"};
@@ -145,13 +145,13 @@ std::vector<std::string_view> keepWithinSettableRange(MouseSettings& s,
   if (clampInto(s.wheelStatus, 0, 1)) changed.push_back("WHEEL_STATUS");
   if (clampAtomic(s.macroLoopMode, 0, 1)) changed.push_back("MACRO_MODE2");
   for (int l = 0; l < kDpiLevels; ++l) {
-    if (clampInto(s.dpiStep[l], std::uint8_t{0}, kTopDpiStep)) changed.push_back(kDpiStepKeys[l]);
+    if (clampInto(s.dpiStep[l], 0, kTopDpiStep)) changed.push_back(kDpiStepKeys[l]);
     if (std::find(enabledKeys.begin(), enabledKeys.end(), kDpiEnabledKeys[l]) != enabledKeys.end())
       changed.push_back(kDpiEnabledKeys[l]);
   }
-  if (clampInto(s.ledMode, std::uint8_t{0}, kTopLedMode)) changed.push_back("LED_STATUS");
-  if (clampInto(s.pointerSpeed, std::uint8_t{0}, kTopSpeedStep)) changed.push_back("DPI_SPEED");
-  if (clampInto(s.wheelSpeed, std::uint8_t{0}, kTopSpeedStep)) changed.push_back("WHEEL_SPEED");
+  if (clampInto(s.ledMode, 0, kTopLedMode)) changed.push_back("LED_STATUS");
+  if (clampInto(s.pointerSpeed, 0, kTopSpeedStep)) changed.push_back("DPI_SPEED");
+  if (clampInto(s.wheelSpeed, 0, kTopSpeedStep)) changed.push_back("WHEEL_SPEED");
   if (clampInto(s.fireTime, 0, kMaxFireTime)) changed.push_back("FIRE_TIME");
   return changed;
 }

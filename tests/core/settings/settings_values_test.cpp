@@ -300,6 +300,37 @@ TEST_F(SettingsValuesTest, ValuesTheWindowCannotSetMoveToTheNearestItCan) {
   }
 }
 
+// A value is read whole before it is kept: one that only its low byte would make settable (257
+// as 1, -247 as 9) moves to the nearest settable value and is named, as any other value out of
+// range is.
+TEST_F(SettingsValuesTest, AFileValueIsKeptWholeNeverThroughItsLowByte) {
+  const struct {
+    const char* key;
+    const char* stored;
+    std::function<std::int32_t(const MouseSettings&)> field;
+    std::int32_t kept;
+  } cases[] = {
+      {"DPI_SET0", "257", [](const MouseSettings& m) { return m.dpiStep[0]; }, 4},  // never 1 (1200 DPI)
+      {"DPI_SET2", "256", [](const MouseSettings& m) { return m.dpiStep[2]; }, 4},  // never 0 (800 DPI)
+      {"DPI_SET3", "-252", [](const MouseSettings& m) { return m.dpiStep[3]; }, 0},
+      {"LED_STATUS", "256", [](const MouseSettings& m) { return m.ledMode; }, 3},  // never off
+      {"LED_STATUS", "-253", [](const MouseSettings& m) { return m.ledMode; }, 0},
+      {"WHEEL_SPEED", "-247", [](const MouseSettings& m) { return m.wheelSpeed; }, 0},  // never 9
+      {"DPI_SPEED", "265", [](const MouseSettings& m) { return m.pointerSpeed; }, 9},
+      {"DPI_SPEED", "-1", [](const MouseSettings& m) { return m.pointerSpeed; }, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + "=" + c.stored);
+    std::string section = shippedSection("Config1");
+    const auto at = section.find(std::string("\n") + c.key + "=") + 1;
+    section.replace(at, section.find('\n', at) - at, std::string(c.key) + "=" + c.stored);
+    writeFile(config, section);
+    loadSettings(ini, config, 1, s);
+    EXPECT_EQ(keepWithinSettableRange(s, {}), Keys{c.key});
+    EXPECT_EQ(c.field(s), c.kept);
+  }
+}
+
 TEST_F(SettingsValuesTest, AnImportWithAValueTheWindowCannotSetIsRefusedNamingTheKey) {
   MouseSettings exported;
   restoreBuiltInDefaults(exported);
@@ -310,7 +341,9 @@ TEST_F(SettingsValuesTest, AnImportWithAValueTheWindowCannotSetIsRefusedNamingTh
     const char* key;
     const char* value;
   } cases[] = {{"K3", "-100"},      {"K0", "20000"},        {"DPI_LEVEL", "9"},  {"WHEEL_STATUS", "7"},
-               {"FIRE_TIME", "-8"}, {"FIRE_TIME", "99999"}, {"LED_STATUS", "4"}, {"DPI_SET_EN0", "0"}};
+               {"FIRE_TIME", "-8"}, {"FIRE_TIME", "99999"}, {"LED_STATUS", "4"}, {"DPI_SET_EN0", "0"},
+               // Settable only through their low byte: refused all the same.
+               {"DPI_SET0", "257"}, {"LED_STATUS", "256"}, {"WHEEL_SPEED", "-247"}, {"DPI_SPEED", "264"}};
   restoreBuiltInDefaults(s);
   s.buttonFunction[3] = 24;
   const std::string other = dir.file("other.ini");
