@@ -100,6 +100,7 @@ void MainWindow::preparePages() {
     update();
     return std::move(followed.lost);
   };
+  pageContext.asOneChange = [this](const std::function<void()>& writes) { files_.asOneChange(writes); };
   macroPage_ = std::make_unique<MacroPage>(*this, std::move(pageContext));
   tray_.loadMenu(model_.runtime.language);
 }

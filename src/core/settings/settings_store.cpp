@@ -197,10 +197,12 @@ WriteCheck saveSettings(IniFiles& ini, const std::string& file, std::int32_t n, 
   return ini.setStrings(file, configSectionName(n), settingsEntries(s));
 }
 
-WriteCheck saveAppliedSettings(IniFiles& ini, const std::string& file, std::int32_t n, const MouseSettings& s) {
+WriteCheck saveAppliedSettings(IniFiles& ini, const std::string& file, std::int32_t n, const MouseSettings& s,
+                               Language language) {
   const auto entries = settingsEntries(s);
   return ini.edit(file, [&](IniDocument& doc) {
     if (!doc.set(kInitSection, kCurConfigKey, std::to_string(n))) return false;
+    if (!doc.set(kInitSection, kLanguageKey, settingOfLanguage(language))) return false;
     for (const std::string& section : {configSectionName(kAppliedConfig), configSectionName(n)})
       for (const auto& [key, value] : entries)
         if (!doc.set(section, key, value)) return false;

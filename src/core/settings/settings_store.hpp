@@ -63,10 +63,12 @@ std::vector<std::string_view> loadSettingsOver(const IniDocument& doc, std::stri
                                                const MouseSettings& fallback, MouseSettings& s);
 // Writes the 22 keys into "Config" + n in their fixed order, as one replacement of the file.
 [[nodiscard]] WriteCheck saveSettings(IniFiles& ini, const std::string& file, std::int32_t n, const MouseSettings& s);
-// What an apply leaves in the file, as one replacement (one write, one sync): CurConfig := n, and
-// the working copy as configuration 6 (what the mouse was sent) and as configuration n.
+// What an apply leaves in the file, as one replacement (one write, one sync): CurConfig := n,
+// VER_SEL := the language in force (so that a language switch whose own write failed is saved by
+// the next apply that gets through), and the working copy as configuration 6 (what the mouse was
+// sent) and as configuration n.
 [[nodiscard]] WriteCheck saveAppliedSettings(IniFiles& ini, const std::string& file, std::int32_t n,
-                                             const MouseSettings& s);
+                                             const MouseSettings& s, Language language);
 [[nodiscard]] WriteCheck saveDpiLevel(IniFiles& ini, const std::string& file, std::int32_t n,
                                       const DeviceThreadSettings& s);
 

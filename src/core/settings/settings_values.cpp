@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
+#include <system_error>
 
 #include "core/settings/data_paths.hpp"
 
@@ -60,6 +62,25 @@ int nearestEnabledLevel(const MouseSettings& s, int level) {
   return -1;
 }
 
+// A copy kept earlier ("<prefix><stamp>") that holds the file's bytes as they are now, or empty.
+// A file that cannot be written back (read-only) is found lacking keys at every load: it is
+// kept once per content, not once per load.
+std::string earlierCopy(const IniFiles& ini, const std::string& file, const std::string& prefix) {
+  namespace fs = std::filesystem;
+  const FileContent now = ini.readBytes(file);
+  if (now.status != ReadStatus::Ok) return {};
+  const fs::path folder = fs::path(prefix).parent_path();
+  const std::string namePrefix = fs::path(prefix).filename().string();
+  std::error_code ec;
+  for (fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, ec), end; !ec && it != end;
+       it.increment(ec)) {
+    if (!it->path().filename().string().starts_with(namePrefix)) continue;
+    const FileContent copy = ini.readBytes(it->path().string());
+    if (copy.status == ReadStatus::Ok && copy.bytes == now.bytes) return it->path().string();
+  }
+  return {};
+}
+
 }  // namespace
 
 FactorySource factorySourceOf(const RuntimeState& runtime) {
@@ -83,12 +104,15 @@ ProfileLoad loadProfile(IniFiles& ini, const FactorySource& source, std::int32_t
   load.missingKeys = loadSettingsOver(user, configSectionName(section), factory, s);
   if (load.missingKeys.empty()) return load;
   // Never rewrite what could not be kept: the working copy is whole either way.
-  const std::string keptAs =
-      freeFileName(source.userFile + ".damaged-" + stamp, [&ini](const std::string& path) { return ini.exists(path); });
-  if (WriteCheck copied = ini.copyFile(source.userFile, keptAs); !copied) {
-    load.keptAs = std::string();
-    load.saved = std::move(copied);
-    return load;
+  const std::string prefix = source.userFile + ".damaged-";
+  std::string keptAs = earlierCopy(ini, source.userFile, prefix);
+  if (keptAs.empty()) {
+    keptAs = freeFileName(prefix + stamp, [&ini](const std::string& path) { return ini.exists(path); });
+    if (WriteCheck copied = ini.copyFile(source.userFile, keptAs); !copied) {
+      load.keptAs = std::string();
+      load.saved = std::move(copied);
+      return load;
+    }
   }
   load.keptAs = keptAs;
   load.saved = saveSettings(ini, source.userFile, section, s);

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -175,6 +176,33 @@ TEST_F(SettingsValuesTest, AFileThatCannotBeCopiedAsideIsLeftAsItIs) {
   EXPECT_EQ(load.keptAs, std::string());
   EXPECT_FALSE(load.saved);
   EXPECT_EQ(readFile(config), "[Config4]\nK0=1\n");
+}
+
+// A file that cannot take the completed section back (read-only) lacks the same keys at every
+// load (each focus switch, each --profile): one copy per content, never one per load.
+TEST_F(SettingsValuesTest, AFileThatCannotBeWrittenBackIsKeptOncePerContent) {
+  writeFile(config, "[Config4]\nK0=1\n");
+  fs::permissions(config, fs::perms::owner_read);
+  std::optional<std::string> first;
+  for (int load = 0; load < 5; ++load) {
+    SCOPED_TRACE(load);
+    const ProfileLoad loaded = loadProfile(ini, source, 4, 4, "2026-01-02-03040" + std::to_string(load), s);
+    EXPECT_EQ(loaded.missingKeys.size(), 21u);
+    EXPECT_FALSE(loaded.saved);
+    ASSERT_TRUE(loaded.keptAs && !loaded.keptAs->empty());
+    if (!first) first = loaded.keptAs;
+    EXPECT_EQ(loaded.keptAs, first) << "the copy already kept";
+  }
+  EXPECT_EQ(backups().size(), 1u);
+  // Another content is another copy.
+  fs::permissions(config, fs::perms::owner_read | fs::perms::owner_write);
+  writeFile(config, "[Config4]\nK0=2\n");
+  fs::permissions(config, fs::perms::owner_read);
+  const ProfileLoad other = loadProfile(ini, source, 4, 4, "2026-01-02-040000", s);
+  EXPECT_NE(other.keptAs, first);
+  EXPECT_EQ(readFile(*other.keptAs), "[Config4]\nK0=2\n");
+  EXPECT_EQ(backups().size(), 2u);
+  fs::permissions(config, fs::perms::owner_read | fs::perms::owner_write);
 }
 
 TEST_F(SettingsValuesTest, ValuesTheWindowCannotSetMoveToTheNearestItCan) {
