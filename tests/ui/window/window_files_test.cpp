@@ -520,7 +520,8 @@ TEST(WindowFiles, AChangeToTwoFilesCutShortIsUndoneAtTheNextStartAndSaid) {
     PosixFileStore files;
     IniFiles ini(files);
     ASSERT_EQ(readUserMacroFile(ini, folder + "/Macro_EN.dat", fewer).status, MacroFileStatus::Read);
-    fewer.userMacros.erase(fewer.userMacros.begin() + 2);
+    for (int i = 2; i + 1 < fewer.userMacroCount; ++i)
+      fewer.userMacros[static_cast<std::size_t>(i)] = fewer.userMacros[static_cast<std::size_t>(i) + 1];
     --fewer.userMacroCount;
     ASSERT_TRUE(writeUserMacroFile(ini, folder + "/Macro_EN.dat", fewer));
     // The journal the delete wrote first, naming this folder's files.
