@@ -75,8 +75,7 @@ bool StartUp::prepareFiles() {
   if (files.folderModeBefore)
     qCDebug(lcFiles, "%s was open to other users (mode %04o): made 0700, yours alone", paths.userFolder.c_str(),
             *files.folderModeBefore);
-  if (!files.changeUndone.empty())
-    messages.showMessage(toQString(changeUndoneMessage(language, files.changeUndone)));
+  if (!files.changeUndone.empty()) messages.showMessage(toQString(changeUndoneMessage(language, files.changeUndone)));
   if (files.staleTemporariesRemoved > 0)
     reportToUser("removed %d temporary file(s) left by an interrupted save", files.staleTemporariesRemoved);
   if (!files.damagedKeptAs.empty())

@@ -36,9 +36,9 @@ void UserFiles::loadConfiguration(std::int32_t section, std::int32_t factoryProf
   if (load.missingKeys.empty()) return;
   // A file that cannot be written back is found the same at every load (each focus switch, each
   // --profile): the same fault is said once a session.
-  const std::string completed = settingsCompletedMessage(runtime.language, runtime.configFilePath(),
-                                                         configSectionName(section), factoryProfile,
-                                                         load.missingKeys, load.keptAs);
+  const std::string completed =
+      settingsCompletedMessage(runtime.language, runtime.configFilePath(), configSectionName(section), factoryProfile,
+                               load.missingKeys, load.keptAs);
   const bool notSaved = load.keptAs && !load.keptAs->empty() && !load.saved;
   if (!toldThisSession_.insert(completed + (notSaved ? "\n" + std::to_string(section) : "")).second) return;
   messages_.showMessage(toQString(completed));

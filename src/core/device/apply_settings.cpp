@@ -139,7 +139,8 @@ ApplyOutcome runApply(MouseSettings& s, const RuntimeState& runtime, IniFiles& i
   // One write of the settings file (CurConfig, what was applied, the configuration itself): one
   // sync instead of one per section.
   if (saving == ApplySaving::Save)
-    now.filesSaved = saveAppliedSettings(ini, runtime.configFilePath(), runtime.currentConfig.load(), s, runtime.language.load());
+    now.filesSaved =
+        saveAppliedSettings(ini, runtime.configFilePath(), runtime.currentConfig.load(), s, runtime.language.load());
   shared->outcome.filesSaved = now.filesSaved;
   shared->halfDone();
   return now;

@@ -67,8 +67,7 @@ WriteCheck ChangeJournal::begin(const std::vector<std::string>& files) {
     if (path.find('\n') != std::string::npos) continue;
     const FileContent content = store_.read(path, kMaxJournalBytes);
     // A file that could not be read cannot be put back: the change goes on without the journal.
-    if (content.status != ReadStatus::Ok && content.status != ReadStatus::Missing)
-      return {WriteProblem::Other, {}};
+    if (content.status != ReadStatus::Ok && content.status != ReadStatus::Missing) return {WriteProblem::Other, {}};
     kept.push_back({path, content.status == ReadStatus::Ok, content.bytes});
   }
   WriteCheck written = store_.replace(path_, encode(kept));
@@ -94,8 +93,7 @@ ChangeJournal::Recovery ChangeJournal::recover() {
     for (const Kept& file : files) {
       if (!sameFolder(file.path, path_)) continue;  // never a file elsewhere, whatever the journal says
       std::error_code ec;
-      const bool back = file.existed ? store_.replace(file.path, file.bytes).ok()
-                                     : (fs::remove(file.path, ec), !ec);
+      const bool back = file.existed ? store_.replace(file.path, file.bytes).ok() : (fs::remove(file.path, ec), !ec);
       if (!back) {
         recovery.failed = true;
         continue;

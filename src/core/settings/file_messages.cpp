@@ -181,7 +181,8 @@ std::string initValueKeptMessage(Language language, const std::string& file, std
 }
 
 std::string applyFailedMessage(Language language, unsigned failedGroups, const WriteCheck& filesSaved) {
-  if (failedGroups == 0) return filesSaved ? std::string() : saveFailedMessage(language, UnsavedWork::AppliedSettings, 0, filesSaved);
+  if (failedGroups == 0)
+    return filesSaved ? std::string() : saveFailedMessage(language, UnsavedWork::AppliedSettings, 0, filesSaved);
   // "They are saved" is said only when they were.
   if (filesSaved) return settingsNotSentMessage(language, failedGroups);
   const LanguageTexts& texts = resources(language).texts;

@@ -38,8 +38,8 @@ struct InitChoices {
   std::int32_t currentConfig = 1;
   Language language = Language::English;
   struct Kept {
-    std::string_view key;  // "CurConfig" or "VER_SEL"
-    std::string held;      // the value as the file holds it
+    std::string_view key;   // "CurConfig" or "VER_SEL"
+    std::string held;       // the value as the file holds it
     std::int32_t used = 0;  // the value used in its place
   };
   std::vector<Kept> kept;  // empty when both named what they are read as

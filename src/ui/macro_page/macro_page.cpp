@@ -221,8 +221,8 @@ void MacroPage::importMacros() {
       context_.runtime.language, QFileInfo(file).fileName().toStdString(), context_.macros.userMacroCount);
   context_.asOneChange([&] {
     if (!context_.saveMacros(MacroSave::Changed)) said.reset();  // the failure takes the line
-    (void)context_.macroSlotsChanged({MacroSlotChange::Kind::Replaced, 0, context_.macros.userMacroCount},
-                                     namesBefore, {}, said);
+    (void)context_.macroSlotsChanged({MacroSlotChange::Kind::Replaced, 0, context_.macros.userMacroCount}, namesBefore,
+                                     {}, said);
   });
   refill();
   context_.repaint();

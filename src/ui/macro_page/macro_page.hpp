@@ -75,9 +75,7 @@ struct MacroPageContext {
   std::function<void(const QString&)> reportFailure = [](const QString&) {};
   // Runs the saves of one change to the macro file and the settings file (saveMacros, then
   // macroSlotsChanged) as one change, so that a kill between them leaves neither half.
-  std::function<void(const std::function<void()>&)> asOneChange = [](const std::function<void()>& writes) {
-    writes();
-  };
+  std::function<void(const std::function<void()>&)> asOneChange = [](const std::function<void()>& writes) { writes(); };
 };
 
 class MacroPage : public QObject {

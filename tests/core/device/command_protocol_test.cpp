@@ -551,7 +551,7 @@ TEST_F(ApplyTest, EverySenderKeepsTheFilesValuesWithinRangeAndTheLeftClick) {
   };
   struct Case {
     const char* what;
-    std::vector<std::pair<const char*, const char*>> values;      // key, as the file holds it
+    std::vector<std::pair<const char*, const char*>> values;   // key, as the file holds it
     std::vector<std::pair<std::size_t, std::string>> reports;  // index in sending order, bytes
   };
   const Case cases[] = {

@@ -368,10 +368,19 @@ TEST_F(SettingsValuesTest, AnImportWithAValueTheWindowCannotSetIsRefusedNamingTh
   const struct {
     const char* key;
     const char* value;
-  } cases[] = {{"K3", "-100"},      {"K0", "20000"},        {"DPI_LEVEL", "9"},  {"WHEEL_STATUS", "7"},
-               {"FIRE_TIME", "-8"}, {"FIRE_TIME", "99999"}, {"LED_STATUS", "4"}, {"DPI_SET_EN0", "0"},
+  } cases[] = {{"K3", "-100"},
+               {"K0", "20000"},
+               {"DPI_LEVEL", "9"},
+               {"WHEEL_STATUS", "7"},
+               {"FIRE_TIME", "-8"},
+               {"FIRE_TIME", "99999"},
+               {"LED_STATUS", "4"},
+               {"DPI_SET_EN0", "0"},
                // Settable only through their low byte: refused all the same.
-               {"DPI_SET0", "257"}, {"LED_STATUS", "256"}, {"WHEEL_SPEED", "-247"}, {"DPI_SPEED", "264"}};
+               {"DPI_SET0", "257"},
+               {"LED_STATUS", "256"},
+               {"WHEEL_SPEED", "-247"},
+               {"DPI_SPEED", "264"}};
   restoreBuiltInDefaults(s);
   s.buttonFunction[3] = 24;
   const std::string other = dir.file("other.ini");

@@ -205,7 +205,8 @@ TEST_F(StartupFilesTest, AChangeCutShortIsUndoneBeforeTheFilesAreChecked) {
   writeFile(paths.configFilePath(), before);
   writeFile(macros, "[Macros]\r\nmacroNum=1\r\n");
   writeFile(changeJournalPath(paths.userFolder),
-            ChangeJournal::encode({{macros, true, "[Macros]\r\nmacroNum=2\r\n"}, {paths.configFilePath(), true, before},
+            ChangeJournal::encode({{macros, true, "[Macros]\r\nmacroNum=2\r\n"},
+                                   {paths.configFilePath(), true, before},
                                    {dir.file("shipped/config.ini"), true, "not in the user's folder"}}));
   const StartupFiles result = prepare();
   EXPECT_EQ(result.changeUndone, (std::vector<std::string>{macros, paths.configFilePath()}));

@@ -525,9 +525,8 @@ TEST(WindowFiles, AChangeToTwoFilesCutShortIsUndoneAtTheNextStartAndSaid) {
     --fewer.userMacroCount;
     ASSERT_TRUE(writeUserMacroFile(ini, folder + "/Macro_EN.dat", fewer));
     // The journal the delete wrote first, naming this folder's files.
-    test::writeFile(changeJournalPath(folder),
-                    ChangeJournal::encode({{folder + "/Macro_EN.dat", true, macrosBefore},
-                                           {folder + "/config.ini", true, configBefore}}));
+    test::writeFile(changeJournalPath(folder), ChangeJournal::encode({{folder + "/Macro_EN.dat", true, macrosBefore},
+                                                                      {folder + "/config.ini", true, configBefore}}));
     testing::internal::CaptureStderr();
   });
   told = testing::internal::GetCapturedStderr();

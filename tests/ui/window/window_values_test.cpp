@@ -301,7 +301,8 @@ TEST(WindowValues, RestoreDefaultsFillsWhatAFactorySectionLacksFromTheShippedOne
 }
 
 // The shipped settings file with some keys of one section (or of [Init]) given other values.
-std::string shippedWithValues(const std::string& section, const std::vector<std::pair<std::string, std::string>>& values) {
+std::string shippedWithValues(const std::string& section,
+                              const std::vector<std::pair<std::string, std::string>>& values) {
   std::string text = readFile(KOV_RES_DIR "/config.ini");
   const auto start = text.find("[" + section + "]\n");
   for (const auto& [key, value] : values) {
@@ -328,7 +329,10 @@ TEST(WindowValues, AStartUpKeepsEveryValueWholeAndSaysWhatItMoved) {
        {{"DPI_SET0", "257"}, {"DPI_SET2", "256"}, {"LED_STATUS", "256"}, {"WHEEL_SPEED", "-247"}},
        {{7, "07 09 40 D8 0F 00 00 00"}, {9, "07 09 40 DA 0F 00 00 00"}, {11, "07 13 3F 17 0F 00 00 00"}},
        {"Profile 1 held values KOV Glide cannot set (DPI_SET0, DPI_SET2, LED_STATUS, WHEEL_SPEED)"},
-       {{"Config1/DPI_SET0", "4"}, {"Config6/DPI_SET2", "4"}, {"Config1/LED_STATUS", "3"}, {"Config1/WHEEL_SPEED", "0"}}},
+       {{"Config1/DPI_SET0", "4"},
+        {"Config6/DPI_SET2", "4"},
+        {"Config1/LED_STATUS", "3"},
+        {"Config1/WHEEL_SPEED", "0"}}},
       {"CurConfig 6: only 1..5 is a profile",
        "Init",
        {{"CurConfig", "6"}},
@@ -369,9 +373,9 @@ TEST(WindowValues, AStartUpKeepsEveryValueWholeAndSaysWhatItMoved) {
     rig.clickElement(MainElement::Save);
     rig.settle();
     EXPECT_EQ(bodyIn(rig.configFile(), "Config6"), applied);
-    EXPECT_EQ(rig.configValue(("Config" + std::to_string(rig.model().runtime.currentConfig.load())).c_str(),
-                              "WHEEL_STATUS"),
-              "1");
+    EXPECT_EQ(
+        rig.configValue(("Config" + std::to_string(rig.model().runtime.currentConfig.load())).c_str(), "WHEEL_STATUS"),
+        "1");
   }
 }
 
