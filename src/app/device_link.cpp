@@ -179,12 +179,8 @@ std::vector<LostMacro> DeviceLink::followMacroSlots(const MacroSlotChange& chang
   std::vector<LostMacro> lost = parts_->applied.followMacroSlots(change, givenBack);
   const auto after = parts_->applied.buttons();
   bool changed = false;
-  ApplyReports reports;
-  for (std::size_t slot = 0; slot < kButtonSlots; ++slot) {
-    changed = changed || mouseMustKnow(before[slot], after[slot]);
-    reports.deviceButton[slot] = static_cast<std::uint8_t>(slotDeviceButton[slot]);
-    reports.functionCode[slot] = deviceFunction(after[slot]).code;
-  }
+  for (std::size_t slot = 0; slot < kButtonSlots; ++slot) changed = changed || mouseMustKnow(before[slot], after[slot]);
+  const ApplyReports reports = parts_->applied.buttonReports();
   // No mouse: it gets what was applied when it appears.
   if (!changed || !parts_->sends) return lost;
   SendQueue* sends = parts_->sends.get();

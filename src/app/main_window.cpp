@@ -108,6 +108,7 @@ void MainWindow::preparePages() {
     update();
     return std::move(followed.lost);
   };
+  pageContext.asOneChange = [this](const std::function<void()>& writes) { files_.asOneChange(writes); };
   macroPage_ = std::make_unique<MacroPage>(*this, std::move(pageContext));
   tray_.loadMenu(model_.runtime.language);
 }
@@ -270,14 +271,11 @@ void MainWindow::applyFinished(const ApplyOutcome& outcome, bool announce) {
     return;
   }
   const Language language = model_.runtime.language;
-  QString failure;
-  if (outcome.failedGroups != 0)
-    failure = toQString(settingsNotSentMessage(language, outcome.failedGroups));
-  else if (!outcome.filesSaved)
-    failure = toQString(saveFailedMessage(language, UnsavedWork::AppliedSettings, 0, outcome.filesSaved));
+  // What happened to the mouse and to the file, each said for what it is.
+  const QString failure = toQString(applyFailedMessage(language, outcome.failedGroups, outcome.filesSaved));
   Q_EMIT applyAnswered(number, failure);
   if (outcome.failedGroups != 0)
-    reportFailure(toQString(settingsNotSentMessage(language, outcome.failedGroups)));
+    reportFailure(failure);
   else if (!outcome.filesSaved)
     files_.reportSaveFailure(UnsavedWork::AppliedSettings, model_.runtime.configFilePath(), 0, outcome.filesSaved);
   else if (announce)

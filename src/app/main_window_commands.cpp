@@ -115,12 +115,18 @@ void MainWindow::switchLanguage(Language language) {
   // keeping what it recorded, as leaving the page does.
   if (macroPage_) macroPage_->stopRecording();
   auto& runtime = model_.runtime;
-  // The other language has its own macro file: what is shown must reach this one first.
-  if (!files_.saveMacrosBeforeLanguageSwitch()) return;
+  // The other language has its own macro file: what is shown must reach this one first, and
+  // with VER_SEL as one change.
+  bool macrosSaved = false;
+  WriteCheck languageSaved;
+  files_.asOneChange([&] {
+    macrosSaved = files_.saveMacrosBeforeLanguageSwitch();
+    if (macrosSaved) languageSaved = writeLanguage(model_.ini, runtime.configFilePath(), language);
+  });
+  if (!macrosSaved) return;
   runtime.language = language;
   qtTranslations_.use(language);
-  if (!writeLanguage(model_.ini, runtime.configFilePath(), language))
-    files_.reportSaveFailure(UnsavedWork::Language, runtime.configFilePath());
+  if (!languageSaved) files_.reportSaveFailure(UnsavedWork::Language, runtime.configFilePath(), 0, languageSaved);
   if (!loadLayouts()) return;
   const auto playedBefore = files_.macrosOnButtons();
   files_.loadUserMacros();

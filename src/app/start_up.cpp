@@ -26,9 +26,14 @@ bool StartUp::run() {
   StartingWindow& window = parts_.window;
   auto& runtime = model.runtime;
   const std::string config = runtime.configFilePath();
-  runtime.currentConfig = readCurrentConfig(model.ini, config);
-  runtime.language = readLanguage(model.ini, config);
+  const InitChoices choices = readInitChoices(model.ini, config);
+  runtime.currentConfig = choices.currentConfig;
+  runtime.language = choices.language;
   window.useLanguage(runtime.language);
+  // A number that names no profile or language is said; the start-up apply writes the ones used.
+  for (const InitChoices::Kept& kept : choices.kept)
+    parts_.messages.showMessage(
+        toQString(initValueKeptMessage(runtime.language, config, kept.key, kept.held, kept.used)));
   parts_.files.loadConfiguration(runtime.currentConfig, runtime.currentConfig);
   if (!window.prepareSkin()) return false;
   parts_.files.loadMacros();
@@ -70,6 +75,7 @@ bool StartUp::prepareFiles() {
   if (files.folderModeBefore)
     qCDebug(lcFiles, "%s was open to other users (mode %04o): made 0700, yours alone", paths.userFolder.c_str(),
             *files.folderModeBefore);
+  if (!files.changeUndone.empty()) messages.showMessage(toQString(changeUndoneMessage(language, files.changeUndone)));
   if (files.staleTemporariesRemoved > 0)
     reportToUser("removed %d temporary file(s) left by an interrupted save", files.staleTemporariesRemoved);
   if (!files.damagedKeptAs.empty())

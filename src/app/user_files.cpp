@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
+#include "core/settings/change_journal.hpp"
 #include "core/settings/data_paths.hpp"
 #include "core/macros/macro_file.hpp"
 #include "core/settings/language_table.hpp"
@@ -33,11 +34,15 @@ void UserFiles::loadConfiguration(std::int32_t section, std::int32_t factoryProf
   const ProfileLoad load =
       loadProfile(model_.ini, factorySourceOf(runtime), section, factoryProfile, fileTimeStamp(), model_.settings);
   if (load.missingKeys.empty()) return;
-  messages_.showMessage(
-      toQString(settingsCompletedMessage(runtime.language, runtime.configFilePath(), configSectionName(section),
-                                         factoryProfile, load.missingKeys, load.keptAs)));
-  if (load.keptAs && !load.keptAs->empty() && !load.saved)
-    reportSaveFailure(UnsavedWork::Profile, runtime.configFilePath(), section, load.saved);
+  // A file that cannot be written back is found the same at every load (each focus switch, each
+  // --profile): the same fault is said once a session.
+  const std::string completed =
+      settingsCompletedMessage(runtime.language, runtime.configFilePath(), configSectionName(section), factoryProfile,
+                               load.missingKeys, load.keptAs);
+  const bool notSaved = load.keptAs && !load.keptAs->empty() && !load.saved;
+  if (!toldThisSession_.insert(completed + (notSaved ? "\n" + std::to_string(section) : "")).second) return;
+  messages_.showMessage(toQString(completed));
+  if (notSaved) reportSaveFailure(UnsavedWork::Profile, runtime.configFilePath(), section, load.saved);
 }
 
 void UserFiles::loadUserMacros() {
@@ -137,6 +142,14 @@ bool UserFiles::saveMacrosBeforeLanguageSwitch() {
   messages_.showMessage(toQString(
       unsavedMacrosBlockMessage(model_.runtime.language, BlockedByUnsavedMacros::LanguageSwitch, macroFile_.path())));
   return false;
+}
+
+void UserFiles::asOneChange(const std::function<void()>& writes) {
+  ChangeJournal journal(model_.files, changeJournalPath(model_.runtime.paths.userFolder));
+  // Without a journal (a folder that takes no write) the writes go on and say what they met.
+  (void)journal.begin({macroFile_.path(), model_.runtime.configFilePath()});
+  writes();
+  journal.end();
 }
 
 void UserFiles::saveConfiguration() {

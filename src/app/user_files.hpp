@@ -5,7 +5,9 @@
 
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -68,6 +70,11 @@ class UserFiles {
   // After the user macros were replaced by another list: which buttons now play another macro.
   void tellButtonsThatNowPlayOthers(const std::vector<std::optional<MacroRecord>>& before);
 
+  // Runs `writes`, which change both the user macro file of the language in force and the
+  // settings file (a macro deleted or imported and the buttons that follow it, a language
+  // switch), as one change: a kill between the two writes leaves neither half (ChangeJournal).
+  void asOneChange(const std::function<void()>& writes);
+
   // The window is going away: a failed save is said in a box, since a line in it would not be
   // seen.
   void windowClosing() { windowClosing_ = true; }
@@ -77,6 +84,7 @@ class UserFiles {
   WindowMessages& messages_;
   UserMacroFile macroFile_;
   bool windowClosing_ = false;
+  std::set<std::string> toldThisSession_;  // the faults of loads already said
 };
 
 }  // namespace kov

@@ -446,7 +446,7 @@ ControlDescription WindowKeyboard::describe(const PageControl& control) const {
     case ControlKind::PointerSpeed:
       d.role = Role::Slider;
       d.name = advanced(AdvancedElement::PointerHeading);
-      d.value = text(elementText(l, pointerSpeedElement(std::min<int>(s.pointerSpeed, kSpeedSteps - 1))));
+      d.value = text(elementText(l, pointerSpeedElement(std::clamp(s.pointerSpeed, 0, kSpeedSteps - 1))));
       d.number = s.pointerSpeed + 1;
       d.minimum = 1;
       d.maximum = kSpeedSteps;
@@ -457,7 +457,7 @@ ControlDescription WindowKeyboard::describe(const PageControl& control) const {
     case ControlKind::WheelLines:
       d.role = Role::Slider;
       d.name = advanced(AdvancedElement::WheelHeading);
-      d.value = text(elementText(l, wheelLinesElement(std::min<int>(s.wheelSpeed, kSpeedSteps - 1))));
+      d.value = text(elementText(l, wheelLinesElement(std::clamp(s.wheelSpeed, 0, kSpeedSteps - 1))));
       d.number = s.wheelSpeed + 1;
       d.minimum = 1;
       d.maximum = kSpeedSteps;
@@ -479,7 +479,7 @@ ControlDescription WindowKeyboard::describe(const PageControl& control) const {
     case ControlKind::LightingMode:
       d.role = Role::ComboBox;
       d.name = text(elementText(l, ColourElement::ModeHeading));
-      d.value = text(elementText(l, lightingModeElement(std::min<int>(s.ledMode, kLightingModes - 1))));
+      d.value = text(elementText(l, lightingModeElement(std::clamp(s.ledMode, 0, kLightingModes - 1))));
       break;
     case ControlKind::ChildControl: {
       const QWidget* child = childWidget(control.n);

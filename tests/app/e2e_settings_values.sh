@@ -4,7 +4,9 @@
 #    sends exactly what the factory profile sends, the section is written back whole, and the
 #    file as it was is kept aside;
 #  - --profile N for a section the file does not have: profile N's factory values are applied,
-#    saved, and the user told in the file's language (Chinese here).
+#    saved, and the user told in the file's language (Chinese here);
+#  - values beyond a byte (DPI_SET0=257, LED_STATUS=256, WHEEL_SPEED=-247) are read whole: the
+#    nearest settable values are sent, said and saved, never what their low byte would be.
 #
 # usage: e2e_settings_values.sh KOV_GLIDE KOV_GLIDE_VMOUSE RES_FOLDER
 set -euo pipefail
@@ -70,4 +72,21 @@ grep -q '^CurConfig=3' "$data/config.ini" || fail "--profile 3: CurConfig was no
 kept=("$data"/config.ini.damaged-*)
 cmp -s "${kept[0]}" "$work/absent.ini" || fail "--profile 3: the file was not kept as it was"
 grep -qF "$data/config.ini 中的 [Config3] 缺少 K0、K1、K2" "$work/app.log" || fail "--profile 3: the user was not told"
+# ---- Values beyond a byte: read whole, sent as the nearest settable ones, said and saved -----------
+data="$work/wide"
+mkdir -p "$data"
+awk '/^\[/ { s = ($0 == "[Config1]") } s && /^DPI_SET0=/ { print "DPI_SET0=257"; next }
+     s && /^LED_STATUS=/ { print "LED_STATUS=256"; next } s && /^WHEEL_SPEED=/ { print "WHEEL_SPEED=-247"; next }
+     /^CurConfig=/ { print "CurConfig=1"; next } { print }' "$res/config.ini" >"$data/config.ini"
+run_app
+wait_for 30 count_at_least 15 || fail "wide: the start-up apply did not reach the virtual mouse"
+# Level 0 at 3200 DPI (never 1200, the 1 of 257's low byte), lighting mode 3 (never off).
+last_apply | sed -n 8p | grep -qx '07 09 40 D8 0F' || fail "wide: DPI level 0 went as $(last_apply | sed -n 8p)"
+last_apply | sed -n 12p | grep -qx '07 13 3F 17 0F' || fail "wide: the lighting went as $(last_apply | sed -n 12p)"
+end_app
+grep -qF "Profile 1 held values KOV Glide cannot set (DPI_SET0, LED_STATUS, WHEEL_SPEED)" "$work/app.log" ||
+  fail "wide: the user was not told which keys"
+for kv in DPI_SET0=4 LED_STATUS=3 WHEEL_SPEED=0; do
+  section "$data/config.ini" Config1 | grep -qx "$kv" || fail "wide: $kv was not saved"
+done
 echo "PASS"

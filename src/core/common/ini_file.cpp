@@ -242,6 +242,11 @@ WriteCheck refusedChange() { return {WriteProblem::Other, {}}; }
 
 }  // namespace
 
+FileContent IniFiles::readBytes(const std::string& path) const {
+  std::lock_guard lock(mutex_);
+  return store_.read(path, kMaxFileBytes);
+}
+
 WriteCheck IniFiles::copyFile(const std::string& from, const std::string& to) {
   std::lock_guard lock(mutex_);
   const auto content = store_.read(from, kMaxFileBytes);

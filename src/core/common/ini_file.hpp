@@ -130,6 +130,8 @@ class IniFiles {
   // reason, "file too large" for a file too large to read first, and Other without words for
   // one that could not be read or a change the document refused (a key or value it cannot hold).
 
+  // The file's bytes as they are (a backup compared with the file it was taken of).
+  [[nodiscard]] FileContent readBytes(const std::string& path) const;
   // Copies a file byte for byte (a backup), replacing `to` atomically. Fails when `from`
   // could not be read or `to` not written.
   [[nodiscard]] WriteCheck copyFile(const std::string& from, const std::string& to);

@@ -59,4 +59,14 @@ bool mouseMustKnow(std::int32_t before, std::int32_t after) noexcept {
   return was.code != is.code || was.reportsDpi != is.reportsDpi;
 }
 
+ApplyReports AppliedFunctions::buttonReports() const noexcept {
+  ApplyReports reports;
+  const auto functions = buttons();
+  for (std::size_t slot = 0; slot < kButtonSlots; ++slot) {
+    reports.deviceButton[slot] = static_cast<std::uint8_t>(slotDeviceButton[slot]);
+    reports.functionCode[slot] = deviceFunction(functions[slot]).code;
+  }
+  return reports;
+}
+
 }  // namespace kov

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "core/common/ini_file.hpp"
+#include "core/device/apply_settings.hpp"
 #include "core/settings/macro_slots.hpp"
 #include "core/settings/mouse_settings.hpp"
 
@@ -41,6 +42,10 @@ struct AppliedFunctions {
   void take(const MouseSettings& sent, std::int32_t n) noexcept;
   // The six buttons' functions as the function reports carry them.
   [[nodiscard]] std::array<std::int32_t, kButtonSlots> buttons() const noexcept;
+  // The six button reports for what the mouse carries (the other reports are left empty): what a
+  // change of the macro list under the buttons re-sends. Taken from what an apply sent, so the
+  // values are those the apply kept within range, the left click included.
+  [[nodiscard]] ApplyReports buttonReports() const noexcept;
   // The user macro list changed under the buttons: each follows its macro as the working copy
   // and the file do. Returns the buttons whose macro is gone (profile kOnMouseProfile); for a
   // Restored change, those of `givenBack` that still hold what they were given carry the macro

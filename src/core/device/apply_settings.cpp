@@ -1,5 +1,6 @@
 #include "core/device/apply_settings.hpp"
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <utility>
@@ -16,7 +17,7 @@ static_assert(kButtonSlots == kDeviceButtons, "one slot per device button");
 static_assert(kDpiLevels == kDeviceDpiLevels, "one settings level per device DPI level");
 
 // Values the window cannot set moved to ones it can, and the left click repaired.
-void settleWorkingCopy(MouseSettings& s, const RuntimeState& runtime, IniFiles& ini, ApplyOutcome& outcome) {
+void settleWorkingCopy(MouseSettings& s, const RuntimeState& runtime, const IniFiles& ini, ApplyOutcome& outcome) {
   // Nothing the window could not have set reaches the mouse (a hand-edited file, one written by
   // another tool); the working copy keeps what was sent, so the save writes it too.
   const std::int32_t profile = runtime.currentConfig.load();
@@ -26,6 +27,9 @@ void settleWorkingCopy(MouseSettings& s, const RuntimeState& runtime, IniFiles& 
   // would take the left button away, and every later start would apply it again.
   outcome.repairedLeftClick = ensureLeftClickSlot(s);
 }
+
+// A kept value narrowed to the byte a report carries: never wrapped, whatever it is.
+std::uint8_t toByte(std::int32_t value) { return static_cast<std::uint8_t>(std::clamp(value, 0, 0xFF)); }
 
 void applyDesktopSettings(MouseSettings& s, DesktopPointerSession& pointer) {
   const std::int32_t speed = systemMouseSpeed(s.pointerSpeed);
@@ -60,11 +64,11 @@ ApplyReports prepareReports(MouseSettings& s) {
   r.dpiLevel = s.dpiLevel.load();
   r.enableMask = dpiEnableMask(s);
   for (int level = 0; level < kDpiLevels; ++level) {
-    s.appliedDpiCode[level] = dpiDeviceCode(s.dpiStep[level]);
+    s.appliedDpiCode[level] = dpiDeviceCode(toByte(s.dpiStep[level]));
     r.dpiCode[level] = s.appliedDpiCode[level];
   }
-  s.appliedLedMode = s.ledMode;
-  r.lightingCode = ledDeviceCode(s.ledMode);
+  s.appliedLedMode = toByte(s.ledMode);
+  r.lightingCode = ledDeviceCode(toByte(s.ledMode));
   r.fireValue = deviceFireValue(s.fireTime);
   return r;
 }
@@ -123,7 +127,8 @@ ApplyOutcome runApply(MouseSettings& s, const RuntimeState& runtime, IniFiles& i
   // One write of the settings file (CurConfig, what was applied, the configuration itself): one
   // sync instead of one per section.
   if (saving == ApplySaving::Save)
-    now.filesSaved = saveAppliedSettings(ini, runtime.configFilePath(), runtime.currentConfig.load(), s);
+    now.filesSaved =
+        saveAppliedSettings(ini, runtime.configFilePath(), runtime.currentConfig.load(), s, runtime.language.load());
   shared->outcome.filesSaved = now.filesSaved;
   shared->halfDone();
   return now;

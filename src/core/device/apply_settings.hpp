@@ -56,7 +56,9 @@ struct ApplyReports {
 };
 
 // The reports for the working copy as it is, and the values kept for playback and the pages
-// (slotReportsDpi, appliedDpiCode, appliedLedMode); no file is touched.
+// (slotReportsDpi, appliedDpiCode, appliedLedMode); no file is touched. The copy is expected
+// kept within range already (runApply does that first); a value that is not is narrowed to the
+// byte without wrapping.
 [[nodiscard]] ApplyReports prepareReports(MouseSettings& settings);
 
 // Sends the reports of the chosen groups in the wire order (buttons, wheel, DPI, lighting, fire
@@ -92,7 +94,8 @@ enum class ApplySaving : std::uint8_t { Save, Leave };
 //  4. the pointer speed and then the wheel lines, each only when the desktop answers the query
 //     for the value in force (the session keeps the speed found, for the exit);
 //  5. (Save) one write of the settings file on the caller's thread, so that what it reads next
-//     finds it even while the mouse stalls: CurConfig := runtime.currentConfig, the working copy
+//     finds it even while the mouse stalls: CurConfig := runtime.currentConfig, VER_SEL := the
+//     language in force, the working copy
 //     as configuration 6 (applied) and as configuration runtime.currentConfig;
 //  6. `finished`, once both the reports and the write are done.
 // No step stops another: a refused report, a desktop that does not answer and a failed write

@@ -1,6 +1,7 @@
 #include "core/settings/file_messages.hpp"
 
 #include "core/settings/language_table.hpp"
+#include "core/settings/language_texts.hpp"
 
 namespace kov {
 
@@ -172,6 +173,36 @@ std::string unsavedMacrosBlockMessage(Language language, BlockedByUnsavedMacros 
 std::string restoreNotDoneMessage(Language language, const std::string& file, const WriteCheck& why) {
   const FileMessageTexts& texts = resources(language).fileMessages;
   return fillIn(texts.restoreNotDone, {file, inParentheses(texts, reason(texts, why))});
+}
+
+std::string initValueKeptMessage(Language language, const std::string& file, std::string_view key,
+                                 std::string_view held, std::int32_t used) {
+  return fillIn(resources(language).fileMessages.initValueKept, {file, key, held, std::to_string(used)});
+}
+
+std::string applyFailedMessage(Language language, unsigned failedGroups, const WriteCheck& filesSaved) {
+  if (failedGroups == 0)
+    return filesSaved ? std::string() : saveFailedMessage(language, UnsavedWork::AppliedSettings, 0, filesSaved);
+  // "They are saved" is said only when they were.
+  if (filesSaved) return settingsNotSentMessage(language, failedGroups);
+  const LanguageTexts& texts = resources(language).texts;
+  const FileMessageTexts& files = resources(language).fileMessages;
+  std::string names;
+  for (std::size_t i = 0; i < texts.settingGroups.size(); ++i) {
+    if ((failedGroups & (1u << i)) == 0) continue;
+    if (!names.empty()) names += texts.listSeparator;
+    names += texts.settingGroups[i];
+  }
+  return fillIn(files.notSentNorSaved, {names, inParentheses(files, reason(files, filesSaved))});
+}
+
+std::string changeUndoneMessage(Language language, const std::vector<std::string>& files) {
+  std::string list;
+  for (const std::string& file : files) {
+    if (!list.empty()) list += resources(language).texts.listSeparator;
+    list += file;
+  }
+  return fillIn(resources(language).fileMessages.changeUndone, {list});
 }
 
 }  // namespace kov

@@ -4,6 +4,7 @@
 // damaged files kept aside, imports refused, and what happens when restore defaults cannot keep
 // its backups (its question is resources(language).fileMessages.restoreQuestion). UTF-8.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -73,6 +74,17 @@ enum class ImportKind { Profile, Macros };
 enum class BlockedByUnsavedMacros { LanguageSwitch, MacroImport };
 [[nodiscard]] std::string unsavedMacrosBlockMessage(Language language, BlockedByUnsavedMacros what,
                                                     const std::string& file);
+
+// [Init] of file held a number that names no profile or language (key=held); used is the value
+// taken in its place.
+[[nodiscard]] std::string initValueKeptMessage(Language language, const std::string& file, std::string_view key,
+                                               std::string_view held, std::int32_t used);
+// What an apply that did not wholly succeed did to the mouse and to the settings file, each
+// said for what it is: the settings that did not reach the mouse (failedGroups, ApplyGroups
+// bits), and whether they were saved. Empty when both went through.
+[[nodiscard]] std::string applyFailedMessage(Language language, unsigned failedGroups, const WriteCheck& filesSaved);
+// One change to several files was cut short and undone: they are back as they were.
+[[nodiscard]] std::string changeUndoneMessage(Language language, const std::vector<std::string>& files);
 
 // Restore defaults could not keep a backup of file, so it changed nothing.
 [[nodiscard]] std::string restoreNotDoneMessage(Language language, const std::string& file, const WriteCheck& why);

@@ -198,6 +198,15 @@ struct FileMessageTexts {
   std::string_view macroFileShippedInstead;
   std::string_view macroFileEmptied;
   std::string_view macroButtonsNotSaved;  // what a failed save left unsaved, like profileNotSaved
+  // [Init] held a number that names no profile or language. %1: the file, %2: the key, %3: what
+  // it held, %4: the value used instead.
+  std::string_view initValueKept;
+  // An apply whose reports did not all reach the mouse and whose settings were not saved either.
+  // %1: the settings not sent, %2: why the file took no write, in inParentheses (or nothing).
+  std::string_view notSentNorSaved;
+  // One change to two files (a macro deleted and the buttons that carried it) was cut short by
+  // the tool's end; both are back as they were before it. %1: the files.
+  std::string_view changeUndone;
 };
 
 // What the user is told when the user macro list changes under the buttons that carry macros
@@ -291,7 +300,8 @@ struct LanguageResources {
          takesValues(f.macroFileDamagedOne, 2) && takesValues(f.macroFileDamagedMany, 2) &&
          takesValues(f.macroFileKeptAs, 1) && takesValues(f.importTooLarge, 1) && takesValues(f.importNotText, 1) &&
          takesValues(f.nothingChanged, 1) && takesValues(f.unsavedMacrosBlock, 2) && takesValues(f.restoreNotDone, 2) &&
-         takesValues(f.macroFileUnreadable, 1) && takesValues(r.macroSlots.deleted, 3) &&
+         takesValues(f.macroFileUnreadable, 1) && takesValues(f.initValueKept, 4) &&
+         takesValues(f.notSentNorSaved, 2) && takesValues(f.changeUndone, 1) && takesValues(r.macroSlots.deleted, 3) &&
          takesValues(r.macroSlots.notImported, 3) && takesValues(r.macroSlots.inProfile, 2) &&
          takesValues(r.macroSlots.nowPlays, 2) && !r.macroSlots.buttons[5].empty() &&
          takesValues(r.controls.dpiValue, 1) && !r.controls.repeatCount.empty();

@@ -45,24 +45,24 @@ FunctionKind functionKind(std::int32_t code) noexcept {
   return FunctionKind::None;
 }
 
-std::int32_t dpiValue(std::uint8_t step) noexcept {
+std::int32_t dpiValue(std::int32_t step) noexcept {
   constexpr std::int32_t values[] = {800, 1200, 1600, 2400};
-  return step < 4 ? values[step] : 3200;
+  return step < 4 ? values[std::max(step, 0)] : 3200;
 }
 
-std::int32_t systemMouseSpeed(std::uint8_t step) noexcept {
+std::int32_t systemMouseSpeed(std::int32_t step) noexcept {
   constexpr std::int32_t speeds[] = {1, 2, 4, 6, 8, 10, 12, 14, 16};
-  return step < 9 ? speeds[step] : 18;
+  return step < 9 ? speeds[std::max(step, 0)] : 18;
 }
 
-std::uint8_t defaultPointerSpeedStep() noexcept {
-  constexpr std::uint8_t kLastStep = 9;  // the page shows steps 0..9
-  std::uint8_t step = 0;
+std::int32_t defaultPointerSpeedStep() noexcept {
+  constexpr std::int32_t kLastStep = 9;  // the page shows steps 0..9
+  std::int32_t step = 0;
   while (step < kLastStep && systemMouseSpeed(step) < kDesktopDefaultMouseSpeed) ++step;
   return step;
 }
 
-std::int32_t wheelScrollLines(std::uint8_t step) noexcept { return step + 1; }
+std::int32_t wheelScrollLines(std::int32_t step) noexcept { return std::clamp(step, 0, 9) + 1; }
 
 std::uint8_t dpiEnableMask(const MouseSettings& s) noexcept {
   unsigned mask = 0;
@@ -111,14 +111,14 @@ void toggleDpiLevelEnabled(MouseSettings& s, int level) noexcept {
   s.dpiLevelEnabled[level] = 1;
 }
 
-void setDpiStep(MouseSettings& s, int level, std::uint8_t step) noexcept {
+void setDpiStep(MouseSettings& s, int level, std::int32_t step) noexcept {
   if (!validLevel(level)) return;
   s.dpiStep[level] = step;
 }
 
-void setLedMode(MouseSettings& s, std::uint8_t mode) noexcept { s.ledMode = mode; }
-void setPointerSpeed(MouseSettings& s, std::uint8_t step) noexcept { s.pointerSpeed = step; }
-void setWheelSpeed(MouseSettings& s, std::uint8_t step) noexcept { s.wheelSpeed = step; }
+void setLedMode(MouseSettings& s, std::int32_t mode) noexcept { s.ledMode = mode; }
+void setPointerSpeed(MouseSettings& s, std::int32_t step) noexcept { s.pointerSpeed = step; }
+void setWheelSpeed(MouseSettings& s, std::int32_t step) noexcept { s.wheelSpeed = step; }
 
 void setFireTimeFromSlider(MouseSettings& s, std::int32_t x, std::int32_t boxX, std::int32_t width) noexcept {
   if (width <= 0) return;

@@ -38,14 +38,18 @@ struct DeviceThreadSettings {
   std::array<std::atomic<std::int32_t>, kButtonSlots> slotReportsDpi{};
 };
 
+// Every value is held as whole as the file stores it: a value the window cannot set (a
+// hand-edited file) is moved to the nearest one it can by keepWithinSettableRange, which is
+// said, and only then narrowed to the byte a report carries. Read through a byte it would wrap
+// (a DPI step of 257 as 1) and no check could tell.
 struct MouseSettings : DeviceThreadSettings {
   std::int32_t wheelStatus = 0;
-  std::array<std::uint8_t, kDpiLevels> dpiStep{};
+  std::array<std::int32_t, kDpiLevels> dpiStep{};
   std::array<std::uint8_t, kDpiLevels> dpiLevelEnabled{};
-  std::uint8_t ledMode = 0;
-  std::uint8_t pointerSpeed = 0;
-  std::uint8_t wheelSpeed = 0;
-  std::uint8_t usbSpeed = 0;  // stored and carried along; nothing shows or sends it
+  std::int32_t ledMode = 0;
+  std::int32_t pointerSpeed = 0;
+  std::int32_t wheelSpeed = 0;
+  std::int32_t usbSpeed = 0;  // stored and carried along; nothing shows or sends it
   std::int32_t fireTime = 0;
 
   // Filled by the apply step; 0 until the first apply.
@@ -70,13 +74,14 @@ enum class FunctionKind {
 
 // ---- Value mappings (the device codes are in device/device_protocol.hpp) ----------------
 
-[[nodiscard]] std::int32_t dpiValue(std::uint8_t step) noexcept;          // 800, 1200, 1600, 2400; else 3200
-[[nodiscard]] std::int32_t systemMouseSpeed(std::uint8_t step) noexcept;  // 1, 2, 4 … 16; 9 and up → 18
+// A step below the first reads as the first, one past the last as the last.
+[[nodiscard]] std::int32_t dpiValue(std::int32_t step) noexcept;          // 800, 1200, 1600, 2400; else 3200
+[[nodiscard]] std::int32_t systemMouseSpeed(std::int32_t step) noexcept;  // 1, 2, 4 … 16; 9 and up → 18
 // The desktop's own pointer speed on that scale, and the step that sets it (the advanced page
 // marks that step).
 inline constexpr std::int32_t kDesktopDefaultMouseSpeed = 10;
-[[nodiscard]] std::uint8_t defaultPointerSpeedStep() noexcept;
-[[nodiscard]] std::int32_t wheelScrollLines(std::uint8_t step) noexcept;    // step + 1
+[[nodiscard]] std::int32_t defaultPointerSpeedStep() noexcept;
+[[nodiscard]] std::int32_t wheelScrollLines(std::int32_t step) noexcept;    // step + 1
 [[nodiscard]] std::uint8_t dpiEnableMask(const MouseSettings& s) noexcept;  // bit L = level L enabled
 
 // ---- Edits by the window ---------------------------------------------------------------
@@ -93,10 +98,10 @@ void selectDpiLevel(MouseSettings& s, int level) noexcept;
 // Enables a disabled level; disabling the current level moves it to the next enabled one; the
 // last enabled level stays enabled.
 void toggleDpiLevelEnabled(MouseSettings& s, int level) noexcept;
-void setDpiStep(MouseSettings& s, int level, std::uint8_t step) noexcept;
-void setLedMode(MouseSettings& s, std::uint8_t mode) noexcept;
-void setPointerSpeed(MouseSettings& s, std::uint8_t step) noexcept;
-void setWheelSpeed(MouseSettings& s, std::uint8_t step) noexcept;
+void setDpiStep(MouseSettings& s, int level, std::int32_t step) noexcept;
+void setLedMode(MouseSettings& s, std::int32_t mode) noexcept;
+void setPointerSpeed(MouseSettings& s, std::int32_t step) noexcept;
+void setWheelSpeed(MouseSettings& s, std::int32_t step) noexcept;
 // fireTime = (x − boxX) · 300 / width; a point outside the box clamps to its ends.
 void setFireTimeFromSlider(MouseSettings& s, std::int32_t x, std::int32_t boxX, std::int32_t width) noexcept;
 void stepFireTime(MouseSettings& s, int direction) noexcept;

@@ -17,12 +17,12 @@ struct SettingsSnapshot {
   std::int32_t macroLoopMode = 0;
   std::int32_t dpiLevel = 0;
   std::int32_t wheelStatus = 0;
-  std::array<std::uint8_t, kDpiLevels> dpiStep{};
+  std::array<std::int32_t, kDpiLevels> dpiStep{};
   std::array<std::uint8_t, kDpiLevels> dpiLevelEnabled{};
-  std::uint8_t ledMode = 0;
-  std::uint8_t pointerSpeed = 0;
-  std::uint8_t wheelSpeed = 0;
-  std::uint8_t usbSpeed = 0;
+  std::int32_t ledMode = 0;
+  std::int32_t pointerSpeed = 0;
+  std::int32_t wheelSpeed = 0;
+  std::int32_t usbSpeed = 0;
   std::int32_t fireTime = 0;
 
   friend bool operator==(const SettingsSnapshot&, const SettingsSnapshot&) = default;

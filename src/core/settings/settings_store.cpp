@@ -1,6 +1,8 @@
 #include "core/settings/settings_store.hpp"
 
+#include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -17,6 +19,8 @@ constexpr std::string_view kInitSection = "Init";
 constexpr std::string_view kCurConfigKey = "CurConfig";
 constexpr std::string_view kLanguageKey = "VER_SEL";
 constexpr std::string_view kDpiLevelKey = "DPI_LEVEL";
+constexpr std::int32_t kFirstProfile = 1;
+constexpr std::int32_t kLastProfile = 5;
 
 // Read buffers in characters including the terminator: most values keep 4 characters (so
 // "20000" reads as 2000), the DPI keys 9. Kept for files written by other tools.
@@ -28,21 +32,32 @@ std::int32_t readNumber(const IniDocument& doc, std::string_view section, std::s
   return parseDecimal(doc.get(section, key, buffer));
 }
 
-std::uint8_t lowByte(std::int32_t value) { return static_cast<std::uint8_t>(value & 0xFF); }
-
-// VER_SEL and the language, both ways: the one place that knows how the file stores it.
+// VER_SEL and the language, both ways: the one place that knows how the file stores it. The
+// number is read whole: one that names no language takes the nearest that does (so 256 reads as
+// English, as 2 does, and never as the 0 of its low byte).
 Language languageOfSetting(std::int32_t verSel) {
-  const std::uint8_t value = lowByte(verSel);
-  for (const Language language : kLanguages) {
-    if (resources(language).settingValue == value) return language;
+  const Language* nearest = nullptr;
+  std::int64_t distance = 0;
+  for (const Language& language : kLanguages) {
+    const std::int64_t d = std::abs(std::int64_t{verSel} - resources(language).settingValue);
+    if (nearest == nullptr || d < distance) {
+      nearest = &language;
+      distance = d;
+    }
   }
-  return Language::English;
+  return nearest != nullptr ? *nearest : Language::English;
 }
-std::string settingOfLanguage(Language language) { return std::to_string(resources(language).settingValue); }
+std::int32_t settingOfLanguageValue(Language language) { return resources(language).settingValue; }
+std::string settingOfLanguage(Language language) { return std::to_string(settingOfLanguageValue(language)); }
+
+// CurConfig names one of the user's configurations 1..5; any other number (the applied copy 6,
+// the transfer section 7, 0, a negative one) takes the nearest of them, whatever sections the
+// file has: a Save profile must never write into [Config6] or [Config-1].
+std::int32_t profileOfSetting(std::int32_t curConfig) { return std::clamp(curConfig, kFirstProfile, kLastProfile); }
 
 // One stored setting: its key, the read buffer, and how its value moves between the file's
-// number and the working copy. A byte field takes the number's low 8 bits, an enable flag 1 for
-// any nonzero; values are not range-checked (files written by other tools keep their values).
+// number and the working copy. Every number is taken whole (an enable flag as 1 for any
+// nonzero); values are not range-checked here (keepWithinSettableRange moves and says them).
 struct SettingField {
   std::string_view key;
   std::size_t buffer;
@@ -58,7 +73,7 @@ constexpr SettingField slotField(std::string_view key) {
 template <int Level>
 constexpr SettingField dpiStepField(std::string_view key) {
   return {key, kDpiBuffer, [](const MouseSettings& s) -> std::int32_t { return s.dpiStep[Level]; },
-          [](MouseSettings& s, std::int32_t v) { s.dpiStep[Level] = lowByte(v); }};
+          [](MouseSettings& s, std::int32_t v) { s.dpiStep[Level] = v; }};
 }
 template <int Level>
 constexpr SettingField dpiEnabledField(std::string_view key) {
@@ -90,13 +105,13 @@ constexpr std::array kSettingFields{
     dpiStepField<3>("DPI_SET3"),
     dpiEnabledField<3>("DPI_SET_EN3"),
     SettingField{"LED_STATUS", kShortBuffer, [](const MouseSettings& s) -> std::int32_t { return s.ledMode; },
-                 [](MouseSettings& s, std::int32_t v) { s.ledMode = lowByte(v); }},
+                 [](MouseSettings& s, std::int32_t v) { s.ledMode = v; }},
     SettingField{"DPI_SPEED", kShortBuffer, [](const MouseSettings& s) -> std::int32_t { return s.pointerSpeed; },
-                 [](MouseSettings& s, std::int32_t v) { s.pointerSpeed = lowByte(v); }},
+                 [](MouseSettings& s, std::int32_t v) { s.pointerSpeed = v; }},
     SettingField{"WHEEL_SPEED", kShortBuffer, [](const MouseSettings& s) -> std::int32_t { return s.wheelSpeed; },
-                 [](MouseSettings& s, std::int32_t v) { s.wheelSpeed = lowByte(v); }},
+                 [](MouseSettings& s, std::int32_t v) { s.wheelSpeed = v; }},
     SettingField{"USB_SPEED", kShortBuffer, [](const MouseSettings& s) -> std::int32_t { return s.usbSpeed; },
-                 [](MouseSettings& s, std::int32_t v) { s.usbSpeed = lowByte(v); }},
+                 [](MouseSettings& s, std::int32_t v) { s.usbSpeed = v; }},
     SettingField{"FIRE_TIME", kShortBuffer, [](const MouseSettings& s) { return s.fireTime; },
                  [](MouseSettings& s, std::int32_t v) { s.fireTime = v; }},
 };
@@ -124,7 +139,7 @@ std::string configSectionName(std::int32_t n, bool fromFactory, Language languag
 }
 
 std::int32_t readCurrentConfig(const IniFiles& ini, const std::string& file) {
-  return parseDecimal(ini.getString(file, kInitSection, kCurConfigKey, kShortBuffer));
+  return profileOfSetting(parseDecimal(ini.getString(file, kInitSection, kCurConfigKey, kShortBuffer)));
 }
 
 WriteCheck writeCurrentConfig(IniFiles& ini, const std::string& file, std::int32_t n) {
@@ -133,6 +148,22 @@ WriteCheck writeCurrentConfig(IniFiles& ini, const std::string& file, std::int32
 
 Language readLanguage(const IniFiles& ini, const std::string& file) {
   return languageOfSetting(parseDecimal(ini.getString(file, kInitSection, kLanguageKey, kShortBuffer)));
+}
+
+InitChoices readInitChoices(const IniFiles& ini, const std::string& file) {
+  const IniDocument doc = ini.read(file);
+  InitChoices choices;
+  const auto held = [&](std::string_view key, std::int32_t used) {
+    const auto value = doc.find(kInitSection, key);
+    if (!value) return;
+    const std::string read = doc.get(kInitSection, key, kShortBuffer);
+    if (parseDecimal(read) != used) choices.kept.push_back({key, read, used});
+  };
+  choices.currentConfig = profileOfSetting(readNumber(doc, kInitSection, kCurConfigKey));
+  held(kCurConfigKey, choices.currentConfig);
+  choices.language = languageOfSetting(readNumber(doc, kInitSection, kLanguageKey));
+  held(kLanguageKey, settingOfLanguageValue(choices.language));
+  return choices;
 }
 
 WriteCheck writeLanguage(IniFiles& ini, const std::string& file, Language language) {
@@ -166,10 +197,12 @@ WriteCheck saveSettings(IniFiles& ini, const std::string& file, std::int32_t n, 
   return ini.setStrings(file, configSectionName(n), settingsEntries(s));
 }
 
-WriteCheck saveAppliedSettings(IniFiles& ini, const std::string& file, std::int32_t n, const MouseSettings& s) {
+WriteCheck saveAppliedSettings(IniFiles& ini, const std::string& file, std::int32_t n, const MouseSettings& s,
+                               Language language) {
   const auto entries = settingsEntries(s);
   return ini.edit(file, [&](IniDocument& doc) {
     if (!doc.set(kInitSection, kCurConfigKey, std::to_string(n))) return false;
+    if (!doc.set(kInitSection, kLanguageKey, settingOfLanguage(language))) return false;
     for (const std::string& section : {configSectionName(kAppliedConfig), configSectionName(n)})
       for (const auto& [key, value] : entries)
         if (!doc.set(section, key, value)) return false;
@@ -226,9 +259,10 @@ SettingsFileCheck checkSettingsFile(const IniFiles& ini, const std::string& file
     return check;
   }
   check.language = languageOfSetting(readNumber(read.doc, kInitSection, kLanguageKey));
-  const std::int32_t current = readNumber(read.doc, kInitSection, kCurConfigKey);
-  check.state =
-      read.doc.hasSection(configSectionName(current)) ? SettingsFileState::Sound : SettingsFileState::NoConfigSection;
+  const std::int32_t current = profileOfSetting(readNumber(read.doc, kInitSection, kCurConfigKey));
+  check.state = read.doc.find(kInitSection, kCurConfigKey) && read.doc.hasSection(configSectionName(current))
+                    ? SettingsFileState::Sound
+                    : SettingsFileState::NoConfigSection;
   return check;
 }
 

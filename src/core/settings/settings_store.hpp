@@ -24,17 +24,34 @@ namespace kov {
 // for configuration 5 ("CfgReset_EN5" in English).
 [[nodiscard]] std::string configSectionName(std::int32_t n, bool fromFactory, Language language);
 
+// CurConfig, read whole: only 1..5 names a profile, any other number reads as the nearest of
+// them (0 and -1 as 1, 6 and 7 as 5), whatever sections the file has.
 [[nodiscard]] std::int32_t readCurrentConfig(const IniFiles& ini, const std::string& file);
 [[nodiscard]] WriteCheck writeCurrentConfig(IniFiles& ini, const std::string& file, std::int32_t n);
-// VER_SEL: its low 8 bits name the language, 0 Chinese and 1 English; any other value reads as
-// English (and 256 therefore as Chinese), as files written by other tools always have.
+// VER_SEL, read whole: 0 is Chinese and 1 English; any other number reads as the nearer of them
+// (256 as English, -1 as Chinese).
 [[nodiscard]] Language readLanguage(const IniFiles& ini, const std::string& file);
+
+// The two start-up choices of [Init] with what the file held for each that names no profile or
+// language, so that the user can be told of the value used instead.
+struct InitChoices {
+  std::int32_t currentConfig = 1;
+  Language language = Language::English;
+  struct Kept {
+    std::string_view key;   // "CurConfig" or "VER_SEL"
+    std::string held;       // the value as the file holds it
+    std::int32_t used = 0;  // the value used in its place
+  };
+  std::vector<Kept> kept;  // empty when both named what they are read as
+};
+[[nodiscard]] InitChoices readInitChoices(const IniFiles& ini, const std::string& file);
 // Writes the language's own value: 1 for English, 0 for Chinese.
 [[nodiscard]] WriteCheck writeLanguage(IniFiles& ini, const std::string& file, Language language);
 
 // Reads the 22 keys of one section into the working copy; every field is overwritten, a
-// missing key reads as 0. Values are taken as the file holds them (no range check): an int32
-// field takes the number, a byte field its low 8 bits, an enable flag 1 for any nonzero.
+// missing key reads as 0. Values are taken whole as the file holds them (no range check,
+// nothing cut to a byte), an enable flag as 1 for any nonzero: keepWithinSettableRange then
+// moves what the window cannot set, before anything is sent.
 void loadSettings(const IniFiles& ini, const std::string& file, std::int32_t n, bool fromFactory, Language language,
                   MouseSettings& s);
 // The same for the user's configuration n ("Config" + n), which is one section in every language.
@@ -46,10 +63,12 @@ std::vector<std::string_view> loadSettingsOver(const IniDocument& doc, std::stri
                                                const MouseSettings& fallback, MouseSettings& s);
 // Writes the 22 keys into "Config" + n in their fixed order, as one replacement of the file.
 [[nodiscard]] WriteCheck saveSettings(IniFiles& ini, const std::string& file, std::int32_t n, const MouseSettings& s);
-// What an apply leaves in the file, as one replacement (one write, one sync): CurConfig := n, and
-// the working copy as configuration 6 (what the mouse was sent) and as configuration n.
+// What an apply leaves in the file, as one replacement (one write, one sync): CurConfig := n,
+// VER_SEL := the language in force (so that a language switch whose own write failed is saved by
+// the next apply that gets through), and the working copy as configuration 6 (what the mouse was
+// sent) and as configuration n.
 [[nodiscard]] WriteCheck saveAppliedSettings(IniFiles& ini, const std::string& file, std::int32_t n,
-                                             const MouseSettings& s);
+                                             const MouseSettings& s, Language language);
 [[nodiscard]] WriteCheck saveDpiLevel(IniFiles& ini, const std::string& file, std::int32_t n,
                                       const DeviceThreadSettings& s);
 
@@ -66,7 +85,8 @@ std::vector<std::string_view> loadSettingsOver(const IniDocument& doc, std::stri
 
 // The settings file as a whole, checked at start-up before anything of it is applied. It is
 // damaged when it cannot be read, is not text in an encoding the reader takes, or lacks [Init]
-// or the section of the configuration that CurConfig names. Values inside a sound file are not
+// or the section of the configuration that CurConfig names (a CurConfig outside 1..5 names the
+// nearest of them; a file without the key names none). Values inside a sound file are not
 // judged here: a section that lacks keys is completed when it is loaded (loadProfile), and values
 // the window cannot set are moved before an apply (keepWithinSettableRange).
 enum class SettingsFileState { Sound, Missing, Unreadable, TooLarge, NotText, NoInit, NoConfigSection };

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
+#include <system_error>
 
 #include "core/settings/data_paths.hpp"
 
@@ -11,9 +13,9 @@ namespace {
 
 constexpr std::int32_t kFirstFactorySection = 2;
 constexpr std::int32_t kLastUserConfig = 5;
-constexpr std::uint8_t kTopDpiStep = 4;
-constexpr std::uint8_t kTopLedMode = 3;
-constexpr std::uint8_t kTopSpeedStep = 9;
+constexpr std::int32_t kTopDpiStep = 4;
+constexpr std::int32_t kTopLedMode = 3;
+constexpr std::int32_t kTopSpeedStep = 9;
 
 // The keys as a section names them (the same names the store reads and writes).
 constexpr std::array<std::string_view, kButtonSlots> kSlotKeys{"K0", "K1", "K2", "K3", "K4", "K5"};
@@ -60,6 +62,25 @@ int nearestEnabledLevel(const MouseSettings& s, int level) {
   return -1;
 }
 
+// A copy kept earlier ("<prefix><stamp>") that holds the file's bytes as they are now, or empty.
+// A file that cannot be written back (read-only) is found lacking keys at every load: it is
+// kept once per content, not once per load.
+std::string earlierCopy(const IniFiles& ini, const std::string& file, const std::string& prefix) {
+  namespace fs = std::filesystem;
+  const FileContent now = ini.readBytes(file);
+  if (now.status != ReadStatus::Ok) return {};
+  const fs::path folder = fs::path(prefix).parent_path();
+  const std::string namePrefix = fs::path(prefix).filename().string();
+  std::error_code ec;
+  for (fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, ec), end; !ec && it != end;
+       it.increment(ec)) {
+    if (!it->path().filename().string().starts_with(namePrefix)) continue;
+    const FileContent copy = ini.readBytes(it->path().string());
+    if (copy.status == ReadStatus::Ok && copy.bytes == now.bytes) return it->path().string();
+  }
+  return {};
+}
+
 }  // namespace
 
 FactorySource factorySourceOf(const RuntimeState& runtime) {
@@ -83,12 +104,15 @@ ProfileLoad loadProfile(IniFiles& ini, const FactorySource& source, std::int32_t
   load.missingKeys = loadSettingsOver(user, configSectionName(section), factory, s);
   if (load.missingKeys.empty()) return load;
   // Never rewrite what could not be kept: the working copy is whole either way.
-  const std::string keptAs =
-      freeFileName(source.userFile + ".damaged-" + stamp, [&ini](const std::string& path) { return ini.exists(path); });
-  if (WriteCheck copied = ini.copyFile(source.userFile, keptAs); !copied) {
-    load.keptAs = std::string();
-    load.saved = std::move(copied);
-    return load;
+  const std::string prefix = source.userFile + ".damaged-";
+  std::string keptAs = earlierCopy(ini, source.userFile, prefix);
+  if (keptAs.empty()) {
+    keptAs = freeFileName(prefix + stamp, [&ini](const std::string& path) { return ini.exists(path); });
+    if (WriteCheck copied = ini.copyFile(source.userFile, keptAs); !copied) {
+      load.keptAs = std::string();
+      load.saved = std::move(copied);
+      return load;
+    }
   }
   load.keptAs = keptAs;
   load.saved = saveSettings(ini, source.userFile, section, s);
@@ -145,13 +169,13 @@ std::vector<std::string_view> keepWithinSettableRange(MouseSettings& s,
   if (clampInto(s.wheelStatus, 0, 1)) changed.push_back("WHEEL_STATUS");
   if (clampAtomic(s.macroLoopMode, 0, 1)) changed.push_back("MACRO_MODE2");
   for (int l = 0; l < kDpiLevels; ++l) {
-    if (clampInto(s.dpiStep[l], std::uint8_t{0}, kTopDpiStep)) changed.push_back(kDpiStepKeys[l]);
+    if (clampInto(s.dpiStep[l], 0, kTopDpiStep)) changed.push_back(kDpiStepKeys[l]);
     if (std::find(enabledKeys.begin(), enabledKeys.end(), kDpiEnabledKeys[l]) != enabledKeys.end())
       changed.push_back(kDpiEnabledKeys[l]);
   }
-  if (clampInto(s.ledMode, std::uint8_t{0}, kTopLedMode)) changed.push_back("LED_STATUS");
-  if (clampInto(s.pointerSpeed, std::uint8_t{0}, kTopSpeedStep)) changed.push_back("DPI_SPEED");
-  if (clampInto(s.wheelSpeed, std::uint8_t{0}, kTopSpeedStep)) changed.push_back("WHEEL_SPEED");
+  if (clampInto(s.ledMode, 0, kTopLedMode)) changed.push_back("LED_STATUS");
+  if (clampInto(s.pointerSpeed, 0, kTopSpeedStep)) changed.push_back("DPI_SPEED");
+  if (clampInto(s.wheelSpeed, 0, kTopSpeedStep)) changed.push_back("WHEEL_SPEED");
   if (clampInto(s.fireTime, 0, kMaxFireTime)) changed.push_back("FIRE_TIME");
   return changed;
 }

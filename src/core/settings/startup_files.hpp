@@ -4,7 +4,8 @@
 //  1. the user's folder must be the user's alone to write in (neither owned by another user
 //     nor writable by group or others; one others may read is made 0700) and must take a
 //     write (tried, not judged by mode bits);
-//  2. temporaries that a killed save left behind are removed;
+//  2. temporaries that a killed save left behind are removed, and a change to several files
+//     that a kill cut short is undone (ChangeJournal), so they are never found half changed;
 //  3. a damaged settings file (checkSettingsFile) is moved aside, never deleted, and so is a
 //     macro file that is no macro file at all (checkMacroFile: Unreadable);
 //  4. missing files are copied from the shipped data;
@@ -41,6 +42,8 @@ struct StartupFiles {
   };
   std::vector<KeptMacroFile> damagedMacroFiles;
   int staleTemporariesRemoved = 0;
+  // The files of a change cut short, put back as they were before it (to be said).
+  std::vector<std::string> changeUndone;
 };
 
 // stamp: the local date and time, part of the name a damaged file is kept under

@@ -219,9 +219,11 @@ void MacroPage::importMacros() {
   }
   std::optional<std::string> said = macrosImportedConfirmation(
       context_.runtime.language, QFileInfo(file).fileName().toStdString(), context_.macros.userMacroCount);
-  if (!context_.saveMacros(MacroSave::Changed)) said.reset();  // the failure takes the line
-  (void)context_.macroSlotsChanged({MacroSlotChange::Kind::Replaced, 0, context_.macros.userMacroCount}, namesBefore,
-                                   {}, said);
+  context_.asOneChange([&] {
+    if (!context_.saveMacros(MacroSave::Changed)) said.reset();  // the failure takes the line
+    (void)context_.macroSlotsChanged({MacroSlotChange::Kind::Replaced, 0, context_.macros.userMacroCount}, namesBefore,
+                                     {}, said);
+  });
   refill();
   context_.repaint();
 }
@@ -330,10 +332,12 @@ void MacroPage::deleteMacro() {
   }
   refillStepList(*next);
   context_.repaint();
-  const std::optional<std::string> said =
-      context_.saveMacros(MacroSave::Changed) ? std::optional<std::string>("") : std::nullopt;
-  std::vector<LostMacro> lost =
-      context_.macroSlotsChanged({MacroSlotChange::Kind::Deleted, line, 0}, namesBefore, {}, said);
+  std::vector<LostMacro> lost;
+  context_.asOneChange([&] {
+    const std::optional<std::string> said =
+        context_.saveMacros(MacroSave::Changed) ? std::optional<std::string>("") : std::nullopt;
+    lost = context_.macroSlotsChanged({MacroSlotChange::Kind::Deleted, line, 0}, namesBefore, {}, said);
+  });
   if (undo_.empty()) return;
   undo_.back().deletedMacro = line;
   undo_.back().lost = std::move(lost);
@@ -376,10 +380,12 @@ bool MacroPage::undo() {
   menuTarget_.selectedStepLine = entry.stepLine;
   refillMacroList();
   context_.repaint();
-  const bool saved = context_.saveMacros(MacroSave::Changed);
-  if (entry.deletedMacro)
-    (void)context_.macroSlotsChanged({MacroSlotChange::Kind::Restored, *entry.deletedMacro, 0}, {}, entry.lost,
-                                     saved ? std::optional<std::string>("") : std::nullopt);
+  context_.asOneChange([&] {
+    const bool saved = context_.saveMacros(MacroSave::Changed);
+    if (entry.deletedMacro)
+      (void)context_.macroSlotsChanged({MacroSlotChange::Kind::Restored, *entry.deletedMacro, 0}, {}, entry.lost,
+                                       saved ? std::optional<std::string>("") : std::nullopt);
+  });
   return true;
 }
 

@@ -81,6 +81,9 @@ struct MacroPageContext {
                              const std::optional<std::string>&) { return std::vector<LostMacro>(); };
   // The window's line for what went wrong or why nothing happened.
   std::function<void(const QString&)> reportFailure = [](const QString&) {};
+  // Runs the saves of one change to the macro file and the settings file (saveMacros, then
+  // macroSlotsChanged) as one change, so that a kill between them leaves neither half.
+  std::function<void(const std::function<void()>&)> asOneChange = [](const std::function<void()>& writes) { writes(); };
 };
 
 class MacroPage : public QObject {

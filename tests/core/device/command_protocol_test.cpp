@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/device/applied_functions.hpp"
 #include "core/device/apply_settings.hpp"
 #include "core/device/command_channel.hpp"
 #include "core/device/send_queue.hpp"
@@ -520,6 +521,83 @@ TEST_F(ApplyTest, ValuesTheWindowCannotSetAreSentAsTheNearestItCanAndSavedSo) {
     MouseSettings saved;
     loadSettings(ini, runtime.configFilePath(), 3, saved);
     EXPECT_TRUE(keepWithinSettableRange(saved, {}).empty());
+  }
+}
+
+// Every path that sends settings to the mouse keeps what a file holds the same way: the apply
+// that saves, the one that does not (a profile linked to an application), and the re-send of
+// the applied buttons after a macro delete, which reads [Config6] as the file holds it. Values
+// are read whole (never through their low byte), kept within range, and the left click stays.
+TEST_F(ApplyTest, EverySenderKeepsTheFilesValuesWithinRangeAndTheLeftClick) {
+  struct Sender {
+    const char* name;
+    bool buttonsOnly;
+    std::function<void(ApplyTest&, CommandChannel&)> send;
+  };
+  const Sender senders[] = {
+      {"apply", false,
+       [](ApplyTest& t, CommandChannel& to) {
+         loadSettings(t.ini, t.runtime.configFilePath(), 3, t.s);
+         (void)t.apply(to);
+       }},
+      {"apply without saving", false,
+       [](ApplyTest& t, CommandChannel& to) {
+         loadSettings(t.ini, t.runtime.configFilePath(), 3, t.s);
+         (void)runApply(t.s, t.runtime, t.ini, {to, t.session, {}, {}, {}}, ApplySaving::Leave);
+       }},
+      {"re-send of the buttons on the mouse after a macro change", true,
+       [](ApplyTest& t, CommandChannel& to) {
+         // What the mouse carries is what an apply of the file's section sent (to another mouse
+         // here); the re-send takes it from there, never from the file again.
+         loadSettings(t.ini, t.runtime.configFilePath(), 3, t.s);
+         FreshChannel first;
+         (void)runApply(t.s, t.runtime, t.ini, {first.channel, t.session, {}, {}, {}}, ApplySaving::Leave);
+         AppliedFunctions onMouse;
+         onMouse.take(t.s, 3);
+         (void)sendApplyReports(onMouse.buttonReports(), kApplyButtonFunctions, to);
+       }},
+  };
+  struct Case {
+    const char* what;
+    std::vector<std::pair<const char*, const char*>> values;   // key, as the file holds it
+    std::vector<std::pair<std::size_t, std::string>> reports;  // index in sending order, bytes
+  };
+  const Case cases[] = {
+      {"K0=-100: the factory function, never 0x9C", {{"K0", "-100"}}, {{0, "07 10 01 01 00 00 00 00"}}},
+      {"K3=-100 takes profile 3's factory code", {{"K3", "-100"}}, {{3, "07 10 05 0C 00 00 00 00"}}},
+      {"no slot with the left click: slot 0 gets it",
+       {{"K0", "2"}, {"K1", "2"}, {"K2", "2"}, {"K3", "2"}, {"K4", "2"}, {"K5", "2"}},
+       {{0, "07 10 01 01 00 00 00 00"}, {1, "07 10 02 02 00 00 00 00"}}},
+      {"K2=259: whole, not its low byte 3", {{"K2", "259"}}, {{2, "07 10 03 03 00 00 00 00"}}},
+      {"DPI_SET0=257: 3200 DPI, not 1200", {{"DPI_SET0", "257"}}, {{7, "07 09 40 D8 0F 00 00 00"}}},
+      {"DPI_SET2=256: 3200 DPI, not 800", {{"DPI_SET2", "256"}}, {{9, "07 09 40 DA 0F 00 00 00"}}},
+      {"LED_STATUS=256: mode 3, not off", {{"LED_STATUS", "256"}}, {{11, "07 13 3F 17 0F 00 00 00"}}},
+      {"LED_STATUS=-253: off, not mode 3", {{"LED_STATUS", "-253"}}, {{11, "07 13 3F 10 0F 00 00 00"}}},
+  };
+  for (const Sender& sender : senders) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(sender.name) + ": " + c.what);
+      test::writeFile(runtime.configFilePath(), "[CfgReset3]\r\nK3=16\r\n");
+      MouseSettings defaults;
+      restoreBuiltInDefaults(defaults);
+      for (const int section : {3, kAppliedConfig}) {
+        ASSERT_TRUE(saveSettings(ini, runtime.configFilePath(), section, defaults));
+        for (const auto& [key, value] : c.values)
+          ASSERT_TRUE(ini.setString(runtime.configFilePath(), configSectionName(section), key, value));
+      }
+      restoreBuiltInDefaults(s);
+      FreshChannel fresh;
+      sender.send(*this, fresh.channel);
+      const auto sent = fresh.device.reportBytes();
+      ASSERT_EQ(sent.size(), sender.buttonsOnly ? 6u : 13u);
+      bool leftClick = false;
+      for (std::size_t i = 0; i < kButtonSlots; ++i) leftClick |= hex(sent[i]).substr(9, 2) == "01";
+      EXPECT_TRUE(leftClick) << "the mouse keeps a left click";
+      for (const auto& [index, bytes] : c.reports) {
+        if (index >= sent.size()) continue;  // a report the sender does not send
+        EXPECT_EQ(hex(sent[index]), bytes) << "report " << index;
+      }
+    }
   }
 }
 

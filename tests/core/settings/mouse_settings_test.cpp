@@ -142,7 +142,7 @@ TEST(BuiltInDefaults, KeepTheLoopMode) {
   s.macroLoopMode = 1;
   restoreBuiltInDefaults(s);
   EXPECT_EQ(functions(s), defaultButtonFunction);
-  EXPECT_EQ(s.dpiStep, (std::array<std::uint8_t, 4>{0, 1, 2, 4}));
+  EXPECT_EQ(s.dpiStep, (std::array<std::int32_t, 4>{0, 1, 2, 4}));
   EXPECT_EQ(s.macroLoopMode, 1);
   EXPECT_EQ(s.fireTime, 50);
   EXPECT_EQ(s.pointerSpeed, 4);

@@ -6,6 +6,8 @@
 
 #include <array>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "test_support.hpp"
 
@@ -45,50 +47,74 @@ TEST_F(SettingsStoreTest, SaveWritesTheKeysInOrderAndLoadReadsThemBack) {
   EXPECT_EQ(readFile(config), std::string("[Config3]\r\n") + kDefaultsSection + "\r\n[Config4]\r\n" + kDefaultsSection);
 }
 
-TEST_F(SettingsStoreTest, LoadTakesValuesAsTheFileHoldsThem) {
+TEST_F(SettingsStoreTest, LoadTakesValuesWholeAsTheFileHoldsThem) {
   writeFile(config,
             "[Config1]\nK0=20000\nK1=-3\nDPI_SET0=260\nDPI_SET_EN2=7\nLED_STATUS=260\nDPI_SPEED=abc\n"
-            "FIRE_TIME= 77 \nDPI_LEVEL=9\n");
+            "FIRE_TIME= 77 \nDPI_LEVEL=9\nWHEEL_SPEED=-247\nUSB_SPEED=300\n");
   restoreBuiltInDefaults(s);  // every field is overwritten, whatever it held
   loadSettings(ini, config, 1, false, Language::Chinese, s);
   EXPECT_EQ(s.buttonFunction[0], 2000);  // four characters are read
   EXPECT_EQ(s.buttonFunction[1], -3);
   EXPECT_EQ(s.buttonFunction[2], 0);
-  EXPECT_EQ(s.dpiStep[0], 4);  // low 8 bits
+  // Whole, never through a byte: 260 would wrap to 4 and -247 to 9, both values the window can
+  // set, and keepWithinSettableRange could not tell them from the user's own.
+  EXPECT_EQ(s.dpiStep[0], 260);
   EXPECT_EQ(s.dpiLevelEnabled, (std::array<std::uint8_t, 4>{0, 0, 1, 0}));
-  EXPECT_EQ(s.ledMode, 4);
+  EXPECT_EQ(s.ledMode, 260);
+  EXPECT_EQ(s.wheelSpeed, -247);
   EXPECT_EQ(s.pointerSpeed, 0);
   EXPECT_EQ(s.fireTime, 77);
   EXPECT_EQ(s.dpiLevel, 9);
-  EXPECT_EQ(s.usbSpeed, 0);
+  EXPECT_EQ(s.usbSpeed, 300);  // stored only: carried along as it is
 
   ASSERT_TRUE(saveSettings(ini, config, 1, s));
   EXPECT_EQ(ini.getString(config, "Config1", "DPI_SET_EN2", 10), "1");
-  EXPECT_EQ(ini.getString(config, "Config1", "LED_STATUS", 5), "4");
+  EXPECT_EQ(ini.getString(config, "Config1", "LED_STATUS", 5), "260");
+  EXPECT_EQ(ini.getString(config, "Config1", "USB_SPEED", 5), "300");
 }
 
 TEST_F(SettingsStoreTest, StartUpValuesAndLanguageFlag) {
-  EXPECT_EQ(readCurrentConfig(ini, config), 0);  // fresh installation without a file
+  EXPECT_EQ(readCurrentConfig(ini, config), 1);  // fresh installation without a file
   EXPECT_EQ(readLanguage(ini, config), Language::Chinese);
   loadSettings(ini, config, 0, false, Language::Chinese, s);
   EXPECT_EQ(s.buttonFunction[0], 0);
 
+  // Read whole; a number that names no language or profile reads as the nearest that does, and
+  // says what the file held.
   const struct {
-    const char* stored;
+    const char* verSel;
+    const char* curConfig;
     Language language;
-  } cases[] = {{"1", Language::English},   {"0", Language::Chinese},   {"2", Language::English},
-               {"256", Language::Chinese}, {"257", Language::English}, {"x", Language::Chinese}};
+    std::int32_t profile;
+    std::vector<std::string> kept;  // "key held used"
+  } cases[] = {
+      {"1", "4", Language::English, 4, {}},
+      {"0", "1", Language::Chinese, 1, {}},
+      {"2", "5", Language::English, 5, {"VER_SEL 2 1"}},
+      {"256", "0", Language::English, 1, {"CurConfig 0 1", "VER_SEL 256 1"}},  // never Chinese by its low byte
+      {"257", "6", Language::English, 5, {"CurConfig 6 5", "VER_SEL 257 1"}},  // never the applied copy
+      {"-1", "7", Language::Chinese, 5, {"CurConfig 7 5", "VER_SEL -1 0"}},
+      {"x", "-1", Language::Chinese, 1, {"CurConfig -1 1"}},  // no digits read as 0, a language
+      {"-256", "20000", Language::Chinese, 5, {"CurConfig 2000 5", "VER_SEL -256 0"}},  // four characters
+  };
   for (const auto& c : cases) {
-    writeFile(config, std::string("[Init]\nCurConfig=4\nVER_SEL=") + c.stored + "\n");
-    EXPECT_EQ(readLanguage(ini, config), c.language) << c.stored;
+    SCOPED_TRACE(std::string(c.verSel) + " " + c.curConfig);
+    writeFile(config, std::string("[Init]\nCurConfig=") + c.curConfig + "\nVER_SEL=" + c.verSel + "\n[Config6]\n");
+    EXPECT_EQ(readLanguage(ini, config), c.language);
+    EXPECT_EQ(readCurrentConfig(ini, config), c.profile);
+    const InitChoices choices = readInitChoices(ini, config);
+    EXPECT_EQ(choices.language, c.language);
+    EXPECT_EQ(choices.currentConfig, c.profile);
+    std::vector<std::string> kept;
+    for (const auto& k : choices.kept) kept.push_back(std::string(k.key) + " " + k.held + " " + std::to_string(k.used));
+    EXPECT_EQ(kept, c.kept);
   }
-  EXPECT_EQ(readCurrentConfig(ini, config), 4);
 
   ASSERT_TRUE(writeLanguage(ini, config, Language::English));  // English is stored as 1
   EXPECT_EQ(ini.getString(config, "Init", "VER_SEL", 5), "1");
   ASSERT_TRUE(writeLanguage(ini, config, Language::Chinese));
   ASSERT_TRUE(writeCurrentConfig(ini, config, 5));
-  EXPECT_EQ(readFile(config), "[Init]\nCurConfig=5\nVER_SEL=0\n");
+  EXPECT_EQ(readFile(config), "[Init]\nCurConfig=5\nVER_SEL=0\n[Config6]\n");
 }
 
 TEST_F(SettingsStoreTest, FactorySectionOfConfigurationFiveFollowsTheLanguage) {
@@ -210,7 +236,11 @@ TEST_F(SettingsStoreTest, TheWholeFileIsCheckedBeforeItIsUsed) {
       {shipped, SettingsFileState::Sound, Language::English},
       {utf16, SettingsFileState::Sound, Language::English},
       // Odd values are no damage: they are read by the usual rules.
-      {"[Init]\nCurConfig=2\nVER_SEL=256\n[Config2]\nK0=20000\n", SettingsFileState::Sound, Language::Chinese},
+      {"[Init]\nCurConfig=2\nVER_SEL=256\n[Config2]\nK0=20000\n", SettingsFileState::Sound, Language::English},
+      // Only 1..5 is a profile: CurConfig 6 names profile 5, whatever sections there are.
+      {"[Init]\nCurConfig=6\nVER_SEL=1\n[Config6]\nK0=1\n", SettingsFileState::NoConfigSection, Language::English},
+      {"[Init]\nCurConfig=-1\nVER_SEL=0\n[Config-1]\n[Config1]\n", SettingsFileState::Sound, Language::Chinese},
+      {"[Init]\nVER_SEL=1\n[Config0]\n[Config1]\n", SettingsFileState::NoConfigSection, Language::English},
       {random, SettingsFileState::NotText, std::nullopt},
       {utf16.substr(2), SettingsFileState::NotText, std::nullopt},                      // UTF-16 without its BOM
       {shipped.substr(0, cut), SettingsFileState::NoConfigSection, Language::English},  // cut after [Init]

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -177,6 +178,33 @@ TEST_F(SettingsValuesTest, AFileThatCannotBeCopiedAsideIsLeftAsItIs) {
   EXPECT_EQ(readFile(config), "[Config4]\nK0=1\n");
 }
 
+// A file that cannot take the completed section back (read-only) lacks the same keys at every
+// load (each focus switch, each --profile): one copy per content, never one per load.
+TEST_F(SettingsValuesTest, AFileThatCannotBeWrittenBackIsKeptOncePerContent) {
+  writeFile(config, "[Config4]\nK0=1\n");
+  fs::permissions(config, fs::perms::owner_read);
+  std::optional<std::string> first;
+  for (int load = 0; load < 5; ++load) {
+    SCOPED_TRACE(load);
+    const ProfileLoad loaded = loadProfile(ini, source, 4, 4, "2026-01-02-03040" + std::to_string(load), s);
+    EXPECT_EQ(loaded.missingKeys.size(), 21u);
+    EXPECT_FALSE(loaded.saved);
+    ASSERT_TRUE(loaded.keptAs && !loaded.keptAs->empty());
+    if (!first) first = loaded.keptAs;
+    EXPECT_EQ(loaded.keptAs, first) << "the copy already kept";
+  }
+  EXPECT_EQ(backups().size(), 1u);
+  // Another content is another copy.
+  fs::permissions(config, fs::perms::owner_read | fs::perms::owner_write);
+  writeFile(config, "[Config4]\nK0=2\n");
+  fs::permissions(config, fs::perms::owner_read);
+  const ProfileLoad other = loadProfile(ini, source, 4, 4, "2026-01-02-040000", s);
+  EXPECT_NE(other.keptAs, first);
+  EXPECT_EQ(readFile(*other.keptAs), "[Config4]\nK0=2\n");
+  EXPECT_EQ(backups().size(), 2u);
+  fs::permissions(config, fs::perms::owner_read | fs::perms::owner_write);
+}
+
 TEST_F(SettingsValuesTest, ValuesTheWindowCannotSetMoveToTheNearestItCan) {
   const auto factory = [](MouseSettings& f) { f.buttonFunction[3] = 16; };
   const struct {
@@ -300,6 +328,37 @@ TEST_F(SettingsValuesTest, ValuesTheWindowCannotSetMoveToTheNearestItCan) {
   }
 }
 
+// A value is read whole before it is kept: one that only its low byte would make settable (257
+// as 1, -247 as 9) moves to the nearest settable value and is named, as any other value out of
+// range is.
+TEST_F(SettingsValuesTest, AFileValueIsKeptWholeNeverThroughItsLowByte) {
+  const struct {
+    const char* key;
+    const char* stored;
+    std::function<std::int32_t(const MouseSettings&)> field;
+    std::int32_t kept;
+  } cases[] = {
+      {"DPI_SET0", "257", [](const MouseSettings& m) { return m.dpiStep[0]; }, 4},  // never 1 (1200 DPI)
+      {"DPI_SET2", "256", [](const MouseSettings& m) { return m.dpiStep[2]; }, 4},  // never 0 (800 DPI)
+      {"DPI_SET3", "-252", [](const MouseSettings& m) { return m.dpiStep[3]; }, 0},
+      {"LED_STATUS", "256", [](const MouseSettings& m) { return m.ledMode; }, 3},  // never off
+      {"LED_STATUS", "-253", [](const MouseSettings& m) { return m.ledMode; }, 0},
+      {"WHEEL_SPEED", "-247", [](const MouseSettings& m) { return m.wheelSpeed; }, 0},  // never 9
+      {"DPI_SPEED", "265", [](const MouseSettings& m) { return m.pointerSpeed; }, 9},
+      {"DPI_SPEED", "-1", [](const MouseSettings& m) { return m.pointerSpeed; }, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + "=" + c.stored);
+    std::string section = shippedSection("Config1");
+    const auto at = section.find(std::string("\n") + c.key + "=") + 1;
+    section.replace(at, section.find('\n', at) - at, std::string(c.key) + "=" + c.stored);
+    writeFile(config, section);
+    loadSettings(ini, config, 1, s);
+    EXPECT_EQ(keepWithinSettableRange(s, {}), Keys{c.key});
+    EXPECT_EQ(c.field(s), c.kept);
+  }
+}
+
 TEST_F(SettingsValuesTest, AnImportWithAValueTheWindowCannotSetIsRefusedNamingTheKey) {
   MouseSettings exported;
   restoreBuiltInDefaults(exported);
@@ -309,8 +368,19 @@ TEST_F(SettingsValuesTest, AnImportWithAValueTheWindowCannotSetIsRefusedNamingTh
   const struct {
     const char* key;
     const char* value;
-  } cases[] = {{"K3", "-100"},      {"K0", "20000"},        {"DPI_LEVEL", "9"},  {"WHEEL_STATUS", "7"},
-               {"FIRE_TIME", "-8"}, {"FIRE_TIME", "99999"}, {"LED_STATUS", "4"}, {"DPI_SET_EN0", "0"}};
+  } cases[] = {{"K3", "-100"},
+               {"K0", "20000"},
+               {"DPI_LEVEL", "9"},
+               {"WHEEL_STATUS", "7"},
+               {"FIRE_TIME", "-8"},
+               {"FIRE_TIME", "99999"},
+               {"LED_STATUS", "4"},
+               {"DPI_SET_EN0", "0"},
+               // Settable only through their low byte: refused all the same.
+               {"DPI_SET0", "257"},
+               {"LED_STATUS", "256"},
+               {"WHEEL_SPEED", "-247"},
+               {"DPI_SPEED", "264"}};
   restoreBuiltInDefaults(s);
   s.buttonFunction[3] = 24;
   const std::string other = dir.file("other.ini");

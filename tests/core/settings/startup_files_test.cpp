@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/settings/change_journal.hpp"
 
 #include "test_support.hpp"
 
@@ -149,6 +153,69 @@ TEST_F(StartupFilesTest, TheFolderIsMadePrivateAndOneOthersCanWriteInIsRefused) 
       EXPECT_TRUE(fs::is_empty(at.userFolder)) << c.what << ": nothing written";
     }
   }
+}
+
+// A config.ini that is a link leads to the user's real file: a damaged one is kept as its
+// target's bytes, and the link stays a link, pointing where it did, so that the file it leads to
+// is the one read from now on. One whose target cannot be read at all cannot be kept: nothing of
+// it is touched, and nothing is applied.
+TEST_F(StartupFilesTest, ALinkedSettingsFileKeepsItsLinkAndItsTargetsBytes) {
+  const std::string damaged = "[Init]\r\nCurConfig=3\r\nVER_SEL=1\r\n";  // no [Config3]
+  const struct {
+    const char* what;
+    bool readable;
+  } cases[] = {{"a damaged target", true}, {"a target that cannot be read (a folder)", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(paths.userFolder);
+    fs::remove_all(dir.file("elsewhere"));
+    fs::create_directories(paths.userFolder);
+    fs::create_directories(dir.file("elsewhere"));
+    const std::string target = dir.file("elsewhere/my-config.ini");
+    if (c.readable)
+      writeFile(target, damaged);
+    else
+      fs::create_directories(target);
+    fs::create_symlink(target, paths.configFilePath());
+
+    const StartupFiles result = prepare();
+    ASSERT_TRUE(fs::is_symlink(fs::symlink_status(paths.configFilePath()))) << "the link stays a link";
+    EXPECT_EQ(fs::read_symlink(paths.configFilePath()), target);
+    if (c.readable) {
+      EXPECT_EQ(result.damagedKeptAs, paths.configFilePath() + ".damaged-2024-05-01-120000");
+      EXPECT_FALSE(fs::is_symlink(fs::symlink_status(result.damagedKeptAs)));
+      EXPECT_EQ(readFile(result.damagedKeptAs), damaged) << "the target's bytes";
+      EXPECT_EQ(readFile(target), shipped("config.ini")) << "the factory file where the link leads";
+      EXPECT_TRUE(result.ready);
+    } else {
+      EXPECT_TRUE(result.damagedKeptAs.empty());
+      EXPECT_TRUE(fs::is_directory(target));
+      EXPECT_FALSE(result.ready);
+    }
+  }
+}
+
+// A change to two files that a kill cut short is undone before anything is judged: the start
+// finds the pair as it was before that change and names the files put back.
+TEST_F(StartupFilesTest, AChangeCutShortIsUndoneBeforeTheFilesAreChecked) {
+  fs::create_directories(paths.userFolder);
+  const std::string macros = paths.userFolder + "/" + std::string(kUserFileNames[2]);
+  const std::string before = "[Init]\r\nCurConfig=1\r\nVER_SEL=1\r\n[Config1]\r\nK0=1\r\nK3=42\r\n";
+  // The macro file was written (one macro fewer), config.ini not yet.
+  writeFile(paths.configFilePath(), before);
+  writeFile(macros, "[Macros]\r\nmacroNum=1\r\n");
+  writeFile(changeJournalPath(paths.userFolder),
+            ChangeJournal::encode({{macros, true, "[Macros]\r\nmacroNum=2\r\n"},
+                                   {paths.configFilePath(), true, before},
+                                   {dir.file("shipped/config.ini"), true, "not in the user's folder"}}));
+  const StartupFiles result = prepare();
+  EXPECT_EQ(result.changeUndone, (std::vector<std::string>{macros, paths.configFilePath()}));
+  EXPECT_EQ(readFile(macros), "[Macros]\r\nmacroNum=2\r\n");
+  EXPECT_EQ(readFile(paths.configFilePath()), before);
+  EXPECT_EQ(readFile(dir.file("shipped/config.ini")), shipped("config.ini")) << "only the user's folder";
+  EXPECT_FALSE(fs::exists(changeJournalPath(paths.userFolder)));
+  EXPECT_TRUE(result.ready);
+  EXPECT_TRUE(prepare().changeUndone.empty());
 }
 
 }  // namespace

@@ -8,12 +8,16 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "core/common/ini_file.hpp"
 #include "core/common/text.hpp"
+#include "core/settings/change_journal.hpp"
 #include "platform/posix/posix_file_store.hpp"
 #include "test_support.hpp"
 
@@ -95,6 +99,95 @@ TEST(CrashSafety, ConfigFileIsAlwaysWholeAfterSigkill) {
     lastGeneration = newest;
   }
   EXPECT_GT(lastGeneration, 0) << "the loop never completed a save";
+}
+
+// ---- One change to two files ----------------------------------------------------------------
+
+pid_t startChangeLoop(const std::string& folder, long firstGeneration, long killAfterWrites = 0) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const std::string generation = std::to_string(firstGeneration);
+    const std::string killAfter = std::to_string(killAfterWrites);
+    execl(KOV_CHANGE_LOOP, KOV_CHANGE_LOOP, folder.c_str(), generation.c_str(),
+          killAfterWrites > 0 ? killAfter.c_str() : static_cast<char*>(nullptr), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  return pid;
+}
+
+// The generation each of the two files holds, after the start-up's recovery.
+struct Pair {
+  long macros = -1;
+  long config = -1;
+  std::vector<std::string> restored;
+};
+Pair recoverPair(const test::TempDir& dir) {
+  PosixFileStore store;
+  IniFiles ini(store);
+  ChangeJournal journal(store, changeJournalPath(dir.path().string()));
+  Pair pair;
+  pair.restored = journal.recover().restored;
+  pair.macros = parseDecimal(ini.getString(dir.file("Macro_EN.dat"), "Macros", "generation", 12));
+  pair.config = parseDecimal(ini.getString(dir.file("config.ini"), "Init", "generation", 12));
+  return pair;
+}
+
+void writeGeneration0(const test::TempDir& dir) {
+  test::writeFile(dir.file("Macro_EN.dat"), "[Macros]\nmacroNum=0\ngeneration=0\n");
+  test::writeFile(dir.file("config.ini"), "[Init]\nCurConfig=1\ngeneration=0\n");
+}
+
+TEST(CrashSafety, AKillAtAnyWriteOfAChangeToTwoFilesLeavesNeitherHalf) {
+  const struct {
+    long killAfter;
+    const char* when;
+  } cases[] = {
+      {1, "the journal written, neither file"},
+      {2, "between the two renames: the macro file written, config.ini not"},
+      {3, "both written, the journal not yet removed"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.when);
+    test::TempDir dir;
+    writeGeneration0(dir);
+    const pid_t pid = startChangeLoop(dir.path().string(), 1, c.killAfter);
+    ASSERT_GT(pid, 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    const Pair pair = recoverPair(dir);
+    EXPECT_EQ(pair.macros, 0);
+    EXPECT_EQ(pair.config, 0);
+    // Both put back, and named, so that the start can say so.
+    EXPECT_EQ(pair.restored, (std::vector<std::string>{dir.file("Macro_EN.dat"), dir.file("config.ini")}));
+    EXPECT_FALSE(std::filesystem::exists(changeJournalPath(dir.path().string())));
+    EXPECT_TRUE(recoverPair(dir).restored.empty()) << "the next start finds nothing to undo";
+  }
+}
+
+TEST(CrashSafety, AChangeToTwoFilesIsWholeAfterASigkillAtARandomMoment) {
+  test::TempDir dir;
+  writeGeneration0(dir);
+  std::mt19937 random(4242);
+  std::uniform_int_distribution<int> delayMicros(0, 15000);
+  long last = 0;
+  int undone = 0;
+  for (int round = 0; round < 100; ++round) {
+    const pid_t pid = startChangeLoop(dir.path().string(), last + 1);
+    ASSERT_GT(pid, 0);
+    std::this_thread::sleep_for(std::chrono::microseconds(round % 10 == 9 ? 40000 : delayMicros(random)));
+    kill(pid, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the change loop ended by itself: " << status;
+    const Pair pair = recoverPair(dir);
+    ASSERT_EQ(pair.macros, pair.config) << "round " << round;
+    ASSERT_GE(pair.macros, last) << "a change that completed was lost";
+    undone += pair.restored.empty() ? 0 : 1;
+    last = pair.macros;
+  }
+  EXPECT_GT(last, 0) << "the loop never completed a change";
+  std::printf("changes undone after a kill: %d of 100\n", undone);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "core/settings/change_journal.hpp"
 #include "core/settings/data_paths.hpp"
 #include "core/macros/macro_file.hpp"
 #include "test_support.hpp"
@@ -152,7 +153,8 @@ TEST(WindowFiles, AHandSetVerSelOtherThanZeroIsTheEnglishInterfaceThroughout) {
   rig.clickElement(MainElement::Restore);
   answer(rig.window().restoreQuestion(), WarningDialog::kConfirm, rig.model().layouts);
   EXPECT_EQ(rig.configValue("Config5", "FIRE_TIME"), "123");
-  EXPECT_EQ(rig.configValue("Init", "VER_SEL"), "2") << "restore defaults leaves the language as the file has it";
+  // 2 names no language: read whole it is the nearer one, English, which the start-up apply wrote.
+  EXPECT_EQ(rig.configValue("Init", "VER_SEL"), "1");
 }
 
 TEST(WindowFiles, EveryFailedSaveIsToldAndLeavesTheFilesWhole) {
@@ -447,6 +449,95 @@ TEST(WindowFiles, TemporariesOfAKilledSaveAreClearedAtStartUp) {
   });
   ASSERT_TRUE(rig.started());
   for (const auto& f : files) EXPECT_EQ(fs::exists(rig.userFolder() + "/" + f.name), !f.removed) << f.name;
+}
+
+// A language switch whose own write failed is not lost: the next write of the settings file that
+// gets through (an apply) saves it.
+TEST(WindowFiles, ALanguageThatCouldNotBeSavedIsSavedByTheNextApply) {
+  WindowRig rig;
+  ASSERT_TRUE(rig.started());
+  rig.settle();
+  ASSERT_EQ(rig.configValue("Init", "VER_SEL"), "1");
+  rig.files().failure = {WriteProblem::ReadOnly, {}};
+  rig.files().failWrites = true;
+  const std::string told = messagesOf(rig, [&] { rig.clickElement(MainElement::LanguageChinese); });
+  EXPECT_NE(told.find("语言选择未保存"), std::string::npos) << told;
+  rig.files().failWrites = false;
+  rig.clickElement(MainElement::Apply);
+  rig.settle();
+  EXPECT_EQ(rig.configValue("Init", "VER_SEL"), "0");
+}
+
+// With the mouse refusing the reports and config.ini taking no write, a profile asked for from
+// the command line (kov-glide --profile 2) is answered with what happened to each: the settings
+// did not reach the mouse, and were not saved either.
+TEST(WindowFiles, AProfileRequestSaysWhatHappenedToTheMouseAndToTheFile) {
+  WindowRig rig;
+  ASSERT_TRUE(rig.started());
+  rig.settle();
+  QString answer;
+  QObject::connect(&rig.window(), &MainWindow::applyAnswered,
+                   [&answer](int, const QString& failure) { answer = failure; });
+  fs::permissions(rig.configFile(), fs::perms::owner_read);
+  rig.mouse().failSends(13);
+  const std::string told = messagesOf(rig, [&] { (void)rig.window().applyProfile(2); });
+  fs::permissions(rig.configFile(), fs::perms::owner_read | fs::perms::owner_write);
+  const std::string said = answer.toStdString();
+  EXPECT_NE(said.find("These settings did not reach the mouse: "), std::string::npos) << said;
+  EXPECT_NE(said.find("They were not saved either (the file is read-only)"), std::string::npos) << said;
+  EXPECT_EQ(said.find("They are saved"), std::string::npos) << said;
+  EXPECT_NE(told.find(said), std::string::npos) << "the window says the same: " << told;
+}
+
+// One change to two files (here a macro delete: the macro file, then the buttons in config.ini)
+// that a kill cut short is undone at the next start, which says so; a change that completes
+// leaves no journal behind.
+TEST(WindowFiles, AChangeToTwoFilesCutShortIsUndoneAtTheNextStartAndSaid) {
+  std::string macrosBefore;
+  std::string configBefore;
+  {
+    WindowRig rig;
+    ASSERT_TRUE(rig.started());
+    rig.settle();
+    ASSERT_TRUE(rig.model().ini.setString(rig.configFile(), "Config1", "K1", "43"));
+    macrosBefore = readFile(macroFile(rig));
+    configBefore = readFile(rig.configFile());
+    rig.showPage(Page::Advanced);
+    auto* list = rig.window().findChild<QListWidget*>(QStringLiteral("macroList"));
+    ASSERT_NE(list, nullptr);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(2)).center());
+    rig.clickElement(AdvancedElement::DeleteMacro);
+    rig.settle();
+    EXPECT_FALSE(fs::exists(changeJournalPath(rig.userFolder()))) << "a whole change leaves no journal";
+    EXPECT_EQ(rig.configValue("Config1", "K1"), "2");
+  }
+  // The macro file deleted, config.ini not yet: the buttons would play the next macro.
+  std::string told;
+  WindowRig rig(nullptr, [&](const std::string& folder) {
+    test::writeFile(folder + "/config.ini", configBefore);
+    test::writeFile(folder + "/Macro_EN.dat", macrosBefore);
+    MacroStore fewer;
+    PosixFileStore files;
+    IniFiles ini(files);
+    ASSERT_EQ(readUserMacroFile(ini, folder + "/Macro_EN.dat", fewer).status, MacroFileStatus::Read);
+    for (int i = 2; i + 1 < fewer.userMacroCount; ++i)
+      fewer.userMacros[static_cast<std::size_t>(i)] = fewer.userMacros[static_cast<std::size_t>(i) + 1];
+    --fewer.userMacroCount;
+    ASSERT_TRUE(writeUserMacroFile(ini, folder + "/Macro_EN.dat", fewer));
+    // The journal the delete wrote first, naming this folder's files.
+    test::writeFile(changeJournalPath(folder), ChangeJournal::encode({{folder + "/Macro_EN.dat", true, macrosBefore},
+                                                                      {folder + "/config.ini", true, configBefore}}));
+    testing::internal::CaptureStderr();
+  });
+  told = testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(rig.started());
+  EXPECT_NE(told.find("KOV Glide was stopped in the middle of one change to " + macroFile(rig) + ", " +
+                      rig.configFile() + "; both are back as they were before that change."),
+            std::string::npos)
+      << told;
+  EXPECT_EQ(readFile(macroFile(rig)), macrosBefore);
+  EXPECT_EQ(rig.configValue("Config1", "K1"), "43");
+  EXPECT_EQ(macrosIn(rig, macroFile(rig))->userMacroCount, 6);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QListWidget>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
@@ -297,6 +298,133 @@ TEST(WindowValues, RestoreDefaultsFillsWhatAFactorySectionLacksFromTheShippedOne
   EXPECT_TRUE(has(told, "[CfgReset3] in " + rig.configFile() + " lacked K0, K1, K2")) << told;
   EXPECT_TRUE(has(told, "[CfgReset4] in " + rig.configFile() + " lacked K2, K3")) << told;
   EXPECT_TRUE(has(told, "kept as " + rig.configFile() + ".before-restore")) << told;
+}
+
+// The shipped settings file with some keys of one section (or of [Init]) given other values.
+std::string shippedWithValues(const std::string& section,
+                              const std::vector<std::pair<std::string, std::string>>& values) {
+  std::string text = readFile(KOV_RES_DIR "/config.ini");
+  const auto start = text.find("[" + section + "]\n");
+  for (const auto& [key, value] : values) {
+    const auto at = text.find("\n" + key + "=", start) + 1;
+    text.replace(at, text.find('\n', at) - at, key + "=" + value);
+  }
+  return text;
+}
+
+// Values read whole at start-up: one that only its low byte would make settable goes to the
+// mouse as the nearest settable value and is said, as any value out of range is, and a CurConfig
+// or VER_SEL that names no profile or language is said and replaced by the nearest that does.
+TEST(WindowValues, AStartUpKeepsEveryValueWholeAndSaysWhatItMoved) {
+  const struct {
+    const char* what;
+    std::string section;
+    std::vector<std::pair<std::string, std::string>> values;
+    std::vector<std::pair<std::size_t, std::string>> reports;  // of the start-up apply
+    std::vector<std::string> told;
+    std::vector<std::pair<std::string, std::string>> saved;  // section/key, value afterwards
+  } cases[] = {
+      {"byte fields beyond a byte",
+       "Config1",
+       {{"DPI_SET0", "257"}, {"DPI_SET2", "256"}, {"LED_STATUS", "256"}, {"WHEEL_SPEED", "-247"}},
+       {{7, "07 09 40 D8 0F 00 00 00"}, {9, "07 09 40 DA 0F 00 00 00"}, {11, "07 13 3F 17 0F 00 00 00"}},
+       {"Profile 1 held values KOV Glide cannot set (DPI_SET0, DPI_SET2, LED_STATUS, WHEEL_SPEED)"},
+       {{"Config1/DPI_SET0", "4"},
+        {"Config6/DPI_SET2", "4"},
+        {"Config1/LED_STATUS", "3"},
+        {"Config1/WHEEL_SPEED", "0"}}},
+      {"CurConfig 6: only 1..5 is a profile",
+       "Init",
+       {{"CurConfig", "6"}},
+       {},
+       {"CurConfig=6 names nothing KOV Glide knows; it uses CurConfig=5 instead."},
+       {{"Init/CurConfig", "5"}}},
+      {"CurConfig -1", "Init", {{"CurConfig", "-1"}}, {}, {"it uses CurConfig=1 instead."}, {{"Init/CurConfig", "1"}}},
+      {"VER_SEL 256: English, never Chinese by its low byte",
+       "Init",
+       {{"VER_SEL", "256"}},
+       {},
+       {"VER_SEL=256 names nothing KOV Glide knows; it uses VER_SEL=1 instead."},
+       {{"Init/VER_SEL", "1"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string file = shippedWithValues(c.section, c.values);
+    WindowRig rig(nullptr, [&](const std::string& folder) {
+      test::writeFile(folder + "/config.ini", file);
+      testing::internal::CaptureStderr();
+    });
+    const std::string told = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(rig.started());
+    rig.settle();
+    const std::vector<std::string> reports = sent(rig);
+    ASSERT_GE(reports.size(), 13u);
+    const std::vector<std::string> startUp(reports.end() - 13, reports.end());
+    for (const auto& [index, bytes] : c.reports) EXPECT_EQ(startUp[index], bytes) << "report " << index;
+    for (const std::string& part : c.told) EXPECT_TRUE(has(told, part)) << told;
+    for (const auto& [where, value] : c.saved) {
+      const std::string section = where.substr(0, where.find('/'));
+      EXPECT_EQ(rig.configValue(section.c_str(), where.substr(where.find('/') + 1).c_str()), value) << where;
+    }
+    EXPECT_EQ(rig.model().runtime.language, Language::English);
+    // Save profile writes into a profile, never into the applied copy.
+    const std::string applied = bodyIn(rig.configFile(), "Config6");
+    rig.clickElement(MainElement::WheelAlternate);
+    rig.clickElement(MainElement::Save);
+    rig.settle();
+    EXPECT_EQ(bodyIn(rig.configFile(), "Config6"), applied);
+    EXPECT_EQ(
+        rig.configValue(("Config" + std::to_string(rig.model().runtime.currentConfig.load())).c_str(), "WHEEL_STATUS"),
+        "1");
+  }
+}
+
+// A macro delete sends the buttons of what was applied again; what [Config6] holds may be
+// anything a hand wrote, and it goes out kept as an apply keeps it: never function 0x9C, never
+// without the left click.
+TEST(WindowValues, ADeleteResendsTheAppliedButtonsKeptAsAnApplyKeepsThem) {
+  const std::string file = shippedWithValues("Config1", {{"K1", "43"}});  // the right button plays Reopen tab
+  WindowRig rig(nullptr, [&](const std::string& folder) { test::writeFile(folder + "/config.ini", file); });
+  ASSERT_TRUE(rig.started());
+  rig.settle();
+  ASSERT_EQ(rig.configValue("Config6", "K1"), "43");
+  // Edited by hand while the tool runs: the left click gone from what was applied.
+  ASSERT_TRUE(rig.model().ini.setString(rig.configFile(), "Config6", "K0", "-100"));
+
+  rig.showPage(Page::Advanced);
+  auto* list = rig.window().findChild<QListWidget*>(QStringLiteral("macroList"));
+  ASSERT_NE(list, nullptr);
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(2)).center());
+  rig.mouse().clearReports();
+  rig.clickElement(AdvancedElement::DeleteMacro);
+  rig.settle();
+  const std::vector<std::string> resent = sent(rig);
+  ASSERT_EQ(resent.size(), 6u) << "the six buttons of what was applied";
+  EXPECT_EQ(resent[0], "07 10 01 01 00 00 00 00") << "slot 0's factory function, never 07 10 01 9C";
+  EXPECT_EQ(resent[1], "07 10 02 02 00 00 00 00") << "the right click back";
+  EXPECT_EQ(rig.mouse().state().buttonFunction[0], 1);
+}
+
+// A config.ini that cannot take a completed section back (read-only) is found lacking the same
+// keys at every load: kept aside once and said once, however often the profile is chosen.
+TEST(WindowValues, AReadOnlyFileLackingKeysIsKeptOnceAndSaidOnceASession) {
+  const std::string file = shippedWith({{"Config3", "K0=1\nK1=2\n\n"}}, "1");
+  WindowRig rig(nullptr, [&](const std::string& folder) { test::writeFile(folder + "/config.ini", file); });
+  ASSERT_TRUE(rig.started());
+  rig.settle();
+  fs::permissions(rig.configFile(), fs::perms::owner_read);
+  const std::string told = messagesOf(rig, [&] {
+    for (int round = 0; round < 4; ++round) {
+      rig.clickElement(profileElement(3));
+      rig.clickElement(profileElement(1));
+    }
+  });
+  fs::permissions(rig.configFile(), fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(backups(rig).size(), 1u);
+  std::size_t said = 0;
+  for (auto at = told.find("[Config3] in "); at != std::string::npos; at = told.find("[Config3] in ", at + 1)) ++said;
+  EXPECT_EQ(said, 1u) << told;
+  EXPECT_EQ(rig.model().settings.fireTime, 50) << "the factory values all the same";
 }
 
 }  // namespace

@@ -144,6 +144,9 @@ inline constexpr LanguageResources kChineseResources{
             .macroFileShippedInstead = "已由随附的宏代替。",
             .macroFileEmptied = "该文件现在不含任何宏。",
             .macroButtonsNotSaved = "配置中使用宏的按键未更新",
+            .initValueKept = "%1 中的 %2=%3 不是 KOV Glide 可用的值，已改用 %2=%4。",
+            .notSentNorSaved = "以下设置未能写入鼠标：%1。设置也未能保存%2；请在鼠标恢复响应且文件可写后重新应用。",
+            .changeUndone = "KOV Glide 在对 %1 进行同一处更改时被中止；两个文件均已恢复为更改前的内容。",
         },
     .macroSlots =
         {

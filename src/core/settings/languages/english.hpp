@@ -151,6 +151,11 @@ inline constexpr LanguageResources kEnglishResources{
             .macroFileShippedInstead = " The shipped macros took its place.",
             .macroFileEmptied = " It now holds no macros.",
             .macroButtonsNotSaved = "The buttons on your macros were not updated in your profiles",
+            .initValueKept = "In %1, %2=%3 names nothing KOV Glide knows; it uses %2=%4 instead.",
+            .notSentNorSaved = "These settings did not reach the mouse: %1. They were not saved either%2; apply "
+                               "again when the mouse answers and the file can be written.",
+            .changeUndone = "KOV Glide was stopped in the middle of one change to %1; both are back as they were "
+                            "before that change.",
         },
     .macroSlots =
         {
