@@ -52,7 +52,8 @@ for language in en zh; do
     main lang_cn
     wait_for 5 ini_is "$data/config.ini" Init VER_SEL 0 || fail "the language did not switch to Chinese"
   fi
-  main wheel_1  # the alternate wheel, not applied
+  # The other wheel than the mouse has (English applies the alternate one), not applied.
+  if [ "$language" = en ]; then main wheel_1; else main wheel_0; fi
   main hide
   wait_for 5 skinned_question || fail "$language: Hide with a change not applied did not ask"
   q=$(skinned_question)
