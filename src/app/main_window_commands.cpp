@@ -156,8 +156,8 @@ WarningDialog* MainWindow::openQuestion(WarningTexts texts, WarningAnswers answe
                                      std::move(texts), QPoint(), this, answers, WarningDialog::kCancel);
   // Wholly on the screen that holds the window, even where the window is partly off it: a modal
   // question out of reach would leave the window taking no clicks.
-  question->move(questionPosition(QRect(mapToGlobal(QPoint(0, 0)), size()), question->size(),
-                                  screen()->availableGeometry()));
+  question->move(
+      questionPosition(QRect(mapToGlobal(QPoint(0, 0)), size()), question->size(), screen()->availableGeometry()));
   question->setAttribute(Qt::WA_DeleteOnClose);
   connect(question, &QDialog::finished, this, std::move(answered));
   question->open();

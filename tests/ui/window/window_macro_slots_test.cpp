@@ -231,8 +231,9 @@ TEST_F(WindowMacroSlotsTest, ALanguageSwitchSaysWhichButtonsNowPlayAnotherMacro)
 
   rig_.clickElement(MainElement::LanguageEnglish);
   rig_.settle();
-  EXPECT_EQ(toastText(),
-            QStringLiteral("2 buttons changed. Right button now plays Reopen tab; Front side button now plays Chat: gg"));
+  EXPECT_EQ(
+      toastText(),
+      QStringLiteral("2 buttons changed. Right button now plays Reopen tab; Front side button now plays Chat: gg"));
   namesAreTheCaptions(Language::English);
 }
 

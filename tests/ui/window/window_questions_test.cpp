@@ -109,8 +109,8 @@ TEST(WindowQuestions, AQuestionOpensWhollyOnTheScreenThatHoldsAWindowPartlyOffIt
     ASSERT_NE(question, nullptr);
     QTRY_VERIFY(question->isVisible());
     const QRect at(question->pos(), question->size());
-    EXPECT_TRUE(screen.contains(at)) << "at " << at.x() << "," << at.y() << " on a screen of " << screen.width()
-                                     << "x" << screen.height();
+    EXPECT_TRUE(screen.contains(at)) << "at " << at.x() << "," << at.y() << " on a screen of " << screen.width() << "x"
+                                     << screen.height();
     // Over the part of the window on the screen, where the user looks.
     EXPECT_TRUE(at.intersects(QRect(rig.window().pos(), rig.window().size()).intersected(screen)));
     // And it answers there: a click on Cancel ends it.
