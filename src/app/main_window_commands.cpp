@@ -2,6 +2,7 @@
 // work), restore defaults, language.
 
 #include <QDesktopServices>
+#include <QScreen>
 #include <QUrl>
 #include <QWindow>
 
@@ -12,6 +13,7 @@
 #include "core/ui/led_preview.hpp"
 #include "ui/macro_page/macro_page.hpp"
 #include "ui/pickers/picker_controller.hpp"
+#include "ui/pickers/picker_placement.hpp"
 #include "ui/pickers/warning_dialog.hpp"
 #include "ui/window/skin_fonts.hpp"
 
@@ -155,9 +157,13 @@ void MainWindow::restoreDefaults() {
 }
 
 WarningDialog* MainWindow::openQuestion(WarningTexts texts, WarningAnswers answers, std::function<void(int)> answered) {
+  // Each question here would drop or overwrite something with its other answers: Enter cancels.
   auto* question = new WarningDialog(WarningLook{*images_, fonts_, model_.layouts, model_.runtime.language},
-                                     std::move(texts), QPoint(), this, answers);
-  question->move(mapToGlobal(rect().center() - question->rect().center()));
+                                     std::move(texts), QPoint(), this, answers, WarningDialog::kCancel);
+  // Wholly on the screen that holds the window, even where the window is partly off it: a modal
+  // question out of reach would leave the window taking no clicks.
+  question->move(
+      questionPosition(QRect(mapToGlobal(QPoint(0, 0)), size()), question->size(), screen()->availableGeometry()));
   question->setAttribute(Qt::WA_DeleteOnClose);
   connect(question, &QDialog::finished, this, std::move(answered));
   question->open();

@@ -1,8 +1,11 @@
 #include "app/status_toast.hpp"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QTextLayout>
 #include <algorithm>
 
@@ -18,15 +21,38 @@ constexpr int kRight = 780;
 constexpr int kTop = 64;
 constexpr int kHeight = 30;
 constexpr int kBesideTabsWidth = 220;
-// Longer: below the tabs (they end at y 96), as wide as the page at most.
-constexpr int kBelowTabsTop = 100;
-constexpr int kPageLeft = 20;
+// Longer: in the title bar, right of its divider (x 205) and left of the language buttons
+// (x 572), over the model's name; nothing on the pages is covered.
+constexpr QRect kTitleRoom(212, 6, 354, 46);
 constexpr int kMaxLines = 2;
 constexpr int kMinWidth = 200;
 constexpr int kPadding = 14;
+constexpr int kTitlePadding = 8;
 constexpr int kBar = 4;  // the coloured bar at the left edge, and its gap
-constexpr int kLinePadding = 6;
+constexpr int kLinePadding = 4;
 constexpr qreal kPoints = 10;
+
+// The line as a screen reader meets it: a notification, a failure an alert, named by its whole
+// text.
+class ToastAccessible : public QAccessibleWidget {
+ public:
+  explicit ToastAccessible(StatusToast* toast) : QAccessibleWidget(toast, QAccessible::Notification), toast_(toast) {}
+  [[nodiscard]] QAccessible::Role role() const override {
+    return toast_ && toast_->failure() ? QAccessible::AlertMessage : QAccessible::Notification;
+  }
+  [[nodiscard]] QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Name && toast_) return toast_->text();
+    return QAccessibleWidget::text(t);
+  }
+
+ private:
+  QPointer<StatusToast> toast_;
+};
+
+QAccessibleInterface* toastAccessible(const QString&, QObject* object) {
+  if (auto* toast = qobject_cast<StatusToast*>(object)) return new ToastAccessible(toast);
+  return nullptr;
+}
 
 int boxWidth(int textWidth) { return std::max(kMinWidth, textWidth + 2 * kPadding + 2 * kBar); }
 
@@ -57,6 +83,11 @@ QStringList wrapToLines(const QString& text, const QFont& font, int width, int m
 }
 
 StatusToast::StatusToast(const SkinFonts& fonts, QWidget& window) : QWidget(&window), fonts_(fonts) {
+  static const bool spoken = [] {
+    QAccessible::installFactory(toastAccessible);
+    return true;
+  }();
+  (void)spoken;
   setObjectName(QStringLiteral("statusToast"));
   hide();
   hideTimer_.setSingleShot(true);
@@ -68,6 +99,7 @@ void StatusToast::showText(const QString& text, Language language, bool failure)
   failure_ = failure;
   setFont(fonts_.font(language, kPoints));
   setToolTip(text);
+  setAccessibleName(text);
   const QFontMetrics metrics(font());
   const int oneLine = metrics.horizontalAdvance(text);
   if (!text.contains(QLatin1Char('\n')) && boxWidth(oneLine) <= kBesideTabsWidth) {
@@ -75,17 +107,23 @@ void StatusToast::showText(const QString& text, Language language, bool failure)
     const int width = boxWidth(oneLine);
     setGeometry(kRight - width, kTop, width, kHeight);
   } else {
-    const int room = kRight - kPageLeft - 2 * kPadding - 2 * kBar;
+    const int room = kTitleRoom.width() - 2 * kTitlePadding - 2 * kBar;
     lines_ = wrapToLines(text, font(), room, kMaxLines);
     int widest = 0;
     for (const QString& line : lines_) widest = std::max(widest, metrics.horizontalAdvance(line));
-    const int width = std::min(kRight - kPageLeft, boxWidth(widest));
-    const int height = std::max(kHeight, metrics.height() * static_cast<int>(lines_.size()) + 2 * kLinePadding);
-    setGeometry(kRight - width, kBelowTabsTop, width, height);
+    const int width = std::min(kTitleRoom.width(), std::max(kMinWidth, widest + 2 * kTitlePadding + 2 * kBar));
+    const int height = std::min(
+        kTitleRoom.height(), std::max(kHeight, metrics.height() * static_cast<int>(lines_.size()) + 2 * kLinePadding));
+    setGeometry(kTitleRoom.left(), kTitleRoom.top() + (kTitleRoom.height() - height) / 2, width, height);
   }
+  const bool shown = isVisible();
   show();
   raise();
   update();
+  if (shown) {  // a new text on a shown line is said as well
+    QAccessibleEvent event(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
+  }
   hideTimer_.start(failure ? kFailureShownMilliseconds : kShownMilliseconds);
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 // A brief line in the window after a command: a confirmation ("Applied to the mouse") or what
-// failed, drawn in the skin's colours on every page. A text that fits stands on one line in the
-// empty skin right of the page tabs; a longer one moves just below the tabs, across the page,
-// wrapped to at most two lines (cut with "…" beyond them). It never leaves the window nor covers
-// the tabs, and its tooltip holds the whole text. A confirmation goes after two seconds; a
-// failure stays eight, or until it is clicked (a click ends either).
+// failed, drawn in the skin's colours on every page. It covers nothing a page needs: a text that
+// fits stands on one line in the empty skin right of the page tabs; a longer one goes into the
+// title bar, between its divider and the language buttons (over the model's name only), wrapped
+// to at most two lines and cut with "…" beyond them. Its tooltip and its accessible text hold
+// the whole text, and a screen reader is told of it as a notification (a failure as an alert).
+// A confirmation goes after two seconds; a failure stays eight, or until it is clicked (a click
+// ends either).
 
 #include <QString>
 #include <QStringList>

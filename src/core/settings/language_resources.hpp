@@ -212,7 +212,7 @@ struct FileMessageTexts {
 // What the user is told when the user macro list changes under the buttons that carry macros
 // (macro_slots.hpp).
 struct MacroSlotTexts {
-  std::array<std::string_view, 6> buttons;  // each button slot's name
+  std::array<std::string_view, 6> buttons;  // each button slot's name, as its caption on the window says
   std::string_view deleted;                 // %1: button, %2: the macro, %3: the function it now has
   std::string_view notImported;             // the same, for a macro beyond an import's count
   std::string_view inProfile;               // %1: profile number, %2: one of the above
@@ -220,6 +220,10 @@ struct MacroSlotTexts {
   std::string_view noMacro;                 // %2 of nowPlays when the new list has no macro there
   std::string_view separator;               // between the buttons of one line
   ConfirmTexts importQuestion;
+  // Before the buttons' line, so that a line cut short still says how many: %1 the line (one
+  // button), %1 the count and %2 the line (more).
+  std::string_view changedOne;
+  std::string_view changedMany;
 };
 
 // The list of profiles linked to applications.
@@ -242,6 +246,7 @@ struct AppListTexts {
   std::string_view back;
   std::string_view remove;    // the remove mark's name (screen readers)
   std::string_view notAnId;   // %1: what was typed
+  std::string_view idTooLong;  // %1: the most characters an id has
   std::string_view notSaved;  // the file did not take the change
 };
 
@@ -292,6 +297,7 @@ struct LanguageResources {
          takesValues(t.profileSaved, 1) && takesValues(t.profileImported, 1) && takesValues(t.profileOnMouse, 1) &&
          takesValues(r.appList.seenThrough, 1) && takesValues(r.appList.link, 2) &&
          takesValues(r.appList.whichProfile, 1) && takesValues(r.appList.notAnId, 1) && takesValues(t.macroExists, 1) &&
+         takesValues(r.appList.idTooLong, 1) &&
          takesValues(t.macroImportedOne, 2) && takesValues(t.macroImportedMany, 2) && takesValues(f.withReason, 2) &&
          takesValues(f.inParentheses, 1) && takesValues(f.profileNotSaved, 1) && takesValues(f.folderNotWritable, 2) &&
          takesValues(f.folderNotPrivate, 2) && takesValues(f.settingsDamaged, 2) &&
@@ -303,7 +309,8 @@ struct LanguageResources {
          takesValues(f.macroFileUnreadable, 1) && takesValues(f.initValueKept, 4) &&
          takesValues(f.notSentNorSaved, 2) && takesValues(f.changeUndone, 1) && takesValues(r.macroSlots.deleted, 3) &&
          takesValues(r.macroSlots.notImported, 3) && takesValues(r.macroSlots.inProfile, 2) &&
-         takesValues(r.macroSlots.nowPlays, 2) && !r.macroSlots.buttons[5].empty() &&
+         takesValues(r.macroSlots.nowPlays, 2) &&
+         takesValues(r.macroSlots.changedOne, 1) && takesValues(r.macroSlots.changedMany, 2) && !r.macroSlots.buttons[5].empty() &&
          takesValues(r.controls.dpiValue, 1) && !r.controls.repeatCount.empty();
 }
 

@@ -33,6 +33,12 @@ std::int32_t followed(std::int32_t code, int profile, int slot, const MacroSlotC
   return functionAfter(code, slot, change);
 }
 
+// The line of `count` buttons, led by how many they are.
+std::string counted(const MacroSlotTexts& texts, int count, const std::string& line) {
+  if (count == 0) return line;
+  return count == 1 ? fillIn(texts.changedOne, {line}) : fillIn(texts.changedMany, {std::to_string(count), line});
+}
+
 }  // namespace
 
 std::int32_t functionAfter(std::int32_t code, int slot, const MacroSlotChange& change) noexcept {
@@ -97,6 +103,7 @@ std::string lostMacrosMessage(Language language, MacroSlotChange::Kind kind, con
   const MacroSlotTexts& texts = resources(language).macroSlots;
   const std::string_view pattern = kind == MacroSlotChange::Kind::Deleted ? texts.deleted : texts.notImported;
   std::string line;
+  int count = 0;
   for (const LostMacro& button : lost) {
     if (button.profile != 0 && (button.profile == currentProfile || button.profile >= kAppliedConfig)) continue;
     if (button.slot < 0 || button.slot >= kButtonSlots) continue;
@@ -105,20 +112,23 @@ std::string lostMacrosMessage(Language language, MacroSlotChange::Kind kind, con
     if (button.profile != 0) item = fillIn(texts.inProfile, {std::to_string(button.profile), item});
     if (!line.empty()) line += texts.separator;
     line += item;
+    ++count;
   }
-  return line;
+  return counted(texts, count, line);
 }
 
 std::string nowPlaysMessage(Language language, const std::vector<NowPlays>& buttons) {
   const MacroSlotTexts& texts = resources(language).macroSlots;
   std::string line;
+  int count = 0;
   for (const NowPlays& button : buttons) {
     if (button.slot < 0 || button.slot >= kButtonSlots) continue;
     if (!line.empty()) line += texts.separator;
     line += fillIn(texts.nowPlays, {std::string(texts.buttons[static_cast<std::size_t>(button.slot)]),
                                     button.macro.value_or(std::string(texts.noMacro))});
+    ++count;
   }
-  return line;
+  return counted(texts, count, line);
 }
 
 }  // namespace kov

@@ -7,11 +7,13 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QFontMetrics>
 #include <QWheelEvent>
 #include <algorithm>
 
 #include "core/settings/language_texts.hpp"
 #include "ui/pickers/picker_paint.hpp"
+#include "ui/pickers/popup_accessible.hpp"
 
 namespace kov {
 
@@ -33,6 +35,8 @@ const AppListTexts& textsOf(Language language) { return resources(language).appL
 
 AppListPopup::AppListPopup(const WarningLook& look, AppListAccess& access, QPoint bottomLeft, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), look_(look), access_(access), bottomLeft_(bottomLeft) {
+  // Before anything asks Qt for the list's accessible interface (a name set here does).
+  installPopupAccessibility();
   setAttribute(Qt::WA_OpaquePaintEvent);
   setAttribute(Qt::WA_NoSystemBackground);
   setMouseTracking(true);
@@ -91,7 +95,7 @@ void AppListPopup::show(Stage stage, const std::string& appId) {
       break;
     }
     case Stage::Profile: {
-      rows_.push_back({RowKind::Heading, toQString(t.whichProfile).arg(QString::fromStdString(appId))});
+      rows_.push_back({RowKind::Heading, toQString(t.whichProfile).arg(QString::fromStdString(appId)), appId});
       int linked = 0;
       for (const AppProfileLink& link : access_.links())
         if (link.appId == appId) linked = link.profile;
@@ -144,6 +148,37 @@ QRect AppListPopup::removeMark(int i) const {
   return {r.right() + 1 - r.height(), r.top(), r.height(), r.height()};
 }
 
+QRect AppListPopup::textRoom(int i) const {
+  const QRect r = rowRect(i);
+  if (r.isEmpty()) return {};
+  QRect room = r.adjusted(kTextInset, 0, -kTextInset, 0);
+  if (rows_[i].kind == RowKind::Link) room.setRight(removeMark(i).left() - 4);
+  if (!rows_[i].icon.isNull()) room.setLeft(room.left() + r.height() - 8 + 6);
+  return room;
+}
+
+QString AppListPopup::shownText(int i) const {
+  if (i < 0 || i >= static_cast<int>(rows_.size())) return {};
+  const Row& row = rows_[i];
+  const QFont font = look_.fonts.font(look_.language, kTextPoints);
+  const QFontMetrics metrics(font);
+  const int width = textRoom(i).isEmpty() ? width_ - 2 * kTextInset : textRoom(i).width();
+  if (metrics.horizontalAdvance(row.text) <= width) return row.text;
+  // The id gives up its middle: what the row says of it (its profile, the question) stays whole.
+  const QString id = QString::fromStdString(row.appId);
+  const qsizetype at = id.isEmpty() || saysMessage(i) ? -1 : row.text.indexOf(id);
+  if (at >= 0) {
+    const int room = width - metrics.horizontalAdvance(QString(row.text).remove(at, id.size()));
+    if (room >= metrics.horizontalAdvance(QStringLiteral("m…m")))
+      return QString(row.text).replace(at, id.size(), metrics.elidedText(id, Qt::ElideMiddle, room));
+  }
+  return fitToWidth(row.text, font, width);
+}
+
+bool AppListPopup::saysMessage(int i) const {
+  return i == 0 && !message_.isEmpty() && !rows_.empty() && rows_.front().text == message_;
+}
+
 int AppListPopup::rowAt(QPoint pos) const {
   if (pos.x() < 0 || pos.x() >= width_ || pos.y() < 0 || rowHeight_ <= 0) return -1;
   const int i = first_ + pos.y() / rowHeight_;
@@ -166,19 +201,16 @@ QImage AppListPopup::compose() const {
     const bool lit = acts(row.kind) && (i == hover_ || i == current_);
     // The band the row is drawn on is the image's band of the same place.
     if (lit) look_.images.copyElement(p, r, over);
-    QRect room = r.adjusted(kTextInset, 0, -kTextInset, 0);
-    if (row.kind == RowKind::Link) {
-      room.setRight(removeMark(i).left() - 4);
+    if (row.kind == RowKind::Link)
       drawCentredText(p, removeMark(i), kRemoveMark, i == hover_ || i == current_ ? kPickerLitText : kPickerText);
-    }
+    const QRect room = textRoom(i);
     if (!row.icon.isNull()) {
       const int side = r.height() - 8;
-      row.icon.paint(&p, QRect(room.left(), r.top() + 4, side, side));
-      room.setLeft(room.left() + side + 6);
+      row.icon.paint(&p, QRect(room.left() - side - 6, r.top() + 4, side, side));
     }
     const QColor colour = !acts(row.kind) ? kNoteText : lit ? kPickerLitText : kPickerText;
     p.setPen(colour);
-    p.drawText(room, Qt::AlignLeft | Qt::AlignVCenter, fitToWidth(row.text, font, room.width()));
+    p.drawText(room, Qt::AlignLeft | Qt::AlignVCenter, shownText(i));
   }
   return canvas;
 }
@@ -207,8 +239,13 @@ void AppListPopup::setCurrent(int row) {
     if (row >= first_ + imageRows_) first_ = row - imageRows_ + 1;
     // What a screen reader says: the row the keyboard is on.
     setAccessibleDescription(rows_[row].text);
-    QAccessibleEvent event(this, QAccessible::DescriptionChanged);
-    QAccessible::updateAccessibility(&event);
+    QAccessibleEvent described(this, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&described);
+    if (isVisible() && !typing_) {
+      QAccessibleEvent focused(this, QAccessible::Focus);
+      focused.setChild(row);
+      QAccessible::updateAccessibility(&focused);
+    }
   }
   update();
 }
@@ -240,7 +277,6 @@ void AppListPopup::activate(int row) {
       typing_->setObjectName(QStringLiteral("appIdBox"));
       typing_->setAccessibleName(toQString(t.typeHint));
       typing_->setPlaceholderText(toQString(t.typeHint));
-      typing_->setMaxLength(static_cast<int>(kMaxAppIdBytes));
       typing_->setGeometry(rowRect(row).adjusted(kTextInset, 3, -kTextInset, -3));
       typing_->installEventFilter(this);
       typing_->show();
@@ -262,31 +298,41 @@ void AppListPopup::activate(int row) {
     case RowKind::Heading:
       break;
   }
-  if (!message_.isEmpty() && !rows_.empty()) {
-    rows_.front().text = message_;
-    update();
-  }
+  if (!message_.isEmpty()) sayMessage(message_);
+}
+
+void AppListPopup::sayMessage(const QString& text) {
+  if (rows_.empty()) return;
+  message_ = text;
+  rows_.front().text = text;
+  update();
+  // An alert for a screen reader: the row is shown as one now.
+  QAccessibleEvent named(this, QAccessible::NameChanged);
+  named.setChild(0);
+  QAccessible::updateAccessibility(&named);
+  QAccessibleEvent shown(this, QAccessible::ObjectShow);
+  shown.setChild(0);
+  QAccessible::updateAccessibility(&shown);
+}
+
+void AppListPopup::removeAt(int i) {
+  if (i >= 0 && i < static_cast<int>(rows_.size()) && rows_[i].kind == RowKind::Link) removeLink(rows_[i].appId);
 }
 
 void AppListPopup::removeLink(const std::string& appId) {
   const bool removed = access_.removeLink(appId);
   current_ = -1;
   show(Stage::Links);
-  if (!removed && !rows_.empty()) {
-    message_ = toQString(textsOf(look_.language).notSaved);
-    rows_.front().text = message_;
-  }
+  if (!removed) sayMessage(toQString(textsOf(look_.language).notSaved));
 }
 
 void AppListPopup::typed() {
   if (!typing_) return;
   const std::string id = typing_->text().trimmed().toStdString();
-  if (!isValidAppId(id)) {
-    message_ = toQString(textsOf(look_.language).notAnId).arg(typing_->text());
-    rows_.front().text = message_;
-    update();
-    return;
-  }
+  const AppListTexts& t = textsOf(look_.language);
+  // Refused whole, with the reason: a cut id would match another application, or none.
+  if (id.size() > kMaxAppIdBytes) return sayMessage(toQString(t.idTooLong).arg(kMaxAppIdBytes));
+  if (!isValidAppId(id)) return sayMessage(toQString(t.notAnId).arg(typing_->text()));
   message_.clear();
   show(Stage::Profile, id);
   setFocus();
@@ -334,7 +380,7 @@ void AppListPopup::keyPressEvent(QKeyEvent* event) {
       activate(current_);
       break;
     case Qt::Key_Delete:
-      if (current_ >= 0 && rows_[current_].kind == RowKind::Link) removeLink(rows_[current_].appId);
+      removeAt(current_);
       break;
     case Qt::Key_Escape:
       if (stage_ == Stage::Links)

@@ -11,7 +11,12 @@
 //
 // Keyboard: Up/Down (and Tab/Shift+Tab) move between the rows that do something, Enter or Space
 // acts, Delete removes the link in front, Escape goes back a step and closes the list from the
-// first. The current row's text is the dialog's accessible description.
+// first. A screen reader meets the rows as list items (the one the keyboard is on in focus) and
+// a refusal or a failed write as an alert (popup_accessible.hpp); the current row's text is the
+// dialog's accessible description too.
+//
+// An id longer than a link takes is refused with the reason, never cut. A row too long for the
+// list shortens the application id in its middle, so that its profile stays in view.
 
 #include <QDialog>
 #include <QIcon>
@@ -66,6 +71,7 @@ class AppListPopup : public QDialog {
   AppListPopup(const WarningLook& look, AppListAccess& access, QPoint bottomLeft, QWidget* parent);
 
   [[nodiscard]] Stage stage() const { return stage_; }
+  [[nodiscard]] Language language() const { return look_.language; }
   [[nodiscard]] const std::vector<Row>& rows() const { return rows_; }
   // The row the keyboard is on (an index into rows()), or -1.
   [[nodiscard]] int current() const { return current_; }
@@ -80,7 +86,15 @@ class AppListPopup : public QDialog {
   [[nodiscard]] QLineEdit* typingBox() const { return typing_; }
   // A message the list shows on its first row (a failed write, an id that is none).
   [[nodiscard]] const QString& message() const { return message_; }
+  // Whether row i says the message (the first row, while it does).
+  [[nodiscard]] bool saysMessage(int i) const;
+  // Row i's text as drawn, fitted to its room.
+  [[nodiscard]] QString shownText(int i) const;
   [[nodiscard]] QImage compose() const;
+  // What Enter and Delete do, for row i (assistive technology acts through these).
+  void act(int i) { activate(i); }
+  void removeAt(int i);
+  [[nodiscard]] static bool acts(RowKind kind) { return kind != RowKind::Note && kind != RowKind::Heading; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -102,7 +116,9 @@ class AppListPopup : public QDialog {
   void setCurrent(int row);
   void fit();
   [[nodiscard]] int rowAt(QPoint pos) const;
-  [[nodiscard]] static bool acts(RowKind kind) { return kind != RowKind::Note && kind != RowKind::Heading; }
+  // Where row i's text goes.
+  [[nodiscard]] QRect textRoom(int i) const;
+  void sayMessage(const QString& text);
   [[nodiscard]] QString profileName(int profile) const;
 
   WarningLook look_;

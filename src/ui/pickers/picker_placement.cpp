@@ -31,6 +31,14 @@ QPoint categoryPickerPosition(const QRect& mainPicker, QSize category, int dy, c
   return {x, within(mainPicker.y() + dy, category.height(), screen.y(), screen.y() + screen.height())};
 }
 
+QPoint questionPosition(const QRect& window, QSize question, const QRect& screen) {
+  const QRect seen = window.intersected(screen);
+  const QPoint centre = (seen.isEmpty() ? screen : seen).center();
+  const QRect centred(QPoint(centre.x() - question.width() / 2, centre.y() - question.height() / 2), question);
+  return {within(centred.x(), question.width(), screen.x(), screen.x() + screen.width()),
+          within(centred.y(), question.height(), screen.y(), screen.y() + screen.height())};
+}
+
 bool headsInto(QPoint from, QPoint to, const QRect& target) {
   const bool onTheRight = target.x() > to.x();
   const int nearSide = onTheRight ? target.x() : target.x() + target.width();

@@ -18,6 +18,10 @@ namespace kov {
 // where the right has no room; moved up or down into the screen.
 [[nodiscard]] QPoint categoryPickerPosition(const QRect& mainPicker, QSize category, int dy, const QRect& screen);
 
+// A question about the window: centred on the part of the window on the screen, and moved
+// wholly onto the screen (its top-left corner first where the screen is smaller than it).
+[[nodiscard]] QPoint questionPosition(const QRect& window, QSize question, const QRect& screen);
+
 // Whether a pointer that moved from `from` to `to` is heading into target, a picker beside the
 // one the pointer is in: it moves toward target's near side, and its line of travel meets that
 // side. Such a move may cross other rows on the way without them taking over.

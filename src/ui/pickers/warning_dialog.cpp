@@ -31,7 +31,7 @@ QRect qRectOf(const SkinLayouts& layouts, WarningElement k) {
 }  // namespace
 
 WarningDialog::WarningDialog(const WarningLook& look, WarningTexts texts, QPoint anchor, QWidget* parent,
-                             WarningAnswers answers)
+                             WarningAnswers answers, int byDefault)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), look_(look), texts_(std::move(texts)), answers_(answers) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setAttribute(Qt::WA_NoSystemBackground);
@@ -44,6 +44,9 @@ WarningDialog::WarningDialog(const WarningLook& look, WarningTexts texts, QPoint
   setFixedSize(size_);
   setMask(shape_);
   move(anchor);
+  setFocusPolicy(Qt::StrongFocus);
+  const std::vector<int> order = answerOrder();
+  hover_ = std::find(order.begin(), order.end(), byDefault) != order.end() ? byDefault : kCancel;
 }
 
 WarningTexts WarningDialog::leftButtonTexts(const SkinLayouts& layouts, Language language, int slot) {
@@ -110,19 +113,17 @@ void WarningDialog::paintEvent(QPaintEvent*) {
 }
 
 void WarningDialog::mouseMoveEvent(QMouseEvent* event) {
+  // Off the answers the light stays where it was: Enter still has an answer to give.
   const int hover = hoverAt(event->position().toPoint());
-  if (hover != hover_) {
-    hover_ = hover;
-    update();
-  }
+  if (hover != kHoverNone && hover != hover_) light(hover);
   QDialog::mouseMoveEvent(event);
 }
 
 void WarningDialog::mouseReleaseEvent(QMouseEvent* event) {
   QDialog::mouseReleaseEvent(event);
   if (event->button() != Qt::LeftButton) return;
-  hover_ = hoverAt(event->position().toPoint());
-  if (hover_ != kHoverNone) done(hover_);
+  const int hover = hoverAt(event->position().toPoint());
+  if (hover != kHoverNone) done(hover);
 }
 
 void WarningDialog::reject() { done(kCancel); }

@@ -7,8 +7,10 @@
 // under the pointer lights up; a left-button release on an area ends the dialog with its code,
 // and a release anywhere else leaves it open (only the release position counts, not where the
 // press was). Escape and a close by the window manager answer cancel: every question needs an
-// explicit answer to go on. From the keyboard, Left, Right, Tab and Shift+Tab light the answers
-// in turn, and Enter or Space gives the lit one.
+// explicit answer to go on. One answer is always lit: the question opens with its default
+// answer lit and in focus (for screen readers too), the pointer moves the light to the answer
+// it is on and leaves it there when it moves off. From the keyboard, Left, Right, Tab and
+// Shift+Tab light the answers in turn, and Enter or Space gives the lit one.
 
 #include <QDialog>
 #include <QRegion>
@@ -46,15 +48,16 @@ class WarningDialog : public QDialog {
   static constexpr int kConfirm = 1;  // also Apply
   static constexpr int kCancel = 2;
   static constexpr int kDiscard = 3;
-  // hover() values: the code of the area under the pointer.
+  // hover() values: the code of the lit answer (kHoverNone only from hoverAt: on no answer).
   static constexpr int kHoverConfirm = kConfirm;
   static constexpr int kHoverCancel = kCancel;
   static constexpr int kHoverDiscard = kDiscard;
   static constexpr int kHoverNone = 255;
 
-  // anchor: the dialog's top-left corner on the screen.
+  // anchor: the dialog's top-left corner on the screen. byDefault: the answer lit at the start,
+  // the one Enter gives (kCancel where another answer would drop or overwrite something).
   WarningDialog(const WarningLook& look, WarningTexts texts, QPoint anchor, QWidget* parent,
-                WarningAnswers answers = WarningAnswers::Two);
+                WarningAnswers answers = WarningAnswers::Two, int byDefault = kConfirm);
 
   // The left-button warning's texts for a change of `slot`: the captions of the warning layout,
   // and a second line naming the button that takes the left click over.
@@ -83,14 +86,17 @@ class WarningDialog : public QDialog {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   bool focusNextPrevChild(bool next) override;
 
  private:
-  // Lights the answer `step` places on from the lit one (the first or last when none is lit).
+  // Lights the answer `step` places on from the lit one.
   void lightNextAnswer(int step);
+  // Lights `code` and tells a screen reader that it has the focus now.
+  void light(int code);
 
   WarningLook look_;
   WarningTexts texts_;

@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QKeyEvent>
+#include <algorithm>
 #include <vector>
 
 #include "ui/pickers/warning_dialog.hpp"
@@ -25,16 +26,30 @@ QString WarningDialog::answerText(int code) const {
 void WarningDialog::lightNextAnswer(int step) {
   const std::vector<int> order = answerOrder();
   const auto count = static_cast<int>(order.size());
-  int at = -1;
-  for (int i = 0; i < count; ++i)
-    if (order[static_cast<std::size_t>(i)] == hover_) at = i;
-  at = at < 0 ? (step > 0 ? 0 : count - 1) : ((at + step) % count + count) % count;
-  hover_ = order[static_cast<std::size_t>(at)];
+  const auto lit = std::find(order.begin(), order.end(), hover_);
+  const int at = lit == order.end() ? 0 : static_cast<int>(lit - order.begin());
+  light(order[static_cast<std::size_t>(((at + step) % count + count) % count)]);
+}
+
+void WarningDialog::light(int code) {
+  hover_ = code;
   update();
-  // A screen reader follows the lit answer.
+  // A screen reader follows the lit answer (the children are the answers in their order).
+  const std::vector<int> order = answerOrder();
+  const auto at = std::find(order.begin(), order.end(), code);
+  if (at == order.end() || !isVisible()) return;
   QAccessibleEvent event(this, QAccessible::Focus);
-  event.setChild(at);
+  event.setChild(static_cast<int>(at - order.begin()));
   QAccessible::updateAccessibility(&event);
+}
+
+void WarningDialog::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  // The keys reach the question even where no window manager gives it the focus, and a screen
+  // reader starts on the answer Enter gives.
+  activateWindow();
+  setFocus(Qt::ActiveWindowFocusReason);
+  light(hover_);
 }
 
 bool WarningDialog::focusNextPrevChild(bool next) {
@@ -55,8 +70,7 @@ void WarningDialog::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Space:
-      // Enter without a lit answer gives none: every question needs an explicit answer.
-      if (hover_ != kHoverNone) done(hover_);
+      done(hover_);
       return;
     default:
       QDialog::keyPressEvent(event);

@@ -78,10 +78,10 @@ TEST(MacroSlots, TheSettingsFileFollowsInOneWriteAndKeepsEverythingElse) {
   const auto name = [](int macro) { return "macro " + std::to_string(macro); };
   const auto function = [](std::int32_t code) { return "function " + std::to_string(code); };
   EXPECT_EQ(lostMacrosMessage(Language::English, Kind::Deleted, lost, 2, name, function),
-            "Right button: macro 2 was deleted, now function 2; "
+            "2 buttons changed. Right button: macro 2 was deleted, now function 2; "
             "Profile 1, Right button: macro 2 was deleted, now function 2");
   EXPECT_EQ(lostMacrosMessage(Language::Chinese, Kind::Replaced, {{0, 3, 5, 5}}, 1, name, function),
-            "前进键：导入的宏中没有 macro 5，现为function 5");
+            "1 个按键已更改。前侧键：导入的宏中没有 macro 5，现为function 5");
 
   // Nothing to follow: no write. A write that fails leaves the file as it was.
   const std::string now = test::readFile(file);

@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QHelpEvent>
 #include <QLineEdit>
 #include <QToolTip>
@@ -22,6 +25,7 @@
 #include "core/settings/app_profiles.hpp"
 #include "core/settings/language_texts.hpp"
 #include "ui/pickers/app_list_popup.hpp"
+#include "ui/window/skin_fonts.hpp"
 #include "window_rig.hpp"
 
 namespace kov::wintest {
@@ -336,6 +340,123 @@ TEST(WindowAppList, TheNotificationsChoiceOutlivesARestartAndSilencesTheNotes) {
   second.window().hide();
   profiles->switcher().noteDpiChange(QStringLiteral("DPI 1600 · Level 2"));
   EXPECT_EQ(notes, 1);
+}
+
+// An id longer than a link takes is refused whole, with the reason, in both languages; the longest
+// that is taken keeps its profile in view on its row, the id giving up its middle on the screen
+// and kept whole for a screen reader.
+TEST(WindowAppList, ALongIdIsRefusedWithTheReasonAndALongLinkKeepsItsProfileInView) {
+  for (const Language language : {Language::English, Language::Chinese}) {
+    SCOPED_TRACE(language == Language::English ? "English" : "Chinese");
+    WindowRig rig;
+    ASSERT_TRUE(rig.started());
+    if (language == Language::Chinese) rig.clickElement(languageButton(Language::Chinese));
+    auto profiles = linkProfiles(rig, std::make_unique<StandInWatcher>());
+    rig.clickElement(MainElement::Applications);
+    AppListPopup* list = rig.window().appListPopup();
+    ASSERT_NE(list, nullptr);
+    clickRow(list, rowOf(list, Kind::Add));
+    clickRow(list, rowOf(list, Kind::Type));
+    ASSERT_NE(list->typingBox(), nullptr);
+
+    const QString longest = QStringLiteral("com.example.") + QString(kMaxAppIdBytes - 12, QLatin1Char('x'));
+    QTest::keyClicks(list->typingBox(), longest + QLatin1Char('y'));
+    EXPECT_EQ(list->typingBox()->text().size(), longest.size() + 1) << "the box cut what was typed";
+    QTest::keyClick(list->typingBox(), Qt::Key_Return);
+    EXPECT_EQ(list->stage(), AppListPopup::Stage::Pick) << "a longer id was taken";
+    EXPECT_EQ(list->rows().front().text, toQString(resources(language).appList.idTooLong).arg(kMaxAppIdBytes));
+    EXPECT_EQ(list->shownText(0), list->rows().front().text) << "the reason does not fit its row";
+
+    list->typingBox()->clear();
+    QTest::keyClicks(list->typingBox(), longest);
+    QTest::keyClick(list->typingBox(), Qt::Key_Return);
+    ASSERT_EQ(list->stage(), AppListPopup::Stage::Profile);
+    const QString question = toQString(resources(language).appList.whichProfile);
+    EXPECT_TRUE(list->shownText(0).endsWith(question.mid(question.indexOf(QStringLiteral("%1")) + 2)))
+        << list->shownText(0).toStdString();
+    clickRow(list, rowOf(list, Kind::Profile, longest.toStdString(), 3));
+    ASSERT_EQ(list->stage(), AppListPopup::Stage::Links);
+    EXPECT_EQ(linksInFile(rig).at(longest.toStdString()), "3");
+
+    const int row = rowOf(list, Kind::Link, longest.toStdString());
+    const QString profile = toQString(resources(language).texts.profileOnMouse).arg(3);
+    const QString shown = list->shownText(row);
+    EXPECT_TRUE(shown.endsWith(profile)) << shown.toStdString();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("com.ex"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("…")));
+    const SkinFonts fonts;
+    const QFontMetrics metrics(fonts.font(language, 10));
+    EXPECT_LT(metrics.horizontalAdvance(shown), list->removeMark(row).left()) << "runs under the ×";
+    QAccessibleInterface* item = QAccessible::queryAccessibleInterface(list)->child(row);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->text(QAccessible::Name), toQString(resources(language).appList.link).arg(longest, profile));
+    QTest::keyClick(list, Qt::Key_Escape);
+  }
+}
+
+// A screen reader meets the list's rows as list items, the one the keyboard is on in focus; it
+// acts and removes through them, finds the box an id is typed in, and hears a refusal as an alert.
+TEST(WindowAppList, AScreenReaderReadsTheRowsAsListItemsAndARefusalAsAnAlert) {
+  WindowRig rig;
+  ASSERT_TRUE(rig.started());
+  ASSERT_TRUE(writeAppProfile(rig.model().ini, rig.configFile(), "steam", 2));
+  auto profiles = linkProfiles(rig, std::make_unique<StandInWatcher>());
+  rig.clickElement(MainElement::Applications);
+  AppListPopup* list = rig.window().appListPopup();
+  ASSERT_NE(list, nullptr);
+  QAccessibleInterface* tree = QAccessible::queryAccessibleInterface(list);
+  ASSERT_NE(tree, nullptr);
+  EXPECT_EQ(tree->role(), QAccessible::List);
+  EXPECT_EQ(tree->text(QAccessible::Name), QStringLiteral("Profiles by application"));
+  const auto& rows = list->rows();
+  ASSERT_EQ(tree->childCount(), static_cast<int>(rows.size()));
+  const struct {
+    Kind kind;
+    QAccessible::Role role;
+    QString name;
+  } expected[] = {
+      {Kind::Note, QAccessible::StaticText, QStringLiteral("Application in front seen through X11")},
+      {Kind::Notes, QAccessible::ListItem, QStringLiteral("Desktop notifications: on")},
+      {Kind::Link, QAccessible::ListItem, QStringLiteral("steam  →  Profile 2")},
+      {Kind::Add, QAccessible::ListItem, QStringLiteral("Add an application…")},
+  };
+  for (const auto& e : expected) {
+    QAccessibleInterface* item = tree->child(rowOf(list, e.kind));
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->role(), e.role) << e.name.toStdString();
+    EXPECT_EQ(item->text(QAccessible::Name), e.name);
+    EXPECT_EQ(item->parent(), tree);
+  }
+  // The focus follows the keyboard.
+  EXPECT_EQ(tree->focusChild(), tree->child(rowOf(list, Kind::Notes)));
+  QTest::keyClick(list, Qt::Key_Down);
+  EXPECT_EQ(tree->focusChild(), tree->child(rowOf(list, Kind::Link, "steam")));
+  EXPECT_TRUE(tree->focusChild()->state().selected);
+
+  // Remove and Press through the items' actions, as a screen reader offers them.
+  QAccessibleActionInterface* link = tree->child(rowOf(list, Kind::Link, "steam"))->actionInterface();
+  ASSERT_NE(link, nullptr);
+  EXPECT_EQ(link->actionNames(), (QStringList{QAccessibleActionInterface::pressAction(), QStringLiteral("Remove")}));
+  link->doAction(QStringLiteral("Remove"));
+  EXPECT_TRUE(linksInFile(rig).empty());
+  tree->child(rowOf(list, Kind::Add))->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  ASSERT_EQ(list->stage(), AppListPopup::Stage::Pick);
+  tree->child(rowOf(list, Kind::Type))->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  ASSERT_NE(list->typingBox(), nullptr);
+  ASSERT_EQ(tree->childCount(), static_cast<int>(list->rows().size()) + 1);
+  QAccessibleInterface* box = tree->child(tree->childCount() - 1);
+  EXPECT_EQ(box->role(), QAccessible::EditableText);
+  EXPECT_EQ(box->text(QAccessible::Name), QStringLiteral("application id, e.g. steam"));
+
+  QTest::keyClicks(list->typingBox(), QStringLiteral("not=an id"));
+  QTest::keyClick(list->typingBox(), Qt::Key_Return);
+  QAccessibleInterface* alert = tree->child(0);
+  EXPECT_EQ(alert->role(), QAccessible::AlertMessage);
+  EXPECT_EQ(alert->text(QAccessible::Name), QStringLiteral("Not an application id: not=an id"));
+  QTest::keyClick(list->typingBox(), Qt::Key_Escape);
+  QTest::keyClick(list, Qt::Key_Escape);
+  EXPECT_NE(tree->child(0)->role(), QAccessible::AlertMessage) << "the alert outlived its message";
+  QTest::keyClick(list, Qt::Key_Escape);
 }
 
 }  // namespace

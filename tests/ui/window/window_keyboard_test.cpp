@@ -356,15 +356,16 @@ TEST(WindowKeyboard, TheLeftButtonWarningAnswersFromTheKeyboardAndItsPickerStart
   QTest::keyClick(pickers->warning(), Qt::Key_Escape);
   QTRY_VERIFY(pickers->warning() == nullptr);
   EXPECT_FALSE(pickers->isOpen());
-  // Enter gives nothing until an answer is lit; Right lights Change, again Cancel, Left Change.
+  // It opens on Change; Right lights Cancel, again Change, Left Cancel and Left Change.
   key(rig, Qt::Key_Space);
   WarningDialog* warning = pickers->warning();
   ASSERT_NE(warning, nullptr);
-  QTest::keyClick(warning, Qt::Key_Return);
-  EXPECT_EQ(pickers->warning(), warning) << "Enter without a lit answer answered";
-  QTest::keyClick(warning, Qt::Key_Right);
   EXPECT_EQ(warning->hover(), WarningDialog::kHoverConfirm);
   QTest::keyClick(warning, Qt::Key_Right);
+  EXPECT_EQ(warning->hover(), WarningDialog::kHoverCancel);
+  QTest::keyClick(warning, Qt::Key_Right);
+  EXPECT_EQ(warning->hover(), WarningDialog::kHoverConfirm);
+  QTest::keyClick(warning, Qt::Key_Left);
   EXPECT_EQ(warning->hover(), WarningDialog::kHoverCancel);
   QTest::keyClick(warning, Qt::Key_Left);
   EXPECT_EQ(warning->hover(), WarningDialog::kHoverConfirm);

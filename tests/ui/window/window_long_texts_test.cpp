@@ -1,10 +1,11 @@
 // Long texts on the real window, in both languages: a failure line that needs two lines, and a
 // macro name of the most characters a name holds, all Chinese. Each stays inside its box: the
-// line never covers the page tabs nor leaves the window, a name never runs under a slot's
+// line covers nothing of any page (it stands in the title bar) nor leaves the window, a name never runs under a slot's
 // drop-down arrow or past the edge of a list; what is cut short is whole in the tooltip.
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QHelpEvent>
 #include <QInputMethodEvent>
@@ -83,8 +84,27 @@ TEST(WindowLongTexts, AFailureLineWrapsInsideThePageStaysUntilClickedAndHoldsThe
 
     const QRect box = line->geometry();
     EXPECT_TRUE(rig.window().rect().contains(box)) << "outside the window";
-    for (const MainElement tab : {MainElement::TabMain, MainElement::TabAdvanced, MainElement::TabColour})
-      EXPECT_FALSE(box.intersects(rig.rect(tab))) << "over a page tab";
+    // Nothing of any page under it (headings, slot captions, tabs, the strip) but the model's name.
+    const struct {
+      Table table;
+      int count;
+    } tables[] = {{Table::Main, static_cast<int>(kMainElementCount)},
+                  {Table::Advanced, static_cast<int>(kAdvancedElementCount)},
+                  {Table::Colour, static_cast<int>(kColourElementCount)}};
+    for (const auto& t : tables)
+      for (int i = 0; i < t.count; ++i) {
+        const SkinElement element(t.table, i);
+        if (t.table == Table::Main && i == static_cast<int>(MainElement::Model)) continue;
+        EXPECT_FALSE(box.intersects(rig.rect(element))) << "over " << element.name();
+      }
+    for (const Page page : {Page::Advanced, Page::Colour, Page::Main}) {
+      rig.showPage(page);
+      for (QWidget* child : rig.window().findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (child != line && child->isVisible()) {
+          EXPECT_FALSE(box.intersects(child->geometry())) << "over " << child->objectName().toStdString();
+        }
+      }
+    }
     ASSERT_GE(line->lines().size(), 1);
     EXPECT_LE(line->lines().size(), 2);
     if (language == Language::English) {
@@ -104,6 +124,11 @@ TEST(WindowLongTexts, AFailureLineWrapsInsideThePageStaysUntilClickedAndHoldsThe
     EXPECT_FALSE(samePixels(shot, page, box)) << "the line is not shown";
 
     EXPECT_EQ(tipAt(line, line->rect().center()), text);
+    // A screen reader is given the whole text, as an alert.
+    QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(line);
+    ASSERT_NE(spoken, nullptr);
+    EXPECT_EQ(spoken->text(QAccessible::Name), text);
+    EXPECT_EQ(spoken->role(), QAccessible::AlertMessage);
 
     // A failure outlasts a confirmation; a click puts it away, and nothing under it acts.
     QTest::qWait(StatusToast::kShownMilliseconds + 500);

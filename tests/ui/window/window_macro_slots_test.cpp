@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -107,6 +108,12 @@ class WindowMacroSlotsTest : public ::testing::Test {
     auto* toast = rig_.window().findChild<StatusToast*>(QStringLiteral("statusToast"));
     return toast != nullptr ? toast->text() : QString();
   }
+  // One set of names: the messages call each button what its caption on the window says.
+  void namesAreTheCaptions(Language language) {
+    for (int slot = 0; slot < kButtonSlots; ++slot)
+      EXPECT_EQ(std::string(resources(language).macroSlots.buttons[static_cast<std::size_t>(slot)]),
+                std::string(elementText(rig_.model().layouts, nthElement(MainElement::FirstSlotName, slot))));
+  }
   void answer(int code) {
     WarningDialog* question = rig_.window().importQuestion();
     ASSERT_NE(question, nullptr) << "no question";
@@ -138,7 +145,7 @@ TEST_F(WindowMacroSlotsTest, ADeletedMacroTakesNoButtonsMacroAwayAndItsOwnButton
   EXPECT_EQ(inFile(1), profile1);
   EXPECT_EQ(inFile(6), profile1);
   EXPECT_EQ(inFile(2), (Buttons{1, 2, 3, 5, 42, 6}));
-  EXPECT_EQ(toastText(), QStringLiteral("Right button: Reopen tab was deleted, now Right click; "
+  EXPECT_EQ(toastText(), QStringLiteral("2 buttons changed. Right button: Reopen tab was deleted, now Right click; "
                                         "Profile 2, DPI button: Reopen tab was deleted, now DPI cycle"));
 
   // The right button is the mouse's own right click again (device function 2).
@@ -191,8 +198,15 @@ TEST_F(WindowMacroSlotsTest, AnImportAsksFirstAndButtonsBeyondTheImportedMacrosG
   EXPECT_EQ(inFile(1), profile1);
   EXPECT_EQ(inFile(6), profile1);
   EXPECT_EQ(inFile(2), kProfile2) << "every macro of profile 2 is among the imported ones";
-  EXPECT_EQ(toastText(), QStringLiteral("4 macros imported from four.dat; "
-                                        "Forward button: Chat: gg is not among the imported macros, now Forward"));
+  EXPECT_EQ(toastText(), QStringLiteral("4 macros imported from four.dat; 1 button changed. "
+                                        "Front side button: Chat: gg is not among the imported macros, now Forward"));
+  // Cut short on the screen, it still says how many buttons changed; the whole text is in its
+  // tooltip and its accessible name.
+  auto* toast = rig_.window().findChild<StatusToast*>(QStringLiteral("statusToast"));
+  ASSERT_NE(toast, nullptr);
+  EXPECT_TRUE(toast->lines().join(QLatin1Char(' ')).contains(QStringLiteral("1 button changed")));
+  EXPECT_EQ(toast->toolTip(), toastText());
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(toast)->text(QAccessible::Name), toastText());
   rig_.showPage(Page::Main);
   EXPECT_EQ(playedBy(4), screenshot);
 }
@@ -211,12 +225,16 @@ TEST_F(WindowMacroSlotsTest, ALanguageSwitchSaysWhichButtonsNowPlayAnotherMacro)
   // Slot 4 plays Screenshot in both lists: it is not named.
   rig_.clickElement(MainElement::LanguageChinese);
   rig_.settle();
-  EXPECT_EQ(toastText(), QStringLiteral("右键 现在播放 别的；前进键 现在播放 无宏"));
+  EXPECT_EQ(toastText(), QStringLiteral("2 个按键已更改。右键 现在播放 别的；前侧键 现在播放 无宏"));
   EXPECT_EQ(workingCopy(), kProfile1) << "the buttons keep their slots";
+  namesAreTheCaptions(Language::Chinese);
 
   rig_.clickElement(MainElement::LanguageEnglish);
   rig_.settle();
-  EXPECT_EQ(toastText(), QStringLiteral("Right button now plays Reopen tab; Forward button now plays Chat: gg"));
+  EXPECT_EQ(
+      toastText(),
+      QStringLiteral("2 buttons changed. Right button now plays Reopen tab; Front side button now plays Chat: gg"));
+  namesAreTheCaptions(Language::English);
 }
 
 TEST_F(WindowMacroSlotsTest, TheStepCountersFollowTheMacroShown) {

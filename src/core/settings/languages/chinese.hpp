@@ -53,7 +53,7 @@ inline constexpr LanguageResources kChineseResources{
                             "请安装允许当前登录用户访问的 udev 规则，然后重新插拔鼠标：\n\n"
                             "  sudo install -m 644 %2 /etc/udev/rules.d/\n"
                             "  sudo udevadm control --reload && sudo udevadm trigger",
-            .leftClickRepaired = "没有任何按键为左键功能，应用前已将按键 1 设为左键。",
+            .leftClickRepaired = "没有任何按键为左键功能，应用前已将左键设为左键功能。",
             .leftClickMoves = "%1将变为%2",
             .leftClickStays = "%1仍为%2",
             .unappliedQuestion = "有更改尚未应用。\n应用还是放弃这些更改？",
@@ -150,7 +150,7 @@ inline constexpr LanguageResources kChineseResources{
         },
     .macroSlots =
         {
-            .buttons = {"左键", "右键", "中键", "前进键", "后退键", "DPI 键"},
+            .buttons = {"左键", "右键", "滚轮键", "前侧键", "后侧键", "DPI 键"},
             .deleted = "%1：%2 已删除，现为%3",
             .notImported = "%1：导入的宏中没有 %2，现为%3",
             .inProfile = "配置 %1，%2",
@@ -160,6 +160,8 @@ inline constexpr LanguageResources kChineseResources{
             .importQuestion = {.message = "导入会用文件中的宏\n替换您的全部宏。继续吗？",
                                .confirm = "导入",
                                .cancel = "取消"},
+            .changedOne = "1 个按键已更改。%1",
+            .changedMany = "%1 个按键已更改。%2",
         },
     .appList =
         {
@@ -181,6 +183,7 @@ inline constexpr LanguageResources kChineseResources{
             .back = "‹ 返回",
             .remove = "删除",
             .notAnId = "不是有效的程序 ID：%1",
+            .idTooLong = "太长：程序 ID 最多 %1 个字符",
             .notSaved = "程序列表未保存",
         },
     .controls =

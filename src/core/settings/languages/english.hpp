@@ -53,7 +53,7 @@ inline constexpr LanguageResources kEnglishResources{
                             "the mouse:\n\n"
                             "  sudo install -m 644 %2 /etc/udev/rules.d/\n"
                             "  sudo udevadm control --reload && sudo udevadm trigger",
-            .leftClickRepaired = "No button had the left click, so button 1 was given the left click before applying.",
+            .leftClickRepaired = "No button had the left click, so the Left button was given it before applying.",
             .leftClickMoves = "%1 becomes %2",
             .leftClickStays = "%1 stays %2",
             .unappliedQuestion = "Some changes are not applied yet.\nApply them or discard them?",
@@ -159,7 +159,8 @@ inline constexpr LanguageResources kEnglishResources{
         },
     .macroSlots =
         {
-            .buttons = {"Left button", "Right button", "Middle button", "Forward button", "Back button", "DPI button"},
+            .buttons = {"Left button", "Right button", "Wheel button", "Front side button", "Rear side button",
+                        "DPI button"},
             .deleted = "%1: %2 was deleted, now %3",
             .notImported = "%1: %2 is not among the imported macros, now %3",
             .inProfile = "Profile %1, %2",
@@ -169,6 +170,8 @@ inline constexpr LanguageResources kEnglishResources{
             .importQuestion = {.message = "Importing replaces all your macros\nwith those of the file. Go on?",
                                .confirm = "Import",
                                .cancel = "Cancel"},
+            .changedOne = "1 button changed. %1",
+            .changedMany = "%1 buttons changed. %2",
         },
     .appList =
         {
@@ -190,6 +193,7 @@ inline constexpr LanguageResources kEnglishResources{
             .back = "‹ Back",
             .remove = "Remove",
             .notAnId = "Not an application id: %1",
+            .idTooLong = "Too long: an id has at most %1 characters",
             .notSaved = "The list of applications was not saved",
         },
     .controls =
