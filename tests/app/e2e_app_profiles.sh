@@ -46,9 +46,11 @@ LANG=C.UTF-8 QT_QPA_PLATFORM=offscreen "$app" --virtual-mouse --virtual-mouse-so
   --no-message-boxes --verbose >"$work/app.log" 2>&1 &
 app_pid=$!
 wait_for 30 started_up || fail "the apply step did not reach the virtual mouse"
-grep -q 'kov.files: profiles linked to applications: 1, focus seen through x11' "$work/app.log" ||
+# The focus backend is made after the start-up apply: its lines may come after the reports.
+wait_for 10 grep -q 'kov.files: profiles linked to applications: 1, focus seen through x11' "$work/app.log" ||
   fail "--verbose does not say the links and the backend"
-grep -q 'bad=9: not a profile from 1 to 5' "$work/app.log" || fail "--verbose does not name the refused entry"
+wait_for 10 grep -q 'bad=9: not a profile from 1 to 5' "$work/app.log" ||
+  fail "--verbose does not name the refused entry"
 reports | sed -n 3,15p > "$work/profile1"
 
 # Alt-tab to the linked application: profile 3's thirteen reports, nothing written.
