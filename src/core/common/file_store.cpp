@@ -47,7 +47,8 @@ FolderGuard FileStore::guardFolder(const std::string& folder, bool tighten) {
   std::error_code ec;
   const perms mode = fs::status(folder, ec).permissions();
   if (ec) return {};  // what cannot be inspected shows in the write check
-  if ((mode & (perms::group_write | perms::others_write)) != perms::none) return refusedFolder(WriteProblem::OthersCanWrite);
+  if ((mode & (perms::group_write | perms::others_write)) != perms::none)
+    return refusedFolder(WriteProblem::OthersCanWrite);
   if (!tighten || (mode & (perms::group_all | perms::others_all)) == perms::none) return {};
   fs::permissions(folder, perms::owner_all, fs::perm_options::replace, ec);
   if (ec) return {};
