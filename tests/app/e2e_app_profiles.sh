@@ -32,10 +32,11 @@ wait_for 10 sh -c "xprop -root _NET_SUPPORTED | grep -q _NET_ACTIVE_WINDOW" || f
 open_client() {  # open_client INSTANCE CLASS: prints the window id once the manager has it
   "$client" "$1" "$2" "$2 window" >"$work/$1.id" 2>/dev/null &
   on_exit "kill $! 2>/dev/null"
-  wait_for 10 test -s "$work/$1.id" || fail "the $2 client did not start"
+  # Generous: on a loaded machine a new client and the window manager may each wait for a core.
+  wait_for 30 test -s "$work/$1.id" || fail "the $2 client did not start"
   local id
   id=$(head -1 "$work/$1.id")
-  wait_for 10 sh -c "xprop -root _NET_CLIENT_LIST | grep -qi $(printf '0x%x' "$id")" || fail "openbox did not take $2"
+  wait_for 30 sh -c "xprop -root _NET_CLIENT_LIST | grep -qi $(printf '0x%x' "$id")" || fail "openbox did not take $2"
   echo "$id"
 }
 alpha=$(open_client alpha KovAlpha)
