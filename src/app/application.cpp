@@ -148,8 +148,11 @@ int Application::run(int argc, char** argv) {
   QGuiApplication::setDesktopFileName(QString::fromLatin1(kAppId));
   QApplication::setQuitOnLastWindowClosed(false);  // closing the window only hides it
 
-  // One tool per folder, however it is spelled.
+  // One tool per folder, however it is reached: the key is the folder's identity, so the folder
+  // is made first (0700, as are the folders above it that it needs). What stands in the way is
+  // said by the start-up's check of the folder.
   const DataPaths paths = resolvePaths(options);
+  (void)makeFolders(paths.userFolder);
   SingleInstance instance(SingleInstance::keyFor(QString::fromStdString(paths.userFolder),
                                                  QString::fromStdString(resolvePaths(options, false).userFolder)));
   switch (instance.claim()) {

@@ -34,10 +34,11 @@ wait_for 10 sh -c "xprop -root _NET_SUPPORTED | grep -q _NET_ACTIVE_WINDOW" || f
 open_client() {  # open_client INSTANCE CLASS: prints the window id once the manager has it
   "$client" "$1" "$2" "$2 window" >"$work/$1.id" 2>/dev/null &
   on_exit "kill $! 2>/dev/null"
-  wait_for 10 test -s "$work/$1.id" || fail "the $2 client did not start"
+  # Generous: on a loaded machine a new client and the window manager may each wait for a core.
+  wait_for 30 test -s "$work/$1.id" || fail "the $2 client did not start"
   local id
   id=$(head -1 "$work/$1.id")
-  wait_for 10 sh -c "xprop -root _NET_CLIENT_LIST | grep -qi $(printf '0x%x' "$id")" || fail "openbox did not take $2"
+  wait_for 30 sh -c "xprop -root _NET_CLIENT_LIST | grep -qi $(printf '0x%x' "$id")" || fail "openbox did not take $2"
   echo "$id"
 }
 alpha=$(open_client alpha KovAlpha)
@@ -48,9 +49,11 @@ LANG=C.UTF-8 QT_QPA_PLATFORM=offscreen "$app" --virtual-mouse --virtual-mouse-so
   --no-message-boxes --verbose >"$work/app.log" 2>&1 &
 app_pid=$!
 wait_for 30 started_up || fail "the apply step did not reach the virtual mouse"
-grep -q 'kov.files: profiles linked to applications: 1, focus seen through x11' "$work/app.log" ||
+# The focus backend is made after the start-up apply: its lines may come after the reports.
+wait_for 10 grep -q 'kov.files: profiles linked to applications: 1, focus seen through x11' "$work/app.log" ||
   fail "--verbose does not say the links and the backend"
-grep -q 'bad=9: not a profile from 1 to 5' "$work/app.log" || fail "--verbose does not name the refused entry"
+wait_for 10 grep -q 'bad=9: not a profile from 1 to 5' "$work/app.log" ||
+  fail "--verbose does not name the refused entry"
 reports | sed -n 3,15p > "$work/profile1"
 
 # Alt-tab to the linked application: profile 3's thirteen reports, nothing written.

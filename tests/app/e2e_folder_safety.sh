@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The user's folder as the tool keeps it, through the real start-up on the virtual mouse:
 #  - A folder others may read is made 0700 at start-up (said with --verbose); the files the
-#    tool makes there are 0600.
+#    tool makes there are 0600, and so is a file it replaces that was open to all (0666).
+#  - A folder made by the tool, with the folders above it that it needs, is 0700 whatever the
+#    umask (000 here).
 #  - A portable installation (the program's folder holds a writable config.ini) keeps working,
 #    and its folder keeps its mode: others may run the program in it.
 #  - A folder others may write in is refused: one message names it and says why, status 1,
@@ -12,8 +14,8 @@
 #  - A config.ini that is a link to a file elsewhere: the saves change the file there, the link
 #    stays a link.
 #  - The same folder under two spellings (a link to it; the default folder given with
-#    --data-dir) is one tool: a second start through the other spelling hands its --profile
-#    to the running tool.
+#    --data-dir; a bind mount of it, where the test may mount) is one tool: a second start
+#    through the other spelling hands its --profile to the running tool.
 #
 # usage: e2e_folder_safety.sh KOV_GLIDE KOV_GLIDE_VMOUSE RES_FOLDER
 # Exits 77 (skipped) without Xvfb.
@@ -45,6 +47,33 @@ grep -q "kov.files: $data was open to other users (mode 0755): made 0700" "$work
   fail "--verbose did not say that the folder was made 0700"
 for f in config.ini Macro_EN.dat Macro_CN.dat constMacro.dat; do
   [ "$(mode "$data/$f")" = 600 ] || fail "$f was made with mode $(mode "$data/$f"), not 600"
+done
+end_app
+
+# ---- A config.ini open to all, replaced by the start-up's save: the user's alone ----------------
+chmod 666 "$data/config.ini"
+LANG=C.UTF-8 QT_QPA_PLATFORM=offscreen "$app" --virtual-mouse --virtual-mouse-socket "$sock" --data-dir "$data" \
+  --no-message-boxes >"$work/app.log" 2>&1 &
+app_pid=$!
+wait_for 30 applied || fail "the apply step did not reach the virtual mouse (config.ini 0666)"
+mode_600() { [ "$(mode "$data/config.ini")" = 600 ]; }
+wait_for 10 mode_600 || fail "config.ini open to all was replaced keeping mode $(mode "$data/config.ini")"
+end_app
+
+# ---- Folders the tool makes: 0700 whatever the umask --------------------------------------------
+data="$work/made/deep/data"
+old_umask=$(umask)
+umask 000
+LANG=C.UTF-8 QT_QPA_PLATFORM=offscreen "$app" --virtual-mouse --virtual-mouse-socket "$sock" --data-dir "$data" \
+  --no-message-boxes >"$work/app.log" 2>&1 &
+app_pid=$!
+umask "$old_umask"
+wait_for 30 applied || fail "the apply step did not reach the virtual mouse (a folder to make)"
+for folder in "$work/made" "$work/made/deep" "$data"; do
+  [ "$(mode "$folder")" = 700 ] || fail "$folder was made with mode $(mode "$folder") under umask 000"
+done
+for f in config.ini Macro_EN.dat Macro_CN.dat constMacro.dat; do
+  [ "$(mode "$data/$f")" = 600 ] || fail "$f was made with mode $(mode "$data/$f") under umask 000"
 done
 end_app
 
@@ -135,6 +164,17 @@ second_start --data-dir "$work/alias" --profile 2 -platform offscreen
   fail "a start through a link to the folder ended with status $second_status: $(cat "$work/second.log")"
 [ "$(ini_value "$data/config.ini" Init CurConfig)" = 2 ] ||
   fail "the running tool did not take --profile 2 given through the link"
+mkdir "$work/bound"
+if mount --bind "$data" "$work/bound" 2>/dev/null; then
+  on_exit 'umount -l "$work/bound"'
+  second_start --data-dir "$work/bound" --profile 3 -platform offscreen --no-message-boxes
+  [ "$second_status" = 0 ] ||
+    fail "a start through a bind mount of the folder ended with status $second_status: $(cat "$work/second.log")"
+  [ "$(ini_value "$data/config.ini" Init CurConfig)" = 3 ] ||
+    fail "the running tool did not take --profile 3 given through the bind mount"
+else
+  echo "note: no bind mount can be made here (root only): that spelling is not tried"
+fi
 end_app
 
 export HOME="$work/home"

@@ -136,7 +136,9 @@ main restore
 wait_for 5 skinned_question || fail "restore defaults did not ask again"
 answer_question confirm
 wait_for 10 applied || fail "the restored settings were not applied"
-cmp -s "$data/config.ini" "$work/fresh.ini" || fail "config.ini is not the factory state after restore defaults"
+# The apply saves while its reports go out: the file may follow the last report.
+wait_for 10 cmp -s "$data/config.ini" "$work/fresh.ini" ||
+  fail "config.ini is not the factory state after restore defaults"
 cmp -s "$data/config.ini.before-restore" "$work/before.ini" || fail "config.ini was not kept as it was"
 cmp -s "$data/Macro_EN.dat.before-restore" "$work/before.dat" || fail "Macro_EN.dat was not kept as it was"
 in_use() {  # in_use FILE: macroNum and the macros it counts

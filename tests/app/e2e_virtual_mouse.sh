@@ -51,7 +51,10 @@ sleep 0.3
 vm state | grep -q '^held_keys=0,0,0,0,0,0$' || fail "a key stays held: $(vm state)"
 
 # The log a user would attach to a bug report.
-logged() { grep -q "kov.device: $1" "$work/app.log" || fail "--verbose: no '$1' in the log: $(cat "$work/app.log")"; }
+# A line is logged once its report is written or read, which the virtual mouse may see first.
+logged() {
+  wait_for 10 grep -q "kov.device: $1" "$work/app.log" || fail "--verbose: no '$1' in the log: $(cat "$work/app.log")"
+}
 logged 'listener thread: '
 logged 'executor thread: '
 logged 'write: feature report 07 10 05 00 00 00 00 00'

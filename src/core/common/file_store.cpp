@@ -6,6 +6,7 @@
 #include <fstream>
 #include <random>
 #include <system_error>
+#include <vector>
 
 namespace kov {
 
@@ -46,11 +47,27 @@ FolderGuard FileStore::guardFolder(const std::string& folder, bool tighten) {
   std::error_code ec;
   const perms mode = fs::status(folder, ec).permissions();
   if (ec) return {};  // what cannot be inspected shows in the write check
-  if ((mode & (perms::group_write | perms::others_write)) != perms::none) return {WriteProblem::OthersCanWrite};
+  if ((mode & (perms::group_write | perms::others_write)) != perms::none)
+    return refusedFolder(WriteProblem::OthersCanWrite);
   if (!tighten || (mode & (perms::group_all | perms::others_all)) == perms::none) return {};
   fs::permissions(folder, perms::owner_all, fs::perm_options::replace, ec);
   if (ec) return {};
-  return {WriteProblem::None, true, static_cast<unsigned>(mode)};
+  return tightenedFolder(static_cast<unsigned>(mode));
+}
+
+std::error_code makeFolders(const std::string& folder) {
+  std::error_code ec;
+  std::vector<fs::path> missing;  // the deepest first
+  for (fs::path p = fs::path(folder).lexically_normal(); !p.empty(); p = p.parent_path()) {
+    if (fs::exists(p, ec) || p == p.parent_path()) break;
+    missing.push_back(p);
+  }
+  for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+    // Made, then set: the mode given to mkdir passes through the umask.
+    if (fs::create_directory(*it, ec)) fs::permissions(*it, fs::perms::owner_all, fs::perm_options::replace, ec);
+    if (ec) return ec;
+  }
+  return {};
 }
 
 std::string resolveLinks(const std::string& path) {
@@ -75,9 +92,9 @@ WriteCheck StdFileStore::replace(const std::string& linkOrPath, std::string_view
   const std::string path = resolveLinks(linkOrPath);
   if (madeReadOnly(path)) return {WriteProblem::FileReadOnly, {}};
   std::error_code ec;
-  const fs::file_status old = fs::status(path, ec);
-  // A new file is the user's alone; a replaced one keeps its mode.
-  const fs::perms mode = fs::exists(old) ? old.permissions() : fs::perms::owner_read | fs::perms::owner_write;
+  // The user's alone, new or replaced: a file found open to others (planted, or made so by
+  // mistake) does not pass that on to what the tool writes.
+  const fs::perms mode = fs::perms::owner_read | fs::perms::owner_write;
   std::random_device entropy;
   std::FILE* file = nullptr;
   fs::path temp;

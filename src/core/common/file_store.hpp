@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <utility>
 
 namespace kov {
@@ -40,7 +41,22 @@ struct FolderGuard {
   WriteProblem problem = WriteProblem::None;  // None, OthersCanWrite or OtherOwner
   bool tightened = false;                     // the folder was open to others and is now 0700
   unsigned modeBefore = 0;                    // its permission bits before, when tightened
+  // The folder on its way at fault (OthersCanWrite, OtherOwner), when it is not the folder
+  // itself: whoever may rename entries there could put a folder of theirs in its place.
+  std::string parent;
 };
+[[nodiscard]] inline FolderGuard refusedFolder(WriteProblem problem, std::string parent = {}) {
+  FolderGuard guard;
+  guard.problem = problem;
+  guard.parent = std::move(parent);
+  return guard;
+}
+[[nodiscard]] inline FolderGuard tightenedFolder(unsigned modeBefore) {
+  FolderGuard guard;
+  guard.tightened = true;
+  guard.modeBefore = modeBefore;
+  return guard;
+}
 
 class FileStore {
  public:
@@ -53,7 +69,7 @@ class FileStore {
   // sees either the old or the new content, never a mix or a truncated file: the bytes go to
   // a new file in the same folder, which is then renamed over the target. When any step fails
   // (full disk, no permission, a file the user made read-only) the target is left untouched and
-  // the result says why.
+  // the result says why. The new file is the user's alone (0600), whatever mode the old one had.
   [[nodiscard]] virtual WriteCheck replace(const std::string& path, std::string_view bytes) = 0;
 
   [[nodiscard]] virtual bool exists(const std::string& path) const = 0;
@@ -62,7 +78,8 @@ class FileStore {
   // plant links that a save would follow, so one writable by group or others, or owned by
   // another user, is refused (as ssh refuses such a folder for its keys). With `tighten`, a
   // folder others may read or enter is made the user's alone (0700): recorded macros are
-  // keystrokes.
+  // keystrokes. A platform that can tell owners also checks the folders above it, and may keep
+  // the folder open so that later reads and writes reach it even if it is moved (PosixFileStore).
   [[nodiscard]] virtual FolderGuard guardFolder(const std::string& folder, bool tighten);
 };
 
@@ -84,6 +101,10 @@ class StdFileStore : public FileStore {
 // Whether a file name has that form for a target named `targetName` (or a name that starts
 // with it, such as its backups).
 [[nodiscard]] bool isTemporaryFileName(std::string_view fileName, std::string_view targetName);
+
+// Creates the folder and each missing folder above it, every one 0700 whatever the umask: a
+// folder the tool makes is the user's alone. An error code when one could not be made.
+[[nodiscard]] std::error_code makeFolders(const std::string& folder);
 
 // Creates, fills with one page of bytes, and removes a file of its own in the folder: under a
 // name of its own, created exclusively, so that nothing planted there (a link to one of the

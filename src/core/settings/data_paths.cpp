@@ -43,6 +43,12 @@ DataPaths resolveDataPaths(const DataPathInputs& in, const PathProbe& probe) {
   return paths;
 }
 
+std::string fallbackRuntimeFolder(std::string_view xdgStateHome, std::string_view home) {
+  // A relative XDG_STATE_HOME is invalid by the XDG rules and is ignored.
+  if (!xdgStateHome.empty() && xdgStateHome.front() == '/') return std::string(xdgStateHome) + "/kov-glide";
+  return std::string(home) + "/.local/state/kov-glide";
+}
+
 std::string freeFileName(const std::string& base, const std::function<bool(const std::string&)>& taken) {
   std::string name = base;
   for (int n = 2; taken(name); ++n) name = base + "-" + std::to_string(n);
@@ -68,9 +74,7 @@ int removeStaleTemporaries(const std::string& userFolder, std::filesystem::file_
 }
 
 bool seedUserFolder(const DataPaths& paths, FileStore& store) {
-  std::error_code ec;
-  std::filesystem::create_directories(paths.userFolder, ec);
-  if (ec) return false;
+  if (makeFolders(paths.userFolder)) return false;
   bool ok = true;
   for (const auto name : kUserFileNames) {
     const std::string target = paths.userFolder + "/" + std::string(name);

@@ -82,6 +82,13 @@ struct PathProbe {
 // (the caller's missing-file handling then reports the first file it cannot find).
 [[nodiscard]] DataPaths resolveDataPaths(const DataPathInputs& in, const PathProbe& probe);
 
+// The folder of the single-instance lock and socket and of the virtual mouse's control socket
+// when there is no usable $XDG_RUNTIME_DIR: $XDG_STATE_HOME/kov-glide (~/.local/state/kov-glide),
+// under the user's own home. Never a shared temporary folder: another user could make the name
+// there first and so keep the tool from starting. The state folder rather than the cache, which
+// cleaners empty: a lock removed under a running tool would let a second one start.
+[[nodiscard]] std::string fallbackRuntimeFolder(std::string_view xdgStateHome, std::string_view home);
+
 // Removes from the user's folder the temporaries that a save killed midway left behind:
 // files named like a temporary of one of the files the tool writes there (or of their
 // backups) and last

@@ -22,10 +22,10 @@ std::string reason(const FileMessageTexts& texts, const WriteCheck& why) {
       return why.detail;
     case WriteProblem::FileReadOnly:
       return std::string(texts.fileReadOnly);
-    case WriteProblem::OthersCanWrite:
-      return std::string(texts.othersCanWrite);
+    case WriteProblem::OthersCanWrite:  // detail: a folder above it, when it is the one at fault
+      return why.detail.empty() ? std::string(texts.othersCanWrite) : fillIn(texts.parentOthersCanWrite, {why.detail});
     case WriteProblem::OtherOwner:
-      return std::string(texts.otherOwner);
+      return why.detail.empty() ? std::string(texts.otherOwner) : fillIn(texts.parentOtherOwner, {why.detail});
   }
   return {};
 }
@@ -107,6 +107,7 @@ std::string folderNotWritableMessage(Language language, const std::string& folde
   std::string because = reason(texts, why);
   if (because.empty()) because = texts.cannotBeWritten;
   const bool notPrivate = why.problem == WriteProblem::OthersCanWrite || why.problem == WriteProblem::OtherOwner;
+  if (notPrivate && !why.detail.empty()) return fillIn(texts.folderParentNotPrivate, {folder, because, why.detail});
   return fillIn(notPrivate ? texts.folderNotPrivate : texts.folderNotWritable, {folder, because});
 }
 

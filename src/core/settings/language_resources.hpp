@@ -144,6 +144,8 @@ struct FileMessageTexts {
   std::string_view fileReadOnly;     // the file itself was made read-only
   std::string_view othersCanWrite;   // the folder is not used: others may write in it
   std::string_view otherOwner;       // the folder is not used: it is another user's
+  std::string_view parentOthersCanWrite;  // %1: a folder above it that others may write in
+  std::string_view parentOtherOwner;      // %1: a folder above it that is another user's
   std::string_view withReason;       // %1: what was not saved, %2: why
   std::string_view inParentheses;    // %1: the reason
   // What a failed save left unsaved.
@@ -159,6 +161,7 @@ struct FileMessageTexts {
   // At start-up.
   std::string_view folderNotWritable;    // %1: the folder, %2: why
   std::string_view folderNotPrivate;     // %1: the folder, %2: why (othersCanWrite, otherOwner)
+  std::string_view folderParentNotPrivate;  // %1: the folder, %2: why (parent…), %3: the folder above at fault
   std::string_view settingsDamaged;      // %1: the file, %2: where the old one is kept
   std::string_view settingsUnavailable;  // %1: the file
   // A configuration section that lacked keys, completed. %1: the section, %2: the file, %3: the

@@ -39,16 +39,13 @@ StartupFiles prepareStartupFiles(const DataPaths& paths, FileStore& files, IniFi
   result.found = check.state;
   result.messageLanguage = check.language.value_or(Language::English);
 
-  std::error_code made;
-  if (std::filesystem::create_directories(paths.userFolder, made))
-    std::filesystem::permissions(paths.userFolder, std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::replace, made);
-  if (made) {
+  if (const std::error_code made = makeFolders(paths.userFolder)) {
     result.folder = writeCheckOf(made);
     return result;
   }
   const FolderGuard guard = files.guardFolder(paths.userFolder, !paths.portable);
   result.folder.problem = guard.problem;
+  result.folder.detail = guard.parent;  // the folder above at fault, when it is not the folder itself
   if (guard.tightened) result.folderModeBefore = guard.modeBefore;
   if (result.folder.problem == WriteProblem::None) result.folder = checkFolderWritable(paths.userFolder);
   if (result.folder.problem != WriteProblem::None) return result;

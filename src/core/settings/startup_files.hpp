@@ -2,8 +2,9 @@
 // The user's files made ready at start-up, before anything is read from them or sent to the
 // mouse:
 //  1. the user's folder must be the user's alone to write in (neither owned by another user
-//     nor writable by group or others; one others may read is made 0700) and must take a
-//     write (tried, not judged by mode bits);
+//     nor writable by group or others; one others may read is made 0700), so must the folders
+//     above it where the platform can tell (FileStore::guardFolder), and it must take a write
+//     (tried, not judged by mode bits);
 //  2. temporaries that a killed save left behind are removed, and a change to several files
 //     that a kill cut short is undone (ChangeJournal), so they are never found half changed;
 //  3. a damaged settings file (checkSettingsFile) is moved aside, never deleted, and so is a
@@ -25,6 +26,7 @@ namespace kov {
 
 struct StartupFiles {
   // Not None: the folder cannot be written or is not the user's alone, and nothing else was done.
+  // For OthersCanWrite and OtherOwner, detail names the folder above at fault (empty: the folder).
   WriteCheck folder;
   std::optional<unsigned> folderModeBefore;  // the folder was open to others: its mode before 0700
   // The language of the messages about the files: the settings file's, or English when it

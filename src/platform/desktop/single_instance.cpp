@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/common/file_store.hpp"
+#include "core/settings/data_paths.hpp"
 #include "platform/posix/private_folder.hpp"
 
 namespace kov {
@@ -31,9 +33,15 @@ QString privateRuntimeFolder(QString* problem) {
   const QByteArray xdg = qgetenv("XDG_RUNTIME_DIR");
   // A relative XDG_RUNTIME_DIR is invalid by the XDG rules; one open to others is not used.
   if (xdg.startsWith('/') && privateFolderProblem(xdg.toStdString()).empty()) return QString::fromLocal8Bit(xdg);
-  const QString fallback = QDir::tempPath() + QStringLiteral("/kov-glide-") + QString::number(effectiveUserId());
-  const std::string why = makePrivateFolder(fallback.toStdString());
-  if (why.empty()) return fallback;
+  // Under the user's own home, never a shared temporary folder (see fallbackRuntimeFolder).
+  const std::string fallback =
+      fallbackRuntimeFolder(qEnvironmentVariable("XDG_STATE_HOME").toStdString(), QDir::homePath().toStdString());
+  if (const std::error_code made = makeFolders(fallback)) {
+    *problem = QString::fromStdString("cannot create " + fallback + ": " + made.message());
+    return {};
+  }
+  const std::string why = privateFolderProblem(fallback);
+  if (why.empty()) return QString::fromStdString(fallback);
   *problem = QString::fromStdString(why);
   return {};
 }
@@ -88,6 +96,13 @@ SingleInstance::SingleInstance(const QString& key, QObject* parent) : QObject(pa
 SingleInstance::~SingleInstance() { server_.close(); }
 
 QString SingleInstance::keyFor(const QString& userFolder, const QString& defaultFolder) {
+  // The folder itself, however it is reached (a link, a second spelling, a bind mount).
+  const std::string identity = folderIdentity(userFolder.toStdString());
+  if (!identity.empty()) {
+    if (identity == folderIdentity(defaultFolder.toStdString())) return QStringLiteral("kov-glide");
+    return QStringLiteral("kov-glide-") + QString::fromStdString(identity);
+  }
+  // A folder not there (it could not be made): its spelling, resolved as far as it goes.
   const auto resolved = [](const QString& folder) {
     std::error_code ec;
     const auto path = std::filesystem::weakly_canonical(std::filesystem::path(folder.toStdString()), ec);

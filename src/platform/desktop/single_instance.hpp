@@ -4,10 +4,11 @@
 // sends the first its request, and ends.
 //
 // The runtime folder is $XDG_RUNTIME_DIR when that is a folder private to the user, else
-// <tmp>/kov-glide-<uid>, made 0700 and checked (lstat: the user's, no link, no bits for group or
-// others); when neither is, the start is refused. A lock or socket of another user is never
-// taken for a running tool: a foreign lock refuses the start, and each end of the socket checks
-// that the other runs as the same user.
+// $XDG_STATE_HOME/kov-glide (~/.local/state/kov-glide), under the user's own home where no other
+// user can make the name first, made 0700 and checked (lstat: the user's, no link, no bits for
+// group or others); when neither is, the start is refused. A lock or socket of another user is
+// never taken for a running tool: a foreign lock refuses the start, and each end of the socket
+// checks that the other runs as the same user.
 //
 // The request is one line: "show" (bring the window up), "profile N" (select configuration N,
 // 1..5, and apply it), or "none" (a start in the background: the tool already runs, nothing
@@ -75,9 +76,10 @@ class SingleInstance : public QObject {
   // means applied and saved. The start that asked is told, and the connection closed.
   void answerProfile(quint64 ticket, const QString& failure);
 
-  // The key of the tool that keeps its files in userFolder: folders that resolve to the same
-  // place (a link, a second spelling) give the same key; defaultFolder, the folder used without
-  // --data-dir, keeps the plain key "kov-glide".
+  // The key of the tool that keeps its files in userFolder: the folder's device and inode, so
+  // every path to the same folder (a link, a second spelling, a bind mount) gives the same key;
+  // defaultFolder, the folder used without --data-dir, keeps the plain key "kov-glide". A folder
+  // that does not exist is keyed by its path, resolved as far as it goes.
   [[nodiscard]] static QString keyFor(const QString& userFolder, const QString& defaultFolder);
 
  Q_SIGNALS:

@@ -43,6 +43,13 @@ long peerUserId(int socketDescriptor) {
   return static_cast<long>(peer.uid);
 }
 
+std::string folderIdentity(const std::string& folder) {
+  struct stat st {};
+  if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return {};
+  return std::to_string(static_cast<unsigned long long>(st.st_dev)) + "-" +
+         std::to_string(static_cast<unsigned long long>(st.st_ino));
+}
+
 unsigned effectiveUserId() { return static_cast<unsigned>(::geteuid()); }
 
 }  // namespace kov

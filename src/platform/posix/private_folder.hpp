@@ -1,7 +1,7 @@
 #pragma once
 // Folders and files that must be the user's alone: the folder of the single-instance lock and
-// socket (when there is no $XDG_RUNTIME_DIR it lies in a temporary folder every user can write
-// in, where another user could otherwise claim the names first).
+// socket ($XDG_RUNTIME_DIR, or a folder under the user's home: see fallbackRuntimeFolder), where
+// another user must not be able to claim the names first.
 //
 // "The user" is the effective user: the one whose files these are (root's own folders pass
 // when the program runs as root).
@@ -23,6 +23,10 @@ namespace kov {
 
 // The user id of the other end of a connected local socket, or -1 when it cannot be told.
 [[nodiscard]] long peerUserId(int socketDescriptor);
+
+// A folder's identity, its device and inode ("<device>-<inode>"): the same for every path that
+// reaches it (a link, a bind mount); empty when it is no folder.
+[[nodiscard]] std::string folderIdentity(const std::string& folder);
 
 // The effective user's id.
 [[nodiscard]] unsigned effectiveUserId();

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/common/file_store.hpp"
 #include "platform/virtual_mouse/control_protocol.hpp"
 #include "platform/virtual_mouse/control_socket.hpp"
 #include "platform/virtual_mouse/unix_socket.hpp"
@@ -205,7 +206,10 @@ bool VirtualMouseControl::running() const noexcept { return server_ != nullptr; 
 VirtualMouseControl::StartResult VirtualMouseControl::start() {
   if (server_) return {false, "the control socket already runs"};
   if (defaultPath_) {
-    const std::string folderError = vmouse::ensurePrivateFolder(std::filesystem::path(path_).parent_path().string());
+    // The folder above it may be missing too under the home (~/.local/state): made 0700.
+    const std::filesystem::path folder = std::filesystem::path(path_).parent_path();
+    (void)makeFolders(folder.parent_path().string());
+    const std::string folderError = vmouse::ensurePrivateFolder(folder.string());
     if (!folderError.empty()) return {false, folderError};
   }
   sockaddr_un address{};

@@ -1,5 +1,6 @@
 #include "platform/virtual_mouse/control_socket.hpp"
 
+#include <pwd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/time.h>
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/settings/data_paths.hpp"
 #include "platform/virtual_mouse/control_protocol.hpp"
 #include "platform/virtual_mouse/unix_socket.hpp"
 
@@ -39,21 +41,30 @@ bool sendAll(int fd, std::string_view data) {
 
 }  // namespace
 
-std::string controlSocketPathFor(std::string_view runtimeDir, unsigned uid) {
+std::string controlSocketPathFor(std::string_view runtimeDir, std::string_view fallbackFolder) {
   std::string folder;
   if (!runtimeDir.empty()) {
     folder = std::string(runtimeDir) + '/' + std::string(kSocketFolderName);
   } else {
-    folder = "/tmp/" + std::string(kSocketFolderName) + '-' + std::to_string(uid);
+    folder = std::string(fallbackFolder);
   }
   return folder + '/' + std::string(kSocketFileName);
 }
 
 std::string defaultControlSocketPath() {
-  const char* runtimeDir = std::getenv("XDG_RUNTIME_DIR");
+  const auto variable = [](const char* name) {
+    const char* value = std::getenv(name);
+    return std::string(value != nullptr ? value : "");
+  };
   // A relative XDG_RUNTIME_DIR is invalid by the XDG rules and is ignored.
-  const std::string_view dir = runtimeDir != nullptr && runtimeDir[0] == '/' ? runtimeDir : "";
-  return controlSocketPathFor(dir, static_cast<unsigned>(::getuid()));
+  std::string runtimeDir = variable("XDG_RUNTIME_DIR");
+  if (!runtimeDir.starts_with('/')) runtimeDir.clear();
+  std::string home = variable("HOME");
+  if (home.empty()) {
+    const passwd* entry = ::getpwuid(::getuid());
+    if (entry != nullptr && entry->pw_dir != nullptr) home = entry->pw_dir;
+  }
+  return controlSocketPathFor(runtimeDir, fallbackRuntimeFolder(variable("XDG_STATE_HOME"), home));
 }
 
 std::string ensurePrivateFolder(const std::string& folder) {

@@ -11,11 +11,13 @@ namespace kov::vmouse {
 constexpr std::string_view kSocketFolderName = "kov-glide";
 constexpr std::string_view kSocketFileName = "virtual-mouse.sock";
 
-// `<runtimeDir>/kov-glide/virtual-mouse.sock`, or `/tmp/kov-glide-<uid>/virtual-mouse.sock`
-// when the runtime folder is unknown (empty). /tmp rather than $TMPDIR so that a client and a
-// server started from different shells still meet.
-[[nodiscard]] std::string controlSocketPathFor(std::string_view runtimeDir, unsigned uid);
-// The same from this process's XDG_RUNTIME_DIR and user id.
+// `<runtimeDir>/kov-glide/virtual-mouse.sock`, or `<fallbackFolder>/virtual-mouse.sock` when the
+// runtime folder is unknown (empty): the folder under the user's home that the tool's own lock
+// falls back to (fallbackRuntimeFolder), never a shared temporary folder, where another user
+// could make the folder first and so keep the virtual mouse from starting.
+[[nodiscard]] std::string controlSocketPathFor(std::string_view runtimeDir, std::string_view fallbackFolder);
+// The same from this process's XDG_RUNTIME_DIR, XDG_STATE_HOME and HOME (the user list's home
+// when HOME is not set).
 [[nodiscard]] std::string defaultControlSocketPath();
 
 // Makes sure `folder` is a private folder of this user: creates it with mode 0700 when it is

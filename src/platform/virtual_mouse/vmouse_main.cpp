@@ -20,7 +20,8 @@ void printUsage(std::FILE* to) {
       "usage: kov-glide-vmouse [--socket PATH] COMMAND...\n"
       "commands: press B | release B (B = device button 1..6) | unplug | reports | clear | state\n"
       "          fail-sends N | stall-sends N MS | unplug-during-apply\n"
-      "the default socket is $XDG_RUNTIME_DIR/kov-glide/virtual-mouse.sock\n",
+      "the default socket is $XDG_RUNTIME_DIR/kov-glide/virtual-mouse.sock\n"
+      "(without XDG_RUNTIME_DIR, ~/.local/state/kov-glide/virtual-mouse.sock)\n",
       to);
 }
 

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <regex>
 
+#include "core/settings/data_paths.hpp"
 #include "platform/virtual_mouse/control_protocol.hpp"
 #include "platform/virtual_mouse/control_server.hpp"
 #include "platform/virtual_mouse/control_socket.hpp"
@@ -284,8 +285,13 @@ TEST(ControlSocketPath, WithoutAServerTheCommandExitsTwo) {
 }
 
 TEST(ControlSocketPath, DefaultPathFollowsTheRuntimeFolder) {
-  EXPECT_EQ(vmouse::controlSocketPathFor("/run/user/1000", 1000), "/run/user/1000/kov-glide/virtual-mouse.sock");
-  EXPECT_EQ(vmouse::controlSocketPathFor("", 1000), "/tmp/kov-glide-1000/virtual-mouse.sock");
+  const std::string home = fallbackRuntimeFolder("", "/home/me");
+  EXPECT_EQ(home, "/home/me/.local/state/kov-glide");
+  EXPECT_EQ(fallbackRuntimeFolder("/home/me/state", "/home/me"), "/home/me/state/kov-glide");
+  EXPECT_EQ(fallbackRuntimeFolder("relative/state", "/home/me"), home) << "invalid by the XDG rules";
+  EXPECT_EQ(vmouse::controlSocketPathFor("/run/user/1000", home), "/run/user/1000/kov-glide/virtual-mouse.sock");
+  // Never a shared temporary folder, where another user could make the folder first.
+  EXPECT_EQ(vmouse::controlSocketPathFor("", home), "/home/me/.local/state/kov-glide/virtual-mouse.sock");
 }
 
 TEST(ControlSocketPath, DefaultPathServerAndClientMeetThroughTheEnvironment) {

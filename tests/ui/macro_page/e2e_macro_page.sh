@@ -123,8 +123,11 @@ vm clear >/dev/null
 main apply
 wait_for 10 applied || fail "Apply sent nothing"
 reports | grep -q '^07 10 06 00 00 00 00 00' || fail "slot 6 is not run by the tool: $(reports | head -6)"
-awk '/^\[Config1\]/ { s = 1; next } /^\[/ { s = 0 } s && /^K5=/ { print; exit }' "$data/config.ini" | grep -qx 'K5=47' ||
-  fail "configuration 1 does not hold user macro 7 on slot 6"
+# Saved while the reports go out: the file may follow the last report.
+slot6_saved() {
+  awk '/^\[Config1\]/ { s = 1; next } /^\[/ { s = 0 } s && /^K5=/ { print; exit }' "$data/config.ini" | grep -qx 'K5=47'
+}
+wait_for 10 slot6_saved || fail "configuration 1 does not hold user macro 7 on slot 6"
 
 # Pressing the button plays the macro twice (repeat count 2): the key reports of each pass with
 # the recorded delays between them, measured on the virtual mouse against the file's delays.

@@ -72,7 +72,8 @@ wait_for 10 applied || fail "Apply sent nothing: $(reports)"
 buttons=$(reports | grep '^07 10 ' | head -6)
 expected=$'07 10 01 01 00 00 00 00\n07 10 02 00 00 00 00 00\n07 10 03 03 00 00 00 00\n07 10 05 05 00 00 00 00\n07 10 04 04 00 00 00 00\n07 10 06 00 00 00 00 00'
 [ "$buttons" = "$expected" ] || fail "button reports after apply: $buttons"
-grep -q '^K1=24' "$work/data/config.ini" || fail "Volume up not saved for slot 2"
+# Saved while the reports go out: the file may follow the last report.
+wait_for 10 grep -q '^K1=24' "$work/data/config.ini" || fail "Volume up not saved for slot 2"
 grep -q '^K5=41' "$work/data/config.ini" || fail "user macro 1 not saved for slot 6"
 
 # Slot 2 is device button 2: its press makes the tool send the consumer key.

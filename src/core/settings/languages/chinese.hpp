@@ -95,6 +95,8 @@ inline constexpr LanguageResources kChineseResources{
             .fileReadOnly = "文件是只读的",
             .othersCanWrite = "其他用户可以在其中写入",
             .otherOwner = "它属于其他用户",
+            .parentOthersCanWrite = "其他用户可以在包含它的 %1 中写入",
+            .parentOtherOwner = "包含它的 %1 属于其他用户",
             .withReason = "%1：%2",
             .inParentheses = "（%1）",
             .profileNotSaved = "配置 %1 未能保存",
@@ -111,6 +113,10 @@ inline constexpr LanguageResources kChineseResources{
                 "或使用 --data-dir DIR 启动。",
             .folderNotPrivate = "KOV Glide 不在 %1 中保存设置：%2。未向鼠标应用任何设置。"
                                 "请让该文件夹归您所有且只有您可写（chmod 700 %1），或使用 --data-dir DIR 启动。",
+            .folderParentNotPrivate =
+                "KOV Glide 不在 %1 中保存设置：%2，其他用户可以用自己的文件夹替换它。未向鼠标应用任何设置。"
+                "从它到您的主文件夹之间的每个上级文件夹都必须归您（或系统）所有，且只有您可写："
+                "请修正 %3（chmod go-w %3），或使用 --data-dir DIR 启动。",
             .settingsDamaged = "设置文件 %1 已损坏，无法读取，已由出厂设置代替。原文件保存为 %2。",
             .settingsUnavailable = "无法读取设置文件 %1，也无法用出厂文件代替；未向鼠标应用任何设置。",
             .settingsCompleted = "%2 中的 [%1] 缺少 %3，已改用配置 %4 的出厂值。",

@@ -96,6 +96,8 @@ inline constexpr LanguageResources kEnglishResources{
             .fileReadOnly = "the file is read-only",
             .othersCanWrite = "other users can write in it",
             .otherOwner = "it belongs to another user",
+            .parentOthersCanWrite = "other users can write in %1, which holds it",
+            .parentOtherOwner = "%1, which holds it, belongs to another user",
             .withReason = "%1: %2",
             .inParentheses = " (%1)",
             .profileNotSaved = "Profile %1 was not saved",
@@ -113,6 +115,11 @@ inline constexpr LanguageResources kEnglishResources{
             .folderNotPrivate = "KOV Glide does not keep your settings in %1: %2. Nothing was applied to the mouse. "
                                 "Make the folder yours and writable by you alone (chmod 700 %1), "
                                 "or start the tool with --data-dir DIR.",
+            .folderParentNotPrivate =
+                "KOV Glide does not keep your settings in %1: %2, so another user could put a folder of theirs in "
+                "its place. Nothing was applied to the mouse. Every folder above it up to your home must be yours "
+                "(or the system's) and writable by you alone: make %3 so (chmod go-w %3), or start the tool with "
+                "--data-dir DIR.",
             .settingsDamaged = "The settings file %1 could not be read (it is damaged), so the factory settings took "
                                "its place. Your old file is kept as %2.",
             .settingsUnavailable =
