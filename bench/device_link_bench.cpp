@@ -54,6 +54,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "core/device/applied_functions.hpp"
 #include "core/device/apply_settings.hpp"
 #include "core/device/device_discovery.hpp"
 #include "core/device/device_workers.hpp"
@@ -275,8 +276,10 @@ Figures run(const Column& column, bool quick) {
   RuntimeState runtime;
   runtime.paths.userFolder = folder.string();
   runtime.currentConfig = 1;
-  MouseSettings settings;
-  restoreBuiltInDefaults(settings);
+  MouseSettings defaults;
+  restoreBuiltInDefaults(defaults);
+  AppliedFunctions settings;  // what presses run: the mouse's, as an apply leaves it
+  settings.take(defaults, 1);
   MacroStore store;
   fillMacros(store);
   NoLauncher launcher;
@@ -406,7 +409,9 @@ std::vector<Burst> pressBursts(bool withLoad, ThreadPriority& priority) {
   NoLauncher launcher;
   // The apply tells the mouse which button cycles DPI, and the listener which slot reports it.
   (void)sendApplyReports(prepareReports(settings), kAllApplyGroups, channel);
-  DeviceWorkers workers({settings, runtime, store, ini, channel, launcher}, {}, {&priority, nullptr});
+  AppliedFunctions applied;
+  applied.take(settings, 1);
+  DeviceWorkers workers({applied, runtime, store, ini, channel, launcher}, {}, {&priority, nullptr});
   workers.start(session.readHandle.get(), session.inputReportLength);
 
   std::vector<Burst> bursts;

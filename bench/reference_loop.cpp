@@ -29,7 +29,7 @@ void ReferenceWorkers::listen(HidCollection& reader, std::size_t length) {
     const InputRead read = reader.readInputReport(std::span<std::uint8_t>(report.data(), length));
     if (read.status == InputRead::Status::Cancelled || read.status == InputRead::Status::Gone) return;
     if (read.status == InputRead::Status::Report && read.length >= 3 && report[1] > kEventCodeBase) {
-      const bool loopMode = state_.settings.macroLoopMode.load() != 0;
+      const bool loopMode = state_.applied.macroLoopMode.load() != 0;
       if (report[2] == kEventReleased) {
         if (loopMode) stopRequested_ = 1;
       } else if (triggerPending_ == 0) {
@@ -49,11 +49,11 @@ void ReferenceWorkers::execute() {
       const int button = triggerCode_ - kEventCodeBase;
       const auto slot = std::find(slotDeviceButton.begin(), slotDeviceButton.end(), button);
       if (slot != slotDeviceButton.end()) {
-        const std::int32_t function = state_.settings.buttonFunction[slot - slotDeviceButton.begin()].load();
+        const std::int32_t function = state_.applied.buttonFunction[slot - slotDeviceButton.begin()].load();
         if (functionKind(function) == FunctionKind::UserMacro) {
           const MacroRecord& record = *state_.macros.macroForFunctionCode(function);
           int passes = kLoopModePasses;
-          if (state_.settings.macroLoopMode.load() == 0) {
+          if (state_.applied.macroLoopMode.load() == 0) {
             std::lock_guard lock(state_.macros.mutex);
             passes = record.repeatMode() == 0 ? 1 : record.repeatCount();
           }

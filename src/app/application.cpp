@@ -219,7 +219,9 @@ int Application::run(int argc, char** argv) {
   DeviceWatcher watcher;
   if (!virtualMouse) QObject::connect(&watcher, &DeviceWatcher::nodeRemoved, &device, &DeviceLink::onDeviceNodeRemoved);
   PowerEvents power;
-  QObject::connect(&power, &PowerEvents::resumed, &window, &MainWindow::applySettings);
+  // After a sleep the mouse gets again what it had: not the window's unapplied edits, and a
+  // profile linked to the application in front stays linked.
+  QObject::connect(&power, &PowerEvents::resumed, &device, &DeviceLink::resendApplied);
 
   // From here on a termination request runs the exit sequence. One that arrives during the
   // start-up is handled once the start-up is over.

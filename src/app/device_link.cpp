@@ -5,6 +5,7 @@
 #include <chrono>
 #include <future>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "core/device/apply_settings.hpp"
@@ -53,6 +54,7 @@ struct DeviceLinkParts {
   CommandChannel channel;
   std::unique_ptr<SendQueue> sends;
   std::unique_ptr<DeviceWorkers> workers;
+  std::optional<ApplyReports> lastSent;  // the reports of the last apply or switch (window's thread)
 };
 
 DeviceLink::DeviceLink(AppModel& model, HidBackend& backend, DesktopPointer& pointer, ProgramLauncher& launcher,
@@ -162,13 +164,25 @@ ApplyOutcome DeviceLink::apply(bool announce) {
   const ApplyOutcome outcome = runApply(model_.settings, model_.runtime, model_.ini, targets);
   // The working copy as it went out (values moved into range, the left click repaired).
   parts_->applied.take(model_.settings, model_.runtime.currentConfig.load());
+  parts_->lastSent = outcome.reports;
   return outcome;
 }
 
 void DeviceLink::sendWithoutSaving() {
   // What the mouse made of these reports is told by the next apply.
-  (void)runApply(model_.settings, model_.runtime, model_.ini, applyTargets(), ApplySaving::Leave);
+  parts_->lastSent =
+      runApply(model_.settings, model_.runtime, model_.ini, applyTargets(), ApplySaving::Leave).reports;
   parts_->applied.take(model_.settings, model_.runtime.currentConfig.load());
+}
+
+void DeviceLink::resendApplied() {
+  if (!parts_->lastSent || !parts_->sends) return;
+  ApplyReports reports = *parts_->lastSent;
+  reports.dpiLevel = parts_->applied.dpiLevel.load();  // a level chosen on the mouse since stays
+  SendQueue* sends = parts_->sends.get();
+  sends->post([this, sends, reports] {
+    (void)sendApplyReports(reports, kAllApplyGroups, parts_->channel, nullptr, [sends] { return sends->stopping(); });
+  });
 }
 
 const AppliedFunctions& DeviceLink::applied() const { return parts_->applied; }

@@ -77,7 +77,7 @@ class MainWindow : public QWidget,
   void quitAsking();
   // A click on the tray icon: shows the window, or hides it as Hide to tray does.
   void toggleFromTray();
-  // Applies the working copy to the mouse (Apply, start-up, resume).
+  // Applies the working copy to the mouse (Apply, start-up).
   void applySettings() override;
   // The apply; `announce`: confirm it once the mouse has taken it (failures are always said).
   void applyToMouse(bool announce);

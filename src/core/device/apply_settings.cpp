@@ -124,6 +124,7 @@ ApplyOutcome runApply(MouseSettings& s, const RuntimeState& runtime, IniFiles& i
   ApplyOutcome now;
   now.repairedLeftClick = shared->outcome.repairedLeftClick;
   now.correctedKeys = shared->outcome.correctedKeys;
+  now.reports = reports;
   // One write of the settings file (CurConfig, what was applied, the configuration itself): one
   // sync instead of one per section.
   if (saving == ApplySaving::Save)

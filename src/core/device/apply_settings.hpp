@@ -30,18 +30,6 @@ inline constexpr ApplyGroups kApplyFireTime = 1 << 4;
 inline constexpr ApplyGroups kAllApplyGroups =
     kApplyButtonFunctions | kApplyWheelStatus | kApplyDpiLevels | kApplyLighting | kApplyFireTime;
 
-struct ApplyOutcome {
-  // No slot held the left-click function: slot 0 was given it before anything was sent, so the
-  // mouse never loses its left button. The window should tell the user.
-  bool repairedLeftClick = false;
-  // Keys whose values no control of the window can set: the nearest ones it can were sent and
-  // saved instead (keepWithinSettableRange). The window should tell the user.
-  std::vector<std::string_view> correctedKeys;
-  int failedSends = 0;           // reports the device refused (all were still attempted)
-  ApplyGroups failedGroups = 0;  // the settings those reports carried
-  WriteCheck filesSaved;         // the settings file took the apply's write, else why not
-};
-
 // The thirteen reports of an apply, worked out from the working copy on the window's thread so
 // that they can be sent from another one.
 struct ApplyReports {
@@ -53,6 +41,19 @@ struct ApplyReports {
   std::uint8_t enableMask = 0;
   std::uint8_t lightingCode = 0;
   std::uint16_t fireValue = 0;
+};
+
+struct ApplyOutcome {
+  // No slot held the left-click function: slot 0 was given it before anything was sent, so the
+  // mouse never loses its left button. The window should tell the user.
+  bool repairedLeftClick = false;
+  // Keys whose values no control of the window can set: the nearest ones it can were sent and
+  // saved instead (keepWithinSettableRange). The window should tell the user.
+  std::vector<std::string_view> correctedKeys;
+  int failedSends = 0;           // reports the device refused (all were still attempted)
+  ApplyGroups failedGroups = 0;  // the settings those reports carried
+  WriteCheck filesSaved;         // the settings file took the apply's write, else why not
+  ApplyReports reports;          // what was sent (a resume sends it again)
 };
 
 // The reports for the working copy as it is, and the values kept for playback and the pages

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "core/common/ini_file.hpp"
+#include "core/device/applied_functions.hpp"
 #include "core/device/apply_settings.hpp"
 #include "core/device/command_channel.hpp"
 #include "core/device/device_discovery.hpp"
@@ -188,6 +189,7 @@ class KernelHid : public testing::Test {
   IniFiles ini_{store_};
   RuntimeState runtime_;
   MouseSettings settings_;
+  AppliedFunctions applied_;
   MacroStore macros_;
   CommandChannel channel_;
   NoDesktopPointer desktop_;
@@ -255,8 +257,9 @@ TEST_F(KernelHid, ButtonPressPlaysTheMacroOfItsSlot) {
   (void)macro.setDelay(1, 10);
   macros_.userMacroCount = 1;
   settings_.buttonFunction[5] = kFirstUserMacroFunction;
+  applied_.take(settings_, 1);  // as an apply leaves it: presses do what the mouse was given
 
-  DeviceWorkers workers({settings_, runtime_, macros_, ini_, channel_, programs_}, {});
+  DeviceWorkers workers({applied_, runtime_, macros_, ini_, channel_, programs_}, {});
   workers.start(session.readHandle.get(), session.inputReportLength);
   // The mouse's input reports carry no report id: 7 bytes, event code first.
   fake_->command("input F6 00 00 00 00 00 00");
@@ -275,7 +278,7 @@ TEST_F(KernelHid, ButtonPressPlaysTheMacroOfItsSlot) {
 TEST_F(KernelHid, RemovalEndsTheSession) {
   const DeviceSession session = openSession();
   std::promise<void> gone;
-  DeviceWorkers workers({settings_, runtime_, macros_, ini_, channel_, programs_},
+  DeviceWorkers workers({applied_, runtime_, macros_, ini_, channel_, programs_},
                         {.dpiChanged = {}, .deviceGone = [&] { gone.set_value(); }});
   workers.start(session.readHandle.get(), session.inputReportLength);
 

@@ -1,8 +1,8 @@
 // What a press on the mouse does is what the mouse was last configured with, through the real
 // window: after profile 3 is applied, every button whose function the tool runs (a media key, a
 // program, a constant macro, a user macro repeated twice) does the same after each kind of change
-// the window makes without applying it. A DPI change made on the mouse goes into the profile on
-// the mouse, not into one the window only shows.
+// the window makes without applying it, and after a resume from sleep. A DPI change made on the
+// mouse goes into the profile on the mouse, not into one the window only shows.
 
 #include <gtest/gtest.h>
 
@@ -201,6 +201,33 @@ TEST(WindowApplied, ADpiChangeOnTheMouseGoesIntoTheProfileOnTheMouse) {
   EXPECT_EQ(rig.configValue("Config6", "DPI_LEVEL"), "2");
   EXPECT_EQ(rig.model().runtime.currentConfig.load(), 3);
   EXPECT_EQ(rig.model().settings.dpiLevel.load(), 2);
+}
+
+// A resume gives the mouse again what it had, at the level it was at: not the buttons the window
+// holds unapplied, and nothing is written.
+TEST(WindowApplied, AResumeSendsWhatTheMouseHadNotTheEditsNotApplied) {
+  WindowRig rig(nullptr, profile3WithToolRunButtons);
+  ASSERT_TRUE(rig.started());
+  rig.clickElement(profileElement(3));
+  rig.clickElement(MainElement::Apply);
+  rig.settle();
+  (void)rig.mouse().press(slotDeviceButton[kDpiCycleSlot]);  // level 2 chosen on the mouse
+  (void)rig.mouse().release(slotDeviceButton[kDpiCycleSlot]);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return rig.configValue("Config3", "DPI_LEVEL") == "2"; }, 10000));
+  const Outcome before = pressOnce(rig, kVolumeUpSlot);
+  const std::string file = test::readFile(rig.configFile());
+  otherFunctions(rig);
+  rig.mouse().clearReports();
+
+  rig.device().resendApplied();  // what the tool does when logind says the machine woke up
+  ASSERT_TRUE(QTest::qWaitFor([&] { return rig.mouse().reports().entries.size() >= 13; }, 10000));
+  rig.device().waitUntilSent();
+  EXPECT_EQ(rig.mouse().reports().entries.size(), 13u);
+  EXPECT_EQ(rig.mouse().state().dpiLevel, 2) << "the level chosen on the mouse";
+  EXPECT_TRUE(pressOnce(rig, kVolumeUpSlot) == before) << "Volume up as applied, not Mute";
+  EXPECT_EQ(test::readFile(rig.configFile()), file) << "a resume writes nothing";
+  rig.clickElement(MainElement::Hide);
+  EXPECT_NE(rig.window().unappliedQuestion(), nullptr) << "the edits are still the window's, unapplied";
 }
 
 }  // namespace
