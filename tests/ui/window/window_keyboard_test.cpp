@@ -460,9 +460,10 @@ TEST(WindowKeyboard, TheUnappliedQuestionIsAnsweredFromTheKeyboard) {
     std::int32_t wheelAfter;
   };
   const std::vector<Case> cases = {
-      {{Qt::Key_Right, Qt::Key_Right, Qt::Key_Return}, true, 0},  // Discard
-      {{Qt::Key_Tab, Qt::Key_Return}, true, 1},                   // Apply
-      {{Qt::Key_Left, Qt::Key_Space}, false, 1},                  // Cancel
+      // It opens on Cancel, the answer that drops nothing.
+      {{Qt::Key_Left, Qt::Key_Return}, true, 0},               // Discard
+      {{Qt::Key_Left, Qt::Key_Left, Qt::Key_Return}, true, 1},  // Apply
+      {{Qt::Key_Space}, false, 1},                               // Cancel
   };
   for (const Case& c : cases) {
     WindowRig rig;
