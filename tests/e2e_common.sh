@@ -83,6 +83,29 @@ start_xvfb() {
   wait_for 10 xwininfo -root || fail "Xvfb did not start"
 }
 
+# AT-SPI as a screen reader meets it: a session bus of our own with AT-SPI's bus announced on it
+# (started after start_xvfb; $work must exist). Programs started afterwards are readable over it.
+start_atspi_bus() {
+  local launcher=/usr/libexec/at-spi-bus-launcher
+  [ -x "$launcher" ] || fail "at-spi-bus-launcher is not installed (scripts/setup.sh --for test)"
+  /usr/bin/python3 -c 'import gi; gi.require_version("Atspi", "2.0")' 2>/dev/null ||
+    fail "python3-gi with AT-SPI's typelib is not installed (scripts/setup.sh --for test)"
+  needs_tools dbus-daemon gdbus
+  atspi_bus_pid='' atspi_launcher_pid=''
+  on_exit 'end_processes "$atspi_launcher_pid" "$atspi_bus_pid"'
+  dbus-daemon --session --fork --print-address=3 --print-pid=4 3>"$work/bus-address" 4>"$work/bus-pid"
+  atspi_bus_pid=$(cat "$work/bus-pid")
+  DBUS_SESSION_BUS_ADDRESS=$(head -1 "$work/bus-address")
+  export DBUS_SESSION_BUS_ADDRESS
+  "$launcher" --launch-immediately >"$work/launcher.log" 2>&1 &
+  atspi_launcher_pid=$!
+  wait_for 10 atspi_bus_address || fail "AT-SPI's bus did not start"
+  export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+}
+atspi_bus_address() {
+  gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus --method org.a11y.Bus.GetAddress
+}
+
 # ---- The program on the virtual mouse. The sourcing script sets app and vmouse (the two
 # programs), res (the shipped data) and data (the user's folder) before it calls these; sock, the
 # virtual mouse's socket, is in the scratch folder unless the script names another.

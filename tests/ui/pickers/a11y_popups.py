@@ -5,39 +5,16 @@ usage: a11y_popups.py question
 Prints the name of the question's answer that has the focus; exits 1 when no question is open
 or none of its answers has the focus.
 """
+import os
 import sys
-import time
 
-import gi
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
+from atspi_program import Atspi, program, program_window, wait  # noqa: E402
 
-gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi  # noqa: E402
-
-
-def wait(condition, seconds=15):
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        try:
-            value = condition()
-            if value:
-                return value
-        except gi.repository.GLib.Error:
-            pass
-        time.sleep(0.2)
-    return None
 
 
 def question():
-    desktop = Atspi.get_desktop(0)
-    for i in range(desktop.get_child_count()):
-        app = desktop.get_child_at_index(i)
-        if app is None or app.get_name() != "kov-glide":
-            continue
-        for j in range(app.get_child_count()):
-            window = app.get_child_at_index(j)
-            if window is not None and window.get_role() == Atspi.Role.DIALOG and window.get_child_count() >= 2:
-                return window
-    return None
+    return program_window(lambda window: window.get_role() == Atspi.Role.DIALOG and window.get_child_count() >= 2)
 
 
 def focused_answer():

@@ -15,27 +15,11 @@ export res
 . "$(cd "$(dirname "$0")/../.." && pwd)/e2e_common.sh"
 needs_x_server
 needs_tools dbus-daemon xdotool xwininfo
-launcher=/usr/libexec/at-spi-bus-launcher
-[ -x "$launcher" ] || fail "at-spi-bus-launcher is not installed (scripts/setup.sh --for test)"
-/usr/bin/python3 -c 'import gi; gi.require_version("Atspi", "2.0")' 2>/dev/null ||
-  fail "python3-gi with AT-SPI's typelib is not installed (scripts/setup.sh --for test)"
-
 screen_w=1024 screen_h=768
 start_xvfb ${screen_w}x${screen_h}x24
-# A session bus of our own, and AT-SPI's bus announced on it.
-bus_pid='' launcher_pid=''
-on_exit 'end_processes "$launcher_pid" "$bus_pid"'
-dbus-daemon --session --fork --print-address=3 --print-pid=4 3>"$work/bus-address" 4>"$work/bus-pid"
-bus_pid=$(cat "$work/bus-pid")
-DBUS_SESSION_BUS_ADDRESS=$(head -1 "$work/bus-address")
-export DBUS_SESSION_BUS_ADDRESS
-"$launcher" --launch-immediately >"$work/launcher.log" 2>&1 &
-launcher_pid=$!
-a11y_bus() { gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus --method org.a11y.Bus.GetAddress; }
-wait_for 10 a11y_bus || fail "AT-SPI's bus did not start"
+start_atspi_bus
 
 data="$work/data"
-export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 start_app
 mapped() { xwininfo -id "$wid" | grep -q 'Map State: IsViewable'; }
 

@@ -8,19 +8,17 @@ Prints one line per control ("page<TAB>role<TAB>name<TAB>description"); exits 1 
 usage: a11y_tree.py focused
 Prints the name of the window's control that has the focus; exits 1 when none has.
 usage: a11y_tree.py menu
-Prints "ready", then, once an item of a menu of the program takes the focus, that menu's items,
-one a line; exits 1 when none does within 20 seconds.
+Prints "ready", then, once an item of a menu of the program takes the focus, "focused<TAB>" and
+that item's name, then the menu's items, one a line; exits 1 when none does within 20 seconds.
 usage: a11y_tree.py about
 Prints the about box's name and its parts ("role<TAB>name"), then presses its OK button
 through AT-SPI; exits 1 when no about box is open or OK leaves it open.
 """
+import os
 import sys
-import time
 
-import gi
-
-gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
+from atspi_program import Atspi, program, program_window, wait  # noqa: E402
 
 # Controls per page: the three tabs, the page's own, the seventeen of the strip and the title bar.
 EXPECTED = {
@@ -31,30 +29,9 @@ EXPECTED = {
 }
 
 
-def wait(condition, seconds=15):
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        try:
-            value = condition()
-            if value:
-                return value
-        except gi.repository.GLib.Error:
-            pass
-        time.sleep(0.2)
-    return None
-
 
 def main_window():
-    desktop = Atspi.get_desktop(0)
-    for i in range(desktop.get_child_count()):
-        app = desktop.get_child_at_index(i)
-        if app is None or app.get_name() != "kov-glide":
-            continue
-        for j in range(app.get_child_count()):
-            window = app.get_child_at_index(j)
-            if window is not None and window.get_role() == Atspi.Role.FRAME:
-                return window
-    return None
+    return program_window(lambda window: window.get_role() == Atspi.Role.FRAME)
 
 
 def controls(window):
@@ -85,27 +62,11 @@ def focused():
     return 0
 
 
-def program():
-    desktop = Atspi.get_desktop(0)
-    for i in range(desktop.get_child_count()):
-        app = desktop.get_child_at_index(i)
-        if app is not None and app.get_name() == "kov-glide":
-            return app
-    return None
-
 
 def top_level(role):
     """The program's shown window of that role, if any."""
-    app = program()
-    if app is None:
-        return None
-    app.clear_cache()
-    for j in range(app.get_child_count()):
-        window = app.get_child_at_index(j)
-        if window is not None and window.get_role() == role and \
-                window.get_state_set().contains(Atspi.StateType.SHOWING):
-            return window
-    return None
+    return program_window(lambda window: window.get_role() == role and
+                          window.get_state_set().contains(Atspi.StateType.SHOWING))
 
 
 def menu():
@@ -114,11 +75,13 @@ def menu():
     the menu and moves into it once "ready" is printed), then lists that menu's items."""
     from gi.repository import GLib  # noqa: E402
     items = []
+    focused = []
     loop = GLib.MainLoop()
 
     def focused_item(event):
         source = event.source
         if event.detail1 == 1 and source is not None and source.get_role() == Atspi.Role.MENU_ITEM:
+            focused.append(source.get_name())
             menu = source.get_parent()
             for i in range(menu.get_child_count() if menu else 0):
                 item = menu.get_child_at_index(i)
@@ -131,6 +94,8 @@ def menu():
     print("ready", flush=True)
     GLib.timeout_add_seconds(20, loop.quit)
     loop.run()
+    if focused:
+        print(f"focused\t{focused[0]}")
     for item in items:
         print(item)
     return 0 if items else 1

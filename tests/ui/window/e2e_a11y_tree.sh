@@ -17,26 +17,10 @@ export res
 . "$(cd "$(dirname "$0")/../.." && pwd)/e2e_common.sh"
 needs_x_server
 needs_tools dbus-daemon xdotool
-launcher=/usr/libexec/at-spi-bus-launcher
-[ -x "$launcher" ] || fail "at-spi-bus-launcher is not installed (scripts/setup.sh --for test)"
-/usr/bin/python3 -c 'import gi; gi.require_version("Atspi", "2.0")' 2>/dev/null ||
-  fail "python3-gi with AT-SPI's typelib is not installed (scripts/setup.sh --for test)"
-
 start_xvfb 1024x768x24
-# A session bus of our own, and AT-SPI's bus announced on it.
-bus_pid='' launcher_pid=''
-on_exit 'end_processes "$launcher_pid" "$bus_pid"'
-dbus-daemon --session --fork --print-address=3 --print-pid=4 3>"$work/bus-address" 4>"$work/bus-pid"
-bus_pid=$(cat "$work/bus-pid")
-DBUS_SESSION_BUS_ADDRESS=$(head -1 "$work/bus-address")
-export DBUS_SESSION_BUS_ADDRESS
-"$launcher" --launch-immediately >"$work/launcher.log" 2>&1 &
-launcher_pid=$!
-a11y_bus() { gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus --method org.a11y.Bus.GetAddress; }
-wait_for 10 a11y_bus || fail "AT-SPI's bus did not start"
+start_atspi_bus
 
 data="$work/data"
-export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 start_app
 for language in en zh; do
   timeout 90 /usr/bin/python3 "$(dirname "$0")/a11y_tree.py" "$language" >"$work/tree-$language.txt" && [ "$(wc -l <"$work/tree-$language.txt")" -eq 87 ] ||
@@ -59,19 +43,35 @@ level2=$(reports | grep '^07 09' | sed -n 2p)
 [ "$level2" = "07 09 40 B9 0F 00 00 00" ] || fail "level 2 after the keys: $level2"
 
 # The window's menu from the keyboard (the window is in Chinese now), then About from it.
+menu_shown() { other_window 'W >= 64'; }  # the menu's own window (a tray icon is smaller)
 for menu_key in shift+F10 Menu; do
   /usr/bin/python3 "$(dirname "$0")/a11y_tree.py" menu >"$work/menu.txt" &
   menu_pid=$!
   wait_for 10 grep -q '^ready' "$work/menu.txt" || fail "the menu listener did not start"
-  xdotool key "$menu_key" Down  # the menu, and its first item
+  xdotool key "$menu_key"
+  # Down only once the menu is up: earlier, the window would take it.
+  wait_for 10 menu_shown || fail "$menu_key opened no menu"
+  # Down moves into the menu; the listener ends at the first item that takes the focus. A loaded
+  # machine may deliver the first Down before the menu holds the keyboard: then another goes.
+  listened() { xdotool key Down; sleep 0.5; ! kill -0 "$menu_pid" 2>/dev/null; }
+  wait_for 20 listened || true
   wait "$menu_pid" || fail "$menu_key opened no menu over AT-SPI: $(cat "$work/menu.txt")"
   grep -q 'KOV Glide' "$work/menu.txt" || fail "$menu_key: the menu lists no About KOV Glide: $(cat "$work/menu.txt")"
-  [ "$menu_key" = Menu ] || xdotool key Escape
-  settle
+  [ "$menu_key" = Menu ] && break
+  xdotool key Escape
+  wait_for 10 eval '! menu_shown' || fail "Escape left the menu open"
   # Without a window manager nobody gives the focus back to the window when the menu closes.
-  [ "$menu_key" = Menu ] || xdotool windowfocus --sync "$wid"
+  xdotool windowfocus --sync "$wid"
+  settle
 done
-xdotool key Up Return  # from the first item up to the last: About
+# Up from the item in focus to the last, About (Up wraps from the first to the last).
+focused=$(sed -n 's/^focused\t//p' "$work/menu.txt")
+items=$(grep -v -e '^ready' -e '^focused' "$work/menu.txt")
+at=$(printf '%s\n' "$items" | grep -n -x -F -- "$focused" | cut -d: -f1)
+count=$(printf '%s\n' "$items" | wc -l)
+[ -n "$at" ] || fail "the item in focus ($focused) is not among the menu's: $items"
+for ((i = at % count; i > 0; i--)); do xdotool key Up; done
+xdotool key Return
 about=$(timeout 30 /usr/bin/python3 "$(dirname "$0")/a11y_tree.py" about) || fail "no About box over AT-SPI, or its OK did not close it: $about"
 [ "$(printf '%s\n' "$about" | head -1)" = "关于 KOV Glide" ] || fail "the About box is named: $about"
 printf '%s\n' "$about" | grep -q "KOV Glide 版本" || fail "the About box does not say its version: $about"
