@@ -101,12 +101,12 @@ void MainWindow::preparePages() {
   pageContext.macroSlotsChanged = [this](const MacroSlotChange& change, const std::vector<std::string>& names,
                                          const std::vector<LostMacro>& givenBack,
                                          const std::optional<std::string>& said) {
-    UserFiles::FollowedSlots followed = files_.followMacroSlots(change, names, givenBack, said);
+    std::vector<LostMacro> lost = files_.followMacroSlots(change, names, givenBack, said);
     // The buttons on the mouse follow too, whatever the window shows.
     std::vector<LostMacro> onMouse = device_.followMacroSlots(change, givenBack);
-    followed.lost.insert(followed.lost.end(), onMouse.begin(), onMouse.end());
+    lost.insert(lost.end(), onMouse.begin(), onMouse.end());
     update();
-    return std::move(followed.lost);
+    return lost;
   };
   pageContext.asOneChange = [this](const std::function<void()>& writes) { files_.asOneChange(writes); };
   macroPage_ = std::make_unique<MacroPage>(*this, std::move(pageContext));

@@ -57,13 +57,9 @@ class UserFiles {
   void reportRestoreFailures(const Restored& restored);
 
   // user_files_macros.cpp: the buttons follow the user macros they carry. After a change of the
-  // user macros (MacroPageContext::macroSlotsChanged): the buttons that lost their macro, and
-  // whether the mouse must be sent the applied configuration's buttons again.
-  struct FollowedSlots {
-    std::vector<LostMacro> lost;
-    bool mouseMustKnow = false;
-  };
-  FollowedSlots followMacroSlots(const MacroSlotChange& change, const std::vector<std::string>& namesBefore,
+  // user macros (MacroPageContext::macroSlotsChanged), in the working copy and the file: the
+  // buttons that lost their macro (the mouse's own follow through DeviceLink::followMacroSlots).
+  std::vector<LostMacro> followMacroSlots(const MacroSlotChange& change, const std::vector<std::string>& namesBefore,
                                  const std::vector<LostMacro>& givenBack, const std::optional<std::string>& said);
   // What each button carrying a user macro plays now, by slot (empty when it carries none).
   [[nodiscard]] std::vector<std::optional<MacroRecord>> macrosOnButtons() const;

@@ -26,18 +26,14 @@ bool playsTheSame(const MacroRecord& a, const MacroRecord& b) {
 
 }  // namespace
 
-UserFiles::FollowedSlots UserFiles::followMacroSlots(const MacroSlotChange& change,
-                                                     const std::vector<std::string>& namesBefore,
-                                                     const std::vector<LostMacro>& givenBack,
-                                                     const std::optional<std::string>& said) {
+std::vector<LostMacro> UserFiles::followMacroSlots(const MacroSlotChange& change,
+                                                  const std::vector<std::string>& namesBefore,
+                                                  const std::vector<LostMacro>& givenBack,
+                                                  const std::optional<std::string>& said) {
   const auto& runtime = model_.runtime;
   std::vector<LostMacro> lost = kov::followMacroSlots(model_.settings, change, givenBack);
   const FollowedFile file = kov::followMacroSlots(model_.ini, runtime.configFilePath(), change, givenBack);
   lost.insert(lost.end(), file.lost.begin(), file.lost.end());
-  // A button of what was applied whose function the mouse runs changed: the mouse must know.
-  const auto applied = [](const LostMacro& b) { return b.profile == kAppliedConfig; };
-  const bool mouseMustKnow = std::any_of(file.lost.begin(), file.lost.end(), applied) ||
-                             (file.saved && std::any_of(givenBack.begin(), givenBack.end(), applied));
   const std::string line = lostMacrosMessage(
       runtime.language, change.kind, lost, runtime.currentConfig,
       [&namesBefore](int macro) {
@@ -53,7 +49,7 @@ UserFiles::FollowedSlots UserFiles::followMacroSlots(const MacroSlotChange& chan
     text += line;
     if (!text.empty()) messages_.confirm(toQString(text));
   }
-  return {std::move(lost), mouseMustKnow};
+  return lost;
 }
 
 std::vector<std::optional<MacroRecord>> UserFiles::macrosOnButtons() const {

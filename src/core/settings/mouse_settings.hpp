@@ -3,8 +3,9 @@
 // edit the window makes to the copy. Nothing here touches a file or the device: Save and Apply
 // do that.
 //
-// The device threads (listener, executor, lighting preview) see the working copy only as its
-// DeviceThreadSettings part, whose members are all atomics; everything else is the window's.
+// The lighting preview sees the working copy only as its DeviceThreadSettings part, whose
+// members are all atomics; everything else is the window's. The listener and the executor never
+// read the working copy: a press does what the mouse was last given (AppliedFunctions).
 
 #include <array>
 #include <atomic>

@@ -78,8 +78,11 @@ class SlowCompositor {
     thread_ = std::thread([this, answer = std::move(answer), gap] {
       const int client = accept(listener_, nullptr, nullptr);
       if (client < 0) return;
-      char request[256];
-      (void)read(client, request, sizeof request);
+      char request[256];  // whatever was asked, the same slow answer
+      if (read(client, request, sizeof request) < 0) {
+        close(client);
+        return;
+      }
       for (const char byte : answer) {
         if (ending_) break;
         (void)send(client, &byte, 1, MSG_NOSIGNAL);
