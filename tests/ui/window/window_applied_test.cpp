@@ -211,10 +211,14 @@ TEST(WindowApplied, AResumeSendsWhatTheMouseHadNotTheEditsNotApplied) {
   rig.clickElement(profileElement(3));
   rig.clickElement(MainElement::Apply);
   rig.settle();
+  QSignalSpy busy(&rig.device(), &DeviceLink::busyChanged);
   (void)rig.mouse().press(slotDeviceButton[kDpiCycleSlot]);  // level 2 chosen on the mouse
   (void)rig.mouse().release(slotDeviceButton[kDpiCycleSlot]);
   ASSERT_TRUE(QTest::qWaitFor([&] { return rig.configValue("Config3", "DPI_LEVEL") == "2"; }, 10000));
+  // That press has ended for the window too, so that its end is not taken for the next one's.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !busy.isEmpty() && !busy.last().at(0).toBool(); }, 10000));
   const Outcome before = pressOnce(rig, kVolumeUpSlot);
+  ASSERT_EQ(before.reports.size(), 1u) << "Volume up, as applied";
   const std::string file = test::readFile(rig.configFile());
   otherFunctions(rig);
   rig.mouse().clearReports();
