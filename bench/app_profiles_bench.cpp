@@ -65,7 +65,7 @@ namespace kov::bench {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr int kApplyReports = 13;
+constexpr int kApplyReports = kApplyReportCount;
 
 double percentile(std::vector<double> v, double p) {
   if (v.empty()) return 0;

@@ -17,11 +17,11 @@
 //      Resident memory is split into anonymous, file-backed (shared libraries, fonts) and
 //      shared memory (the X server's image of the window).
 //
-//  (d) a click on Apply to the last of its 13 reports on the virtual mouse (p50, p99, worst);
+//  (d) a click on Apply to the last of its reports on the virtual mouse (p50, p99, worst);
 //  (e) per start, also: a page switch to its first frame, page by page; the wake-ups of the whole
 //      process while it idles shown and hidden in the tray (context switches of every thread);
 //      and from the start of the program itself (`kov-glide --hidden`, as the user unit starts
-//      it when the mouse appears) to the last of the start-up apply's 13 reports on its virtual
+//      it when the mouse appears) to the last of the start-up apply's reports on its virtual
 //      mouse, against the hello world's first frame.
 //
 // Goals: a repaint under 5 ms, the region under 10 ms; the first frame within 1.2x the hello
@@ -64,6 +64,7 @@
 #include "app/app_model.hpp"
 #include "app/device_link.hpp"
 #include "app/main_window.hpp"
+#include "core/common/text.hpp"
 #include "core/macros/macro_file.hpp"
 #include "platform/desktop/program_launcher.hpp"
 #include "core/device/system_services.hpp"
@@ -399,8 +400,8 @@ std::optional<StartupFigures> measureStartup(const QProcessEnvironment& env, int
 }
 
 // From the start of `kov-glide --hidden --virtual-mouse` (as the user unit starts it when the
-// mouse appears, on the user's files already in place) to the last of the start-up apply's 13
-// reports on its virtual mouse: the fire time (07 12), the last the apply sends, told by the
+// mouse appears, on the user's files already in place) to the last of the start-up apply's
+// reports on its virtual mouse: the fire time (kApplyLastCommand), the last the apply sends, told by the
 // tool's own report log (--verbose) on its standard error as it comes. Median of `runs`.
 std::optional<double> measureConfigured(const QProcessEnvironment& env, int runs) {
   QTemporaryDir userFolder;
@@ -411,6 +412,8 @@ std::optional<double> measureConfigured(const QProcessEnvironment& env, int runs
     paths.userFolder = userFolder.path().toStdString();
     if (!seedUserFolder(paths, files)) return std::nullopt;
   }
+  const std::array<std::uint8_t, 2> lastFrame{kFeatureReportId, kApplyLastCommand};
+  const QByteArray lastReport = QByteArray("feature report ") + QByteArray::fromStdString(hexBytes(lastFrame));
   std::vector<double> times;
   for (int i = 0; i < runs; ++i) {
     QTemporaryDir runtime;  // the single-instance socket and the virtual mouse's, fresh each run
@@ -433,7 +436,7 @@ std::optional<double> measureConfigured(const QProcessEnvironment& env, int runs
       while (configuredMs < 0 && tool.canReadLine()) {
         const QByteArray line = tool.readLine();
         log += line;
-        if (line.contains("feature report 07 12")) configuredMs = static_cast<double>(at - startNs) / 1e6;
+        if (line.contains(lastReport)) configuredMs = static_cast<double>(at - startNs) / 1e6;
       }
     }
     tool.terminate();
@@ -638,9 +641,10 @@ bool regionFigures(const AppModel& model, bool quick) {
 // ---- (d) Apply ----------------------------------------------------------------------------
 
 // A click on Apply (press and release, as the window system delivers them) to the last of the
-// 13 reports the virtual mouse receives, by the mouse's own clock; the outcome (its status
+// kApplyReportCount reports the virtual mouse receives, by the mouse's own clock; the outcome (its status
 // note) is handled before the next click.
 void applyFigures(Session& session, bool quick) {
+  constexpr auto kApplyReports = static_cast<std::size_t>(kApplyReportCount);
   VirtualMouse& mouse = session.mouse();
   std::vector<double> times;
   const int runs = quick ? 30 : 200;
@@ -650,16 +654,16 @@ void applyFigures(Session& session, bool quick) {
     session.clickMain(MainElement::Apply);
     const auto deadline = Clock::now() + std::chrono::seconds(10);
     ReportLog log = mouse.reports();
-    while (log.entries.size() < 13 && Clock::now() < deadline) {
+    while (log.entries.size() < kApplyReports && Clock::now() < deadline) {
       std::this_thread::sleep_for(std::chrono::microseconds(50));
       log = mouse.reports();
     }
-    if (log.entries.size() < 13) {
-      std::printf("\n(d) Apply: %zu of 13 reports reached the mouse\n", log.entries.size());
+    if (log.entries.size() < kApplyReports) {
+      std::printf("\n(d) Apply: %zu of %zu reports reached the mouse\n", log.entries.size(), kApplyReports);
       return;
     }
     times.push_back(
-        std::chrono::duration<double, std::milli>(session.mouseTime(log.entries[12].micros) - clicked).count());
+        std::chrono::duration<double, std::milli>(session.mouseTime(log.entries.back().micros) - clicked).count());
     const auto end = Clock::now() + std::chrono::milliseconds(10);
     while (Clock::now() < end) QApplication::processEvents(QEventLoop::AllEvents, 5);
   }

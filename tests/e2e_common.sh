@@ -113,10 +113,13 @@ sock=${sock:-$work/vm.sock}
 vm() { "$vmouse" --socket "$sock" "$@"; }
 reports() { vm reports | cut -d' ' -f2-; }  # the bytes of every report, one a line
 report_count_at_least() { [ "$(reports | wc -l)" -ge "$1" ]; }
-applied() { report_count_at_least 13; }
+# An apply's reports, as the tool counts them: how many, and the first bytes of the last one.
+apply_report_count() { "$vmouse" --apply-reports | cut -d' ' -f1; }
+apply_last_report() { "$vmouse" --apply-reports | cut -d' ' -f2-; }
+applied() { report_count_at_least "$(apply_report_count)"; }
 # The whole start-up reached the mouse: the release of what a killed run may have left held (two
 # reports), then the apply.
-started_up() { report_count_at_least 15; }
+started_up() { report_count_at_least $(($(apply_report_count) + 2)); }
 
 # start_app: the program with its messages in $work/app.log, on Qt's platform $PLATFORM (xcb when
 # unset); waits until the whole start-up reached the mouse. Sets app_pid; under xcb also wid, the

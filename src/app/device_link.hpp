@@ -57,9 +57,9 @@ class DeviceLink : public QObject {
   // own (Config1..5, CurConfig and Config6 stay as they are). Values the window could not set
   // are sent as the nearest ones it could, as an apply does.
   void sendWithoutSaving();
-  // A resume: the mouse lost while it slept what it was given. It gets the thirteen reports of
-  // the last apply or switch again, at the DPI level it was at; nothing the window holds
-  // unapplied goes out and no file is written. Before the first apply: nothing.
+  // A resume: the mouse lost while it slept what it was given. It gets the reports of the last
+  // apply or switch again, at the DPI level it was at; nothing the window holds unapplied goes
+  // out and no file is written. Before the first apply: nothing.
   void resendApplied();
   // The user macro list changed under the buttons: the buttons on the mouse follow their macros
   // as the working copy and the file do. One that lost its macro (or got it back with an undo)

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Profiles linked to applications, end to end on X11: the real program on the virtual mouse, a
 # real window manager (openbox) and two real X clients switched with xdotool as alt-tab would.
-# A linked application in front puts its profile on the mouse (the 13 reports of an apply),
+# A linked application in front puts its profile on the mouse (the reports of an apply),
 # leaving it goes back to the user's own; a held button holds the switch until its release;
 # Config1..5 and CurConfig are never written by a switch.
 #
@@ -54,14 +54,14 @@ wait_for 10 grep -q 'kov.files: profiles linked to applications: 1, focus seen t
   fail "--verbose does not say the links and the backend"
 wait_for 10 grep -q 'bad=9: not a profile from 1 to 5' "$work/app.log" ||
   fail "--verbose does not name the refused entry"
-reports | sed -n 3,15p > "$work/profile1"
+reports | sed -n "3,$(($(apply_report_count) + 2))p" > "$work/profile1"
 
-# Alt-tab to the linked application: profile 3's thirteen reports, nothing written.
+# Alt-tab to the linked application: profile 3's reports, nothing written.
 vm clear >/dev/null
 xdotool windowactivate "$alpha"
 wait_for 10 applied || fail "no switch to profile 3: $(reports)"
 sleep 0.3  # nothing more may follow
-[ "$(reports | wc -l)" = 13 ] || fail "a switch is one apply: $(reports)"
+[ "$(reports | wc -l)" = "$(apply_report_count)" ] || fail "a switch is one apply: $(reports)"
 reports > "$work/profile3"
 cmp -s "$work/profile1" "$work/profile3" && fail "profile 3 sent the bytes of profile 1"
 sections | cmp -s - "$work/before" || fail "a switch wrote the user's sections: $(sections | diff - "$work/before")"

@@ -43,7 +43,7 @@ start_tool() {
     --data-dir "$work/data" --no-message-boxes >> "$work/app.log" 2>&1 &
   pid=$!
   # Up once the fire-time report, the last of the apply, has been taken.
-  applied() { vm reports | grep -q ' 07 12 '; }
+  applied() { reports | grep -q "^$(apply_last_report) "; }
   wait_for 30 applied || fail "the tool did not apply"
 }
 held() { grep -q '^held_keys=224,225,226,4,0,0$' "$state"; }

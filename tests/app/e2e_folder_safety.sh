@@ -134,7 +134,7 @@ second_start --data-dir "$data" --profile 3
 [ "$second_status" = 0 ] || fail "--profile 3 ended with status $second_status: $(cat "$work/second.log")"
 [ "$(ini_value "$data/config.ini" Init CurConfig)" = 3 ] || fail "--profile 3 did not make configuration 3 current"
 
-vm fail-sends 13 >/dev/null
+vm fail-sends "$(apply_report_count)" >/dev/null
 second_start --data-dir "$data" --profile 4
 [ "$second_status" = 1 ] || fail "--profile 4 on a mouse that refused every report ended with status $second_status"
 grep -q "^kov-glide: profile 4: " "$work/second.log" || fail "--profile 4 did not say what failed"

@@ -22,8 +22,8 @@ run_app() {
     --no-message-boxes "$@" >"$work/app.log" 2>&1 &
   app_pid=$!
 }
-# The first five bytes of the last 13 reports (an apply); later bytes carry what came before.
-last_apply() { reports | tail -13 | cut -d' ' -f1-5; }
+# The first five bytes of the last apply's reports; later bytes carry what came before.
+last_apply() { reports | tail -n "$(apply_report_count)" | cut -d' ' -f1-5; }
 count_at_least() { [ "$(reports | wc -l)" -ge "$1" ]; }
 section() {  # section FILE NAME: its lines, without blank ones
   awk -v s="[$2]" '/^\[/ { on = ($0 == s) ; next } on && NF' "$1"
@@ -32,7 +32,7 @@ section() {  # section FILE NAME: its lines, without blank ones
 # ---- A fresh installation's start-up, to compare with -------------------------------------------
 data="$work/fresh"
 run_app
-wait_for 30 count_at_least 15 || fail "the fresh start-up apply did not reach the virtual mouse"
+wait_for 30 started_up || fail "the fresh start-up apply did not reach the virtual mouse"
 last_apply >"$work/fresh.apply"
 end_app
 
@@ -42,7 +42,7 @@ mkdir -p "$data"
 awk '{ print } /^\[/ { s = ($0 == "[Config1]") } s && /^DPI_SET1=/ { print "[[[]]]" }' "$res/config.ini" >"$data/config.ini"
 cp "$data/config.ini" "$work/stray.ini"
 run_app
-wait_for 30 count_at_least 15 || fail "stray: the start-up apply did not reach the virtual mouse"
+wait_for 30 started_up || fail "stray: the start-up apply did not reach the virtual mouse"
 [ "$(last_apply)" = "$(cat "$work/fresh.apply")" ] ||
   fail "stray: the mouse got other values than profile 1's: $(last_apply | tr '\n' '|')"
 end_app
@@ -60,7 +60,7 @@ mkdir -p "$data"
 awk '/^\[/ { drop = ($0 == "[Config3]") } !drop' "$res/config.ini" | sed 's/^VER_SEL=.*/VER_SEL=0/' >"$data/config.ini"
 cp "$data/config.ini" "$work/absent.ini"
 run_app --profile 3
-wait_for 30 count_at_least 28 || fail "--profile 3 was not applied"
+wait_for 30 count_at_least $((2 * $(apply_report_count) + 2)) || fail "--profile 3 was not applied"
 # Profile 3's factory set: volume up, volume down, play/pause; level 1 of levels 0..2; lighting 1.
 expected=$'07 10 01 01 00\n07 10 02 02 00\n07 10 03 03 00\n07 10 05 00 00\n07 10 04 00 00\n07 10 06 00 00
 07 11 00 00 00\n07 09 41 48 07\n07 09 41 69 07\n07 09 41 7A 07\n07 09 41 BB 07\n07 13 3F 13 07\n07 12 00 06 00'
@@ -79,7 +79,7 @@ awk '/^\[/ { s = ($0 == "[Config1]") } s && /^DPI_SET0=/ { print "DPI_SET0=257";
      s && /^LED_STATUS=/ { print "LED_STATUS=256"; next } s && /^WHEEL_SPEED=/ { print "WHEEL_SPEED=-247"; next }
      /^CurConfig=/ { print "CurConfig=1"; next } { print }' "$res/config.ini" >"$data/config.ini"
 run_app
-wait_for 30 count_at_least 15 || fail "wide: the start-up apply did not reach the virtual mouse"
+wait_for 30 started_up || fail "wide: the start-up apply did not reach the virtual mouse"
 # Level 0 at 3200 DPI (never 1200, the 1 of 257's low byte), lighting mode 3 (never off).
 last_apply | sed -n 8p | grep -qx '07 09 40 D8 0F' || fail "wide: DPI level 0 went as $(last_apply | sed -n 8p)"
 last_apply | sed -n 12p | grep -qx '07 13 3F 17 0F' || fail "wide: the lighting went as $(last_apply | sed -n 12p)"

@@ -4,7 +4,7 @@
 # lintian (no error, no warning, no hardening tag), desktop-file-validate, appstreamcli, systemd-analyze verify,
 # mandoc. Then the program runs from the package's files alone, extracted into a scratch root:
 # under Xvfb with a tray, with a fresh HOME, `usr/bin/kov-glide --virtual-mouse --hidden` seeds
-# the user folder from the extracted data, applies (thirteen reports), shows no window and the
+# the user folder from the extracted data, applies, shows no window and the
 # tray icon; a second start with --hidden changes nothing; `usr/bin/kov-glide --profile 3` has the
 # running tool apply configuration 3; a plain second start shows the window; unplugging ends it.
 # Without a tray, --hidden starts minimised; --profile 4 with no tool running starts one that applies it.
@@ -122,7 +122,7 @@ window_visible() { xdotool search --onlyvisible --name "^$title\$" >/dev/null 2>
 
 "$app" --virtual-mouse --virtual-mouse-socket "$sock" --hidden >"$work/app.log" 2>&1 &
 app_pid=$!
-wait_for 30 report_count_at_least 13 || fail "the start-up apply did not reach the virtual mouse"
+wait_for 30 applied || fail "the start-up apply did not reach the virtual mouse"
 wait_for 10 tray_icon || fail "no tray icon"
 ! window_visible || fail "--hidden showed the window"
 
@@ -145,7 +145,7 @@ sleep 0.5
 
 # --profile 3: the running tool selects configuration 3 and applies it, as its Apply does.
 timeout 20 "$app" --profile 3 || fail "--profile 3 ended with status $?"
-wait_for 10 report_count_at_least 13 || fail "--profile 3 did not apply: $(reports)"
+wait_for 10 applied || fail "--profile 3 did not apply: $(reports)"
 [ "$(ini_value "$user/config.ini" Init CurConfig)" = 3 ] || fail "--profile 3 did not make configuration 3 current"
 [ "$(ini_value "$user/config.ini" Config6 K3)" = "$(ini_value "$user/config.ini" Config3 K3)" ] \
   || fail "the last applied configuration is not configuration 3"
@@ -169,7 +169,7 @@ trayer_pid=''
 sock=$work/vm2.sock
 "$app" --virtual-mouse --virtual-mouse-socket "$sock" --hidden --profile 4 --data-dir "$work/data2" >"$work/app.log" 2>&1 &
 app_pid=$!
-wait_for 30 report_count_at_least 26 || fail "the start-up apply and --profile 4 did not reach the virtual mouse"
+wait_for 30 report_count_at_least $((2 * $(apply_report_count))) || fail "the start-up apply and --profile 4 did not reach the virtual mouse"
 [ "$(ini_value "$work/data2/config.ini" Init CurConfig)" = 4 ] || fail "--profile 4 at start-up did not make configuration 4 current"
 wid=$(xdotool search --name "^$title\$" | head -1) || fail "no window without a tray"
 if ! xprop -id "$wid" WM_HINTS | grep -q 'Initial state is Iconic' || ! xprop -id "$wid" _NET_WM_STATE | grep -q HIDDEN; then

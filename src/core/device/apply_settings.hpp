@@ -30,8 +30,15 @@ inline constexpr ApplyGroups kApplyFireTime = 1 << 4;
 inline constexpr ApplyGroups kAllApplyGroups =
     kApplyButtonFunctions | kApplyWheelStatus | kApplyDpiLevels | kApplyLighting | kApplyFireTime;
 
-// The thirteen reports of an apply, worked out from the working copy on the window's thread so
-// that they can be sent from another one.
+// How many reports an apply sends (one per button slot, the wheel, one per DPI level, the
+// lighting, the fire time), and the command of the last of them: what waits for a whole apply to
+// reach the mouse counts these (the tests, and the end-to-end scripts through
+// `kov-glide-vmouse --apply-reports`).
+inline constexpr int kApplyReportCount = kButtonSlots + 1 + kDpiLevels + 1 + 1;
+inline constexpr std::uint8_t kApplyLastCommand = kCmdFireTime;
+
+// The reports of an apply (kApplyReportCount), worked out from the working copy on the window's
+// thread so that they can be sent from another one.
 struct ApplyReports {
   std::array<std::uint8_t, kButtonSlots> deviceButton{};
   std::array<std::uint8_t, kButtonSlots> functionCode{};
@@ -90,8 +97,9 @@ enum class ApplySaving : std::uint8_t { Save, Leave };
 // The apply step, in this order:
 //  1. values the window cannot set moved to the nearest ones it can, then the left-click repair;
 //  2. the reports worked out, keeping slotReportsDpi, appliedDpiCode and appliedLedMode;
-//  3. posted: the thirteen reports in the wire order (six buttons, wheel, four DPI levels,
-//     lighting, fire time), without pauses; a refused report is counted and the rest still go;
+//  3. posted: the kApplyReportCount reports in the wire order (six buttons, wheel, four DPI
+//     levels, lighting, fire time), without pauses; a refused report is counted and the rest
+//     still go;
 //  4. the pointer speed and then the wheel lines, each only when the desktop answers the query
 //     for the value in force (the session keeps the speed found, for the exit);
 //  5. (Save) one write of the settings file on the caller's thread, so that what it reads next

@@ -22,7 +22,7 @@ constexpr qint64 kMaxRequestLength = 64;
 // An answer: "applied", or "failed " and one line of what failed.
 constexpr qint64 kMaxAnswerLength = 4096;
 constexpr int kConnectTimeoutMs = 1000;
-// Long enough for the running tool to apply a configuration (thirteen feature reports).
+// Long enough for the running tool to apply a configuration (an apply's feature reports).
 constexpr int kDoneTimeoutMs = 5000;
 // A profile's apply waits behind the applies before it, and the running tool may first have a
 // question open; a mouse that stops answering costs each report the kernel's 5 s.

@@ -2,11 +2,15 @@
 // Sends one command to the virtual mouse of a running kov-glide and prints the reply.
 // Exit status: 0 when the reply ends in "ok", 1 when it is an error, 2 when no reply could be
 // had (no server, broken connection) or the command line is wrong.
+// kov-glide-vmouse --apply-reports prints, without asking the mouse, how many reports an apply
+// sends and the first two bytes of its last one, as `reports` shows them ("13 07 12"): what the
+// end-to-end scripts wait for, from the one place the tool counts them.
 
 #include <cstdio>
 #include <string>
 #include <string_view>
 
+#include "core/device/apply_settings.hpp"
 #include "platform/virtual_mouse/control_socket.hpp"
 
 namespace {
@@ -17,7 +21,7 @@ constexpr int kExitNoReply = 2;
 
 void printUsage(std::FILE* to) {
   std::fputs(
-      "usage: kov-glide-vmouse [--socket PATH] COMMAND...\n"
+      "usage: kov-glide-vmouse [--socket PATH] COMMAND... | --apply-reports\n"
       "commands: press B | release B (B = device button 1..6) | unplug | reports | clear | state\n"
       "          fail-sends N | stall-sends N MS | unplug-during-apply\n"
       "the default socket is $XDG_RUNTIME_DIR/kov-glide/virtual-mouse.sock\n"
@@ -35,6 +39,10 @@ int main(int argc, char** argv) {
     const std::string_view arg = argv[i];
     if (arg == "--help" || arg == "-h") {
       printUsage(stdout);
+      return kExitOk;
+    }
+    if (arg == "--apply-reports") {
+      std::printf("%d %02X %02X\n", kov::kApplyReportCount, kov::kFeatureReportId, kov::kApplyLastCommand);
       return kExitOk;
     }
     if (arg == "--socket") {

@@ -301,6 +301,9 @@ TEST_F(ApplyTest, RunsItsStepsInOrderAndWritesTheFileOnceAfterThem) {
                                           "report 11", "report 09", "report 09", "report 09", "report 09", "report 13",
                                           "report 12", "speed 8",   "lines 3",   "write",     "finished"};
   EXPECT_EQ(events, expected);
+  EXPECT_EQ(std::count_if(events.begin(), events.end(), [](const auto& e) { return e.starts_with("report"); }),
+            kApplyReportCount);
+  EXPECT_EQ(events[kApplyReportCount - 1], "report " + hex({kApplyLastCommand}));
   EXPECT_EQ(section(3), section(6));
   EXPECT_NE(section(3).find("DPI_SPEED=4"), std::string::npos);
 }
@@ -335,9 +338,9 @@ TEST_F(ApplyTest, WithoutTheMouseTheFilesAndTheDesktopStillChange) {
 TEST_F(ApplyTest, RefusedReportsAreCountedAndTheRestStillSent) {
   device.setSendsSucceed(false);
   const ApplyOutcome outcome = apply();
-  EXPECT_EQ(outcome.failedSends, 13);
-  EXPECT_EQ(channel.failedSends(), 13u);
-  EXPECT_EQ(device.reportBytes().size(), 13u);
+  EXPECT_EQ(outcome.failedSends, kApplyReportCount);
+  EXPECT_EQ(channel.failedSends(), static_cast<std::uint64_t>(kApplyReportCount));
+  EXPECT_EQ(device.reportBytes().size(), static_cast<std::size_t>(kApplyReportCount));
   EXPECT_EQ(section(3), section(6));
 }
 
@@ -446,9 +449,9 @@ TEST_F(ApplyTest, WithoutSavingNoFileIsWrittenButTheMouseAndTheDesktopFollow) {
   EXPECT_TRUE(finished);
   EXPECT_EQ(configWrites(), 0);
   const auto sent = device.reportBytes();
-  ASSERT_EQ(sent.size(), 13u);
+  ASSERT_EQ(sent.size(), static_cast<std::size_t>(kApplyReportCount));
   EXPECT_EQ(hex(sent[0]), "07 10 01 01 00 00 00 00");
-  EXPECT_EQ(hex(sent[12]), "07 12 00 25 00 00 00 00");
+  EXPECT_EQ(hex(sent.back()), "07 12 00 25 00 00 00 00");
   EXPECT_EQ(std::count(events.begin(), events.end(), "speed 8"), 1);
 }
 

@@ -62,7 +62,7 @@ TEST(VirtualMouseCollections, EnumeratesBothCollectionsOfTheMouseOnOnePath) {
   EXPECT_EQ(mouse.open(foreign, false).collection, nullptr);
 }
 
-// The thirteen reports the tool sends for its built-in defaults, in sending order.
+// The reports of an apply of the tool's built-in defaults, in sending order.
 const char* const kDefaultsApply[] = {
     "07 10 01 01 00 00 00 00", "07 10 02 02 00 00 00 00", "07 10 03 03 00 00 00 00", "07 10 05 05 00 00 00 00",
     "07 10 04 04 00 00 00 00", "07 10 06 06 00 00 00 00", "07 11 00 00 00 00 00 00", "07 09 40 48 0F 00 00 00",

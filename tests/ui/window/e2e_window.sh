@@ -112,7 +112,7 @@ click dpi4_enable
 click dpi1_1200
 vm clear >/dev/null
 click apply
-wait_for 10 report_count_at_least 13 || fail "Apply sent $(reports | wc -l) reports"
+wait_for 10 applied || fail "Apply sent $(reports | wc -l) reports"
 # 07 09 <0x40 + current level> <device code * 16 + 8 + level> <enabled levels>: codes 6, 6, 7, 13.
 expected_dpi=$'07 09 40 68 07 00 00 00\n07 09 40 69 07 00 00 00\n07 09 40 7A 07 00 00 00\n07 09 40 DB 07 00 00 00'
 [ "$(reports | grep '^07 09')" = "$expected_dpi" ] || fail "DPI reports after Apply: $(reports | grep '^07 09')"
@@ -142,7 +142,7 @@ click tab_colour
 click mode1 color
 vm clear >/dev/null
 click apply
-wait_for 10 report_count_at_least 13 || fail "Apply on the colour page sent $(reports | wc -l) reports"
+wait_for 10 applied || fail "Apply on the colour page sent $(reports | wc -l) reports"
 reports | grep -q '^07 11 01 ' || fail "wheel: $(reports | grep '^07 11')"
 reports | grep -q '^07 13 3F 13 ' || fail "lighting fast cycle: $(reports | grep '^07 13')"
 if ! wait_for 5 ini_is "$config" Config1 LED_STATUS 1 || ! ini_is "$config" Config1 WHEEL_STATUS 1; then fail "Apply did not save lighting and wheel"; fi
@@ -225,7 +225,7 @@ vm clear >/dev/null
 click restore
 wait_for 5 skinned_question || fail "restore defaults did not ask"
 answer_question confirm
-wait_for 10 report_count_at_least 13 || fail "restore defaults applied nothing"
+wait_for 10 applied || fail "restore defaults applied nothing"
 for kv in K3=5 K4=4 K5=6 DPI_SET0=0 DPI_SET_EN3=1 LED_STATUS=0 WHEEL_STATUS=0; do
   wait_for 5 ini_is "$config" Config1 "${kv%%=*}" "${kv#*=}" || fail "restore defaults: Config1 $kv"
 done

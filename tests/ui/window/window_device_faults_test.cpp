@@ -74,9 +74,9 @@ TEST(WindowDeviceFaults, AClickOnApplyNeverWaitsForAMouseThatDoesNotAnswer) {
   });
   EXPECT_EQ(count(said, settingsNotSentMessage(Language::English, 0b00001)), 1u) << said;
   const ReportLog log = rig.mouse().reports();
-  ASSERT_EQ(log.entries.size(), before + 13);
+  ASSERT_EQ(log.entries.size(), before + kApplyReportCount);
   EXPECT_EQ(log.entries[before].fault, "timed-out");
-  EXPECT_EQ(log.entries.back().bytes.at(1), 0x12) << "the rest of the apply still went out, in order";
+  EXPECT_EQ(log.entries.back().bytes.at(1), kApplyLastCommand) << "the rest of the apply still went out, in order";
 }
 
 TEST(WindowDeviceFaults, AnUnplugInTheMiddleOfAnApplyEndsTheToolWithEveryFileWhole) {

@@ -479,7 +479,7 @@ TEST(WindowFiles, AProfileRequestSaysWhatHappenedToTheMouseAndToTheFile) {
   QObject::connect(&rig.window(), &MainWindow::applyAnswered,
                    [&answer](int, const QString& failure) { answer = failure; });
   fs::permissions(rig.configFile(), fs::perms::owner_read);
-  rig.mouse().failSends(13);
+  rig.mouse().failSends(kApplyReportCount);
   const std::string told = messagesOf(rig, [&] { (void)rig.window().applyProfile(2); });
   fs::permissions(rig.configFile(), fs::perms::owner_read | fs::perms::owner_write);
   const std::string said = answer.toStdString();

@@ -74,7 +74,7 @@ TEST(WindowLongTexts, AFailureLineWrapsInsideThePageStaysUntilClickedAndHoldsThe
     EXPECT_EQ(line->geometry().top(), 64);
 
     // Every report of an apply fails: the longest line the window says.
-    rig.mouse().failSends(13);
+    rig.mouse().failSends(kApplyReportCount);
     rig.clickElement(MainElement::Apply);
     rig.settle();
     const QString text = QString::fromStdString(settingsNotSentMessage(language, 0b11111));
@@ -140,7 +140,7 @@ TEST(WindowLongTexts, AFailureLineWrapsInsideThePageStaysUntilClickedAndHoldsThe
     EXPECT_EQ(rig.window().pointerState().currentPage, Page::Main);
 
     if (language == Language::English) {  // left alone, it goes by itself
-      rig.mouse().failSends(13);
+      rig.mouse().failSends(kApplyReportCount);
       rig.clickElement(MainElement::Apply);
       rig.settle();
       ASSERT_TRUE(line->isVisible());

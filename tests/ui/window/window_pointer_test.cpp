@@ -205,7 +205,7 @@ TEST(WindowPointer, ReleaseActsOnTheElementUnderThePointer) {
   rig.press(rig.centre(profileElement(2)));
   rig.release(rig.centre(MainElement::Apply));
   EXPECT_EQ(rig.model().runtime.currentConfig, 1);
-  EXPECT_EQ(rig.reportCount(), reports + 13) << "a release over Apply applies";
+  EXPECT_EQ(rig.reportCount(), reports + kApplyReportCount) << "a release over Apply applies";
 }
 
 // Drags the pointer by (30, 20) with the button held from `from`; returns how far the window went.

@@ -28,6 +28,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::readFile;
+constexpr auto kApplyReports = static_cast<std::size_t>(kApplyReportCount);
 
 // The shipped settings file with the body of one section replaced (a body of "-" drops the
 // section, header and all) and VER_SEL set.
@@ -138,10 +139,10 @@ TEST(WindowValues, AProfileThatLacksKeysIsCompletedFromItsFactoryValuesAtStartUp
     EXPECT_TRUE(has(told, language.keptAs + backups(rig)[0])) << told;
     EXPECT_TRUE(readFile(backups(rig)[0]) == file);
     const std::vector<std::string> reports = sent(rig);  // the release of every key, then the apply
-    ASSERT_GE(reports.size(), 13u);
-    const std::vector<std::string> startUp(reports.end() - 13, reports.end());
+    ASSERT_GE(reports.size(), kApplyReports);
+    const std::vector<std::string> startUp(reports.end() - kApplyReports, reports.end());
     EXPECT_EQ(startUp[7], "07 09 40 48 0F 00 00 00");
-    EXPECT_EQ(startUp[12], "07 12 00 06 00 00 00 00");
+    EXPECT_EQ(startUp.back(), "07 12 00 06 00 00 00 00");
     EXPECT_EQ(bodyIn(rig.configFile(), "Config1"), shippedBody("Config1"));
     EXPECT_EQ(bodyIn(rig.configFile(), "Config6"), shippedBody("Config1"));
 
@@ -160,11 +161,11 @@ TEST(WindowValues, AProfileThatLacksKeysIsCompletedFromItsFactoryValuesAtStartUp
     rig.mouse().clearReports();
     const std::string toldApply = messagesOf(rig, [&] { rig.clickElement(MainElement::Apply); });
     const std::vector<std::string> applied = sent(rig);
-    ASSERT_EQ(applied.size(), 13u);
+    ASSERT_EQ(applied.size(), kApplyReports);
     EXPECT_EQ(applied[3], "07 10 05 00 00 00 00 00");
     EXPECT_EQ(applied[7], "07 09 40 48 03 00 00 00");
     EXPECT_EQ(applied[11], "07 13 3F 17 03 00 00 00");
-    EXPECT_EQ(applied[12], "07 12 00 06 00 00 00 00");
+    EXPECT_EQ(applied.back(), "07 12 00 06 00 00 00 00");
     EXPECT_FALSE(has(toldApply, "[Config")) << toldApply;
   }
 }
@@ -190,11 +191,11 @@ TEST(WindowValues, AnApplySendsTheNearestValuesTheWindowCanSetSaysWhichAndSavesT
                   "FIRE_TIME); the nearest values it can set went to the mouse instead and are saved so."))
       << told;
   const std::vector<std::string> reports = sent(rig);
-  ASSERT_EQ(reports.size(), 13u);
+  ASSERT_EQ(reports.size(), kApplyReports);
   EXPECT_EQ(reports[3], "07 10 05 0B 00 00 00 00") << "the factory function of slot 3 (DPI up), not 0x9C";
   EXPECT_EQ(reports[6], "07 11 01 00 00 00 00 00");
   EXPECT_EQ(reports[10], "07 09 43 DB 08 00 00 00") << "level 3, the one left enabled";
-  EXPECT_EQ(reports[12], "07 12 00 00 00 00 00 00") << "never 07 12 FF FF";
+  EXPECT_EQ(reports.back(), "07 12 00 00 00 00 00 00") << "never 07 12 FF FF";
   for (const char* section : {"Config2", "Config6"}) {
     SCOPED_TRACE(section);
     EXPECT_EQ(rig.configValue(section, "K3"), "15");
@@ -358,8 +359,8 @@ TEST(WindowValues, AStartUpKeepsEveryValueWholeAndSaysWhatItMoved) {
     ASSERT_TRUE(rig.started());
     rig.settle();
     const std::vector<std::string> reports = sent(rig);
-    ASSERT_GE(reports.size(), 13u);
-    const std::vector<std::string> startUp(reports.end() - 13, reports.end());
+    ASSERT_GE(reports.size(), kApplyReports);
+    const std::vector<std::string> startUp(reports.end() - kApplyReports, reports.end());
     for (const auto& [index, bytes] : c.reports) EXPECT_EQ(startUp[index], bytes) << "report " << index;
     for (const std::string& part : c.told) EXPECT_TRUE(has(told, part)) << told;
     for (const auto& [where, value] : c.saved) {
