@@ -5,6 +5,7 @@
 #include <QAccessibleWidget>
 #include <QPointer>
 #include <QWindow>
+#include <iterator>
 #include <map>
 #include <utility>
 #include <vector>
@@ -18,23 +19,12 @@ namespace kov {
 
 namespace {
 
-QAccessible::Role qtRole(ControlDescription::Role role) {
-  switch (role) {
-    case ControlDescription::Role::PageTab:
-      return QAccessible::PageTab;
-    case ControlDescription::Role::ComboBox:
-      return QAccessible::ComboBox;
-    case ControlDescription::Role::Slider:
-      return QAccessible::Slider;
-    case ControlDescription::Role::CheckBox:
-      return QAccessible::CheckBox;
-    case ControlDescription::Role::RadioButton:
-      return QAccessible::RadioButton;
-    case ControlDescription::Role::Button:
-      return QAccessible::Button;
-  }
-  return QAccessible::Button;
-}
+// Qt's role for each ControlRole, in its order.
+constexpr QAccessible::Role kQtRoles[] = {QAccessible::PageTab,  QAccessible::ComboBox,    QAccessible::Slider,
+                                          QAccessible::CheckBox, QAccessible::RadioButton, QAccessible::Button};
+static_assert(std::size(kQtRoles) == static_cast<std::size_t>(ControlRole::Button) + 1);
+
+QAccessible::Role qtRole(ControlRole role) { return kQtRoles[static_cast<std::size_t>(role)]; }
 
 // What every control drawn on the skin (no widget of its own) answers alike: no object, no
 // children, a text that cannot be set.
@@ -109,7 +99,7 @@ class SkinControlAccessible : public LeafAccessible,
   }
   void* interface_cast(QAccessible::InterfaceType type) override {
     if (type == QAccessible::ActionInterface) return static_cast<QAccessibleActionInterface*>(this);
-    if (type == QAccessible::ValueInterface && isValid() && describe().role == ControlDescription::Role::Slider)
+    if (type == QAccessible::ValueInterface && isValid() && describe().role == ControlRole::Slider)
       return static_cast<QAccessibleValueInterface*>(this);
     return nullptr;
   }
@@ -171,7 +161,7 @@ class WindowAccessible : public QAccessibleWidget {
     const std::vector<PageControl> list = keyboard_->controls();
     if (index < 0 || index >= static_cast<int>(list.size())) return nullptr;
     const PageControl& control = list[static_cast<std::size_t>(index)];
-    if (control.kind == ControlKind::ChildControl) {
+    if (controlKind(control.kind).ownWidget) {
       keyboard_->nameChildren();
       QWidget* widget = keyboard_->childWidget(control.n);
       return widget ? QAccessible::queryAccessibleInterface(widget) : nullptr;

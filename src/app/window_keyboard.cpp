@@ -24,12 +24,11 @@ namespace {
 // The mark stands this far outside the control, clear of its own outline.
 constexpr int kMarkOutset = 2;
 constexpr qreal kMarkRadius = 3;
-// Page Up and Page Down on the fire interval, in ms.
-constexpr int kFirePageStep = 10;
-
 bool isActivationKey(int key) { return key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter; }
 
 QString text(std::string_view s) { return toQString(s); }
+
+const ControlDescriptor& kindOf(const PageControl& control) { return controlKind(control.kind); }
 
 }  // namespace
 
@@ -60,14 +59,14 @@ int WindowKeyboard::focusIndex() const {
   // A child control may have taken the focus from the pointer.
   if (const QWidget* focus = QApplication::focusWidget(); focus != nullptr && focus != &context_.window) {
     for (std::size_t i = 0; i < list.size(); ++i) {
-      if (list[i].kind != ControlKind::ChildControl) continue;
+      if (!kindOf(list[i]).ownWidget) continue;
       const QWidget* child = childWidget(list[i].n);
       if (child != nullptr && (focus == child || child->isAncestorOf(focus))) return static_cast<int>(i);
     }
   }
   if (!focused_) return -1;
   const auto it = std::find(list.begin(), list.end(), *focused_);
-  if (it == list.end() || it->kind == ControlKind::ChildControl) return -1;
+  if (it == list.end() || kindOf(*it).ownWidget) return -1;
   return static_cast<int>(it - list.begin());
 }
 
@@ -87,7 +86,7 @@ bool WindowKeyboard::focusNext(bool next) {
   for (int tries = 0; tries < count; ++tries) {
     to = ((to + (next ? 1 : -1)) % count + count) % count;
     const PageControl& control = list[static_cast<std::size_t>(to)];
-    if (control.kind != ControlKind::ChildControl) break;
+    if (!kindOf(control).ownWidget) break;
     const QWidget* child = childWidget(control.n);
     if (child != nullptr && child->isEnabled() && child->isVisible()) break;
   }
@@ -102,7 +101,7 @@ void WindowKeyboard::focusControl(int index) {
   focused_ = control;
   markShown_ = true;
   pendingKey_ = 0;
-  if (control.kind == ControlKind::ChildControl) {
+  if (kindOf(control).ownWidget) {
     if (QWidget* child = childWidget(control.n)) child->setFocus(Qt::TabFocusReason);
   } else {
     context_.window.setFocus(Qt::TabFocusReason);
@@ -129,7 +128,7 @@ bool WindowKeyboard::keyPress(QKeyEvent* event) {
   }
   if (!markShown_ || index < 0 || (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) return false;
   const PageControl control = controls()[static_cast<std::size_t>(index)];
-  if (control.kind == ControlKind::ChildControl) return false;
+  if (kindOf(control).ownWidget) return false;
   if (isActivationKey(key)) {
     if (!event->isAutoRepeat()) pendingKey_ = key;
     return true;
@@ -155,27 +154,20 @@ std::optional<PageControl> WindowKeyboard::controlAt(int index) const {
 void WindowKeyboard::activate(int index) {
   const std::optional<PageControl> control = controlAt(index);
   if (!control) return;
-  const MouseSettings& s = context_.settings;
-  switch (control->kind) {
-    case ControlKind::DpiLevel:
-      act(*control, Qt::Key_Return, index);  // its box has an action of its own
-      return;
-    case ControlKind::Wheel:
-      click(ControlTable::Main, static_cast<int>(wheelElement(s.wheelStatus == 0 ? 1 : 0)));
-      break;
-    case ControlKind::LightingMode:
-      click(ControlTable::Colour, static_cast<int>(lightingModeElement((s.ledMode + 1) % kLightingModes)));
-      break;
-    default:
-      act(*control, Qt::Key_Space, index);
-      return;
+  const ControlChoices& choices = kindOf(*control).choices;
+  if (!choices.pressCycles) {
+    // Enter: a DPI level's box has an action of its own (toggle), its press makes it current.
+    act(*control, Qt::Key_Return, index);
+    return;
   }
+  const int next = (choices.chosen(context_.settings, control->n) + 1) % choices.count;
+  click(control->table, choices.element(control->n, next));
   changed(index);
 }
 
 void WindowKeyboard::toggle(int index) {
   const std::optional<PageControl> control = controlAt(index);
-  if (control && control->kind == ControlKind::DpiLevel) act(*control, Qt::Key_Space, index);
+  if (control && kindOf(*control).toggle != nullptr) act(*control, Qt::Key_Space, index);
 }
 
 void WindowKeyboard::adjust(int index, int steps) {
@@ -188,132 +180,93 @@ void WindowKeyboard::adjust(int index, int steps) {
 void WindowKeyboard::setValue(int index, double value) {
   const std::optional<PageControl> control = controlAt(index);
   if (!control) return;
-  const auto nearest = [value](int count, const auto& valueOf) {
+  const ControlDescriptor& kind = kindOf(*control);
+  const ControlChoices& choices = kind.choices;
+  if (choices.number != nullptr) {
     int best = 0;
-    for (int i = 1; i < count; ++i)
-      if (std::abs(valueOf(i) - value) < std::abs(valueOf(best) - value)) best = i;
-    return best;
-  };
-  const auto ordinal = [](int i) { return static_cast<double>(i + 1); };
-  const auto dpiOfStop = [](int i) { return static_cast<double>(dpiValue(static_cast<std::uint8_t>(i))); };
-  switch (control->kind) {
-    case ControlKind::DpiLevel:
-      click(ControlTable::Main, dpiStopIndex(control->n, nearest(kDpiStops, dpiOfStop)));
-      break;
-    case ControlKind::PointerSpeed:
-      click(ControlTable::Advanced, static_cast<int>(pointerSpeedElement(nearest(kSpeedSteps, ordinal))));
-      break;
-    case ControlKind::WheelLines:
-      click(ControlTable::Advanced, static_cast<int>(wheelLinesElement(nearest(kSpeedSteps, ordinal))));
-      break;
-    case ControlKind::FireInterval:
-      setFireTime(static_cast<int>(std::lround(std::clamp<double>(value, 0, kMaxFireTime))));
-      break;
-    default:
-      return;
+    for (int i = 1; i < choices.count; ++i)
+      if (std::abs(choices.number(i) - value) < std::abs(choices.number(best) - value)) best = i;
+    click(control->table, choices.element(control->n, best));
+  } else if (kind.stepper.step != nullptr) {
+    setStepperValue(*control, static_cast<int>(std::lround(
+                                  std::clamp<double>(value, kind.stepper.minimum, kind.stepper.maximum))));
+  } else {
+    return;
   }
   changed(index);
 }
 
-void WindowKeyboard::setFireTime(int value) {
+void WindowKeyboard::setStepperValue(const PageControl& control, int value) {
   // The page's own plus and minus, as many times as it takes (the bar has no exact stops).
-  const int target = std::clamp(value, 0, kMaxFireTime);
-  for (int i = 0; i <= kMaxFireTime && context_.settings.fireTime != target; ++i)
-    click(ControlTable::Advanced, static_cast<int>(context_.settings.fireTime < target ? AdvancedElement::FirePlus
-                                                                                       : AdvancedElement::FireMinus));
+  const ControlStepper& stepper = kindOf(control).stepper;
+  const int target = std::clamp(value, stepper.minimum, stepper.maximum);
+  for (int i = 0; i <= stepper.maximum - stepper.minimum && stepper.value(context_.settings) != target; ++i)
+    click(control.table, stepper.value(context_.settings) < target ? stepper.plus : stepper.minus);
 }
 
 void WindowKeyboard::act(const PageControl& control, int key, int index) {
-  switch (control.kind) {
-    case ControlKind::PageTab:
-    case ControlKind::Command:
-      click(control.table, control.element);
-      break;
-    case ControlKind::ButtonSlot: {
-      click(ControlTable::Main, control.element);
-      // The picker (or the left-button warning before it) opens with its first row lit.
-      if (PickerController* pickers = context_.pickers ? context_.pickers() : nullptr) {
-        if (pickers->isOpen()) {
-          if (pickers->picker()->row() == kNoRow) pickers->picker()->stepRow(+1);
-        } else if (pickers->warning() != nullptr) {
-          pickers->openNextByKeyboard();
-        }
-      }
-      break;
+  const ControlDescriptor& kind = kindOf(control);
+  if (kind.toggle != nullptr || kind.select != nullptr) {
+    // Space ticks its box, Enter makes it the current one.
+    if (const ElementOf element = key == Qt::Key_Space ? kind.toggle : kind.select; element != nullptr)
+      click(control.table, element(control.n));
+  } else if (kind.choices.count == 0 && kind.stepper.step == nullptr && !kind.ownWidget) {
+    click(control.table, control.element);  // the arrows choose within the others
+    // The picker (or the left-button warning before it) opens with its first row lit.
+    PickerController* pickers = kind.opensPicker && context_.pickers ? context_.pickers() : nullptr;
+    if (pickers != nullptr && pickers->isOpen()) {
+      if (pickers->picker()->row() == kNoRow) pickers->picker()->stepRow(+1);
+    } else if (pickers != nullptr && pickers->warning() != nullptr) {
+      pickers->openNextByKeyboard();
     }
-    case ControlKind::DpiLevel:
-      click(ControlTable::Main,
-            static_cast<int>(key == Qt::Key_Space ? dpiEnableElement(control.n) : dpiSelectElement(control.n)));
-      break;
-    default:
-      break;  // the arrows choose within the others
   }
   changed(index);
 }
 
 bool WindowKeyboard::arrow(const PageControl& control, int key, int index) {
-  const MouseSettings& s = context_.settings;
+  const ControlDescriptor& kind = kindOf(control);
+  const ControlStepper& stepper = kind.stepper;
   int delta = 0;
   if (key == Qt::Key_Left || key == Qt::Key_Down) delta = -1;
   if (key == Qt::Key_Right || key == Qt::Key_Up) delta = +1;
+  const bool upDown = key == Qt::Key_Up || key == Qt::Key_Down;
   const bool home = key == Qt::Key_Home;
   const bool end = key == Qt::Key_End;
-  // Page Up and Page Down: the fire interval's coarse steps.
+  // Page Up and Page Down: a stepper's coarse steps.
   const int page = key == Qt::Key_PageUp ? +1 : key == Qt::Key_PageDown ? -1 : 0;
-  if (page != 0 && control.kind != ControlKind::FireInterval) return false;
+  if (page != 0 && stepper.pageStep == 0) return false;
   if (delta == 0 && !home && !end && page == 0) return false;
-  const auto step = [&](int now, int count) {
-    return home ? 0 : end ? count - 1 : std::clamp(now + delta, 0, count - 1);
-  };
-  switch (control.kind) {
-    case ControlKind::DpiLevel:
-      if (key == Qt::Key_Up || key == Qt::Key_Down) {
-        // The level above or below, as a list's rows.
-        const int level = std::clamp(control.n + (key == Qt::Key_Up ? -1 : +1), 0, kDpiLevels - 1);
-        const std::vector<PageControl> list = controls();
-        const PageControl target{ControlKind::DpiLevel, ControlTable::Main, static_cast<int>(dpiEnableElement(level)),
-                                 level};
-        if (const auto it = std::find(list.begin(), list.end(), target); it != list.end())
-          focusControl(static_cast<int>(it - list.begin()));
-        return true;
-      }
-      click(ControlTable::Main,
-            dpiStopIndex(control.n, step(s.dpiStep[static_cast<std::size_t>(control.n)], kDpiStops)));
-      break;
-    case ControlKind::Wheel:
-      click(ControlTable::Main, static_cast<int>(wheelElement(step(s.wheelStatus == 0 ? 0 : 1, 2))));
-      break;
-    case ControlKind::PointerSpeed:
-      click(ControlTable::Advanced, static_cast<int>(pointerSpeedElement(step(s.pointerSpeed, kSpeedSteps))));
-      break;
-    case ControlKind::WheelLines:
-      click(ControlTable::Advanced, static_cast<int>(wheelLinesElement(step(s.wheelSpeed, kSpeedSteps))));
-      break;
-    case ControlKind::FireInterval:
-      if (home || end || page != 0)
-        setFireTime(home ? 0 : end ? kMaxFireTime : s.fireTime + page * kFirePageStep);
-      else
-        click(ControlTable::Advanced,
-              static_cast<int>(delta > 0 ? AdvancedElement::FirePlus : AdvancedElement::FireMinus));
-      break;
-    case ControlKind::LightingMode:
-      // Listed from the top: Down is the next mode.
-      if (key == Qt::Key_Up || key == Qt::Key_Down) delta = -delta;
-      click(ControlTable::Colour, static_cast<int>(lightingModeElement(step(s.ledMode, kLightingModes))));
-      break;
-    default:
-      return false;
+  if (kind.upDownMovesFocus && upDown) {
+    // The one above or below, as a list's rows.
+    const int n = std::clamp(control.n + (key == Qt::Key_Up ? -1 : +1), 0, kind.instances - 1);
+    const std::vector<PageControl> list = controls();
+    const PageControl target{control.kind, control.table, kind.element(n), n};
+    if (const auto it = std::find(list.begin(), list.end(), target); it != list.end())
+      focusControl(static_cast<int>(it - list.begin()));
+    return true;
+  }
+  if (const ControlChoices& choices = kind.choices; choices.count > 0) {
+    // Listed from the top: Down is the next choice.
+    if (choices.downIsNext && upDown) delta = -delta;
+    const int now = choices.chosen(context_.settings, control.n);
+    const int to = home ? 0 : end ? choices.count - 1 : std::clamp(now + delta, 0, choices.count - 1);
+    click(control.table, choices.element(control.n, to));
+  } else if (stepper.step != nullptr) {
+    if (home || end || page != 0)
+      setStepperValue(control, home  ? stepper.minimum
+                               : end ? stepper.maximum
+                                     : stepper.value(context_.settings) + page * stepper.pageStep);
+    else
+      click(control.table, delta > 0 ? stepper.plus : stepper.minus);
+  } else {
+    return false;
   }
   changed(index);
   return true;
 }
 
 void WindowKeyboard::click(ControlTable table, int element) {
-  const auto& l = context_.layouts;
-  const auto i = static_cast<std::size_t>(element);
-  const ElementRect r = table == ControlTable::Advanced ? l.advancedElementRects.at(i)
-                        : table == ControlTable::Colour ? l.colourElementRects.at(i)
-                                                        : l.mainElementRects.at(i);
+  const ElementRect r = elementRectIn(context_.layouts, table, element);
   const int x = r.x + r.width / 2;
   const int y = r.y + r.height / 2;
   const PointerState before = context_.pointer;
@@ -398,141 +351,118 @@ void WindowKeyboard::nameChildren() const {
 }
 
 ControlDescription WindowKeyboard::describe(const PageControl& control) const {
-  using Role = ControlDescription::Role;
   const SkinLayouts& l = context_.layouts;
   const MouseSettings& s = context_.settings;
   const Language language = context_.runtime.language;
   const LanguageResources& r = resources(language);
+  const ControlDescriptor& kind = kindOf(control);
+  const int n = control.n;
   ControlDescription d;
-  const auto main = [&l](MainElement e) { return text(elementText(l, e)); };
-  const auto advanced = [&l](AdvancedElement e) { return text(elementText(l, e)); };
-  switch (control.kind) {
-    case ControlKind::PageTab:
-      d.role = Role::PageTab;
-      d.name = text(l.mainElementTexts.at(static_cast<std::size_t>(control.element)));
-      d.selected = static_cast<int>(page()) == control.n;
+  d.role = kind.role;
+  d.pressable = kind.pressable;
+  if (kind.ownWidget) {
+    const QWidget* child = childWidget(n);
+    d.name = child ? child->accessibleName() : QString();  // a widget of its own answers for it
+    return d;
+  }
+  d.name = text(elementTextIn(l, control.table, kind.name != nullptr ? kind.name(n) : control.element));
+  if (d.role == ControlRole::PageTab) d.selected = static_cast<int>(page()) == n;
+
+  const ControlChoices& choices = kind.choices;
+  const ControlStepper& stepper = kind.stepper;
+  const std::int32_t chosen = choices.count > 0 ? choices.chosen(s, n) : 0;
+  switch (kind.value) {
+    case ControlValue::ChoiceText:
+      d.value = text(elementTextIn(l, control.table, choices.element(n, std::clamp(chosen, 0, choices.count - 1))));
       break;
-    case ControlKind::ButtonSlot: {
-      d.role = Role::ComboBox;
-      d.name = main(nthElement(MainElement::FirstSlotName, control.n));
-      d.value = text(slotLabel(s.buttonFunction[static_cast<std::size_t>(control.n)].load(), l, context_.macros));
-      d.hasPopup = true;
-      const PickerController* pickers = context_.pickers ? context_.pickers() : nullptr;
-      d.expanded = pickers != nullptr && pickers->isOpen() && pickers->picker()->slot() == control.n;
+    case ControlValue::Dpi:
+      d.value = text(fillIn(r.controls.dpiValue, {std::to_string(dpiValue(chosen))}));
       break;
-    }
-    case ControlKind::DpiLevel: {
-      const auto level = static_cast<std::size_t>(control.n);
-      d.role = Role::Slider;
-      d.name = main(dpiCaptionElement(control.n));
-      d.value = text(fillIn(r.controls.dpiValue, {std::to_string(dpiValue(s.dpiStep[level]))}));
-      d.checkable = true;
-      d.checked = s.dpiLevelEnabled[level] == 1;
-      d.number = dpiValue(s.dpiStep[level]);
-      d.minimum = dpiValue(0);
-      d.maximum = dpiValue(kDpiStops - 1);
-      d.step = dpiValue(1) - dpiValue(0);
-      d.toggleable = true;
-      d.adjustable = true;
-      d.selected = s.dpiLevel.load() == control.n;
-      if (d.selected) d.description = main(MainElement::DpiCurrentHeading);
+    case ControlValue::Milliseconds:
+      d.value = QString::number(stepper.value(s)) + QStringLiteral("ms");  // as the page writes it
       break;
-    }
-    case ControlKind::Wheel:
-      d.role = Role::ComboBox;
-      d.name = main(MainElement::WheelHeading);
-      d.value = main(wheelElement(s.wheelStatus));
+    case ControlValue::SlotFunction:
+      d.value = text(slotLabel(s.buttonFunction[static_cast<std::size_t>(n)].load(), l, context_.macros));
       break;
-    case ControlKind::PointerSpeed:
-      d.role = Role::Slider;
-      d.name = advanced(AdvancedElement::PointerHeading);
-      d.value = text(elementText(l, pointerSpeedElement(std::clamp(s.pointerSpeed, 0, kSpeedSteps - 1))));
-      d.number = s.pointerSpeed + 1;
-      d.minimum = 1;
-      d.maximum = kSpeedSteps;
+    case ControlValue::None:
+      break;
+  }
+  if (d.role == ControlRole::Slider) {
+    d.adjustable = true;
+    if (choices.number != nullptr) {
+      d.number = choices.number(chosen);
+      d.minimum = choices.number(0);
+      d.maximum = choices.number(choices.count - 1);
+      d.step = choices.number(1) - choices.number(0);
+    } else if (stepper.value != nullptr) {
+      d.number = stepper.value(s);
+      d.minimum = stepper.minimum;
+      d.maximum = stepper.maximum;
       d.step = 1;
-      d.pressable = false;
-      d.adjustable = true;
-      break;
-    case ControlKind::WheelLines:
-      d.role = Role::Slider;
-      d.name = advanced(AdvancedElement::WheelHeading);
-      d.value = text(elementText(l, wheelLinesElement(std::clamp(s.wheelSpeed, 0, kSpeedSteps - 1))));
-      d.number = s.wheelSpeed + 1;
-      d.minimum = 1;
-      d.maximum = kSpeedSteps;
-      d.step = 1;
-      d.pressable = false;
-      d.adjustable = true;
-      break;
-    case ControlKind::FireInterval:
-      d.role = Role::Slider;
-      d.name = advanced(AdvancedElement::FireHeading);
-      d.value = QString::number(s.fireTime) + QStringLiteral("ms");  // as the page writes it
-      d.number = s.fireTime;
-      d.minimum = 0;
-      d.maximum = kMaxFireTime;
-      d.step = 1;
-      d.pressable = false;
-      d.adjustable = true;
-      break;
-    case ControlKind::LightingMode:
-      d.role = Role::ComboBox;
-      d.name = text(elementText(l, ColourElement::ModeHeading));
-      d.value = text(elementText(l, lightingModeElement(std::clamp(s.ledMode, 0, kLightingModes - 1))));
-      break;
-    case ControlKind::ChildControl: {
-      const QWidget* child = childWidget(control.n);
-      d.name = child ? child->accessibleName() : QString();
-      d.pressable = false;  // a widget of its own answers for it
-      break;
-    }
-    case ControlKind::Command: {
-      const auto i = static_cast<std::size_t>(control.element);
-      d.name = text(control.table == ControlTable::Advanced ? l.advancedElementTexts.at(i) : l.mainElementTexts.at(i));
-      if (control.table == ControlTable::Main) {
-        const auto e = static_cast<MainElement>(control.element);
-        if (e == MainElement::Minimise) d.name = text(r.menus.windowMenu.minimise);
-        if (e == MainElement::Close) d.name = text(r.menus.windowMenu.close);
-        if (e == MainElement::Logo) d.name = text(r.controls.logo);
-        if (const int profile = positionInRun(control.element, MainElement::FirstProfile, kProfileCount);
-            profile >= 0) {
-          d.role = Role::RadioButton;
-          d.checkable = true;
-          d.checked = context_.runtime.currentConfig == profile + 1;
-        }
-        if (e == MainElement::LanguageChinese || e == MainElement::LanguageEnglish) {
-          d.role = Role::RadioButton;
-          d.checkable = true;
-          d.checked = languageButton(language) == e;
-        }
-        if (e == MainElement::Applications && !context_.applicationsEnabled()) {
-          d.enabled = false;
-          d.description = text(r.appList.noBackend);
-        }
-      } else if (control.element == static_cast<int>(AdvancedElement::LoopMode)) {
-        d.role = Role::CheckBox;
-        d.checkable = true;
-        d.checked = s.macroLoopMode.load() != 0;
-      } else if (control.element == static_cast<int>(AdvancedElement::RepeatMode)) {
-        d.role = Role::CheckBox;
-        d.checkable = true;
-        const MacroRecord* current = context_.macros.userMacro(context_.macros.currentMacroIndex);
-        d.checked = current != nullptr && current->repeatMode() == 1;
-      } else if (control.element == static_cast<int>(AdvancedElement::Record)) {
-        MacroPage* macroPage = context_.macroPage ? context_.macroPage() : nullptr;
-        const bool recording = macroPage && macroPage->recording();
-        d.name = text(recording ? r.texts.stop : r.texts.record);
-        if (recording) d.description = macroPage->recordingHint();
-      }
-      break;
     }
   }
+  if (kind.toggle != nullptr) {
+    d.checkable = true;
+    d.toggleable = true;
+    d.checked = kind.on(s, n);
+  }
+  if (kind.select != nullptr) {
+    d.selected = kind.selected(s, n);
+    if (d.selected) d.description = text(elementTextIn(l, control.table, kind.selectedNote));
+  }
+  if (kind.opensPicker) {
+    d.hasPopup = true;
+    const PickerController* pickers = context_.pickers ? context_.pickers() : nullptr;
+    d.expanded = pickers != nullptr && pickers->isOpen() && pickers->picker()->slot() == n;
+  }
+  if (control.kind == ControlKind::Command) describeCommand(control, d);
   if (d.description.isEmpty())
     d.description = d.value;
   else if (!d.value.isEmpty())
     d.description = d.value + QStringLiteral(", ") + d.description;
   return d;
+}
+
+void WindowKeyboard::describeCommand(const PageControl& control, ControlDescription& d) const {
+  // The commands whose element says more than its text: the profiles and languages (one of each
+  // chosen), the macro page's two check boxes, Record while it records.
+  const MouseSettings& s = context_.settings;
+  const Language language = context_.runtime.language;
+  const LanguageResources& r = resources(language);
+  if (control.table == ControlTable::Main) {
+    const auto e = static_cast<MainElement>(control.element);
+    if (e == MainElement::Minimise) d.name = text(r.menus.windowMenu.minimise);
+    if (e == MainElement::Close) d.name = text(r.menus.windowMenu.close);
+    if (e == MainElement::Logo) d.name = text(r.controls.logo);
+    if (const int profile = positionInRun(control.element, MainElement::FirstProfile, kProfileCount); profile >= 0) {
+      d.role = ControlRole::RadioButton;
+      d.checkable = true;
+      d.checked = context_.runtime.currentConfig == profile + 1;
+    }
+    if (e == MainElement::LanguageChinese || e == MainElement::LanguageEnglish) {
+      d.role = ControlRole::RadioButton;
+      d.checkable = true;
+      d.checked = languageButton(language) == e;
+    }
+    if (e == MainElement::Applications && !context_.applicationsEnabled()) {
+      d.enabled = false;
+      d.description = text(r.appList.noBackend);
+    }
+  } else if (control.element == static_cast<int>(AdvancedElement::LoopMode)) {
+    d.role = ControlRole::CheckBox;
+    d.checkable = true;
+    d.checked = s.macroLoopMode.load() != 0;
+  } else if (control.element == static_cast<int>(AdvancedElement::RepeatMode)) {
+    d.role = ControlRole::CheckBox;
+    d.checkable = true;
+    const MacroRecord* current = context_.macros.userMacro(context_.macros.currentMacroIndex);
+    d.checked = current != nullptr && current->repeatMode() == 1;
+  } else if (control.element == static_cast<int>(AdvancedElement::Record)) {
+    MacroPage* macroPage = context_.macroPage ? context_.macroPage() : nullptr;
+    const bool recording = macroPage && macroPage->recording();
+    d.name = text(recording ? r.texts.stop : r.texts.record);
+    if (recording) d.description = macroPage->recordingHint();
+  }
 }
 
 }  // namespace kov

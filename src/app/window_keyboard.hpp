@@ -8,7 +8,8 @@
 // level, Space ticks its box and Enter makes it current, Up and Down go to the level above or
 // below; on the fire interval Page Up and Page Down move 10 ms, Home and End to its ends. The
 // Menu key or Shift+F10 opens the window's own menu. While a picker is open the keys drive it
-// (PickerController::key).
+// (PickerController::key). What each key does on a control follows its kind's row
+// (core/ui/pointer/control_kinds.hpp): nothing here is written per kind.
 //
 // The window's accessible interface (window_accessible.hpp) lists the same controls, with the
 // texts described here.
@@ -37,8 +38,7 @@ class PickerController;
 
 // What assistive technology is told about a control, in the language in force.
 struct ControlDescription {
-  enum class Role { PageTab, ComboBox, Slider, CheckBox, RadioButton, Button };
-  Role role = Role::Button;
+  ControlRole role = ControlRole::Button;
   QString name;
   QString value;
   QString description;  // the value and what else a screen reader says after the name
@@ -117,14 +117,16 @@ class WindowKeyboard : public QObject {
  private:
   [[nodiscard]] std::optional<PageControl> controlAt(int index) const;
   void focusControl(int index);
-  // Clicks plus or minus until the fire interval is `value`.
-  void setFireTime(int value);
+  // Clicks a stepper's plus or minus until its value is `value` (kept within its range).
+  void setStepperValue(const PageControl& control, int value);
   void act(const PageControl& control, int key, int index);
   // index: the control's place in the page's list, for the value change a screen reader hears.
   bool arrow(const PageControl& control, int key, int index);
   // A click at the centre of an element, as MainPointer takes it; what the pointer hovers
   // stays as it was.
   void click(ControlTable table, int element);
+  // What a command (one element) says beyond its kind's row.
+  void describeCommand(const PageControl& control, ControlDescription& d) const;
   // Tells assistive technology that control `index` (-1: the one in focus, when marked) changed.
   void changed(int index = -1);
 

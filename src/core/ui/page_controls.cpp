@@ -11,7 +11,12 @@ PageControl command(MainElement e) { return {ControlKind::Command, ControlTable:
 PageControl command(AdvancedElement e) {
   return {ControlKind::Command, ControlTable::Advanced, static_cast<int>(e), 0};
 }
-PageControl child(ChildControl c) { return {ControlKind::ChildControl, ControlTable::Child, 0, static_cast<int>(c)}; }
+// Instance n of a kind that its row places.
+PageControl control(ControlKind kind, int n = 0) {
+  const ControlDescriptor& d = controlKind(kind);
+  return {kind, d.table, d.element != nullptr ? d.element(n) : 0, n};
+}
+PageControl child(ChildControl c) { return control(ControlKind::ChildControl, static_cast<int>(c)); }
 
 ElementRect unite(const ElementRect& a, const ElementRect& b) {
   if (a.width <= 0 || a.height <= 0) return b;
@@ -27,14 +32,6 @@ ElementRect unite(const ElementRect& a, const ElementRect& b) {
   return {clamp(left), clamp(top), clamp(right - left), clamp(bottom - top)};
 }
 
-template <std::size_t N>
-ElementRect runRect(const std::array<ElementRect, N>& rects, int first, int count) {
-  ElementRect r{};
-  for (int i = first; i < first + count && i < static_cast<int>(N); ++i)
-    r = unite(r, rects[static_cast<std::size_t>(i)]);
-  return r;
-}
-
 ElementRect childRect(const SkinLayouts& layouts, int n) {
   const ControlRect& c = layouts.childControlRects.at(static_cast<std::size_t>(n));
   return {c.left, c.top, c.right - c.left, c.bottom - c.top};
@@ -44,10 +41,8 @@ ElementRect childRect(const SkinLayouts& layouts, int n) {
 
 std::vector<PageControl> pageControls(Page page, const SkinLayouts& layouts) {
   std::vector<PageControl> controls;
-  for (const auto& [tab, tabPage] :
-       {std::pair{MainElement::TabMain, Page::Main}, std::pair{MainElement::TabAdvanced, Page::Advanced},
-        std::pair{MainElement::TabColour, Page::Colour}})
-    controls.push_back({ControlKind::PageTab, ControlTable::Main, static_cast<int>(tab), static_cast<int>(tabPage)});
+  for (const Page tabPage : {Page::Main, Page::Advanced, Page::Colour})
+    controls.push_back(control(ControlKind::PageTab, static_cast<int>(tabPage)));
 
   if (page == Page::Main) {
     // The slots are numbered as the mouse numbers its buttons, not as they sit on the skin.
@@ -58,11 +53,9 @@ std::vector<PageControl> pageControls(Page page, const SkinLayouts& layouts) {
       const ElementRect& rb = elementRect(layouts, slotElement(b));
       return ra.y != rb.y ? ra.y < rb.y : ra.x < rb.x;
     });
-    for (const int s : slots)
-      controls.push_back({ControlKind::ButtonSlot, ControlTable::Main, static_cast<int>(slotElement(s)), s});
-    for (int level = 0; level < kDpiLevels; ++level)
-      controls.push_back({ControlKind::DpiLevel, ControlTable::Main, static_cast<int>(dpiEnableElement(level)), level});
-    controls.push_back({ControlKind::Wheel, ControlTable::Main, static_cast<int>(MainElement::WheelNormal), 0});
+    for (const int s : slots) controls.push_back(control(ControlKind::ButtonSlot, s));
+    for (int level = 0; level < kDpiLevels; ++level) controls.push_back(control(ControlKind::DpiLevel, level));
+    controls.push_back(control(ControlKind::Wheel));
   } else if (page == Page::Advanced) {
     controls.push_back(child(ChildControl::MacroList));
     controls.push_back(child(ChildControl::NameEdit));
@@ -75,14 +68,12 @@ std::vector<PageControl> pageControls(Page page, const SkinLayouts& layouts) {
     controls.push_back(command(AdvancedElement::SetRepeatCount));
     controls.push_back(command(AdvancedElement::ImportMacros));
     controls.push_back(command(AdvancedElement::ExportMacros));
-    controls.push_back(
-        {ControlKind::PointerSpeed, ControlTable::Advanced, static_cast<int>(pointerSpeedElement(0)), 0});
-    controls.push_back({ControlKind::WheelLines, ControlTable::Advanced, static_cast<int>(wheelLinesElement(0)), 0});
-    controls.push_back(
-        {ControlKind::FireInterval, ControlTable::Advanced, static_cast<int>(AdvancedElement::FireMinus), 0});
+    controls.push_back(control(ControlKind::PointerSpeed));
+    controls.push_back(control(ControlKind::WheelLines));
+    controls.push_back(control(ControlKind::FireInterval));
     controls.push_back(command(AdvancedElement::LoopMode));
   } else {
-    controls.push_back({ControlKind::LightingMode, ControlTable::Colour, static_cast<int>(lightingModeElement(0)), 0});
+    controls.push_back(control(ControlKind::LightingMode));
   }
 
   for (int p = 1; p <= kProfileCount; ++p) controls.push_back(command(profileElement(p)));
@@ -95,40 +86,18 @@ std::vector<PageControl> pageControls(Page page, const SkinLayouts& layouts) {
 }
 
 ElementRect controlRect(const PageControl& control, const SkinLayouts& layouts) {
-  switch (control.kind) {
-    case ControlKind::DpiLevel:
-      return unite(
-          unite(elementRect(layouts, dpiEnableElement(control.n)), elementRect(layouts, dpiCaptionElement(control.n))),
-          unite(runRect(layouts.mainElementRects, dpiStopIndex(control.n, 0), kDpiStops),
-                elementRect(layouts, dpiSelectElement(control.n))));
-    case ControlKind::Wheel:
-      return unite(elementRect(layouts, MainElement::WheelNormal), elementRect(layouts, MainElement::WheelAlternate));
-    case ControlKind::PointerSpeed:
-      return runRect(layouts.advancedElementRects, static_cast<int>(AdvancedElement::FirstPointerSpeed), kSpeedSteps);
-    case ControlKind::WheelLines:
-      return runRect(layouts.advancedElementRects, static_cast<int>(AdvancedElement::FirstWheelLines), kSpeedSteps);
-    case ControlKind::FireInterval:
-      return unite(
-          unite(elementRect(layouts, AdvancedElement::FireMinus), elementRect(layouts, AdvancedElement::FireBar)),
-          elementRect(layouts, AdvancedElement::FirePlus));
-    case ControlKind::LightingMode:
-      return runRect(layouts.colourElementRects, static_cast<int>(ColourElement::FirstMode), kLightingModes);
-    case ControlKind::ChildControl:
-      return childRect(layouts, control.n);
-    case ControlKind::PageTab:
-    case ControlKind::ButtonSlot:
-    case ControlKind::Command:
-      break;
-  }
-  const auto i = static_cast<std::size_t>(control.element);
-  switch (control.table) {
-    case ControlTable::Advanced:
-      return layouts.advancedElementRects.at(i);
-    case ControlTable::Colour:
-      return layouts.colourElementRects.at(i);
-    default:
-      return layouts.mainElementRects.at(i);
-  }
+  const ControlDescriptor& d = controlKind(control.kind);
+  if (d.ownWidget) return childRect(layouts, control.n);
+  const int n = control.n;
+  const auto add = [&](ElementRect r, int element) { return unite(r, elementRectIn(layouts, control.table, element)); };
+  ElementRect r = elementRectIn(layouts, control.table, control.element);
+  if (d.nameInside) r = add(r, d.name(n));
+  if (d.toggle != nullptr) r = add(r, d.toggle(n));
+  if (d.select != nullptr) r = add(r, d.select(n));
+  for (int choice = 0; choice < d.choices.count; ++choice) r = add(r, d.choices.element(n, choice));
+  for (const int element : {d.stepper.minus, d.stepper.bar, d.stepper.plus})
+    if (element >= 0) r = add(r, element);
+  return r;
 }
 
 }  // namespace kov

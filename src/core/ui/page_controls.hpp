@@ -1,32 +1,18 @@
 #pragma once
 // The controls of each page as the keyboard walks them and assistive technology lists them:
 // the skin's elements grouped into controls (a DPI level's row, a speed row, the lighting modes)
-// and the macro page's child controls, in reading order. Tab follows this order; what a key does
-// on a control is decided by its kind (ui/keyboard and app/window_keyboard).
+// and the macro page's child controls, in reading order. Tab follows this order; what a control
+// is and does is its kind's row (pointer/control_kinds.hpp).
 
 #include <cstdint>
 #include <vector>
 
+#include "core/ui/pointer/control_kinds.hpp"
 #include "core/ui/pointer/main_pointer.hpp"
 #include "core/ui/skin_elements.hpp"
 #include "core/ui/skin_layout.hpp"
 
 namespace kov {
-
-enum class ControlKind : std::uint8_t {
-  PageTab,       // element: the tab; n: its page
-  ButtonSlot,    // n: the slot; opens its picker
-  DpiLevel,      // n: the level; its enable box, stops and current-level ring
-  Wheel,         // the two wheel modes
-  PointerSpeed,  // the ten steps
-  WheelLines,    // the ten steps
-  FireInterval,  // minus, bar, plus
-  LightingMode,  // the four modes
-  Command,       // one element that acts when clicked (table, element)
-  ChildControl,  // n: the macro page's child control (ChildControl order)
-};
-
-enum class ControlTable : std::uint8_t { Main, Advanced, Colour, Child };
 
 struct PageControl {
   ControlKind kind = ControlKind::Command;

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/settings/language_table.hpp"
+#include "core/ui/pointer/control_kinds.hpp"
 #include "core/ui/skin_elements.hpp"
 #include "ui/window/skin_fonts.hpp"
 
@@ -35,6 +36,8 @@ QRect rectAt(const std::array<ElementRect, N>& rects, int index) {
   const auto& r = rects[static_cast<std::size_t>(index)];
   return {r.x, r.y, r.width, r.height};
 }
+
+QRect toQRect(const ElementRect& r) { return {r.x, r.y, r.width, r.height}; }
 
 template <class E>
 QRect rectOf(const SkinLayouts& layouts, E element) {
@@ -169,24 +172,43 @@ void PagePainter::mainOverlay(QPainter& p, const PaintInputs& in, const ImageCro
   // Stored values reach elements through rectAt, which draws nothing past the table.
   const auto& rects = layouts.mainElementRects;
   images_.copyElement(p, rectAt(rects, runIndex(MainElement::FirstDpiMarker, s.dpiLevel.load())), down);
-  const QImage knob = images_.image(QStringLiteral("dpi_slider.jpg"));
-  for (int level = 0; level < kDpiLevels; ++level) {
-    images_.copyFromOrigin(p, rectAt(rects, dpiStopIndex(level, s.dpiStep[level])), knob);
-    if (s.dpiLevelEnabled[level] == 1) images_.copyElement(p, rectOf(layouts, dpiEnableElement(level)), down);
-  }
-  images_.copyElement(p, rectOf(layouts, wheelElement(s.wheelStatus)), down);
+  controlStates(p, in, ControlTable::Main, down);
   // The hovered slot lights its button on the mouse drawing too.
   const int slot = positionInRun(in.pointer.mainHover, MainElement::FirstSlot, kButtonSlots);
   if (slot >= 0) images_.copyElement(p, rectOf(layouts, slotLightElement(slot)), over);
+}
+
+// What the settings choose on the page's controls, as their kinds' rows say: the chosen one of a
+// row of choices pressed (or the knob on it), a box that is on pressed. Level by level, row by row
+// in the order of the rows.
+void PagePainter::controlStates(QPainter& p, const PaintInputs& in, ControlTable table, const ImageCrops& down) {
+  const MouseSettings& s = in.settings;
+  QImage knob;
+  for (const ControlDescriptor& kind : controlKinds()) {
+    if (kind.table != table) continue;
+    const ControlChoices& choices = kind.choices;
+    for (int n = 0; n < kind.instances; ++n) {
+      if (choices.count > 0) {
+        // A stored value past the run lands on a later element, as it always has (runIndex).
+        const QRect chosen = toQRect(elementRectIn(in.layouts, table, choices.element(n, choices.chosen(s, n))));
+        if (!choices.knob) {
+          images_.copyElement(p, chosen, down);
+        } else {
+          if (knob.isNull()) knob = images_.image(QStringLiteral("dpi_slider.jpg"));
+          images_.copyFromOrigin(p, chosen, knob);
+        }
+      }
+      if (kind.toggle != nullptr && kind.on(s, n))
+        images_.copyElement(p, toQRect(elementRectIn(in.layouts, table, kind.toggle(n))), down);
+    }
+  }
 }
 
 void PagePainter::advancedOverlay(QPainter& p, const PaintInputs& in, const ImageCrops& down) {
   const auto& s = in.settings;
   const auto& layouts = in.layouts;
   if (in.recorder.recording) images_.copyElement(p, rectOf(layouts, AdvancedElement::Record), down);
-  const auto& rects = layouts.advancedElementRects;
-  images_.copyElement(p, rectAt(rects, runIndex(AdvancedElement::FirstPointerSpeed, s.pointerSpeed)), down);
-  images_.copyElement(p, rectAt(rects, runIndex(AdvancedElement::FirstWheelLines, s.wheelSpeed)), down);
+  controlStates(p, in, ControlTable::Advanced, down);
   const QRect bar = rectOf(layouts, AdvancedElement::FireBar);
   const auto fire = static_cast<std::uint32_t>(std::clamp(s.fireTime, 0, kMaxFireTime));
   const auto lit = static_cast<int>(fire * static_cast<std::uint32_t>(std::max(bar.width(), 0)) / 300u);
@@ -238,8 +260,7 @@ void PagePainter::defaultSpeedMark(QPainter& p, const PaintInputs& in) {
 }
 
 void PagePainter::colourOverlay(QPainter& p, const PaintInputs& in, const ImageCrops& over, const ImageCrops& down) {
-  images_.copyElement(p, rectAt(in.layouts.colourElementRects, runIndex(ColourElement::FirstMode, in.settings.ledMode)),
-                      down);
+  controlStates(p, in, ControlTable::Colour, down);
   const QRect preview = rectOf(in.layouts, ColourElement::Preview);
   if (in.previewDark) {
     images_.copyElement(p, preview, images_.crops(QStringLiteral("color_normal_gray.jpg"), {preview}));

@@ -88,6 +88,7 @@ class PagePainter {
 
  private:
   void mainOverlay(QPainter& p, const PaintInputs& in, const ImageCrops& over, const ImageCrops& down);
+  void controlStates(QPainter& p, const PaintInputs& in, ControlTable table, const ImageCrops& down);
   void advancedOverlay(QPainter& p, const PaintInputs& in, const ImageCrops& down);
   void defaultSpeedMark(QPainter& p, const PaintInputs& in);
   void colourOverlay(QPainter& p, const PaintInputs& in, const ImageCrops& over, const ImageCrops& down);

@@ -60,15 +60,14 @@ void MainPointer::press(int x, int y) {
       pressAdvanced(x, y);
       break;
     default:
-      pressColour();
+      pressColour(x);
       break;
   }
 }
 
-void MainPointer::pressMain(int, int) {
+void MainPointer::pressMain(int x, int) {
   actions_.closePicker();
   const std::uint8_t hover = state_.mainHover;
-  const int dpiStop = positionInRun(hover, MainElement::FirstDpiStop, kDpiLevels * kDpiStops);
   if (pressCommonCommand()) return actions_.repaint(false);
   if (hover == kNoElement) {
     actions_.startWindowMove();
@@ -76,16 +75,8 @@ void MainPointer::pressMain(int, int) {
     actions_.switchPage(Page::Advanced);
   } else if (is(hover, MainElement::TabColour)) {
     actions_.switchPage(Page::Colour);
-  } else if (const int slot = positionInRun(hover, MainElement::FirstSlot, kButtonSlots); slot >= 0) {
-    actions_.openPicker(slot);
-  } else if (is(hover, MainElement::WheelNormal) || is(hover, MainElement::WheelAlternate)) {
-    setWheelStatus(settings_, is(hover, MainElement::WheelNormal) ? 0 : 1);
-  } else if (const int level = positionInRun(hover, MainElement::FirstDpiEnable, kDpiLevels); level >= 0) {
-    toggleDpiLevelEnabled(settings_, level);
-  } else if (const int selected = positionInRun(hover, MainElement::FirstDpiSelect, kDpiLevels); selected >= 0) {
-    selectDpiLevel(settings_, selected);
-  } else if (dpiStop >= 0) {
-    setDpiStep(settings_, dpiStop / kDpiStops, static_cast<std::uint8_t>(dpiStop % kDpiStops));
+  } else {
+    (void)pressControl(ControlTable::Main, hover, x);
   }
   actions_.repaint(false);
 }
@@ -95,40 +86,64 @@ void MainPointer::pressAdvanced(int x, int) {
   if (is(state_.mainHover, MainElement::TabColour)) return actions_.switchPage(Page::Colour);
   if (pressCommonCommand()) return actions_.repaint(false);
   const std::uint8_t hover = state_.advancedHover;
-  const int pointerStep = positionInRun(hover, AdvancedElement::FirstPointerSpeed, kSpeedSteps);
-  const int wheelStep = positionInRun(hover, AdvancedElement::FirstWheelLines, kSpeedSteps);
   if (hover == kNoElement) {
     if (state_.mainHover == kNoElement) actions_.startWindowMove();
   } else if (const auto command = macroCommandOf(hover)) {
     actions_.macroCommand(*command);
   } else if (is(hover, AdvancedElement::LoopMode)) {
     toggleMacroLoopMode(settings_);
-  } else if (pointerStep >= 0) {
-    setPointerSpeed(settings_, static_cast<std::uint8_t>(pointerStep));
-  } else if (wheelStep >= 0) {
-    setWheelSpeed(settings_, static_cast<std::uint8_t>(wheelStep));
-  } else if (is(hover, AdvancedElement::FireBar)) {
-    const auto& bar = elementRect(layouts_, AdvancedElement::FireBar);
-    setFireTimeFromSlider(settings_, x, bar.x, bar.width);
-  } else if (is(hover, AdvancedElement::FirePlus)) {
-    stepFireTime(settings_, +1);
-  } else if (is(hover, AdvancedElement::FireMinus)) {
-    stepFireTime(settings_, -1);
+  } else {
+    (void)pressControl(ControlTable::Advanced, hover, x);
   }
   actions_.repaint(false);
 }
 
-void MainPointer::pressColour() {
+void MainPointer::pressColour(int x) {
   if (is(state_.mainHover, MainElement::TabMain)) return actions_.switchPage(Page::Main);
   if (is(state_.mainHover, MainElement::TabAdvanced)) return actions_.switchPage(Page::Advanced);
   if (pressCommonCommand()) return actions_.repaint(false);
   const std::uint8_t hover = state_.colourHover;
-  if (const int mode = positionInRun(hover, ColourElement::FirstMode, kLightingModes); mode >= 0) {
-    setLedMode(settings_, static_cast<std::uint8_t>(mode));
-  } else if (hover == kNoElement && state_.mainHover == kNoElement) {
+  if (!pressControl(ControlTable::Colour, hover, x) && hover == kNoElement && state_.mainHover == kNoElement)
     actions_.startWindowMove();
-  }
   actions_.repaint(false);
+}
+
+bool MainPointer::pressControl(ControlTable table, std::uint8_t hover, int x) {
+  if (hover == kNoElement) return false;
+  const int element = hover;
+  for (const ControlDescriptor& d : controlKinds()) {
+    if (d.table != table) continue;
+    for (int n = 0; n < d.instances; ++n) {
+      if (d.opensPicker && d.element(n) == element) {
+        actions_.openPicker(n);
+        return true;
+      }
+      if (d.toggle != nullptr && d.toggle(n) == element) {
+        d.flip(settings_, n);
+        return true;
+      }
+      if (d.select != nullptr && d.select(n) == element) {
+        d.makeSelected(settings_, n);
+        return true;
+      }
+      for (int choice = 0; choice < d.choices.count; ++choice) {
+        if (d.choices.element(n, choice) != element) continue;
+        d.choices.choose(settings_, n, choice);
+        return true;
+      }
+      const ControlStepper& stepper = d.stepper;
+      if (stepper.bar >= 0 && element == stepper.bar) {
+        const ElementRect bar = elementRectIn(layouts_, table, stepper.bar);
+        stepper.setFromBar(settings_, x, bar.x, bar.width);
+        return true;
+      }
+      if (stepper.step != nullptr && (element == stepper.plus || element == stepper.minus)) {
+        stepper.step(settings_, element == stepper.plus ? +1 : -1);
+        return true;
+      }
+    }
+  }
+  return false;
 }
 
 bool MainPointer::pressCommonCommand() {

@@ -2,11 +2,13 @@
 // How the pointer drives the main window: hover tracking over the element tables, what a press
 // and a release do on each page, and window dragging on empty skin. The window has no buttons of
 // its own; every clickable thing is an element rectangle of the skin layouts. The decisions are
-// made here; the window carries them out through PointerActions.
+// made here; the window carries them out through PointerActions. What a click on a control's
+// element does (choose, toggle, select, step, open a picker) is its kind's row (control_kinds).
 
 #include <cstdint>
 
 #include "core/settings/mouse_settings.hpp"
+#include "core/ui/pointer/control_kinds.hpp"
 #include "core/ui/skin_elements.hpp"
 #include "core/ui/skin_layout.hpp"
 
@@ -83,7 +85,10 @@ class MainPointer {
  private:
   void pressMain(int x, int y);
   void pressAdvanced(int x, int y);
-  void pressColour();
+  void pressColour(int x);
+  // A press on an element of a control of `table`: what its kind's row says. Returns whether it
+  // was one.
+  bool pressControl(ControlTable table, std::uint8_t hover, int x);
   // Save profile, Import and Export of the common strip: the same on every page, for the whole
   // working copy. Returns whether the press was one of them.
   bool pressCommonCommand();
