@@ -188,8 +188,8 @@ void WindowKeyboard::setValue(int index, double value) {
       if (std::abs(choices.number(i) - value) < std::abs(choices.number(best) - value)) best = i;
     click(control->table, choices.element(control->n, best));
   } else if (kind.stepper.step != nullptr) {
-    setStepperValue(*control, static_cast<int>(std::lround(
-                                  std::clamp<double>(value, kind.stepper.minimum, kind.stepper.maximum))));
+    setStepperValue(
+        *control, static_cast<int>(std::lround(std::clamp<double>(value, kind.stepper.minimum, kind.stepper.maximum))));
   } else {
     return;
   }

@@ -55,7 +55,7 @@ constexpr std::array kRows{
         .selectedNote = at(MainElement::DpiCurrentHeading),
         .choices = {.count = kDpiStops,
                     .element = [](int level, int stop) { return dpiStopIndex(level, stop); },
-                    .chosen = [](const MouseSettings& s, int level) { return s.dpiStep[static_cast<std::size_t>(level)]; },
+                    .chosen = [](const MouseSettings& s, int level) { return s.dpiStep.at(level); },
                     .choose = [](MouseSettings& s, int level, int stop) { setDpiStep(s, level, stop); },
                     .number = [](int stop) { return static_cast<double>(dpiValue(stop)); },
                     .knob = true},

@@ -66,8 +66,8 @@ struct ControlChoices {
   void (*choose)(MouseSettings&, int n, int choice) = nullptr;
   // A slider's number for a choice (what assistive technology reads and sets).
   double (*number)(int choice) = nullptr;
-  bool knob = false;        // drawn as the knob image on the chosen one, not as its pressed state
-  bool downIsNext = false;  // listed from the top: Down is the next choice, Up the one before
+  bool knob = false;         // drawn as the knob image on the chosen one, not as its pressed state
+  bool downIsNext = false;   // listed from the top: Down is the next choice, Up the one before
   bool pressCycles = false;  // assistive technology's press: the next choice, round after the last
 };
 
@@ -89,8 +89,8 @@ struct ControlDescriptor {
   int instances = 1;                        // how many a page may show (n: 0..instances-1)
   ElementOf element = nullptr;              // where it is, the first of a run (null: the list says)
   ControlRole role = ControlRole::Button;
-  ElementOf name = nullptr;    // the element whose text names it; null: its own element's text
-  bool nameInside = false;     // that element is part of the control (the focus mark goes round it)
+  ElementOf name = nullptr;  // the element whose text names it; null: its own element's text
+  bool nameInside = false;   // that element is part of the control (the focus mark goes round it)
   ControlValue value = ControlValue::None;
   ElementOf toggle = nullptr;  // Space; checked while `on`
   bool (*on)(const MouseSettings&, int n) = nullptr;
@@ -102,9 +102,9 @@ struct ControlDescriptor {
   ControlChoices choices{};
   ControlStepper stepper{};
   bool opensPicker = false;
-  bool pressable = true;        // assistive technology may press it
+  bool pressable = true;          // assistive technology may press it
   bool upDownMovesFocus = false;  // the instances are stacked: Up and Down go to the one above or below
-  bool ownWidget = false;       // a widget of its own answers for it (keys, focus, name)
+  bool ownWidget = false;         // a widget of its own answers for it (keys, focus, name)
 
   [[nodiscard]] bool adjustable() const { return role == ControlRole::Slider; }
 };
