@@ -95,7 +95,7 @@ LANG=C.UTF-8 QT_QPA_PLATFORM=offscreen "$app" --virtual-mouse --virtual-mouse-so
   --no-message-boxes --verbose >"$work/app.log" 2>&1 &
 app_pid=$!
 wait_for 30 started_up || fail "the second start-up did not reach the virtual mouse"
-wait_for 10 report_count_at_least 28 || fail "the application in front at start-up did not get its profile: $(reports)"
+wait_for 10 report_count_at_least $((2 * $(apply_report_count) + 2)) || fail "the application in front at start-up did not get its profile: $(reports)"
 reports | sed -n 16,28p | cmp -s - "$work/profile3" || fail "at start-up: not profile 3's reports after the start-up's"
 sections | cmp -s - "$work/before" || fail "the user's sections changed"
 end_app

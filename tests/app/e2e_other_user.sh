@@ -86,7 +86,7 @@ LANG=C.UTF-8 QT_QPA_PLATFORM=offscreen "$app" --virtual-mouse --data-dir "$data"
   >"$work/app.log" 2>&1 &
 app_pid=$!
 home_vm() { "$vmouse" "$@"; }  # the client finds the socket as the tool does
-home_started_up() { [ "$(home_vm reports | wc -l)" -ge 15 ]; }
+home_started_up() { [ "$(home_vm reports | wc -l)" -ge $(($(apply_report_count) + 2)) ]; }
 wait_for 30 home_started_up || fail "the virtual mouse without a socket named did not start: $(cat "$work/app.log")"
 grep -qF "virtual mouse at $state/virtual-mouse.sock" "$work/app.log" ||
   fail "the control socket is not under the home: $(cat "$work/app.log")"

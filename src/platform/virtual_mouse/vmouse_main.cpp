@@ -3,8 +3,8 @@
 // Exit status: 0 when the reply ends in "ok", 1 when it is an error, 2 when no reply could be
 // had (no server, broken connection) or the command line is wrong.
 // kov-glide-vmouse --apply-reports prints, without asking the mouse, how many reports an apply
-// sends and the first two bytes of its last one, as `reports` shows them ("13 07 12"): what the
-// end-to-end scripts wait for, from the one place the tool counts them.
+// sends and the first two bytes of its last one as `reports` shows them, on one line: what the
+// end-to-end scripts wait for, from the one place the tool counts them (kApplyReportCount).
 
 #include <cstdio>
 #include <string>

@@ -23,6 +23,7 @@ namespace {
 
 using test::Bytes;
 using test::FakeCollection;
+constexpr auto kApplyReports = static_cast<std::size_t>(kApplyReportCount);
 
 // A channel of its own on a fresh fake device, for one case of a table.
 struct FreshChannel {
@@ -266,7 +267,7 @@ TEST_F(ApplyTest, SettingsLandInTheirBytes) {
     c.edit(s);
     (void)apply(fresh.channel);
     const auto sent = fresh.device.reportBytes();
-    ASSERT_EQ(sent.size(), 13u);
+    ASSERT_EQ(sent.size(), kApplyReports);
     for (const auto& [index, bytes] : c.reports) EXPECT_EQ(hex(sent[index]), bytes) << "report " << index;
   }
 }
@@ -340,7 +341,7 @@ TEST_F(ApplyTest, RefusedReportsAreCountedAndTheRestStillSent) {
   const ApplyOutcome outcome = apply();
   EXPECT_EQ(outcome.failedSends, kApplyReportCount);
   EXPECT_EQ(channel.failedSends(), static_cast<std::uint64_t>(kApplyReportCount));
-  EXPECT_EQ(device.reportBytes().size(), static_cast<std::size_t>(kApplyReportCount));
+  EXPECT_EQ(device.reportBytes().size(), kApplyReports);
   EXPECT_EQ(section(3), section(6));
 }
 
@@ -361,7 +362,7 @@ TEST_F(ApplyTest, FailedReportsNameTheSettingsTheyCarried) {
     const ApplyOutcome outcome = apply(fresh.channel);
     EXPECT_EQ(outcome.failedGroups, c.groups);
     EXPECT_EQ(outcome.failedSends, static_cast<int>(c.failing.size()));
-    EXPECT_EQ(fresh.device.reportBytes().size(), 13u) << "every report is still attempted";
+    EXPECT_EQ(fresh.device.reportBytes().size(), kApplyReports) << "every report is still attempted";
   }
 }
 
@@ -385,7 +386,7 @@ TEST_F(ApplyTest, TheReportsCanGoOutOnAnotherThreadWhileTheFileIsWritten) {
   const ApplyOutcome outcome = done.get();
   EXPECT_EQ(outcome.failedGroups, 0);
   EXPECT_TRUE(outcome.filesSaved);
-  EXPECT_EQ(device.reportBytes().size(), 13u);
+  EXPECT_EQ(device.reportBytes().size(), kApplyReports);
 }
 
 TEST_F(ApplyTest, AFailureStopsNothingElseAndTheOutcomeNamesIt) {
@@ -418,7 +419,7 @@ TEST_F(ApplyTest, AFailureStopsNothingElseAndTheOutcomeNamesIt) {
     restoreBuiltInDefaults(s);
     c.fault(*this, fresh.device);
     const ApplyOutcome outcome = apply(fresh.channel);
-    EXPECT_EQ(fresh.device.reportBytes().size(), 13u) << "every report is still sent";
+    EXPECT_EQ(fresh.device.reportBytes().size(), kApplyReports) << "every report is still sent";
     EXPECT_EQ(outcome.failedSends, c.failedSends);
     EXPECT_EQ(outcome.filesSaved.problem, c.filesSaved);
     EXPECT_EQ(std::count(events.begin(), events.end(), "speed 8"), c.desktopSet ? 1 : 0);
@@ -449,7 +450,7 @@ TEST_F(ApplyTest, WithoutSavingNoFileIsWrittenButTheMouseAndTheDesktopFollow) {
   EXPECT_TRUE(finished);
   EXPECT_EQ(configWrites(), 0);
   const auto sent = device.reportBytes();
-  ASSERT_EQ(sent.size(), static_cast<std::size_t>(kApplyReportCount));
+  ASSERT_EQ(sent.size(), kApplyReports);
   EXPECT_EQ(hex(sent[0]), "07 10 01 01 00 00 00 00");
   EXPECT_EQ(hex(sent.back()), "07 12 00 25 00 00 00 00");
   EXPECT_EQ(std::count(events.begin(), events.end(), "speed 8"), 1);
@@ -517,7 +518,7 @@ TEST_F(ApplyTest, ValuesTheWindowCannotSetAreSentAsTheNearestItCanAndSavedSo) {
     const ApplyOutcome outcome = apply(fresh.channel);
     EXPECT_EQ(outcome.correctedKeys, c.keys);
     const auto sent = fresh.device.reportBytes();
-    ASSERT_EQ(sent.size(), 13u);
+    ASSERT_EQ(sent.size(), kApplyReports);
     for (const auto& [index, bytes] : c.reports) EXPECT_EQ(hex(sent[index]), bytes) << "report " << index;
     // What was sent is what both sections now hold: the next apply has nothing to correct.
     EXPECT_EQ(section(3), section(6));
@@ -592,7 +593,7 @@ TEST_F(ApplyTest, EverySenderKeepsTheFilesValuesWithinRangeAndTheLeftClick) {
       FreshChannel fresh;
       sender.send(*this, fresh.channel);
       const auto sent = fresh.device.reportBytes();
-      ASSERT_EQ(sent.size(), sender.buttonsOnly ? 6u : 13u);
+      ASSERT_EQ(sent.size(), sender.buttonsOnly ? std::size_t{kButtonSlots} : kApplyReports);
       bool leftClick = false;
       for (std::size_t i = 0; i < kButtonSlots; ++i) leftClick |= hex(sent[i]).substr(9, 2) == "01";
       EXPECT_TRUE(leftClick) << "the mouse keeps a left click";
