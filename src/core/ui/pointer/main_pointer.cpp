@@ -43,14 +43,14 @@ void MainPointer::move(int x, int y) {
   state_.mainHover = main;
   state_.colourHover = colour;
   state_.advancedHover = advanced;
-  if (changed) actions_.repaint(state_.currentPage == Page::Advanced);
+  if (changed) actions_.redraw(state_.currentPage == Page::Advanced);
 }
 
 void MainPointer::press(int x, int y) {
   move(x, y);  // the press acts on what is under the pointer now
   if (state_.mainHover != kNoElement || state_.colourHover != kNoElement || state_.advancedHover != kNoElement) {
     state_.pressed = true;
-    actions_.repaint(false);
+    actions_.redraw(false);
   }
   switch (state_.currentPage) {
     case Page::Main:
@@ -69,7 +69,7 @@ void MainPointer::pressMain(int, int) {
   actions_.closePicker();
   const std::uint8_t hover = state_.mainHover;
   const int dpiStop = positionInRun(hover, MainElement::FirstDpiStop, kDpiLevels * kDpiStops);
-  if (pressCommonCommand()) return actions_.repaint(false);
+  if (pressCommonCommand()) return actions_.redraw(false);
   if (hover == kNoElement) {
     actions_.startWindowMove();
   } else if (is(hover, MainElement::TabAdvanced)) {
@@ -87,13 +87,13 @@ void MainPointer::pressMain(int, int) {
   } else if (dpiStop >= 0) {
     setDpiStep(settings_, dpiStop / kDpiStops, static_cast<std::uint8_t>(dpiStop % kDpiStops));
   }
-  actions_.repaint(false);
+  actions_.redraw(false);
 }
 
 void MainPointer::pressAdvanced(int x, int) {
   if (is(state_.mainHover, MainElement::TabMain)) return actions_.switchPage(Page::Main);
   if (is(state_.mainHover, MainElement::TabColour)) return actions_.switchPage(Page::Colour);
-  if (pressCommonCommand()) return actions_.repaint(false);
+  if (pressCommonCommand()) return actions_.redraw(false);
   const std::uint8_t hover = state_.advancedHover;
   const int pointerStep = positionInRun(hover, AdvancedElement::FirstPointerSpeed, kSpeedSteps);
   const int wheelStep = positionInRun(hover, AdvancedElement::FirstWheelLines, kSpeedSteps);
@@ -115,20 +115,20 @@ void MainPointer::pressAdvanced(int x, int) {
   } else if (is(hover, AdvancedElement::FireMinus)) {
     stepFireTime(settings_, -1);
   }
-  actions_.repaint(false);
+  actions_.redraw(false);
 }
 
 void MainPointer::pressColour() {
   if (is(state_.mainHover, MainElement::TabMain)) return actions_.switchPage(Page::Main);
   if (is(state_.mainHover, MainElement::TabAdvanced)) return actions_.switchPage(Page::Advanced);
-  if (pressCommonCommand()) return actions_.repaint(false);
+  if (pressCommonCommand()) return actions_.redraw(false);
   const std::uint8_t hover = state_.colourHover;
   if (const int mode = positionInRun(hover, ColourElement::FirstMode, kLightingModes); mode >= 0) {
     setLedMode(settings_, static_cast<std::uint8_t>(mode));
   } else if (hover == kNoElement && state_.mainHover == kNoElement) {
     actions_.startWindowMove();
   }
-  actions_.repaint(false);
+  actions_.redraw(false);
 }
 
 bool MainPointer::pressCommonCommand() {
@@ -147,7 +147,7 @@ bool MainPointer::pressCommonCommand() {
 void MainPointer::release(int x, int y) {
   move(x, y);
   state_.pressed = false;
-  actions_.repaint(false);
+  actions_.redraw(false);
   const std::uint8_t hover = state_.mainHover;
   if (const int profile = positionInRun(hover, MainElement::FirstProfile, kProfileCount); profile >= 0)
     return actions_.selectConfiguration(profile + 1);
