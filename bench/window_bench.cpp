@@ -582,7 +582,7 @@ void paintFigures(Session& session, bool quick) {
     session.clickMain(page == Page::Main       ? MainElement::TabMain
                       : page == Page::Advanced ? MainElement::TabAdvanced
                                                : MainElement::TabColour);
-    QWidget& widget = session.window();  // QWidget::repaint: the window's own repaint(bool) hides it
+    QWidget& widget = session.window();
     PaintCounter paints;
     widget.installEventFilter(&paints);
     widget.repaint();

@@ -22,7 +22,6 @@ namespace kov {
 class AppProfileSwitcher : public QObject {
   Q_OBJECT
  public:
-  using Clock = std::function<std::chrono::steady_clock::time_point()>;
   // sendProfile: put profile n on the mouse as the reports of an apply, without saving; false
   // when it could not be done now (the profile on the mouse stays the user's).
   AppProfileSwitcher(FocusWatcher& watcher, DesktopNotifier& notifier, std::int32_t userProfile,
@@ -49,9 +48,6 @@ class AppProfileSwitcher : public QObject {
   [[nodiscard]] QString onMouseText() const;
   [[nodiscard]] FocusWatcher& watcher() { return watcher_; }
 
-  // Tests move time themselves.
-  void setClock(Clock clock) { clock_ = std::move(clock); }
-
  Q_SIGNALS:
   // The profile on the mouse or the reason for it changed (after its reports were queued).
   void onMouseChanged();
@@ -59,14 +55,13 @@ class AppProfileSwitcher : public QObject {
  private:
   void reschedule();
   void poll();
-  [[nodiscard]] std::chrono::steady_clock::time_point now() const { return clock_(); }
+  [[nodiscard]] static std::chrono::steady_clock::time_point now() { return std::chrono::steady_clock::now(); }
 
   FocusWatcher& watcher_;
   DesktopNotifier& notifier_;
   ProfileSwitchPolicy policy_;
   std::function<bool(std::int32_t)> sendProfile_;
   QTimer timer_;
-  Clock clock_ = [] { return std::chrono::steady_clock::now(); };
   std::function<QString()> profilePattern_ = [] { return QStringLiteral("Profile %1"); };
   std::function<bool()> windowShown_ = [] { return false; };
   bool notesEnabled_ = true;

@@ -79,18 +79,14 @@ void AppProfiles::start() {
   if (startUpApplies_ == 0) switcher_->start(std::move(links));
 }
 
-AppListAccess::State AppProfiles::state() const {
-  if (focus_->available()) return State::Ready;
-  return focus_->name() == "gnome" ? State::NeedsEnabling : State::Unavailable;
-}
+AppListAccess::State AppProfiles::state() const { return focus_->readiness(); }
 
-QString AppProfiles::backendName() const {
-  const std::string_view name = focus_->name();
-  if (name == "x11") return QStringLiteral("X11");
-  if (name == "sway") return QStringLiteral("Sway");
-  if (name == "kwin") return QStringLiteral("KDE Plasma (KWin)");
-  if (name == "gnome") return QStringLiteral("GNOME Shell");
-  return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+QString AppProfiles::backendName() const { return toQString(focus_->displayName()); }
+
+QStringList AppProfiles::hint() const {
+  QStringList lines;
+  for (const std::string_view line : focus_->hint(model_.runtime.language)) lines.append(toQString(line));
+  return lines;
 }
 
 std::vector<AppProfileLink> AppProfiles::links() const {

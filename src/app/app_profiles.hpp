@@ -36,6 +36,7 @@ class AppProfiles : public AppListAccess {
   // AppListAccess
   [[nodiscard]] State state() const override;
   [[nodiscard]] QString backendName() const override;
+  [[nodiscard]] QStringList hint() const override;
   [[nodiscard]] std::vector<AppProfileLink> links() const override;
   [[nodiscard]] std::vector<OpenApplication> openApplications() override { return focus_->openApplications(); }
   [[nodiscard]] bool setLink(const std::string& appId, int profile) override;

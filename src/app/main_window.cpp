@@ -15,6 +15,7 @@
 #include "app/device_link.hpp"
 #include "app/logging.hpp"
 #include "app/status_toast.hpp"
+#include "app/window_keyboard.hpp"
 #include "core/device/system_services.hpp"
 #include "core/device/apply_settings.hpp"
 #include "platform/posix/free_memory.hpp"
@@ -45,10 +46,12 @@ MainWindow::MainWindow(AppModel& model, DeviceLink& device, const QIcon& icon, Q
     : QWidget(parent, Qt::FramelessWindowHint | Qt::Window),
       model_(model),
       device_(device),
-      tray_(icon, this),
+      tray_(icon, *this, *this),
       mainPointer_(pointerState_, model.layouts, model.settings, *this),
       files_(model, *this),
-      exit_(device, files_, *this) {
+      exit_(device, files_, *this),
+      language_(model, files_, *this),
+      tips_({model, device, pointerState_, fonts_, [this] { return appListOff(); }}) {
   setWindowIcon(icon);
   setMouseTracking(true);
   setAttribute(Qt::WA_OpaquePaintEvent);  // every paint covers the whole window: no erase
@@ -56,9 +59,6 @@ MainWindow::MainWindow(AppModel& model, DeviceLink& device, const QIcon& icon, Q
   toast_ = new StatusToast(fonts_, *this);
   startKeyboard();
 
-  connect(&tray_, &Tray::showWindowRequested, this, &MainWindow::showFromTray);
-  connect(&tray_, &Tray::toggleWindowRequested, this, &MainWindow::toggleFromTray);
-  connect(&tray_, &Tray::exitRequested, this, &MainWindow::quitAsking);
   connect(&device_, &DeviceLink::removed, this, [this] { quit(0); });
   connect(&device_, &DeviceLink::dpiChanged, this, [this](const WriteCheck& saved) {
     // The level belongs to the profile on the mouse: the window shows it where it shows that
@@ -77,7 +77,7 @@ MainWindow::~MainWindow() = default;
 
 StartUp::Parts MainWindow::startUpParts() { return {model_, device_, files_, exit_, *this, *this}; }
 
-void MainWindow::useLanguage(Language language) { qtTranslations_.use(language); }
+void MainWindow::useLanguage(Language language) { language_.useQtTranslations(language); }
 
 bool MainWindow::prepareSkin() {
   updateTitle();
@@ -93,10 +93,11 @@ void MainWindow::preparePages() {
                                model_.macros,
                                model_.layouts,
                                fonts_,
-                               [this] { repaint(true); },
+                               [this] { redraw(true); },
                                [this](const QString& text) { showMessage(text); }};
   pageContext.confirm = [this](const QString& text) { confirm(text); };
   pageContext.reportFailure = [this](const QString& text) { reportFailure(text); };
+  pageContext.reportToTerminal = [](const QString& text) { reportToUser("%s", text.toUtf8().constData()); };
   pageContext.saveMacros = [this](MacroSave why) { return files_.saveMacros(why); };
   pageContext.macroSlotsChanged = [this](const MacroSlotChange& change, const std::vector<std::string>& names,
                                          const std::vector<LostMacro>& givenBack,
@@ -114,7 +115,7 @@ void MainWindow::preparePages() {
 }
 
 void MainWindow::startedUp() {
-  tray_.show(windowTitle());
+  tray_.show();
   started_ = true;
 }
 
@@ -178,7 +179,7 @@ QImage MainWindow::composePage() {
   else
     canvas.fill(Qt::black);
   QPainter mark(&canvas);
-  paintFocusMark(mark);
+  keyboard_->paintMark(mark);
   return canvas;
 }
 
@@ -202,7 +203,7 @@ void MainWindow::paintEvent(QPaintEvent*) {
     painter_->paint(p, size(), paintInputs());
   else
     p.fillRect(rect(), Qt::black);
-  paintFocusMark(p);
+  keyboard_->paintMark(p);
 }
 
 void MainWindow::mouseMoveEvent(QMouseEvent* event) {
@@ -230,22 +231,10 @@ void MainWindow::mouseReleaseEvent(QMouseEvent* event) {
 
 void MainWindow::leaveEvent(QEvent*) { mainPointer_.move(-1, -1); }
 
-void MainWindow::showFromTray() {
-  if (!started_ || exit_.done()) return;  // a second start during the plug-in prompt, say
-  show();
-  setWindowState(windowState() & ~Qt::WindowMinimized);
-  raise();
-  activateWindow();
-}
-
 void MainWindow::leavePages() {
   preview_.reset();
   if (macroPage_) macroPage_->leave();  // a recording stops and is saved
 }
-
-void MainWindow::hideTrayIcon() { tray_.hide(); }
-
-void MainWindow::hideWindow() { hide(); }
 
 // Nothing to confirm at start-up, the window not yet shown; what went wrong is said all the same.
 void MainWindow::applySettings() { applyToMouse(started_); }
@@ -288,7 +277,7 @@ void MainWindow::reportFailure(const QString& text) {
   reportToUser("%s", text.toUtf8().constData());
   toast_->showText(text, model_.runtime.language, true);
   // A window in the tray shows no line: the icon says it (a DPI change on the mouse, a resume).
-  if (isHidden() || isMinimized()) tray_.notify(windowTitle(), text);
+  tray_.notifyWhileAway(text);
 }
 
 void MainWindow::showMessage(const QString& text) {
@@ -403,46 +392,20 @@ void MainWindow::showAbout() {
 
 bool MainWindow::event(QEvent* event) {
   if (event->type() != QEvent::ToolTip) return QWidget::event(event);
-  // The skin's elements are no widgets: their tips come from here.
+  // The skin's elements are no widgets: their tips come from WindowTips.
   const auto* help = static_cast<QHelpEvent*>(event);
-  const LanguageTexts& texts = resources(model_.runtime.language).texts;
-  std::string_view tip;
-  QRect area;
-  if (pointerState_.currentPage == Page::Advanced) {
-    const auto over = [&](AdvancedElement k) {
-      const ElementRect& r = elementRect(model_.layouts, k);
-      area = QRect(r.x, r.y, r.width, r.height);
-      return r.contains(help->pos().x(), help->pos().y());
-    };
-    if (over(AdvancedElement::PressCounter))
-      tip = texts.pressCounterTip;
-    else if (over(AdvancedElement::ReleaseCounter))
-      tip = texts.releaseCounterTip;
-    else if (!device_.desktopOffers(PointerSetting::Speed)) {
-      // The tool cannot set this desktop's speed, so no step stands for the desktop's default.
-      for (int step = 0; step < kSpeedSteps && tip.empty(); ++step)
-        if (over(pointerSpeedElement(step))) tip = texts.notSettableHere;
-    } else if (over(pointerSpeedElement(defaultPointerSpeedStep())))
-      tip = texts.defaultSpeedTip;
-  }
-  if (tip.empty()) tip = appListTip(help->pos(), area);
-  // A label cut short on a button slot: the whole name.
-  const QString label = pointerState_.currentPage == Page::Main
-                            ? cutSlotLabelAt(help->pos(), model_.layouts, model_.settings, model_.macros,
-                                             fonts_.font(model_.runtime.language, kSlotLabelPoints), area)
-                            : QString();
-  if (tip.empty() && label.isEmpty()) {
+  if (const std::optional<WindowTips::Tip> tip = tips_.at(help->pos())) {
+    QToolTip::showText(help->globalPos(), tip->text, this, tip->area);
+  } else {
     QToolTip::hideText();
     event->ignore();
-  } else {
-    QToolTip::showText(help->globalPos(), tip.empty() ? label : toQString(tip), this, area);
   }
   return true;
 }
 
 void MainWindow::keyReleaseEvent(QKeyEvent* event) {
   if (macroPage_ && macroPage_->recordKey(event)) return;
-  if (keyboardRelease(event)) return;
+  if (keyboard_->keyRelease(event)) return;
   QWidget::keyReleaseEvent(event);
 }
 
@@ -454,7 +417,7 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
     event->accept();
     return;
   }
-  if (keyboardPress(event)) return;
+  if (keyboard_->keyPress(event)) return;
   switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:

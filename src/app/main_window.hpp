@@ -1,9 +1,11 @@
 #pragma once
 // The main window: a frameless, shaped window drawn entirely from the skin. This file holds its
-// painting, its input and its page state, and the tray; the start-up (start_up.hpp), the exit
-// sequence (exit_sequence.hpp) and the user's files (user_files.hpp) are classes of their own
-// that reach the window through narrow interfaces. The commands behind the skin's elements are
-// in main_window_commands.cpp.
+// painting, its input and its page state; the start-up (start_up.hpp), the exit sequence
+// (exit_sequence.hpp), the user's files (user_files.hpp), the tray (tray.hpp) and the language
+// switch (language_switch.hpp) are classes of their own that reach the window through narrow
+// interfaces, and the skin's tooltips come from WindowTips (window_tips.hpp). The commands
+// behind the skin's elements are in main_window_commands.cpp. Tests reach its inner state
+// through MainWindowPeer (tests/support/main_window_peer.hpp).
 
 #include <QIcon>
 #include <QImage>
@@ -22,10 +24,11 @@
 
 #include "app/app_model.hpp"
 #include "app/exit_sequence.hpp"
-#include "app/qt_translations.hpp"
+#include "app/language_switch.hpp"
 #include "app/start_up.hpp"
 #include "app/tray.hpp"
 #include "app/user_files.hpp"
+#include "app/window_tips.hpp"
 #include "app/window_messages.hpp"
 #include "core/device/apply_settings.hpp"
 #include "core/settings/file_messages.hpp"
@@ -52,8 +55,12 @@ class MainWindow : public QWidget,
                    private PointerActions,
                    public WindowMessages,
                    private StartingWindow,
-                   private ExitingWindow {
+                   private ExitingWindow,
+                   private TrayWindow,
+                   private SwitchingWindow {
   Q_OBJECT
+  friend class MainWindowPeer;  // tests
+
  public:
   MainWindow(AppModel& model, DeviceLink& device, const QIcon& icon, QWidget* parent = nullptr);
   ~MainWindow() override;
@@ -64,25 +71,11 @@ class MainWindow : public QWidget,
   [[nodiscard]] int exitCode() const { return exit_.exitCode(); }
   [[nodiscard]] bool exited() const { return exit_.done(); }
 
-  // Closes the window to the tray (its close button, its menu, the window manager), asking
-  // first when changes are not applied (main_window_unapplied.cpp).
-  void closeToTray() override;
   // Shows the window (tray, second start); nothing before the start-up got through.
-  void showFromTray();
+  void showFromTray() { tray_.showWindow(); }
   // Ends the tool: the exit sequence (exit_sequence.hpp), once. Asks nothing: a log-out or a
   // termination signal has nobody to answer.
   void quit(int exitCode = 0) { exit_.run(exitCode); }
-  // The tray's Exit Driver: with changes not yet applied, first the question Hide asks, on the
-  // window (shown for it when it was hidden or minimised); Apply ends once the mouse has them.
-  void quitAsking();
-  // A click on the tray icon: shows the window, or hides it as Hide to tray does.
-  void toggleFromTray();
-  // Applies the working copy to the mouse (Apply, start-up).
-  void applySettings() override;
-  // The apply; `announce`: confirm it once the mouse has taken it (failures are always said).
-  void applyToMouse(bool announce);
-  // What came of an apply's reports (DeviceLink::applyFinished).
-  void applyFinished(const ApplyOutcome& outcome, bool announce);
   // Selects configuration n (1..5) and applies it, as a click on its profile control and then
   // on Apply does (kov-glide --profile n). Returns the number of its apply (applyAnswered).
   int applyProfile(int n);
@@ -92,12 +85,10 @@ class MainWindow : public QWidget,
   bool takeLinkedProfile(int n);
   // Applies started whose outcome has not come back yet (main_window_app_profiles.cpp).
   [[nodiscard]] int appliesInFlight() const;
-  // Which profile is on the mouse and why ("Profile 3 · Steam"): the tray's tip and the title.
-  void showOnMouse(const QString& text);
+  // Which profile is on the mouse and why ("Profile 3 · Steam"): the tray's tip.
+  void showOnMouse(const QString& text) { tray_.showOnMouse(text); }
   // What the Applications control lists and changes (nullptr: no backend, the control is off).
   void setAppList(AppListAccess* access);
-  // The list of profiles linked to applications, while it is open.
-  [[nodiscard]] AppListPopup* appListPopup() const;
 
   // Shows a message box, unless messages go to stderr only (tests). Every message goes to
   // stderr; a box is not opened twice for the same text while the first is still open.
@@ -105,9 +96,6 @@ class MainWindow : public QWidget,
   // A brief line in the window: a command did what it says, or (reportFailure) what failed.
   void confirm(const QString& text) override;
   void reportFailure(const QString& text) override;
-  // The window's own menu (right-click on empty skin, Alt+Space) and its about box.
-  void showWindowMenu(const QPoint& globalPos);
-  void showAbout();
   void setMessagesToStderr(bool toStderr) { messagesToStderr_ = toStderr; }
   // Before StartUp::run: the window will not be shown after the start-up (--hidden).
   void setStartsInTray(bool inTray) { startsInTray_ = inTray; }
@@ -116,24 +104,6 @@ class MainWindow : public QWidget,
  Q_SIGNALS:
   // An apply is over: failure is what the user was told failed (not sent, not saved), or empty.
   void applyAnswered(int applyNumber, const QString& failure);
-
- public:
-  // For tests and benchmarks: the page as the next paint composes it.
-  [[nodiscard]] QImage composePage();
-  [[nodiscard]] const PointerState& pointerState() const { return pointerState_; }
-  [[nodiscard]] const QRegion& windowShape() const { return windowShape_; }
-  [[nodiscard]] const QRegion& repaintRegion() const { return repaintRegion_; }
-  // The lighting preview's values as the colour page shows them.
-  [[nodiscard]] int previewLevel() const;
-  [[nodiscard]] bool previewDark() const;
-  // The question restore defaults asks, while it is open.
-  [[nodiscard]] WarningDialog* restoreQuestion() const;
-  // The macro page's step counters as drawn: presses, releases.
-  [[nodiscard]] std::pair<int, int> macroPageCounters() const;
-  // The question a macro import asks first, while it is open.
-  [[nodiscard]] WarningDialog* importQuestion() const;
-  // The question about changes not yet applied, while it is open.
-  [[nodiscard]] WarningDialog* unappliedQuestion() const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -154,11 +124,23 @@ class MainWindow : public QWidget,
   bool focusNextPrevChild(bool next) override;
 
  private:
+  // The page as the next paint composes it (also the language switch's fresh read of the skin).
+  [[nodiscard]] QImage composePage();
+  // The lighting preview's values as the colour page shows them.
+  [[nodiscard]] int previewLevel() const;
+  [[nodiscard]] bool previewDark() const;
+  // Applies the working copy to the mouse (Apply, start-up).
+  void applySettings() override;
+  // The apply; `announce`: confirm it once the mouse has taken it (failures are always said).
+  void applyToMouse(bool announce);
+  // What came of an apply's reports (DeviceLink::applyFinished).
+  void applyFinished(const ApplyOutcome& outcome, bool announce);
+  // The window's own menu (right-click on empty skin, Alt+Space) and its about box.
+  void showWindowMenu(const QPoint& globalPos);
+  void showAbout();
+
   // main_window_keyboard.cpp: the window from the keyboard and to assistive technology.
   void startKeyboard();
-  void paintFocusMark(QPainter& p) const;
-  bool keyboardPress(QKeyEvent* event);
-  bool keyboardRelease(QKeyEvent* event);
 
   // PointerActions (main_window_commands.cpp)
   void switchPage(Page page) override;
@@ -173,12 +155,13 @@ class MainWindow : public QWidget,
   void selectConfiguration(int n) override;
   void minimise() override;
   void restoreDefaults() override;
-  void switchLanguage(Language language) override;
+  void switchLanguage(Language language) override { language_.run(language); }
   void openWebPage() override;
   void openAppList() override;  // main_window_app_profiles.cpp
-  void repaint(bool aroundChildControls) override;
-
-  bool loadLayouts();
+  void redraw(bool aroundChildControls) override;
+  // Closes the window to the tray (its close button, its menu, the window manager), asking
+  // first when changes are not applied (main_window_unapplied.cpp).
+  void closeToTray() override;
 
   // StartingWindow
   void useLanguage(Language language) override;
@@ -188,13 +171,21 @@ class MainWindow : public QWidget,
 
   // ExitingWindow
   void leavePages() override;
-  void hideTrayIcon() override;
-  void hideWindow() override;
+  void hideTrayIcon() override { tray_.hide(); }
+  void hideWindow() override { hide(); }
+
+  // TrayWindow (main_window_unapplied.cpp)
+  [[nodiscard]] bool mayShow() const override { return started_ && !exit_.done(); }
+  // The tray's Exit Driver: with changes not yet applied, first the question Hide asks, on the
+  // window (shown for it when it was hidden or minimised); Apply ends once the mouse has them.
+  void quitAsking() override;
+
+  // SwitchingWindow
+  void stopMacroRecording() override;
+  bool loadLayouts() override;
+  void showInLanguage(Language language) override;
 
   // main_window_unapplied.cpp: nothing unapplied is dropped without asking.
-  // Hides the window and shows the tray icon; where the desktop has no tray the window is
-  // minimised instead, so it can never become unreachable.
-  void sendToTray();
   // The working copy as it stands becomes what unapplied changes are told from (loaded, applied).
   void settingsSettled();
   [[nodiscard]] bool unappliedChanges() const;
@@ -220,8 +211,8 @@ class MainWindow : public QWidget,
   void startPreview();
   [[nodiscard]] PaintInputs paintInputs() const;
   [[nodiscard]] bool appListEnabled() const;  // main_window_app_profiles.cpp
-  // Over the Applications control while it is off: why (area set to the control); else empty.
-  [[nodiscard]] std::string_view appListTip(QPoint pos, QRect& area) const;
+  // Why the Applications control is off, in the interface language; empty while it is on.
+  [[nodiscard]] QString appListOff() const;
   // Hidden, minimised or no longer exposed, the window draws nothing: its decoded images, font
   // caches and backing store go back to the system; the next paint decodes what it draws.
   void releaseSkin();
@@ -229,7 +220,6 @@ class MainWindow : public QWidget,
   AppModel& model_;
   DeviceLink& device_;
   Tray tray_;
-  QtTranslations qtTranslations_;  // Qt's own dialogs in the interface language
   SkinFonts fonts_;
   std::unique_ptr<SkinImages> images_;
   std::unique_ptr<PagePainter> painter_;
@@ -242,6 +232,8 @@ class MainWindow : public QWidget,
   std::unique_ptr<MacroPage> macroPage_;
   UserFiles files_;
   ExitSequence exit_;
+  LanguageSwitch language_;
+  WindowTips tips_;
   PickerController* pickers_ = nullptr;  // made at the first picker; a child of the window
   StatusToast* toast_ = nullptr;         // a child of the window
   WindowKeyboard* keyboard_ = nullptr;   // a child of the window

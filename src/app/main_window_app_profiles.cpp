@@ -23,33 +23,26 @@ bool MainWindow::takeLinkedProfile(int n) {
 
 int MainWindow::appliesInFlight() const { return appliesStarted_ - appliesFinished_; }
 
-void MainWindow::showOnMouse(const QString& text) {
-  const QString title = toQString(resources(model_.runtime.language).texts.windowTitle);
-  tray_.setTip(text.isEmpty() ? title : title + QStringLiteral(" — ") + text);
-}
-
 void MainWindow::setAppList(AppListAccess* access) {
   if (!access && appListPopup_) appListPopup_->reject();
   appList_ = access;
   update();
 }
 
-AppListPopup* MainWindow::appListPopup() const { return appListPopup_; }
-
 bool MainWindow::appListEnabled() const { return appList_ && appList_->state() != AppListAccess::State::Unavailable; }
 
-std::string_view MainWindow::appListTip(QPoint pos, QRect& area) const {
-  const ElementRect& r = elementRect(model_.layouts, MainElement::Applications);
-  if (appListEnabled() || !r.contains(pos.x(), pos.y())) return {};
-  area = QRect(r.x, r.y, r.width, r.height);
-  return resources(model_.runtime.language).appList.noBackend;
+QString MainWindow::appListOff() const {
+  if (appListEnabled()) return {};
+  // The backend's own words; with no backend at all, that none sees the application in front.
+  const QStringList hint = appList_ ? appList_->hint() : QStringList();
+  return hint.isEmpty() ? toQString(resources(model_.runtime.language).appList.noBackend) : hint.join(u' ');
 }
 
 void MainWindow::openAppList() {
   if (!images_ || appListPopup_) return;
   if (!appListEnabled()) {
     // Never a silent no-op: the control is greyed, and a click says why.
-    reportFailure(toQString(resources(model_.runtime.language).appList.noBackend));
+    reportFailure(appListOff());
     return;
   }
   const ElementRect& control = elementRect(model_.layouts, MainElement::Applications);

@@ -26,7 +26,7 @@ constexpr char kProjectUrl[] = "https://github.com/kov-glide/kov-glide";
 
 }  // namespace
 
-void MainWindow::repaint(bool aroundChildControls) {
+void MainWindow::redraw(bool aroundChildControls) {
   if (aroundChildControls && !repaintRegion_.isEmpty())
     update(repaintRegion_);
   else
@@ -112,26 +112,11 @@ void MainWindow::macroCommand(MacroCommand command) {
 
 void MainWindow::minimise() { showMinimized(); }
 
-void MainWindow::switchLanguage(Language language) {
-  // A recording writes into the macros in memory, which the switch replaces: it ends first,
-  // keeping what it recorded, as leaving the page does.
+void MainWindow::stopMacroRecording() {
   if (macroPage_) macroPage_->stopRecording();
-  auto& runtime = model_.runtime;
-  // The other language has its own macro file: what is shown must reach this one first, and
-  // with VER_SEL as one change.
-  bool macrosSaved = false;
-  WriteCheck languageSaved;
-  files_.asOneChange([&] {
-    macrosSaved = files_.saveMacrosBeforeLanguageSwitch();
-    if (macrosSaved) languageSaved = writeLanguage(model_.ini, runtime.configFilePath(), language);
-  });
-  if (!macrosSaved) return;
-  runtime.language = language;
-  qtTranslations_.use(language);
-  if (!languageSaved) files_.reportSaveFailure(UnsavedWork::Language, runtime.configFilePath(), 0, languageSaved);
-  if (!loadLayouts()) return;
-  const auto playedBefore = files_.macrosOnButtons();
-  files_.loadUserMacros();
+}
+
+void MainWindow::showInLanguage(Language language) {
   if (macroPage_) macroPage_->refill();
   tray_.loadMenu(language);
   updateTitle();
@@ -140,8 +125,6 @@ void MainWindow::switchLanguage(Language language) {
     images_->clear();
     (void)composePage();
   }
-  // Each language keeps its own macros: buttons on a macro slot may now play another one.
-  files_.tellButtonsThatNowPlayOthers(playedBefore);
   update();
 }
 
@@ -170,8 +153,6 @@ WarningDialog* MainWindow::openQuestion(WarningTexts texts, WarningAnswers answe
   return question;
 }
 
-WarningDialog* MainWindow::restoreQuestion() const { return restoreQuestion_; }
-
 void MainWindow::restoreDefaultsConfirmed() {
   if (macroPage_) macroPage_->stopRecording();
   const std::optional<UserFiles::Restored> restored = files_.restoreDefaults();
@@ -193,14 +174,6 @@ void MainWindow::askBeforeMacroImport() {
                      importQuestion_ = nullptr;  // answered: the next import asks again
                      if (result == WarningDialog::kConfirm && macroPage_) macroPage_->command(MacroCommand::Import);
                    });
-}
-
-WarningDialog* MainWindow::importQuestion() const { return importQuestion_; }
-
-std::pair<int, int> MainWindow::macroPageCounters() const {
-  if (!macroPage_) return {0, 0};
-  const RecorderView view = macroPage_->recorderView();
-  return {view.downSteps, view.upSteps};
 }
 
 void MainWindow::openWebPage() { QDesktopServices::openUrl(QUrl(QString::fromLatin1(kProjectUrl))); }

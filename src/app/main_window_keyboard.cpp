@@ -1,8 +1,6 @@
 // The window from the keyboard and to assistive technology (app/window_keyboard.hpp,
 // app/window_accessible.hpp): what the window hands them.
 
-#include <QPainter>
-
 #include "app/main_window.hpp"
 #include "app/window_accessible.hpp"
 #include "app/window_keyboard.hpp"
@@ -18,11 +16,5 @@ void MainWindow::startKeyboard() {
 }
 
 bool MainWindow::focusNextPrevChild(bool next) { return keyboard_->focusNext(next); }
-
-void MainWindow::paintFocusMark(QPainter& p) const { keyboard_->paintMark(p); }
-
-bool MainWindow::keyboardPress(QKeyEvent* event) { return keyboard_->keyPress(event); }
-
-bool MainWindow::keyboardRelease(QKeyEvent* event) { return keyboard_->keyRelease(event); }
 
 }  // namespace kov

@@ -26,8 +26,6 @@ void MainWindow::settingsSettled() { settledSettings_ = snapshotOf(model_.settin
 
 bool MainWindow::unappliedChanges() const { return snapshotOf(model_.settings) != settledSettings_; }
 
-WarningDialog* MainWindow::unappliedQuestion() const { return unappliedQuestion_; }
-
 void MainWindow::askBeforeDropping(std::function<void()> then) {
   if (unappliedQuestion_) return;  // one question at a time; its answer decides
   if (!unappliedChanges() || !images_) {
@@ -72,7 +70,7 @@ bool MainWindow::reloadApplied() {
 void MainWindow::hideToTray() {
   askBeforeDropping([this] {
     const bool saved = reloadApplied();
-    sendToTray();
+    tray_.sendWindow();
     // Said by the tray icon now.
     if (!saved) files_.reportSaveFailure(UnsavedWork::HiddenDpiLevel, model_.runtime.configFilePath());
     update();
@@ -84,7 +82,7 @@ void MainWindow::closeToTray() {
     // Closed with changes discarded, the window shows what the mouse has when it comes back.
     if (unappliedChanges() && !reloadApplied())
       files_.reportSaveFailure(UnsavedWork::HiddenDpiLevel, model_.runtime.configFilePath());
-    sendToTray();
+    tray_.sendWindow();
   });
 }
 
@@ -92,7 +90,7 @@ void MainWindow::quitAsking() {
   if (exit_.done()) return;
   // The question is asked on the window: a hidden one comes back for it, and stays if the
   // answer is Cancel.
-  if (unappliedChanges() && (isHidden() || isMinimized())) showFromTray();
+  if (unappliedChanges() && (isHidden() || isMinimized())) tray_.showWindow();
   askBeforeDropping([this] {
     if (appliesFinished_ >= appliesStarted_) {
       quit(0);
@@ -104,23 +102,6 @@ void MainWindow::quitAsking() {
     quitWhenApplied_ = true;
     QTimer::singleShot(kExitApplyWait, this, [this] { quit(0); });
   });
-}
-
-void MainWindow::toggleFromTray() {
-  if (isVisible() && !isMinimized())
-    hideToTray();
-  else
-    showFromTray();
-}
-
-void MainWindow::sendToTray() {
-  if (!Tray::available()) {
-    showMinimized();
-    return;
-  }
-  showMinimized();
-  hide();
-  tray_.show(windowTitle());
 }
 
 }  // namespace kov

@@ -4,7 +4,7 @@
 #include <mutex>
 #include <system_error>
 
-#include "core/settings/data_paths.hpp"
+#include "core/common/free_file_name.hpp"
 
 namespace kov {
 

@@ -49,12 +49,6 @@ std::string fallbackRuntimeFolder(std::string_view xdgStateHome, std::string_vie
   return std::string(home) + "/.local/state/kov-glide";
 }
 
-std::string freeFileName(const std::string& base, const std::function<bool(const std::string&)>& taken) {
-  std::string name = base;
-  for (int n = 2; taken(name); ++n) name = base + "-" + std::to_string(n);
-  return name;
-}
-
 int removeStaleTemporaries(const std::string& userFolder, std::filesystem::file_time_type before) {
   namespace fs = std::filesystem;
   std::error_code ec;

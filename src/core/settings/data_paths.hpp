@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/common/file_store.hpp"
+#include "core/common/free_file_name.hpp"
 #include "core/settings/language_table.hpp"
 
 namespace kov {
@@ -95,9 +96,6 @@ struct PathProbe {
 // written before `before`, the start of this process; no other file is touched. Returns how
 // many were removed.
 int removeStaleTemporaries(const std::string& userFolder, std::filesystem::file_time_type before);
-
-// base, or base + "-2", "-3", …: the first name that `taken` says no file has yet.
-[[nodiscard]] std::string freeFileName(const std::string& base, const std::function<bool(const std::string&)>& taken);
 
 // Creates the user's folder and copies every shipped user file that is missing there.
 // Existing files are never touched. Returns false when the folder or a copy could not be made.

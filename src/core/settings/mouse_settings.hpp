@@ -70,8 +70,6 @@ enum class FunctionKind {
 };
 
 [[nodiscard]] FunctionKind functionKind(std::int32_t code) noexcept;
-// Codes from 21 up are run by the tool when the mouse sends the slot's button event.
-[[nodiscard]] constexpr bool runsInTool(std::int32_t code) noexcept { return code >= 21; }
 
 // ---- Value mappings (the device codes are in device/device_protocol.hpp) ----------------
 

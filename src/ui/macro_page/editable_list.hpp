@@ -58,7 +58,6 @@ class EditableList : public QListWidget {
   void endEdit(bool keep);
 
   [[nodiscard]] InlineEditor* editor() const { return editor_; }
-  [[nodiscard]] int editIndex() const { return editIndex_; }
   // The selected line, -1 for none.
   [[nodiscard]] int selectedLine() const;
   // Selects a line; a line outside the list leaves none selected.

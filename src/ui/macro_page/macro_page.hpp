@@ -81,6 +81,8 @@ struct MacroPageContext {
                              const std::optional<std::string>&) { return std::vector<LostMacro>(); };
   // The window's line for what went wrong or why nothing happened.
   std::function<void(const QString&)> reportFailure = [](const QString&) {};
+  // A line on the terminal only, through the program's reporter (nothing the window shows).
+  std::function<void(const QString&)> reportToTerminal = [](const QString&) {};
   // Runs the saves of one change to the macro file and the settings file (saveMacros, then
   // macroSlotsChanged) as one change, so that a kill between them leaves neither half.
   std::function<void(const std::function<void()>&)> asOneChange = [](const std::function<void()>& writes) { writes(); };

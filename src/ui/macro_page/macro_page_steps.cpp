@@ -5,7 +5,6 @@
 #include <QScrollBar>
 #include <QWindow>
 #include <algorithm>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -151,8 +150,8 @@ void MacroPage::grabKeyboard() {
   QWindow* handle = window_.windowHandle();
   keyboardGrabbed_ = handle != nullptr && handle->setKeyboardGrabEnabled(true);
   if (!keyboardGrabbed_)
-    std::fprintf(stderr,
-                 "kov-glide: the keyboard could not be grabbed; only keys typed into the window are recorded\n");
+    context_.reportToTerminal(
+        QStringLiteral("the keyboard could not be grabbed; only keys typed into the window are recorded"));
 }
 
 void MacroPage::releaseKeyboard() {

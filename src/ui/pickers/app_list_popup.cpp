@@ -64,9 +64,7 @@ void AppListPopup::show(Stage stage, const std::string& appId) {
   switch (stage) {
     case Stage::Links: {
       if (access_.state() == AppListAccess::State::NeedsEnabling) {
-        rows_.push_back({RowKind::Note, toQString(t.gnomeOff)});
-        rows_.push_back({RowKind::Note, toQString(t.gnomeCommand)});
-        rows_.push_back({RowKind::Note, toQString(t.gnomeLogin)});
+        for (const QString& line : access_.hint()) rows_.push_back({RowKind::Note, line});
       } else {
         rows_.push_back({RowKind::Note, toQString(t.seenThrough).arg(access_.backendName())});
       }
@@ -101,7 +99,8 @@ void AppListPopup::show(Stage stage, const std::string& appId) {
         if (link.appId == appId) linked = link.profile;
       for (int n = 1; n <= kLinkableProfiles; ++n) {
         const QString name = profileName(n);
-        rows_.push_back({RowKind::Profile, n == linked ? QStringLiteral("• ") + name : name, appId, n});
+        rows_.push_back(
+            {RowKind::Profile, n == linked ? QStringLiteral("• ") + name : name, appId, n, {}, n == linked});
       }
       if (linked != 0) rows_.push_back({RowKind::Remove, toQString(t.remove), appId});
       rows_.push_back({RowKind::Back, toQString(t.back)});
@@ -116,7 +115,7 @@ void AppListPopup::show(Stage stage, const std::string& appId) {
     if (rows_[i].kind == RowKind::Link && rows_[i].appId == keepOn) current_ = i;
   if (stage == Stage::Profile)
     for (int i = 0; i < static_cast<int>(rows_.size()); ++i)
-      if (rows_[i].kind == RowKind::Profile && rows_[i].text.startsWith(QStringLiteral("• "))) current_ = i;
+      if (rows_[i].kind == RowKind::Profile && rows_[i].linked) current_ = i;
   if (current_ < 0) moveCurrent(+1);
   fit();
   setCurrent(current_);

@@ -2,8 +2,8 @@
 // The list of profiles linked to applications: a skinned, frameless dialog of rows in the
 // pickers' look (applications_*.jpg), opened above the Applications control.
 //
-// Its first rows say which desktop backend sees the application in front (on GNOME, how to turn
-// the focus extension on); then the desktop notifications choice, one row per link
+// Its first rows say which desktop backend sees the application in front (or, where the backend
+// needs something turned on first, its own hint how); then the desktop notifications choice, one row per link
 // ("steam  →  Profile 3", with a × that removes it) and "Add an application…". Adding lists the
 // applications with a window open now (where the desktop can list them) and a row that takes a
 // typed id; the chosen application then gets a profile 1..5. A link's row opens the same profile
@@ -22,6 +22,7 @@
 #include <QIcon>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <string>
 #include <vector>
 
@@ -36,15 +37,15 @@ namespace kov {
 // What the list reads and changes; every change is written to the settings file at once.
 class AppListAccess {
  public:
-  enum class State {
-    Ready,          // a backend sees the application in front
-    NeedsEnabling,  // GNOME without the focus extension on yet
-    Unavailable,    // nothing can see it here: the control is off
-  };
+  // Unavailable: the control is off.
+  using State = FocusState;
   virtual ~AppListAccess() = default;
   [[nodiscard]] virtual State state() const = 0;
-  // The backend as people call it ("X11", "Sway", "KDE Plasma", "GNOME Shell").
+  // The backend as people call it, as the backend says it.
   [[nodiscard]] virtual QString backendName() const = 0;
+  // While the state is not Ready, what the backend tells the user, one line each, in the
+  // interface language: what to turn on, or why nothing here sees the application in front.
+  [[nodiscard]] virtual QStringList hint() const = 0;
   [[nodiscard]] virtual std::vector<AppProfileLink> links() const = 0;
   [[nodiscard]] virtual std::vector<OpenApplication> openApplications() = 0;
   // False when the file did not take the change (nothing changed then).
@@ -65,6 +66,7 @@ class AppListPopup : public QDialog {
     std::string appId{};  // Link, Open, Profile, Remove
     int profile = 0;      // Link, Profile
     QIcon icon{};         // Open: the application's icon in the desktop's theme, where it has one
+    bool linked = false;  // Profile: the profile the application is linked to now (marked "• ")
   };
 
   // bottomLeft: where the list's bottom-left corner goes on the screen (it grows upwards).

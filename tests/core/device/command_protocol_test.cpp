@@ -16,6 +16,7 @@
 #include "fake_hid.hpp"
 #include "core/settings/settings_store.hpp"
 #include "core/settings/settings_values.hpp"
+#include "stand_in_pointer.hpp"
 #include "test_support.hpp"
 
 namespace kov {
@@ -111,23 +112,9 @@ TEST(CommandChannel, ReportsFromTwoThreadsNeverMix) {
 // ---- The apply step ---------------------------------------------------------------------
 
 // A desktop on the tool's own scales that logs each write among the reports.
-class RecordingPointer : public DesktopPointer {
+class RecordingPointer : public test::StandInPointer {
  public:
-  explicit RecordingPointer(std::vector<std::string>& events) : events_(events) {}
-  std::optional<double> speed = 10;
-  std::optional<double> lines = 3;
-  std::string_view name() const override { return "recording"; }
-  bool offers(PointerSetting setting) const override { return read(setting).has_value(); }
-  std::optional<double> read(PointerSetting setting) const { return setting == PointerSetting::Speed ? speed : lines; }
-  std::optional<double> read(PointerSetting setting) override { return std::as_const(*this).read(setting); }
-  bool write(PointerSetting setting, double value) override {
-    events_.push_back((setting == PointerSetting::Speed ? "speed " : "lines ") + std::to_string(int(value)));
-    return true;
-  }
-  double desktopValue(PointerSetting, int toolValue) const override { return toolValue; }
-
- private:
-  std::vector<std::string>& events_;
+  explicit RecordingPointer(std::vector<std::string>& events) { log = &events; }
 };
 
 // The real files, with the replacements counted (each one a sync on disk); the settings file's

@@ -10,6 +10,7 @@
 #include "core/device/desktop_pointer_session.hpp"
 #include "core/device/pointer_scales.hpp"
 #include "core/settings/mouse_settings.hpp"
+#include "stand_in_pointer.hpp"
 #include "test_support.hpp"
 
 namespace kov {
@@ -37,31 +38,14 @@ TEST(PointerScales, ThePagesChoicesLandOnEachDesktopsScale) {
 }
 
 // A desktop on a -1..1 scale that keeps its values in memory, like a user's session would.
-class FakeDesktop : public DesktopPointer {
+class FakeDesktop : public test::StandInPointer {
  public:
-  explicit FakeDesktop(std::string name = "fake") : name_(std::move(name)) {}
-  std::string_view name() const override { return name_; }
-  bool offers(PointerSetting) const override { return true; }
-  std::optional<double> read(PointerSetting setting) override {
-    if (!answers) return std::nullopt;
-    return setting == PointerSetting::Speed ? speed : lines;
+  explicit FakeDesktop(std::string name = "fake") : StandInPointer(std::move(name)) {
+    speed = 0.3;  // the user's own
+    scale = [](PointerSetting setting, int toolValue) {
+      return setting == PointerSetting::Speed ? libinputAccelSpeed(toolValue) : toolValue;
+    };
   }
-  bool write(PointerSetting setting, double value) override {
-    if (!takes) return false;
-    (setting == PointerSetting::Speed ? speed : lines) = value;
-    return true;
-  }
-  double desktopValue(PointerSetting setting, int toolValue) const override {
-    return setting == PointerSetting::Speed ? libinputAccelSpeed(toolValue) : toolValue;
-  }
-
-  double speed = 0.3;  // the user's own
-  double lines = 3;
-  bool answers = true;
-  bool takes = true;
-
- private:
-  std::string name_;
 };
 
 class DesktopPointerSessionTest : public ::testing::Test {

@@ -126,6 +126,7 @@ class MacroPageTest : public ::testing::Test {
   std::int64_t now_ = 1'700'000'000'000;
   QStringList messages_;
   QStringList lineSaid_;  // what the window's line said (why nothing happened)
+  QStringList terminal_;  // what went to the program's reporter
   // The window writes the user macro file; here every request writes it.
   MacroPage page_{
       window_,
@@ -134,7 +135,7 @@ class MacroPageTest : public ::testing::Test {
                        [this](MacroSave) { return writeUserMacroFile(ini_, runtime_.macroFilePath(), macros_).ok(); },
                        [](const MacroSlotChange&, const std::vector<std::string>&, const std::vector<LostMacro>&,
                           const std::optional<std::string>&) { return std::vector<LostMacro>(); },
-                       [this](const QString& m) { lineSaid_ << m; }}};
+                       [this](const QString& m) { lineSaid_ << m; }, [this](const QString& m) { terminal_ << m; }}};
 };
 
 TEST_F(MacroPageTest, ControlsSitAtTheirRectanglesInTheLanguagesFontAndGoWithThePage) {
@@ -440,6 +441,8 @@ TEST_F(RecordingTest, KeysBecomeStepsWithTheirPausesAndStopWritesTheCount) {
   page_.command(MacroCommand::Record);
   ASSERT_TRUE(page_.recording());
   EXPECT_TRUE(lines().isEmpty());
+  // A window that is not shown cannot grab the keyboard: said through the reporter.
+  EXPECT_EQ(terminal_, QStringList{"the keyboard could not be grabbed; only keys typed into the window are recorded"});
   EXPECT_EQ(page_.repeatCountBox()->text(), "1");
   EXPECT_FALSE(page_.repeatCountBox()->isEnabled());
 

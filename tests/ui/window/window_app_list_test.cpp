@@ -26,6 +26,7 @@
 #include "core/settings/language_texts.hpp"
 #include "ui/pickers/app_list_popup.hpp"
 #include "ui/window/skin_fonts.hpp"
+#include "stand_in_focus.hpp"
 #include "window_rig.hpp"
 
 namespace kov::wintest {
@@ -34,21 +35,15 @@ namespace {
 using Kind = AppListPopup::RowKind;
 
 // A desktop backend that sees two applications with windows open.
-class StandInWatcher : public FocusWatcher {
- public:
-  explicit StandInWatcher(bool available = true, std::string name = "x11")
-      : available_(available), name_(std::move(name)) {}
-  std::string_view name() const override { return name_; }
-  bool available() const override { return available_; }
-  void setListener(Listener) override {}
-  std::vector<OpenApplication> openApplications() override {
-    return {{"org.gnome.Nautilus", "Files"}, {"steam", "Steam"}};
-  }
-
- private:
-  bool available_;
-  std::string name_;
-};
+std::unique_ptr<test::StandInFocus> standInWatcher(FocusState state = FocusState::Ready,
+                                                   std::vector<std::string> hint = {}) {
+  auto watcher = std::make_unique<test::StandInFocus>();
+  watcher->state = state;
+  watcher->shownAs = "X11";
+  watcher->hintLines = std::move(hint);
+  watcher->open = {{"org.gnome.Nautilus", "Files"}, {"steam", "Steam"}};
+  return watcher;
+}
 
 class CountingNotifier : public DesktopNotifier {
  public:
@@ -111,10 +106,10 @@ TEST(WindowAppList, ByClicksALinkIsTypedOrPickedGivenAProfileAndRemovedInTheFile
   ASSERT_TRUE(rig.started());
   ASSERT_TRUE(writeAppProfile(rig.model().ini, rig.configFile(), "gimp", 4));
   const auto profilesBefore = profileSections(rig);
-  auto profiles = linkProfiles(rig, std::make_unique<StandInWatcher>());
+  auto profiles = linkProfiles(rig, standInWatcher());
 
   rig.clickElement(MainElement::Applications);
-  AppListPopup* list = rig.window().appListPopup();
+  AppListPopup* list = rig.peer().appListPopup();
   ASSERT_NE(list, nullptr);
   EXPECT_TRUE(list->isVisible());
   EXPECT_EQ(list->rows().front().text, QStringLiteral("Application in front seen through X11"));
@@ -156,7 +151,7 @@ TEST(WindowAppList, ByClicksALinkIsTypedOrPickedGivenAProfileAndRemovedInTheFile
   EXPECT_EQ(links.size(), 2u);
 
   QTest::keyClick(list, Qt::Key_Escape);
-  QTRY_VERIFY_WITH_TIMEOUT(rig.window().appListPopup() == nullptr, 2000);
+  QTRY_VERIFY_WITH_TIMEOUT(rig.peer().appListPopup() == nullptr, 2000);
 }
 
 TEST(WindowAppList, TheKeyboardOpensTheListMovesActsRemovesAndGoesBack) {
@@ -164,12 +159,12 @@ TEST(WindowAppList, TheKeyboardOpensTheListMovesActsRemovesAndGoesBack) {
   ASSERT_TRUE(rig.started());
   ASSERT_TRUE(writeAppProfile(rig.model().ini, rig.configFile(), "steam", 2));
   const auto profilesBefore = profileSections(rig);
-  auto profiles = linkProfiles(rig, std::make_unique<StandInWatcher>());
+  auto profiles = linkProfiles(rig, standInWatcher());
 
   rig.window().activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&rig.window()));
   QTest::keyClick(&rig.window(), Qt::Key_L, Qt::ControlModifier);
-  AppListPopup* list = rig.window().appListPopup();
+  AppListPopup* list = rig.peer().appListPopup();
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(list->accessibleName(), QStringLiteral("Profiles by application"));
 
@@ -195,7 +190,7 @@ TEST(WindowAppList, TheKeyboardOpensTheListMovesActsRemovesAndGoesBack) {
   ASSERT_EQ(list->stage(), AppListPopup::Stage::Pick);
   QTest::keyClick(list, Qt::Key_Escape);
   EXPECT_EQ(list->stage(), AppListPopup::Stage::Links);
-  EXPECT_NE(rig.window().appListPopup(), nullptr);
+  EXPECT_NE(rig.peer().appListPopup(), nullptr);
   arrowTo(list, rowOf(list, Kind::Add));
   QTest::keyClick(list, Qt::Key_Return);
   arrowTo(list, rowOf(list, Kind::Open, "org.gnome.Nautilus"));
@@ -212,7 +207,7 @@ TEST(WindowAppList, TheKeyboardOpensTheListMovesActsRemovesAndGoesBack) {
   EXPECT_EQ(profileSections(rig), profilesBefore);
 
   QTest::keyClick(list, Qt::Key_Escape);
-  QTRY_VERIFY_WITH_TIMEOUT(rig.window().appListPopup() == nullptr, 2000);
+  QTRY_VERIFY_WITH_TIMEOUT(rig.peer().appListPopup() == nullptr, 2000);
 }
 
 // The control belongs to the strip shared by every page: lit under the pointer and opening the
@@ -220,7 +215,7 @@ TEST(WindowAppList, TheKeyboardOpensTheListMovesActsRemovesAndGoesBack) {
 TEST(WindowAppList, TheControlLightsAndOpensTheListOnEveryPage) {
   WindowRig rig;
   ASSERT_TRUE(rig.started());
-  auto profiles = linkProfiles(rig, std::make_unique<StandInWatcher>());
+  auto profiles = linkProfiles(rig, standInWatcher());
   for (const Page page : {Page::Main, Page::Advanced, Page::Colour}) {
     SCOPED_TRACE(static_cast<int>(page));
     rig.showPage(page);
@@ -230,10 +225,10 @@ TEST(WindowAppList, TheControlLightsAndOpensTheListOnEveryPage) {
     rig.move(control.center());
     EXPECT_NE(rig.compose().copy(control), before) << "not lit under the pointer";
     rig.click(control.center());
-    AppListPopup* list = rig.window().appListPopup();
+    AppListPopup* list = rig.peer().appListPopup();
     ASSERT_NE(list, nullptr);
     QTest::keyClick(list, Qt::Key_Escape);
-    QTRY_VERIFY_WITH_TIMEOUT(rig.window().appListPopup() == nullptr, 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(rig.peer().appListPopup() == nullptr, 2000);
   }
 }
 
@@ -244,9 +239,9 @@ TEST(WindowAppList, ALongListScrollsToTheRowTheKeyboardIsOn) {
   ASSERT_TRUE(rig.started());
   for (int i = 1; i <= 14; ++i)
     ASSERT_TRUE(writeAppProfile(rig.model().ini, rig.configFile(), "app" + std::to_string(i), 2));
-  auto profiles = linkProfiles(rig, std::make_unique<StandInWatcher>());
+  auto profiles = linkProfiles(rig, standInWatcher());
   rig.clickElement(MainElement::Applications);
-  AppListPopup* list = rig.window().appListPopup();
+  AppListPopup* list = rig.peer().appListPopup();
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(list->height(), 12 * list->rowHeight() + 1);
   QTest::keyClick(list, Qt::Key_Up);  // from the first row that acts round to the last: Add
@@ -274,7 +269,7 @@ TEST(WindowAppList, WithoutABackendTheControlIsOffAndSaysWhyInBothLanguages) {
     rig.move(rig.centre(MainElement::Applications));
     EXPECT_EQ(rig.compose(), before) << "an off control does not light up";
     rig.clickElement(MainElement::Applications);
-    EXPECT_EQ(rig.window().appListPopup(), nullptr);
+    EXPECT_EQ(rig.peer().appListPopup(), nullptr);
     EXPECT_EQ(toastText(rig), toQString(resources(Language::English).appList.noBackend));
     // Its tooltip says the same.
     QHelpEvent help(QEvent::ToolTip, rig.centre(MainElement::Applications),
@@ -288,19 +283,35 @@ TEST(WindowAppList, WithoutABackendTheControlIsOffAndSaysWhyInBothLanguages) {
     ASSERT_EQ(rig.model().runtime.language.load(), Language::Chinese);
     QTest::keyClick(&rig.window(), Qt::Key_L, Qt::ControlModifier);
     rig.clickElement(MainElement::Applications);
-    EXPECT_EQ(rig.window().appListPopup(), nullptr);
+    EXPECT_EQ(rig.peer().appListPopup(), nullptr);
     EXPECT_EQ(toastText(rig), toQString(resources(Language::Chinese).appList.noBackend));
   }
 }
 
-TEST(WindowAppList, OnGnomeWithoutTheExtensionTheListSaysHowToTurnItOn) {
+TEST(WindowAppList, ABackendThatSeesNothingSaysWhyInItsOwnWords) {
   WindowRig rig;
   ASSERT_TRUE(rig.started());
-  auto profiles = linkProfiles(rig, std::make_unique<StandInWatcher>(false, "gnome"));
+  auto profiles = linkProfiles(rig, standInWatcher(FocusState::Unavailable, {"The compositor keeps it to itself"}));
   rig.clickElement(MainElement::Applications);
-  AppListPopup* list = rig.window().appListPopup();
+  EXPECT_EQ(rig.peer().appListPopup(), nullptr);
+  EXPECT_EQ(toastText(rig), QStringLiteral("The compositor keeps it to itself"));
+  QHelpEvent help(QEvent::ToolTip, rig.centre(MainElement::Applications),
+                  rig.window().mapToGlobal(rig.centre(MainElement::Applications)));
+  QApplication::sendEvent(&rig.window(), &help);
+  EXPECT_EQ(QToolTip::text(), QStringLiteral("The compositor keeps it to itself"));
+  QToolTip::hideText();
+}
+
+TEST(WindowAppList, ABackendThatNeedsTurningOnSaysHowInTheList) {
+  WindowRig rig;
+  ASSERT_TRUE(rig.started());
+  auto profiles = linkProfiles(rig, standInWatcher(FocusState::NeedsEnabling, {"Turn the helper on", "helper --on"}));
+  rig.clickElement(MainElement::Applications);
+  AppListPopup* list = rig.peer().appListPopup();
   ASSERT_NE(list, nullptr);
-  EXPECT_EQ(list->rows().at(1).text, QStringLiteral("gnome-extensions enable focus@kov-glide.github.io"));
+  EXPECT_EQ(list->rows().at(0).text, QStringLiteral("Turn the helper on"));
+  EXPECT_EQ(list->rows().at(1).text, QStringLiteral("helper --on"));
+  EXPECT_EQ(list->rows().at(2).kind, Kind::Notes);
   QTest::keyClick(list, Qt::Key_Escape);
 }
 
@@ -310,9 +321,9 @@ TEST(WindowAppList, TheNotificationsChoiceOutlivesARestartAndSilencesTheNotes) {
   {
     WindowRig first;
     ASSERT_TRUE(first.started());
-    auto profiles = linkProfiles(first, std::make_unique<StandInWatcher>());
+    auto profiles = linkProfiles(first, standInWatcher());
     first.clickElement(MainElement::Applications);
-    AppListPopup* list = first.window().appListPopup();
+    AppListPopup* list = first.peer().appListPopup();
     ASSERT_NE(list, nullptr);
     clickRow(list, rowOf(list, Kind::Notes));
     QTest::keyClick(list, Qt::Key_Escape);
@@ -324,14 +335,14 @@ TEST(WindowAppList, TheNotificationsChoiceOutlivesARestartAndSilencesTheNotes) {
   });
   ASSERT_TRUE(second.started());
   int notes = 0;
-  auto profiles = linkProfiles(second, std::make_unique<StandInWatcher>(), std::make_unique<CountingNotifier>(notes));
+  auto profiles = linkProfiles(second, standInWatcher(), std::make_unique<CountingNotifier>(notes));
   EXPECT_FALSE(profiles->notificationsEnabled());
   second.window().hide();
   profiles->switcher().noteDpiChange(QStringLiteral("DPI 1600 · Level 2"));
   EXPECT_EQ(notes, 0);
   second.window().show();
   second.clickElement(MainElement::Applications);
-  AppListPopup* list = second.window().appListPopup();
+  AppListPopup* list = second.peer().appListPopup();
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(list->rows().at(rowOf(list, Kind::Notes)).text, QStringLiteral("Desktop notifications: off"));
   // Turned on again, a note goes out once the window is away.
@@ -351,9 +362,9 @@ TEST(WindowAppList, ALongIdIsRefusedWithTheReasonAndALongLinkKeepsItsProfileInVi
     WindowRig rig;
     ASSERT_TRUE(rig.started());
     if (language == Language::Chinese) rig.clickElement(languageButton(Language::Chinese));
-    auto profiles = linkProfiles(rig, std::make_unique<StandInWatcher>());
+    auto profiles = linkProfiles(rig, standInWatcher());
     rig.clickElement(MainElement::Applications);
-    AppListPopup* list = rig.window().appListPopup();
+    AppListPopup* list = rig.peer().appListPopup();
     ASSERT_NE(list, nullptr);
     clickRow(list, rowOf(list, Kind::Add));
     clickRow(list, rowOf(list, Kind::Type));
@@ -400,9 +411,9 @@ TEST(WindowAppList, AScreenReaderReadsTheRowsAsListItemsAndARefusalAsAnAlert) {
   WindowRig rig;
   ASSERT_TRUE(rig.started());
   ASSERT_TRUE(writeAppProfile(rig.model().ini, rig.configFile(), "steam", 2));
-  auto profiles = linkProfiles(rig, std::make_unique<StandInWatcher>());
+  auto profiles = linkProfiles(rig, standInWatcher());
   rig.clickElement(MainElement::Applications);
-  AppListPopup* list = rig.window().appListPopup();
+  AppListPopup* list = rig.peer().appListPopup();
   ASSERT_NE(list, nullptr);
   QAccessibleInterface* tree = QAccessible::queryAccessibleInterface(list);
   ASSERT_NE(tree, nullptr);

@@ -168,7 +168,7 @@ TEST(WindowApplied, ToolRunButtonsDoWhatWasAppliedAfterEachKindOfChangeNotApplie
 
     c.change(rig);
     rig.settle();
-    ASSERT_EQ(rig.window().unappliedQuestion(), nullptr);
+    ASSERT_EQ(rig.peer().unappliedQuestion(), nullptr);
     for (std::size_t i = 0; i < std::size(slots); ++i)
       EXPECT_TRUE(pressOnce(rig, slots[i]) == applied[i]) << "slot " << slots[i] << " does something else";
   }
@@ -231,7 +231,7 @@ TEST(WindowApplied, AResumeSendsWhatTheMouseHadNotTheEditsNotApplied) {
   EXPECT_TRUE(pressOnce(rig, kVolumeUpSlot) == before) << "Volume up as applied, not Mute";
   EXPECT_EQ(test::readFile(rig.configFile()), file) << "a resume writes nothing";
   rig.clickElement(MainElement::Hide);
-  EXPECT_NE(rig.window().unappliedQuestion(), nullptr) << "the edits are still the window's, unapplied";
+  EXPECT_NE(rig.peer().unappliedQuestion(), nullptr) << "the edits are still the window's, unapplied";
 }
 
 }  // namespace

@@ -81,7 +81,7 @@ TEST(WindowFeedback, TheWindowMenuSpeaksBothLanguagesAndOpensTheAboutBoxWithTheB
   QString version;
   QColor okColour;
   bool closed = false;
-  whileOpen([&] { rig.window().showAbout(); },
+  whileOpen([&] { rig.peer().showAbout(); },
             [&] {
               auto* about = qobject_cast<AboutDialog*>(QApplication::activeModalWidget());
               ASSERT_NE(about, nullptr);

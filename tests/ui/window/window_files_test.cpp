@@ -26,6 +26,7 @@
 #include "test_support.hpp"
 #include "ui/pickers/warning_dialog.hpp"
 #include "core/ui/skin_elements.hpp"
+#include "answer_question.hpp"
 #include "window_rig.hpp"
 
 namespace kov::wintest {
@@ -60,12 +61,7 @@ void addMacro(WindowRig& rig, const QString& name) {
   rig.clickElement(AdvancedElement::AddMacro);
 }
 
-void answer(WarningDialog* question, int code, const SkinLayouts& layouts) {
-  ASSERT_NE(question, nullptr);
-  const ElementRect& r =
-      elementRect(layouts, code == WarningDialog::kConfirm ? WarningElement::Confirm : WarningElement::Cancel);
-  QTest::mouseClick(question, Qt::LeftButton, {}, QPoint(r.x + r.width / 2, r.y + r.height / 2));
-}
+void answer(WarningDialog* question, int code, const SkinLayouts&) { test::answerQuestion(question, code); }
 
 // What the window said (to stderr, as --no-message-boxes does) while `action` ran.
 // What the window said during `action`, once every report it queued is out and the outcome
@@ -90,13 +86,13 @@ TEST(WindowFiles, RestoreDefaultsAsksFirstAndKeepsOneBackupOfEachFile) {
 
   // Cancel: nothing changes, nothing is kept, nothing is sent.
   rig.clickElement(MainElement::Restore);
-  WarningDialog* question = rig.window().restoreQuestion();
+  WarningDialog* question = rig.peer().restoreQuestion();
   ASSERT_NE(question, nullptr);
   EXPECT_TRUE(question->isVisible());
   EXPECT_EQ(question->texts().message, "All five profiles and your macros\ngo back to the factory set. Go on?");
   EXPECT_EQ(question->size(), QSize(400, 200)) << "the warning's mask gives the size";
   answer(question, WarningDialog::kCancel, rig.model().layouts);
-  QTRY_VERIFY(rig.window().restoreQuestion() == nullptr);
+  QTRY_VERIFY(rig.peer().restoreQuestion() == nullptr);
   EXPECT_TRUE(readFile(rig.configFile()) == config);
   EXPECT_TRUE(readFile(macroFile(rig)) == macros);
   EXPECT_FALSE(fs::exists(rig.configFile() + ".before-restore"));
@@ -104,14 +100,14 @@ TEST(WindowFiles, RestoreDefaultsAsksFirstAndKeepsOneBackupOfEachFile) {
 
   // Escape answers cancel too.
   rig.clickElement(MainElement::Restore);
-  ASSERT_NE(rig.window().restoreQuestion(), nullptr);
-  QTest::keyClick(rig.window().restoreQuestion(), Qt::Key_Escape);
-  QTRY_VERIFY(rig.window().restoreQuestion() == nullptr);
+  ASSERT_NE(rig.peer().restoreQuestion(), nullptr);
+  QTest::keyClick(rig.peer().restoreQuestion(), Qt::Key_Escape);
+  QTRY_VERIFY(rig.peer().restoreQuestion() == nullptr);
   EXPECT_EQ(readFile(rig.configFile()), config);
 
   // Confirm: the factory set, applied, with the files as they were kept beside them.
   rig.clickElement(MainElement::Restore);
-  answer(rig.window().restoreQuestion(), WarningDialog::kConfirm, rig.model().layouts);
+  answer(rig.peer().restoreQuestion(), WarningDialog::kConfirm, rig.model().layouts);
   EXPECT_EQ(rig.configValue("Config1", "WHEEL_STATUS"), "0");
   EXPECT_TRUE(readFile(rig.configFile() + ".before-restore") == config);
   EXPECT_TRUE(readFile(macroFile(rig) + ".before-restore") == macros);
@@ -125,9 +121,9 @@ TEST(WindowFiles, RestoreDefaultsAsksFirstAndKeepsOneBackupOfEachFile) {
   // In Chinese the question is asked in Chinese.
   rig.clickElement(MainElement::LanguageChinese);
   rig.clickElement(MainElement::Restore);
-  ASSERT_NE(rig.window().restoreQuestion(), nullptr);
-  EXPECT_EQ(rig.window().restoreQuestion()->texts().confirm, QStringLiteral("恢复"));
-  answer(rig.window().restoreQuestion(), WarningDialog::kCancel, rig.model().layouts);
+  ASSERT_NE(rig.peer().restoreQuestion(), nullptr);
+  EXPECT_EQ(rig.peer().restoreQuestion()->texts().confirm, QStringLiteral("恢复"));
+  answer(rig.peer().restoreQuestion(), WarningDialog::kCancel, rig.model().layouts);
 }
 
 // A VER_SEL the tool never writes (2, set by hand) is the English interface throughout: the
@@ -151,7 +147,7 @@ TEST(WindowFiles, AHandSetVerSelOtherThanZeroIsTheEnglishInterfaceThroughout) {
   ASSERT_TRUE(rig.started());
   EXPECT_TRUE(rig.compose() == english);
   rig.clickElement(MainElement::Restore);
-  answer(rig.window().restoreQuestion(), WarningDialog::kConfirm, rig.model().layouts);
+  answer(rig.peer().restoreQuestion(), WarningDialog::kConfirm, rig.model().layouts);
   EXPECT_EQ(rig.configValue("Config5", "FIRE_TIME"), "123");
   // 2 names no language: read whole it is the nearer one, English, which the start-up apply wrote.
   EXPECT_EQ(rig.configValue("Init", "VER_SEL"), "1");
@@ -206,7 +202,7 @@ TEST(WindowFiles, EveryFailedSaveIsToldAndLeavesTheFilesWhole) {
       {"restore defaults",
        [&] {
          rig.clickElement(MainElement::Restore);
-         answer(rig.window().restoreQuestion(), WarningDialog::kConfirm, rig.model().layouts);
+         answer(rig.peer().restoreQuestion(), WarningDialog::kConfirm, rig.model().layouts);
        },
        "Nothing was restored: the backup of"},
   };
@@ -243,7 +239,7 @@ TEST(WindowFiles, AFailedSaveNamesTheCauseTheWriteMetNotWhatTheFolderShowsLater)
       {"restore defaults",
        [&] {
          rig.clickElement(MainElement::Restore);
-         answer(rig.window().restoreQuestion(), WarningDialog::kConfirm, rig.model().layouts);
+         answer(rig.peer().restoreQuestion(), WarningDialog::kConfirm, rig.model().layouts);
        },
        "the disk is full"},
   };
@@ -321,7 +317,7 @@ TEST(WindowFiles, AnImportThatIsNotAWholeFileIsRefusedAndChangesNothing) {
   const std::string toldMacros = messagesOf(rig, [&] {
     rig.clickElement(AdvancedElement::ImportMacros);
     chooseFileWhenAsked(macros);
-    answer(rig.window().importQuestion(), WarningDialog::kConfirm, rig.model().layouts);  // it asks first
+    answer(rig.peer().importQuestion(), WarningDialog::kConfirm, rig.model().layouts);  // it asks first
   });
   EXPECT_NE(toldMacros.find("Some macros in this file could not be read"), std::string::npos) << toldMacros;
   EXPECT_EQ(listedMacros(rig), listed);

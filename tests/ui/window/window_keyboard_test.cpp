@@ -472,10 +472,10 @@ TEST(WindowKeyboard, TheUnappliedQuestionIsAnsweredFromTheKeyboard) {
     key(rig, Qt::Key_Right);  // a change not applied
     ASSERT_TRUE(tabTo(rig, cmd(MainElement::Hide)));
     key(rig, Qt::Key_Return);
-    WarningDialog* question = rig.window().unappliedQuestion();
+    WarningDialog* question = rig.peer().unappliedQuestion();
     ASSERT_NE(question, nullptr) << "nothing asked";
     for (const Qt::Key k : c.keys) QTest::keyClick(question, k);
-    QTRY_VERIFY(rig.window().unappliedQuestion() == nullptr);
+    QTRY_VERIFY(rig.peer().unappliedQuestion() == nullptr);
     rig.settle();
     // Without a tray (offscreen) the window is minimised instead.
     EXPECT_EQ(rig.window().isHidden() || rig.window().isMinimized(), c.hidden);

@@ -116,9 +116,9 @@ StatusToast* toast(WindowRig& rig) { return rig.window().findChild<StatusToast*>
 // Import macros, and yes to its question (the import replaces every macro).
 void importMacros(WindowRig& rig) {
   // The last question goes once the event loop has had it (as between two clicks of a user).
-  ASSERT_TRUE(QTest::qWaitFor([&] { return rig.window().importQuestion() == nullptr; }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return rig.peer().importQuestion() == nullptr; }, 5000));
   rig.clickElement(AdvancedElement::ImportMacros);
-  WarningDialog* question = rig.window().importQuestion();
+  WarningDialog* question = rig.peer().importQuestion();
   ASSERT_NE(question, nullptr) << "no question before the import";
   const ElementRect& yes = elementRect(rig.model().layouts, WarningElement::Confirm);
   QTest::mouseClick(question, Qt::LeftButton, {}, QPoint(yes.x + yes.width / 2, yes.y + yes.height / 2));
@@ -276,9 +276,12 @@ TEST(WindowLanguage, RecordWithNoMacroSelectedSaysWhyAndRecordsNothing) {
 }
 
 // A desktop that lets the tool set neither the pointer speed nor the wheel lines.
-class FixedPointer : public RecordingPointer {
+class FixedPointer : public test::StandInPointer {
  public:
-  bool offers(PointerSetting) const override { return false; }
+  FixedPointer() {
+    speed.reset();
+    lines.reset();
+  }
 };
 
 TEST(WindowLanguage, NoSpeedStepClaimsTheDefaultWhereTheDesktopsSpeedCannotBeSet) {

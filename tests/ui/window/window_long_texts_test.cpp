@@ -137,7 +137,7 @@ TEST(WindowLongTexts, AFailureLineWrapsInsideThePageStaysUntilClickedAndHoldsThe
     QTest::mouseClick(rig.window().windowHandle(), Qt::LeftButton, {}, box.center());
     EXPECT_FALSE(line->isVisible());
     EXPECT_EQ(rig.reportCount(), reports);
-    EXPECT_EQ(rig.window().pointerState().currentPage, Page::Main);
+    EXPECT_EQ(rig.peer().pointerState().currentPage, Page::Main);
 
     if (language == Language::English) {  // left alone, it goes by itself
       rig.mouse().failSends(kApplyReportCount);

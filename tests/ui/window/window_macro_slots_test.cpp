@@ -23,6 +23,7 @@
 #include "test_support.hpp"
 #include "ui/macro_page/editable_list.hpp"
 #include "ui/pickers/warning_dialog.hpp"
+#include "answer_question.hpp"
 #include "window_rig.hpp"
 
 namespace kov::wintest {
@@ -114,13 +115,7 @@ class WindowMacroSlotsTest : public ::testing::Test {
       EXPECT_EQ(std::string(resources(language).macroSlots.buttons[static_cast<std::size_t>(slot)]),
                 std::string(elementText(rig_.model().layouts, nthElement(MainElement::FirstSlotName, slot))));
   }
-  void answer(int code) {
-    WarningDialog* question = rig_.window().importQuestion();
-    ASSERT_NE(question, nullptr) << "no question";
-    const ElementRect& r = elementRect(
-        rig_.model().layouts, code == WarningDialog::kConfirm ? WarningElement::Confirm : WarningElement::Cancel);
-    QTest::mouseClick(question, Qt::LeftButton, {}, QPoint(r.x + r.width / 2, r.y + r.height / 2));
-  }
+  void answer(int code) { test::answerQuestion(rig_.peer().importQuestion(), code); }
 
   WindowRig rig_;
 };
@@ -240,15 +235,15 @@ TEST_F(WindowMacroSlotsTest, ALanguageSwitchSaysWhichButtonsNowPlayAnotherMacro)
 TEST_F(WindowMacroSlotsTest, TheStepCountersFollowTheMacroShown) {
   rig_.showPage(Page::Advanced);
   clickMacro(5);  // Chat: gg: 4 presses, 4 releases
-  EXPECT_EQ(rig_.window().macroPageCounters(), std::make_pair(4, 4));
+  EXPECT_EQ(rig_.peer().macroPageCounters(), std::make_pair(4, 4));
   auto* box = rig_.window().findChild<QLineEdit*>(QStringLiteral("nameBox"));
   ASSERT_NE(box, nullptr);
   box->clear();
   QTest::keyClicks(box, QStringLiteral("Fresh"));
   rig_.clickElement(AdvancedElement::AddMacro);
-  EXPECT_EQ(rig_.window().macroPageCounters(), std::make_pair(0, 0));
+  EXPECT_EQ(rig_.peer().macroPageCounters(), std::make_pair(0, 0));
   clickMacro(3);  // Screenshot
-  EXPECT_EQ(rig_.window().macroPageCounters(), std::make_pair(1, 1));
+  EXPECT_EQ(rig_.peer().macroPageCounters(), std::make_pair(1, 1));
 }
 
 TEST_F(WindowMacroSlotsTest, CtrlZUndoesAMacroDeleteAndEachStepEditOnTheMacroPage) {

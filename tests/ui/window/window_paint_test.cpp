@@ -141,7 +141,7 @@ TEST(WindowPaint, ElementsComeFromTheirStateImages) {
     ASSERT_TRUE(rig.started());
     rig.showPage(c.page);
     c.setup(rig);
-    ASSERT_EQ(rig.window().pointerState().currentPage, c.page);
+    ASSERT_EQ(rig.peer().pointerState().currentPage, c.page);
     expectStates(rig.compose(), rig, StateImages(c.page), c.expects);
   }
 }
@@ -277,11 +277,11 @@ TEST(WindowPaint, ColourPreviewShowsWhatThePreviewValuesName) {
     c.set();
     // The preview thread takes up to a frame to follow.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while ((rig.window().previewLevel() != c.level || rig.window().previewDark() != c.dark) &&
+    while ((rig.peer().previewLevel() != c.level || rig.peer().previewDark() != c.dark) &&
            std::chrono::steady_clock::now() < deadline)
       QTest::qWait(20);
-    ASSERT_EQ(rig.window().previewLevel(), c.level);
-    ASSERT_EQ(rig.window().previewDark(), c.dark);
+    ASSERT_EQ(rig.peer().previewLevel(), c.level);
+    ASSERT_EQ(rig.peer().previewDark(), c.dark);
     EXPECT_TRUE(samePixels(rig.compose(), preview, c.source, preview.topLeft()));
   }
 }

@@ -228,7 +228,7 @@ TEST(WindowPointer, PressOnAnElementWithoutActionNeitherActsNorDrags) {
   ASSERT_EQ(advancedElementLabels()[28], "") << "28 has a role now: pick another free number";
   rig.model().layouts.advancedElementRects[28] = {4, 140, 20, 40};
   const QPoint on28(14, 160);
-  ASSERT_TRUE(rig.window().windowShape().contains(on28));
+  ASSERT_TRUE(rig.peer().windowShape().contains(on28));
   rig.model().settings.wheelStatus = 1;  // an edit not saved: a save would show in the file
 
   for (const QPoint at : {on28, rig.centre(AdvancedElement::FireValue)}) {
@@ -239,7 +239,7 @@ TEST(WindowPointer, PressOnAnElementWithoutActionNeitherActsNorDrags) {
     EXPECT_EQ(describe(rig.model().settings), settings);
     EXPECT_EQ(test::readFile(rig.configFile()), files);
     EXPECT_EQ(rig.reportCount(), reports);
-    EXPECT_EQ(rig.window().pointerState().currentPage, Page::Advanced);
+    EXPECT_EQ(rig.peer().pointerState().currentPage, Page::Advanced);
   }
   // On no element at all, the same gesture drags the window.
   EXPECT_EQ(dragFrom(rig, WindowRig::emptySkin()), QPoint(30, 20));
@@ -283,7 +283,7 @@ TEST(WindowPointer, HitRangesDependOnThePage) {
     SCOPED_TRACE(c.name);
     rig.showPage(c.page);
     rig.move(c.at(rig));
-    const PointerState& p = rig.window().pointerState();
+    const PointerState& p = rig.peer().pointerState();
     const Table table = c.expected.table;
     const int hover = table == M ? p.mainHover : table == A ? p.advancedHover : p.colourHover;
     EXPECT_EQ(hover, c.expected.index) << "expected " << c.expected.name();
@@ -295,7 +295,7 @@ TEST(WindowShape, FollowsTheMaskAndLeavesOutTheChildControls) {
   ASSERT_TRUE(rig.started());
   const QImage mask = skinImage(QStringLiteral("main_mask.jpg"));
   ASSERT_FALSE(mask.isNull());
-  const QRegion& shape = rig.window().windowShape();
+  const QRegion& shape = rig.peer().windowShape();
   auto bright = [&](int x, int y) {
     const QRgb p = mask.pixel(x, y);
     return isOutsideWindow(static_cast<std::uint8_t>(qRed(p)), static_cast<std::uint8_t>(qGreen(p)),
@@ -312,7 +312,7 @@ TEST(WindowShape, FollowsTheMaskAndLeavesOutTheChildControls) {
   EXPECT_EQ(rig.window().size(), mask.size());
 
   // The name box, the step list and the macro list are left out; the repeat-count box is not.
-  const QRegion& repaint = rig.window().repaintRegion();
+  const QRegion& repaint = rig.peer().repaintRegion();
   const auto& controls = rig.model().layouts.childControlRects;
   auto centreOfControl = [&](ChildControl c) {
     const ControlRect& r = controls[static_cast<std::size_t>(c)];

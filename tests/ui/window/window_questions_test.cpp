@@ -38,15 +38,15 @@ std::vector<Question> questions() {
          rig.clickElement(MainElement::WheelAlternate);
          rig.clickElement(MainElement::Hide);
        },
-       [](WindowRig& rig) { return rig.window().unappliedQuestion(); }, WarningDialog::kCancel},
+       [](WindowRig& rig) { return rig.peer().unappliedQuestion(); }, WarningDialog::kCancel},
       {"restore defaults", [](WindowRig& rig) { rig.clickElement(MainElement::Restore); },
-       [](WindowRig& rig) { return rig.window().restoreQuestion(); }, WarningDialog::kCancel},
+       [](WindowRig& rig) { return rig.peer().restoreQuestion(); }, WarningDialog::kCancel},
       {"macro import",
        [](WindowRig& rig) {
          rig.showPage(Page::Advanced);
          rig.clickElement(AdvancedElement::ImportMacros);
        },
-       [](WindowRig& rig) { return rig.window().importQuestion(); }, WarningDialog::kCancel},
+       [](WindowRig& rig) { return rig.peer().importQuestion(); }, WarningDialog::kCancel},
       {"the only left button", [](WindowRig& rig) { rig.clickElement(slotElement(0)); }, leftButtonWarning,
        WarningDialog::kConfirm},
   };
@@ -105,7 +105,7 @@ TEST(WindowQuestions, AQuestionOpensWhollyOnTheScreenThatHoldsAWindowPartlyOffIt
     rig.window().move(screen.topLeft() + place.windowAt);
     QTRY_COMPARE(rig.window().pos(), screen.topLeft() + place.windowAt);
     rig.clickElement(MainElement::Restore);
-    WarningDialog* question = rig.window().restoreQuestion();
+    WarningDialog* question = rig.peer().restoreQuestion();
     ASSERT_NE(question, nullptr);
     QTRY_VERIFY(question->isVisible());
     const QRect at(question->pos(), question->size());
@@ -115,7 +115,7 @@ TEST(WindowQuestions, AQuestionOpensWhollyOnTheScreenThatHoldsAWindowPartlyOffIt
     EXPECT_TRUE(at.intersects(QRect(rig.window().pos(), rig.window().size()).intersected(screen)));
     // And it answers there: a click on Cancel ends it.
     QTest::mouseClick(question, Qt::LeftButton, {}, question->answerRect(WarningDialog::kCancel).center());
-    QTRY_VERIFY(rig.window().restoreQuestion() == nullptr);
+    QTRY_VERIFY(rig.peer().restoreQuestion() == nullptr);
   }
 }
 

@@ -75,7 +75,7 @@ void WindowRig::press(QPoint at) { QTest::mousePress(window_->windowHandle(), Qt
 void WindowRig::release(QPoint at) { QTest::mouseRelease(window_->windowHandle(), Qt::LeftButton, {}, at); }
 
 void WindowRig::showPage(Page page) {
-  if (window_->pointerState().currentPage == page) return;
+  if (peer().pointerState().currentPage == page) return;
   clickElement(page == Page::Main       ? MainElement::TabMain
                : page == Page::Advanced ? MainElement::TabAdvanced
                                         : MainElement::TabColour);

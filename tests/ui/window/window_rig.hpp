@@ -2,7 +2,7 @@
 // One real main window, wired the way the program wires it: the settings model on the user's
 // files in a temporary folder (seeded from the source tree's res/), the skins of res/, a
 // virtual mouse behind the device link, a pointer and a program launcher that only record.
-// Offscreen: the window is shown, clicked with QTest and composed with composePage().
+// Offscreen: the window is shown, clicked with QTest and composed as its next paint would be (MainWindowPeer::composePage).
 
 #include <QImage>
 #include <QPoint>
@@ -17,31 +17,18 @@
 #include "app/app_model.hpp"
 #include "app/device_link.hpp"
 #include "app/main_window.hpp"
+#include "main_window_peer.hpp"
 #include "core/device/system_services.hpp"
 #include "platform/posix/posix_file_store.hpp"
 #include "platform/virtual_mouse/virtual_mouse.hpp"
+#include "stand_in_pointer.hpp"
 #include "test_support.hpp"
 #include "core/ui/skin_elements.hpp"
 
 namespace kov::wintest {
 
 // A desktop that offers both settings and keeps what it is given, on the tool's own scales.
-class RecordingPointer : public DesktopPointer {
- public:
-  std::string_view name() const override { return "recording"; }
-  bool offers(PointerSetting) const override { return true; }
-  std::optional<double> read(PointerSetting setting) override {
-    return setting == PointerSetting::Speed ? speed : lines;
-  }
-  bool write(PointerSetting setting, double value) override {
-    (setting == PointerSetting::Speed ? speed : lines) = value;
-    return true;
-  }
-  double desktopValue(PointerSetting, int toolValue) const override { return toolValue; }
-
-  double speed = 10;
-  double lines = 3;
-};
+using RecordingPointer = test::StandInPointer;
 
 // Starts nothing; keeps which programs it was asked for (on the device's action thread).
 class NoPrograms : public ProgramLauncher {
@@ -115,6 +102,8 @@ class WindowRig {
 
   [[nodiscard]] bool started() const { return started_; }
   MainWindow& window() { return *window_; }
+  // What a test sees of the window beyond what a user sees.
+  MainWindowPeer peer() { return MainWindowPeer(*window_); }
   AppModel& model() { return model_; }
   // The mouse once every report queued so far has reached it.
   VirtualMouse& mouse() {
@@ -150,7 +139,7 @@ class WindowRig {
   void showPage(Page page);
 
   [[nodiscard]] std::size_t reportCount() { return mouse().reports().entries.size(); }
-  [[nodiscard]] QImage compose() { return window_->composePage().copy(); }
+  [[nodiscard]] QImage compose() { return peer().composePage().copy(); }
 
  private:
   test::TempDir folder_;

@@ -24,6 +24,7 @@
 #include "core/settings/language_texts.hpp"
 #include "ui/pickers/warning_dialog.hpp"
 #include "core/ui/skin_elements.hpp"
+#include "answer_question.hpp"
 #include "window_rig.hpp"
 
 namespace kov::wintest {
@@ -49,18 +50,16 @@ QPoint centreOf(const ElementRect& r) { return {r.x + r.width / 2, r.y + r.heigh
 
 // Answers the open question as a user does: a click on the answer's area, or Escape.
 void answer(WindowRig& rig, Answer a) {
-  WarningDialog* question = rig.window().unappliedQuestion();
+  WarningDialog* question = rig.peer().unappliedQuestion();
   ASSERT_NE(question, nullptr);
   if (a == Answer::Escape) {
     QTest::keyClick(question, Qt::Key_Escape);
   } else {
-    const int code = a == Answer::Apply     ? WarningDialog::kConfirm
-                     : a == Answer::Discard ? WarningDialog::kDiscard
-                                            : WarningDialog::kCancel;
-    QTest::mouseClick(question, Qt::LeftButton, {},
-                      centreOf(elementRect(rig.model().layouts, question->answerElement(code))));
+    test::answerQuestion(question, a == Answer::Apply     ? WarningDialog::kConfirm
+                                   : a == Answer::Discard ? WarningDialog::kDiscard
+                                                          : WarningDialog::kCancel);
   }
-  QTRY_VERIFY(rig.window().unappliedQuestion() == nullptr);
+  QTRY_VERIFY(rig.peer().unappliedQuestion() == nullptr);
   rig.settle();
 }
 
@@ -113,7 +112,7 @@ TEST(WindowUnapplied, LeavingWithChangesAsksAndDoesWhatTheAnswerSays) {
       const std::size_t reports = rig.reportCount();
 
       leave.run(rig);
-      WarningDialog* question = rig.window().unappliedQuestion();
+      WarningDialog* question = rig.peer().unappliedQuestion();
       ASSERT_NE(question, nullptr) << "nothing asked";
       EXPECT_TRUE(question->isVisible());
       EXPECT_EQ(question->texts().message, "Some changes are not applied yet.\nApply them or discard them?");
@@ -142,7 +141,7 @@ TEST(WindowUnapplied, LeavingWithChangesAsksAndDoesWhatTheAnswerSays) {
       if (wentAhead && gone(rig)) {
         rig.window().showFromTray();
         rig.clickElement(MainElement::Hide);
-        EXPECT_EQ(rig.window().unappliedQuestion(), nullptr) << "nothing is left to ask about";
+        EXPECT_EQ(rig.peer().unappliedQuestion(), nullptr) << "nothing is left to ask about";
       }
     }
   }
@@ -204,7 +203,7 @@ TEST(WindowUnapplied, OnlyChangesNotYetAppliedAsk) {
       ASSERT_TRUE(rig.started());
       c.prepare(rig);
       leave.run(rig);
-      EXPECT_EQ(rig.window().unappliedQuestion() != nullptr, c.asks);
+      EXPECT_EQ(rig.peer().unappliedQuestion() != nullptr, c.asks);
       if (c.asks) answer(rig, Answer::Discard);
       EXPECT_TRUE(leave.done(rig));
     }
@@ -225,7 +224,7 @@ TEST(WindowUnapplied, ExitDriverAsksFirstWhetherTheWindowIsShownOrNot) {
         ASSERT_TRUE(rig.window().isMinimized());
       }
       exitFromTray(rig);
-      WarningDialog* question = rig.window().unappliedQuestion();
+      WarningDialog* question = rig.peer().unappliedQuestion();
       ASSERT_NE(question, nullptr) << "Exit Driver asked nothing";
       EXPECT_TRUE(question->isVisible());
       EXPECT_TRUE(rig.window().isVisible() && !rig.window().isMinimized()) << "asked on a window out of sight";
@@ -250,7 +249,7 @@ TEST(WindowUnapplied, ExitDriverAsksFirstWhetherTheWindowIsShownOrNot) {
   ASSERT_TRUE(rig.started());
   rig.window().showMinimized();
   exitFromTray(rig);
-  EXPECT_EQ(rig.window().unappliedQuestion(), nullptr);
+  EXPECT_EQ(rig.peer().unappliedQuestion(), nullptr);
   EXPECT_TRUE(rig.window().exited()) << "nothing to ask about";
 }
 
@@ -260,7 +259,7 @@ TEST(WindowUnapplied, TheQuestionIsSkinnedAndAskedInTheLanguageInForce) {
   rig.clickElement(MainElement::LanguageChinese);
   rig.clickElement(MainElement::WheelAlternate);
   rig.clickElement(MainElement::Hide);
-  WarningDialog* question = rig.window().unappliedQuestion();
+  WarningDialog* question = rig.peer().unappliedQuestion();
   ASSERT_NE(question, nullptr);
   EXPECT_EQ(question->size(), QSize(400, 200)) << "the warning's mask gives the size";
   EXPECT_EQ(question->texts().message, QStringLiteral("有更改尚未应用。\n应用还是放弃这些更改？"));
@@ -278,7 +277,7 @@ TEST(WindowUnapplied, TheQuestionIsSkinnedAndAskedInTheLanguageInForce) {
   QTRY_COMPARE(question->hover(), WarningDialog::kHoverDiscard);
   EXPECT_NE(question->compose().copy(discard), atRest.copy(discard));
   QTest::mouseClick(question, Qt::LeftButton, {}, centreOf(elementRect(rig.model().layouts, WarningElement::Message)));
-  EXPECT_EQ(rig.window().unappliedQuestion(), question);
+  EXPECT_EQ(rig.peer().unappliedQuestion(), question);
   answer(rig, Answer::Cancel);
   EXPECT_FALSE(gone(rig));
 }
@@ -293,7 +292,7 @@ TEST(WindowUnapplied, SaveImportAndExportWorkOnEveryPageForTheWholeWorkingCopy) 
   rig.clickElement(AdvancedElement::FirePlus);
   rig.clickElement(AdvancedElement::LoopMode);
   rig.clickElement(MainElement::Save);  // on the macro and speed page
-  EXPECT_EQ(rig.window().pointerState().currentPage, Page::Advanced);
+  EXPECT_EQ(rig.peer().pointerState().currentPage, Page::Advanced);
   const struct {
     const char* key;
     const char* value;

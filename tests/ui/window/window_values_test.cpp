@@ -289,7 +289,7 @@ TEST(WindowValues, RestoreDefaultsFillsWhatAFactorySectionLacksFromTheShippedOne
   ASSERT_TRUE(rig.started());
   const std::string told = messagesOf(rig, [&] {
     rig.clickElement(MainElement::Restore);
-    WarningDialog* question = rig.window().restoreQuestion();
+    WarningDialog* question = rig.peer().restoreQuestion();
     ASSERT_NE(question, nullptr);
     const ElementRect& r = elementRect(rig.model().layouts, WarningElement::Confirm);
     QTest::mouseClick(question, Qt::LeftButton, {}, QPoint(r.x + r.width / 2, r.y + r.height / 2));

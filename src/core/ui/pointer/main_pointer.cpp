@@ -43,14 +43,14 @@ void MainPointer::move(int x, int y) {
   state_.mainHover = main;
   state_.colourHover = colour;
   state_.advancedHover = advanced;
-  if (changed) actions_.repaint(state_.currentPage == Page::Advanced);
+  if (changed) actions_.redraw(state_.currentPage == Page::Advanced);
 }
 
 void MainPointer::press(int x, int y) {
   move(x, y);  // the press acts on what is under the pointer now
   if (state_.mainHover != kNoElement || state_.colourHover != kNoElement || state_.advancedHover != kNoElement) {
     state_.pressed = true;
-    actions_.repaint(false);
+    actions_.redraw(false);
   }
   switch (state_.currentPage) {
     case Page::Main:
@@ -68,7 +68,7 @@ void MainPointer::press(int x, int y) {
 void MainPointer::pressMain(int x, int) {
   actions_.closePicker();
   const std::uint8_t hover = state_.mainHover;
-  if (pressCommonCommand()) return actions_.repaint(false);
+  if (pressCommonCommand()) return actions_.redraw(false);
   if (hover == kNoElement) {
     actions_.startWindowMove();
   } else if (is(hover, MainElement::TabAdvanced)) {
@@ -78,13 +78,13 @@ void MainPointer::pressMain(int x, int) {
   } else {
     (void)pressControl(ControlTable::Main, hover, x);
   }
-  actions_.repaint(false);
+  actions_.redraw(false);
 }
 
 void MainPointer::pressAdvanced(int x, int) {
   if (is(state_.mainHover, MainElement::TabMain)) return actions_.switchPage(Page::Main);
   if (is(state_.mainHover, MainElement::TabColour)) return actions_.switchPage(Page::Colour);
-  if (pressCommonCommand()) return actions_.repaint(false);
+  if (pressCommonCommand()) return actions_.redraw(false);
   const std::uint8_t hover = state_.advancedHover;
   if (hover == kNoElement) {
     if (state_.mainHover == kNoElement) actions_.startWindowMove();
@@ -95,17 +95,17 @@ void MainPointer::pressAdvanced(int x, int) {
   } else {
     (void)pressControl(ControlTable::Advanced, hover, x);
   }
-  actions_.repaint(false);
+  actions_.redraw(false);
 }
 
 void MainPointer::pressColour(int x) {
   if (is(state_.mainHover, MainElement::TabMain)) return actions_.switchPage(Page::Main);
   if (is(state_.mainHover, MainElement::TabAdvanced)) return actions_.switchPage(Page::Advanced);
-  if (pressCommonCommand()) return actions_.repaint(false);
+  if (pressCommonCommand()) return actions_.redraw(false);
   const std::uint8_t hover = state_.colourHover;
   if (!pressControl(ControlTable::Colour, hover, x) && hover == kNoElement && state_.mainHover == kNoElement)
     actions_.startWindowMove();
-  actions_.repaint(false);
+  actions_.redraw(false);
 }
 
 bool MainPointer::pressControl(ControlTable table, std::uint8_t hover, int x) {
@@ -162,7 +162,7 @@ bool MainPointer::pressCommonCommand() {
 void MainPointer::release(int x, int y) {
   move(x, y);
   state_.pressed = false;
-  actions_.repaint(false);
+  actions_.redraw(false);
   const std::uint8_t hover = state_.mainHover;
   if (const int profile = positionInRun(hover, MainElement::FirstProfile, kProfileCount); profile >= 0)
     return actions_.selectConfiguration(profile + 1);

@@ -69,8 +69,9 @@ class PointerActions {
   // The list of profiles linked to applications (or, where no backend sees the application in
   // front, why there is none).
   virtual void openAppList() = 0;
-  // Repaint: on the advanced page hover changes repaint around its child controls only.
-  virtual void repaint(bool aroundChildControls) = 0;
+  // The window is drawn again (an update, never a synchronous paint): on the advanced page hover
+  // changes redraw around its child controls only.
+  virtual void redraw(bool aroundChildControls) = 0;
 };
 
 class MainPointer {

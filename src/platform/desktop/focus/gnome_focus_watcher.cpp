@@ -85,4 +85,10 @@ std::vector<OpenApplication> GnomeFocusWatcher::openApplications() {
   return reports_ ? reports_->seen() : std::vector<OpenApplication>{};
 }
 
+std::vector<std::string_view> GnomeFocusWatcher::hint(Language language) const {
+  if (available()) return {};
+  const AppListTexts& t = resources(language).appList;
+  return {t.gnomeOff, t.gnomeCommand, t.gnomeLogin};
+}
+
 }  // namespace kov

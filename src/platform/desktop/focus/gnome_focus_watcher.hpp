@@ -28,6 +28,12 @@ class GnomeFocusWatcher : public QObject, public FocusWatcher {
 
   [[nodiscard]] std::string_view name() const override { return "gnome"; }
   [[nodiscard]] bool available() const override { return state_ == State::Ready; }
+  [[nodiscard]] std::string_view displayName() const override { return "GNOME Shell"; }
+  // Not ready: the shell's focus extension is not on yet, which the user can change.
+  [[nodiscard]] FocusState readiness() const override {
+    return available() ? FocusState::Ready : FocusState::NeedsEnabling;
+  }
+  [[nodiscard]] std::vector<std::string_view> hint(Language language) const override;
   [[nodiscard]] State state() const { return state_; }
   void setListener(Listener listener) override;
   // The shell does not list its windows to other programs; the list offers what it has seen

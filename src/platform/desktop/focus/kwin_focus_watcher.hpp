@@ -25,6 +25,7 @@ class KWinFocusWatcher : public QObject, public FocusWatcher {
   ~KWinFocusWatcher() override;
 
   [[nodiscard]] std::string_view name() const override { return "kwin"; }
+  [[nodiscard]] std::string_view displayName() const override { return "KDE Plasma (KWin)"; }
   // Whether KWin runs the script now (false from a restart until it runs it again).
   [[nodiscard]] bool available() const override { return loaded_; }
   void setListener(Listener listener) override;

@@ -31,6 +31,7 @@ class SwayFocusWatcher : public QObject, public FocusWatcher {
   ~SwayFocusWatcher() override;
 
   [[nodiscard]] std::string_view name() const override { return "sway"; }
+  [[nodiscard]] std::string_view displayName() const override { return "Sway"; }
   // Following the compositor's window events, or on the way to it within the deadline; false
   // once following ended (no compositor, no answer in time, a message that is not one).
   [[nodiscard]] bool available() const override { return state_ != State::Stopped; }

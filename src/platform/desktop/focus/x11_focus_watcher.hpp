@@ -22,6 +22,7 @@ class X11FocusWatcher : public QObject, public FocusWatcher {
   ~X11FocusWatcher() override;
 
   [[nodiscard]] std::string_view name() const override { return "x11"; }
+  [[nodiscard]] std::string_view displayName() const override { return "X11"; }
   [[nodiscard]] bool available() const override { return notifier_ != nullptr; }
   void setListener(Listener listener) override;
   [[nodiscard]] std::vector<OpenApplication> openApplications() override;

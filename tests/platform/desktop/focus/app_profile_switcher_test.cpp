@@ -5,20 +5,12 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "stand_in_focus.hpp"
+
 namespace kov {
 namespace {
 
-class ScriptedFocus : public FocusWatcher {
- public:
-  [[nodiscard]] std::string_view name() const override { return "scripted"; }
-  [[nodiscard]] bool available() const override { return true; }
-  void setListener(Listener listener) override { listener_ = std::move(listener); }
-  [[nodiscard]] std::vector<OpenApplication> openApplications() override { return {}; }
-  void focus(std::vector<std::string> ids) { listener_(std::move(ids)); }
-
- private:
-  Listener listener_;
-};
+using ScriptedFocus = test::StandInFocus;
 
 class RecordingNotifier : public DesktopNotifier {
  public:

@@ -142,6 +142,13 @@ TEST(GnomeFocusWatcher, SaysWhenTheExtensionIsMissingOrNotEnabled) {
     GnomeFocusWatcher watcher(tool);
     EXPECT_EQ(watcher.state(), expected) << state;
     EXPECT_FALSE(watcher.available());
+    // The user can change that: the list of applications says how, in the interface language.
+    EXPECT_EQ(watcher.readiness(), FocusState::NeedsEnabling);
+    EXPECT_EQ(watcher.displayName(), "GNOME Shell");
+    for (const Language language : {Language::English, Language::Chinese}) {
+      const AppListTexts& t = resources(language).appList;
+      EXPECT_EQ(watcher.hint(language), (std::vector<std::string_view>{t.gnomeOff, t.gnomeCommand, t.gnomeLogin}));
+    }
     QDBusConnection::disconnectFromBus(QStringLiteral("tool2"));
   }
 }
