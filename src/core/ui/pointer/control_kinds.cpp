@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "core/ui/pointer/main_pointer.hpp"
 #include "core/ui/skin_elements.hpp"
 #include "core/ui/skin_layout.hpp"
 

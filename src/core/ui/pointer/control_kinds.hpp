@@ -27,6 +27,9 @@
 
 namespace kov {
 
+// The window's three pages, in the order of their tabs (the tab row's n).
+enum class Page : std::uint8_t { Main = 0, Advanced = 1, Colour = 2 };
+
 enum class ControlKind : std::uint8_t {
   PageTab,       // element: the tab; n: its page
   ButtonSlot,    // n: the slot; opens its picker

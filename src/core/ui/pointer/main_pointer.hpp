@@ -16,8 +16,6 @@ namespace kov {
 
 inline constexpr std::uint8_t kNoElement = 255;
 
-enum class Page : std::uint8_t { Main = 0, Advanced = 1, Colour = 2 };
-
 // What the pointer is over and whether the left button is held since a press on an element.
 struct PointerState {
   Page currentPage = Page::Main;
