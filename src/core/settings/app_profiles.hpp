@@ -20,7 +20,7 @@ namespace kov {
 
 inline constexpr std::string_view kAppProfilesSection = "AppProfiles";
 inline constexpr std::size_t kMaxAppIdBytes = 128;
-inline constexpr std::int32_t kLinkableProfiles = 5;
+inline constexpr std::int32_t kLinkableProfiles = kUserProfileCount;  // every user configuration
 
 // An id the file and the matching take: 1..kMaxAppIdBytes bytes of printable ASCII without the
 // characters that would read as another INI line (';', '#', '[', ']', '='), no blank at either

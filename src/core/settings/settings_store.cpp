@@ -65,13 +65,28 @@ std::int32_t versionOf(const IniDocument& doc) {
 // Whether a section of doc should hold the key: a key newer than the file is not missing.
 bool expected(const StoredKey& row, std::int32_t fileVersion) { return row.since <= fileVersion; }
 
-// The section's keys and the version that writes them. A file of a newer version keeps its own
-// number, so that the newer tool still finds the keys it wrote as its own (they stay, as every
-// key this version does not know does).
-bool writeSection(IniDocument& doc, std::string_view section, const std::vector<std::pair<std::string, std::string>>& entries) {
+// The section's keys and the version that writes them. A file of an older version is brought to
+// this one first: every configuration section it holds takes the defaults of the keys newer than
+// the file, so that none of them reads as cut short under the new number. A file of a newer
+// version keeps its own number, so that the newer tool still finds the keys it wrote as its own
+// (they stay, as every key this version does not know does).
+bool writeSection(IniDocument& doc, std::string_view section,
+                  const std::vector<std::pair<std::string, std::string>>& entries) {
+  const std::int32_t version = versionOf(doc);
+  const bool stamped = doc.find(kToolSection, kFileVersionKey).has_value();
+  if (version < kSettingsFileVersion) {
+    for (std::int32_t n = 1; n <= kTransferConfig; ++n) {
+      const std::string other = configSectionName(n);
+      if (!doc.hasSection(other)) continue;
+      for (const StoredKey& row : kStoredKeys)
+        if (!expected(row, version) && !doc.find(other, row.key) &&
+            !doc.set(other, row.key, std::to_string(row.defaultValue)))
+          return false;
+    }
+  }
   for (const auto& [key, value] : entries)
     if (!doc.set(section, key, value)) return false;
-  if (doc.find(kToolSection, kFileVersionKey) && versionOf(doc) >= kSettingsFileVersion) return true;
+  if (stamped && version >= kSettingsFileVersion) return true;
   return doc.set(kToolSection, kFileVersionKey, std::to_string(kSettingsFileVersion));
 }
 
@@ -139,16 +154,18 @@ void loadSettings(const IniFiles& ini, const std::string& file, std::int32_t n, 
 }
 
 std::vector<std::string_view> loadSettingsOver(const IniDocument& doc, std::string_view section,
-                                               const MouseSettings& fallback, MouseSettings& s) {
-  const std::int32_t version = versionOf(doc);
+                                               const MouseSettings& fallback, MouseSettings& s, SectionKind kind) {
+  const std::int32_t version = kind == SectionKind::Factory ? kUnversionedFile : versionOf(doc);
   std::vector<std::string_view> missing;
   for (const StoredKey& row : kStoredKeys) {
     if (doc.find(section, row.key)) {
       row.set(s, readNumber(doc, section, row.key, row.buffer));
-      continue;
+    } else if (expected(row, version)) {
+      row.set(s, row.get(fallback));
+      missing.push_back(row.key);
+    } else {
+      row.set(s, kind == SectionKind::Factory ? row.get(fallback) : row.defaultValue);
     }
-    row.set(s, row.get(fallback));
-    if (expected(row, version)) missing.push_back(row.key);
   }
   return missing;
 }

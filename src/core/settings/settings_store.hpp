@@ -60,16 +60,22 @@ void loadSettings(const IniFiles& ini, const std::string& file, std::int32_t n, 
 // The same rules for one section of a parsed file, except that a key the section lacks (or a
 // section that is not there at all) takes the value `fallback` holds instead of 0. Returns the
 // keys that were missing, in the order a section is written; s may be fallback itself. A key
-// introduced after the version that wrote the file is not missing: it takes fallback's value
-// without being named.
+// introduced after the version that wrote the file is not missing: a configuration takes the
+// key's default without a word (as a write of the file gives it, writeSection). A factory
+// section is never written by the tool, so it is as old as the file it came with: every key
+// newer than the first version takes fallback's value without a word.
+enum class SectionKind : std::uint8_t { Configuration, Factory };
 std::vector<std::string_view> loadSettingsOver(const IniDocument& doc, std::string_view section,
-                                               const MouseSettings& fallback, MouseSettings& s);
+                                               const MouseSettings& fallback, MouseSettings& s,
+                                               SectionKind kind = SectionKind::Configuration);
 // The version that wrote the file (kFileVersionKey of kToolSection), kUnversionedFile when it
 // names none.
 [[nodiscard]] std::int32_t fileVersion(const IniDocument& doc);
 [[nodiscard]] inline bool writtenByNewerVersion(std::int32_t version) { return version > kSettingsFileVersion; }
 // Writes the keys into "Config" + n in their fixed order, as one replacement of the file, and
-// the version that wrote them (a newer version's number stays).
+// the version that wrote them (a newer version's number stays). A file of an older version is
+// brought to this one: its other configuration sections take the defaults of the keys newer
+// than the file.
 [[nodiscard]] WriteCheck saveSettings(IniFiles& ini, const std::string& file, std::int32_t n, const MouseSettings& s);
 // What an apply leaves in the file, as one replacement (one write, one sync): CurConfig := n,
 // VER_SEL := the language in force (so that a language switch whose own write failed is saved by

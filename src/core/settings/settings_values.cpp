@@ -24,8 +24,8 @@ std::vector<std::string_view> loadFactoryFrom(const IniDocument& user, const Ini
   s.macroLoopMode = 0;
   if (!hasFactorySection(n)) return {};
   const std::string section = configSectionName(n, true, source.language);
-  (void)loadSettingsOver(shipped, section, s, s);
-  return loadSettingsOver(user, section, s, s);
+  (void)loadSettingsOver(shipped, section, s, s, SectionKind::Factory);
+  return loadSettingsOver(user, section, s, s, SectionKind::Factory);
 }
 
 // Sets value to the nearest of lo..hi; returns whether it changed.

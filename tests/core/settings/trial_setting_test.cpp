@@ -113,27 +113,37 @@ TEST_F(TrialSettingTest, AnOlderFileLoadsTheNewKeyFromItsDefaultWithoutAWord) {
   EXPECT_EQ(backups().size(), 1u);
 }
 
+// One save brings the whole file to the new version: every configuration gains the key at its
+// default, and nothing else of it changes.
 TEST_F(TrialSettingTest, SavingTheOlderFileAddsTheKeyAndTheVersionAndChangesNothingElse) {
   const std::string before = readFile(kOldFile);
-  for (std::int32_t section = 1; section <= kUserProfileCount; ++section) {
-    (void)load(section);
-    ASSERT_TRUE(saveSettings(ini, config, section, s));
-  }
-  (void)load(kAppliedConfig);
-  ASSERT_TRUE(saveAppliedSettings(ini, config, 2, s, Language::English));
+  (void)load(2);
+  ASSERT_TRUE(saveSettings(ini, config, 2, s));
 
   const std::string after = readFile(config);
+  const std::string added = std::string(kTrialSettingKey) + "=";
   for (std::int32_t section = 1; section <= kAppliedConfig; ++section) {
     const std::string name = configSectionName(section);
     SCOPED_TRACE(name);
     const std::string saved = sectionOf(after, name);
-    EXPECT_NE(saved.find(std::string(kTrialSettingKey) + "=" + std::to_string(kTrialSettingDefault)),
-              std::string::npos);
-    EXPECT_TRUE(without(saved, std::string(kTrialSettingKey) + "=") == sectionOf(before, name));
+    EXPECT_NE(saved.find(added + std::to_string(kTrialSettingDefault)), std::string::npos);
+    EXPECT_TRUE(without(saved, added) == sectionOf(before, name));
   }
   // The other sections as they were; the version joins the tool's own section.
-  EXPECT_TRUE(without(without(after, "FileVersion="), std::string(kTrialSettingKey) + "=") == before);
+  EXPECT_TRUE(without(without(after, "FileVersion="), added) == before);
   EXPECT_NE(sectionOf(after, std::string(kToolSection)).find("FileVersion=2"), std::string::npos);
+
+  // The file is whole under its new number: every configuration loads without a word, and the
+  // factory sections (never written, as old as the file) too.
+  for (std::int32_t section = 1; section <= kAppliedConfig; ++section) {
+    const ProfileLoad loaded = load(section);
+    EXPECT_TRUE(loaded.missingKeys.empty()) << section;
+    EXPECT_EQ(s.trialSetting, kTrialSettingDefault);
+  }
+  std::vector<SectionCompletion> completed;
+  ASSERT_TRUE(restoreDefaultSettings(ini, factorySourceOf(runtime), 2, s, &completed));
+  EXPECT_TRUE(completed.empty());
+  EXPECT_TRUE(backups().empty());
 }
 
 TEST_F(TrialSettingTest, TheNewKeyIsAppliedExportedImportedAndAskedAbout) {
