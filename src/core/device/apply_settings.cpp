@@ -99,8 +99,7 @@ ApplyGroups sendApplyReports(const ApplyReports& r, ApplyGroups groups, CommandC
       send(kApplyDpiLevels, [&] { return channel.sendDpiLevel(r.dpiLevel, level, r.dpiCode[level], r.enableMask); });
   if (groups & kApplyLighting) send(kApplyLighting, [&] { return channel.sendLedStatus(r.lightingCode); });
 #ifdef KOV_TRIAL_SETTING
-  if (groups & kApplyFireTime)
-    send(kApplyFireTime, [&] { return channel.sendFireTime(r.fireValue, r.trialByte); });
+  if (groups & kApplyFireTime) send(kApplyFireTime, [&] { return channel.sendFireTime(r.fireValue, r.trialByte); });
 #else
   if (groups & kApplyFireTime) send(kApplyFireTime, [&] { return channel.sendFireTime(r.fireValue); });
 #endif

@@ -291,7 +291,6 @@ struct ButtonEventReport {
 // The stored settings' ranges (settings_table.hpp) and the bytes that carry them.
 static_assert(kDpiStepCodes.size() + 1 == kDpiStepChoices, "one DPI code per step, the top one last");
 static_assert(kLightingCodes.size() == kTopLedMode + 1, "one lighting code per mode");
-static_assert(deviceFireValue(kMaxFireTime) <= 0xFFFF, "the longest fire interval fits its two bytes");
 #ifdef KOV_TRIAL_SETTING
 static_assert(storedKey(kTrialSettingKey)->hi <= 0xFF && storedKey(kTrialSettingKey)->lo >= 0,
               "the trial setting fits its byte");

@@ -73,7 +73,6 @@ bool expected(const StoredKey& row, std::int32_t fileVersion) { return row.since
 bool writeSection(IniDocument& doc, std::string_view section,
                   const std::vector<std::pair<std::string, std::string>>& entries) {
   const std::int32_t version = versionOf(doc);
-  const bool stamped = doc.find(kToolSection, kFileVersionKey).has_value();
   if (version < kSettingsFileVersion) {
     for (std::int32_t n = 1; n <= kTransferConfig; ++n) {
       const std::string other = configSectionName(n);
@@ -86,7 +85,10 @@ bool writeSection(IniDocument& doc, std::string_view section,
   }
   for (const auto& [key, value] : entries)
     if (!doc.set(section, key, value)) return false;
-  if (stamped && version >= kSettingsFileVersion) return true;
+  // A number that is not one (a hand-edited "abc") is written over; a newer one stays.
+  const bool newerOrOurs =
+      doc.find(kToolSection, kFileVersionKey) && readNumber(doc, kToolSection, kFileVersionKey) >= kSettingsFileVersion;
+  if (newerOrOurs) return true;
   return doc.set(kToolSection, kFileVersionKey, std::to_string(kSettingsFileVersion));
 }
 

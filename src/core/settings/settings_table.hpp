@@ -162,11 +162,11 @@ inline constexpr std::array kStoredKeys{
     table_detail::dpiEnabledKey<2>("DPI_SET_EN2"),
     table_detail::dpiStepKey<3>("DPI_SET3", 4),
     table_detail::dpiEnabledKey<3>("DPI_SET_EN3"),
-    StoredKey{"LED_STATUS", 0, ValueRule::Range, 0, kTopLedMode, SettingGroup::Lighting, kUnversionedFile,
-              kShortBuffer, [](const MouseSettings& s) { return s.ledMode; },
+    StoredKey{"LED_STATUS", 0, ValueRule::Range, 0, kTopLedMode, SettingGroup::Lighting, kUnversionedFile, kShortBuffer,
+              [](const MouseSettings& s) { return s.ledMode; },
               [](MouseSettings& s, std::int32_t v) { s.ledMode = v; }},
-    StoredKey{"DPI_SPEED", 4, ValueRule::Range, 0, kTopSpeedStep, SettingGroup::Desktop, kUnversionedFile,
-              kShortBuffer, [](const MouseSettings& s) { return s.pointerSpeed; },
+    StoredKey{"DPI_SPEED", 4, ValueRule::Range, 0, kTopSpeedStep, SettingGroup::Desktop, kUnversionedFile, kShortBuffer,
+              [](const MouseSettings& s) { return s.pointerSpeed; },
               [](MouseSettings& s, std::int32_t v) { s.pointerSpeed = v; }},
     StoredKey{"WHEEL_SPEED", 2, ValueRule::Range, 0, kTopSpeedStep, SettingGroup::Desktop, kUnversionedFile,
               kShortBuffer, [](const MouseSettings& s) { return s.wheelSpeed; },
@@ -188,9 +188,9 @@ inline constexpr std::array kStoredKeys{
 
 // The version this tool writes: the newest key's.
 inline constexpr std::int32_t kSettingsFileVersion =
-    std::max_element(kStoredKeys.begin(), kStoredKeys.end(),
-                     [](const StoredKey& a, const StoredKey& b) { return a.since < b.since; })
-        ->since;
+    std::max_element(kStoredKeys.begin(), kStoredKeys.end(), [](const StoredKey& a, const StoredKey& b) {
+      return a.since < b.since;
+    })->since;
 
 // The row of a key, or nullptr.
 [[nodiscard]] constexpr const StoredKey* storedKey(std::string_view key) {

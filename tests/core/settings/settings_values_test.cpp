@@ -423,8 +423,8 @@ TEST_F(SettingsValuesTest, TodaysFileAndTheShippedFileLoadWithNoMessageAndNoBack
 // A newer tool's file: its keys and sections this version does not know, and its version, stay
 // through every write; what this version knows is read, and nothing is missing.
 TEST_F(SettingsValuesTest, ANewerVersionsFileIsReadAndKeptWholeThroughASave) {
-  const std::string newer = "[Init]\r\nCurConfig=2\r\nVER_SEL=1\r\n" +
-                            shippedSection("Config2") + "SMART_SHIFT=3\n\n[Gestures]\nUp=7\n\n[KovGlide]\n" +
+  const std::string newer = "[Init]\r\nCurConfig=2\r\nVER_SEL=1\r\n" + shippedSection("Config2") +
+                            "SMART_SHIFT=3\n\n[Gestures]\nUp=7\n\n[KovGlide]\n" +
                             "FileVersion=" + std::to_string(kSettingsFileVersion + 4) + "\nNotifications=0\n";
   writeFile(config, newer);
   const ProfileLoad load = loadProfile(ini, source, 2, 2, "x", s);
@@ -443,7 +443,8 @@ TEST_F(SettingsValuesTest, ANewerVersionsFileIsReadAndKeptWholeThroughASave) {
 
   // An exported profile of a newer version is imported, and says which version wrote it.
   const std::string exported = dir.file("newer.ini");
-  writeFile(exported, "[Config7]\n" + shippedSection("Config3").substr(10) + "SMART_SHIFT=1\n[KovGlide]\nFileVersion=9\n");
+  writeFile(exported,
+            "[Config7]\n" + shippedSection("Config3").substr(10) + "SMART_SHIFT=1\n[KovGlide]\nFileVersion=9\n");
   std::int32_t writtenBy = 0;
   ASSERT_EQ(importSettings(ini, exported, s, nullptr, &writtenBy), ImportResult::Loaded);
   EXPECT_EQ(writtenBy, 9);
