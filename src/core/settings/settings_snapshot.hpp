@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "core/settings/mouse_settings.hpp"
 #include "core/settings/settings_table.hpp"
@@ -16,6 +17,12 @@ namespace kov {
 
 struct SettingsSnapshot {
   std::array<std::int32_t, kStoredKeys.size()> values{};
+
+  // Takes one key's value from s (a change the mouse made itself is no edit).
+  void take(std::string_view key, const MouseSettings& s) noexcept {
+    for (std::size_t i = 0; i < kStoredKeys.size(); ++i)
+      if (kStoredKeys[i].key == key) values[i] = kStoredKeys[i].get(s);
+  }
 
   friend bool operator==(const SettingsSnapshot&, const SettingsSnapshot&) = default;
 };
