@@ -65,7 +65,7 @@ MainWindow::MainWindow(AppModel& model, DeviceLink& device, const QIcon& icon, Q
     // profile, and the mouse's choice is no edit.
     if (model_.runtime.currentConfig.load() == device_.applied().profile.load()) {
       model_.settings.dpiLevel = device_.applied().dpiLevel.load();
-      settledSettings_.dpiLevel = model_.settings.dpiLevel.load();
+      settledSettings_.take(kDpiLevelKey, model_.settings);
     }
     update();
     if (!saved) files_.reportSaveFailure(UnsavedWork::DeviceDpiLevel, model_.runtime.configFilePath(), 0, saved);

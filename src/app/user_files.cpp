@@ -33,6 +33,11 @@ void UserFiles::loadConfiguration(std::int32_t section, std::int32_t factoryProf
   const RuntimeState& runtime = model_.runtime;
   const ProfileLoad load =
       loadProfile(model_.ini, factorySourceOf(runtime), section, factoryProfile, fileTimeStamp(), model_.settings);
+  // Read as far as this version knows it; said once a session, whichever profile is loaded.
+  if (writtenByNewerVersion(load.fileVersion)) {
+    const std::string newer = writtenByNewerMessage(runtime.language, runtime.configFilePath());
+    if (toldThisSession_.insert(newer).second) messages_.showMessage(toQString(newer));
+  }
   if (load.missingKeys.empty()) return;
   // A file that cannot be written back is found the same at every load (each focus switch, each
   // --profile): the same fault is said once a session.
@@ -167,7 +172,11 @@ void UserFiles::importSettings(QWidget* parent) {
       parent, QString(), QString::fromStdString(model_.runtime.paths.userFolder), profileFilter(language));
   if (file.isEmpty()) return;
   std::string_view refusedKey;
-  const ImportResult result = kov::importSettings(model_.ini, file.toStdString(), model_.settings, &refusedKey);
+  std::int32_t writtenBy = kUnversionedFile;
+  const ImportResult result =
+      kov::importSettings(model_.ini, file.toStdString(), model_.settings, &refusedKey, &writtenBy);
+  if (result == ImportResult::Loaded && writtenByNewerVersion(writtenBy))
+    messages_.showMessage(toQString(writtenByNewerMessage(language, file.toStdString())));
   if (result == ImportResult::Loaded)
     messages_.confirm(toQString(profileImportedConfirmation(language, QFileInfo(file).fileName().toStdString())));
   else if (result == ImportResult::FileMissing)

@@ -70,6 +70,9 @@ ApplyReports prepareReports(MouseSettings& s) {
   s.appliedLedMode = toByte(s.ledMode);
   r.lightingCode = ledDeviceCode(toByte(s.ledMode));
   r.fireValue = deviceFireValue(s.fireTime);
+#ifdef KOV_TRIAL_SETTING
+  r.trialByte = toByte(s.trialSetting);
+#endif
   return r;
 }
 
@@ -95,7 +98,11 @@ ApplyGroups sendApplyReports(const ApplyReports& r, ApplyGroups groups, CommandC
     for (int level = 0; level < kDpiLevels; ++level)
       send(kApplyDpiLevels, [&] { return channel.sendDpiLevel(r.dpiLevel, level, r.dpiCode[level], r.enableMask); });
   if (groups & kApplyLighting) send(kApplyLighting, [&] { return channel.sendLedStatus(r.lightingCode); });
+#ifdef KOV_TRIAL_SETTING
+  if (groups & kApplyFireTime) send(kApplyFireTime, [&] { return channel.sendFireTime(r.fireValue, r.trialByte); });
+#else
   if (groups & kApplyFireTime) send(kApplyFireTime, [&] { return channel.sendFireTime(r.fireValue); });
+#endif
   return failed;
 }
 

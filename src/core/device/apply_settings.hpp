@@ -16,19 +16,24 @@
 #include "core/device/desktop_pointer_session.hpp"
 #include "core/settings/mouse_settings.hpp"
 #include "core/settings/runtime_state.hpp"
+#include "core/settings/settings_table.hpp"
 
 namespace kov {
 
-// The settings an apply sends, one bit each, in sending order; a set bit in a result means at
-// least one report of that group did not reach the mouse.
+// The settings an apply sends, one bit each, in sending order: the mouse's setting groups of
+// settings_table.hpp. A set bit in a result means at least one report of that group did not
+// reach the mouse.
 using ApplyGroups = std::uint8_t;
-inline constexpr ApplyGroups kApplyButtonFunctions = 1 << 0;
-inline constexpr ApplyGroups kApplyWheelStatus = 1 << 1;
-inline constexpr ApplyGroups kApplyDpiLevels = 1 << 2;
-inline constexpr ApplyGroups kApplyLighting = 1 << 3;
-inline constexpr ApplyGroups kApplyFireTime = 1 << 4;
-inline constexpr ApplyGroups kAllApplyGroups =
-    kApplyButtonFunctions | kApplyWheelStatus | kApplyDpiLevels | kApplyLighting | kApplyFireTime;
+[[nodiscard]] constexpr ApplyGroups applyGroup(SettingGroup group) noexcept {
+  return static_cast<ApplyGroups>(1u << static_cast<unsigned>(group));
+}
+inline constexpr ApplyGroups kApplyButtonFunctions = applyGroup(SettingGroup::ButtonFunctions);
+inline constexpr ApplyGroups kApplyWheelStatus = applyGroup(SettingGroup::WheelStatus);
+inline constexpr ApplyGroups kApplyDpiLevels = applyGroup(SettingGroup::DpiLevels);
+inline constexpr ApplyGroups kApplyLighting = applyGroup(SettingGroup::Lighting);
+inline constexpr ApplyGroups kApplyFireTime = applyGroup(SettingGroup::FireTime);
+inline constexpr ApplyGroups kAllApplyGroups = static_cast<ApplyGroups>((1u << kSettingGroupCount) - 1);
+static_assert(kSettingGroupCount <= 8 * sizeof(ApplyGroups), "one bit per group");
 
 // How many reports an apply sends (one per button slot, the wheel, one per DPI level, the
 // lighting, the fire time), and the command of the last of them: what waits for a whole apply to
@@ -48,6 +53,9 @@ struct ApplyReports {
   std::uint8_t enableMask = 0;
   std::uint8_t lightingCode = 0;
   std::uint16_t fireValue = 0;
+#ifdef KOV_TRIAL_SETTING
+  std::uint8_t trialByte = 0;
+#endif
 };
 
 struct ApplyOutcome {

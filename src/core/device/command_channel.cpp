@@ -38,6 +38,11 @@ SendResult CommandChannel::sendWheelStatus(std::int32_t wheelStatus) {
 }
 
 SendResult CommandChannel::sendFireTime(std::uint16_t fireValue) { return send(wire::FireTimeReport{fireValue}); }
+#ifdef KOV_TRIAL_SETTING
+SendResult CommandChannel::sendFireTime(std::uint16_t fireValue, std::uint8_t trial) {
+  return send(wire::FireTimeReport{fireValue, trial});
+}
+#endif
 
 SendResult CommandChannel::sendLedStatus(std::uint8_t lightingCode) {
   return send(wire::LedStatusReport{lightingCode});

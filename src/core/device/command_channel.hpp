@@ -47,6 +47,9 @@ class CommandChannel {
   SendResult sendButtonFunction(std::uint8_t deviceButton, std::uint8_t functionCode);
   SendResult sendWheelStatus(std::int32_t wheelStatus);
   SendResult sendFireTime(std::uint16_t fireValue);
+#ifdef KOV_TRIAL_SETTING
+  SendResult sendFireTime(std::uint16_t fireValue, std::uint8_t trial);  // the trial build's setting
+#endif
   SendResult sendLedStatus(std::uint8_t lightingCode);
   SendResult sendKeyState(const HeldKeys& heldKeys);
   SendResult sendMouseButtonState(std::uint8_t state);

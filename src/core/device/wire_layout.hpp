@@ -21,6 +21,7 @@
 
 #include "core/device/device_protocol.hpp"
 #include "core/device/hid_backend.hpp"
+#include "core/settings/settings_table.hpp"
 
 namespace kov::wire {
 
@@ -138,12 +139,19 @@ struct FireTimeReport {
   static constexpr std::size_t kLastZeroByte = kFireTimeLastByte;
 
   std::uint16_t value = 0;
+#ifdef KOV_TRIAL_SETTING
+  static constexpr std::size_t kTrialByte = kLowByte + 1;  // the trial build's throwaway setting
+  std::uint8_t trial = 0;
+#endif
 
   void encode(std::span<std::uint8_t> report) const noexcept {
     detail::frame(report, kCommand);
     report[kHighByte] = highByte(value);
     report[kLowByte] = lowByte(value);
     std::fill(report.begin() + kLowByte + 1, report.begin() + kLastZeroByte + 1, std::uint8_t{0});
+#ifdef KOV_TRIAL_SETTING
+    report[kTrialByte] = trial;
+#endif
   }
   [[nodiscard]] static std::optional<FireTimeReport> decode(std::span<const std::uint8_t> report) noexcept {
     if (!detail::framed(report, kCommand, kLowByte + 1)) return std::nullopt;
@@ -279,5 +287,16 @@ struct ButtonEventReport {
   }
   bool operator==(const ButtonEventReport&) const = default;
 };
+
+// The stored settings' ranges (settings_table.hpp) and the bytes that carry them.
+static_assert(kDpiStepCodes.size() + 1 == kDpiStepChoices, "one DPI code per step, the top one last");
+static_assert(kLightingCodes.size() == kTopLedMode + 1, "one lighting code per mode");
+#ifdef KOV_TRIAL_SETTING
+static_assert(storedKey(kTrialSettingKey)->hi <= 0xFF && storedKey(kTrialSettingKey)->lo >= 0,
+              "the trial setting fits its byte");
+static_assert(storedKey(kTrialSettingKey)->group == SettingGroup::FireTime,
+              "the trial setting is sent with the fire-time report");
+static_assert(FireTimeReport::kTrialByte <= FireTimeReport::kLastZeroByte, "the trial byte is one of the report's");
+#endif
 
 }  // namespace kov::wire

@@ -12,6 +12,7 @@ namespace kov {
 namespace {
 
 std::optional<std::int32_t> profileNumber(std::string_view value) {
+  static_assert(kLinkableProfiles <= 9, "a profile is one digit");
   if (value.size() != 1 || value[0] < '1' || value[0] > '0' + kLinkableProfiles) return std::nullopt;
   return value[0] - '0';
 }

@@ -14,12 +14,13 @@
 #include <vector>
 
 #include "core/common/ini_file.hpp"
+#include "core/settings/settings_table.hpp"
 
 namespace kov {
 
 inline constexpr std::string_view kAppProfilesSection = "AppProfiles";
 inline constexpr std::size_t kMaxAppIdBytes = 128;
-inline constexpr std::int32_t kLinkableProfiles = 5;
+inline constexpr std::int32_t kLinkableProfiles = kUserProfileCount;  // every user configuration
 
 // An id the file and the matching take: 1..kMaxAppIdBytes bytes of printable ASCII without the
 // characters that would read as another INI line (';', '#', '[', ']', '='), no blank at either
@@ -49,9 +50,9 @@ struct AppProfileLinks {
                                          std::int32_t profile);
 [[nodiscard]] WriteCheck removeAppProfile(IniFiles& ini, const std::string& file, std::string_view appId);
 
-// The tool's own choices that older versions have no key for, in a section of its own:
+// The tool's own choices that older versions have no key for, in a section of its own
+// (kToolSection):
 // Notifications=0 turns the desktop notes off (on without the key, or with any other value).
-inline constexpr std::string_view kToolSection = "KovGlide";
 inline constexpr std::string_view kNotificationsKey = "Notifications";
 [[nodiscard]] bool readNotificationsEnabled(const IniDocument& doc);
 [[nodiscard]] WriteCheck writeNotificationsEnabled(IniFiles& ini, const std::string& file, bool enabled);

@@ -176,6 +176,10 @@ std::string restoreNotDoneMessage(Language language, const std::string& file, co
   return fillIn(texts.restoreNotDone, {file, inParentheses(texts, reason(texts, why))});
 }
 
+std::string writtenByNewerMessage(Language language, const std::string& file) {
+  return fillIn(resources(language).fileMessages.writtenByNewer, {file});
+}
+
 std::string initValueKeptMessage(Language language, const std::string& file, std::string_view key,
                                  std::string_view held, std::int32_t used) {
   return fillIn(resources(language).fileMessages.initValueKept, {file, key, held, std::to_string(used)});

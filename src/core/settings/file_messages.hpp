@@ -56,6 +56,8 @@ enum class UnsavedWork {
                                                    const std::string& section, int factoryProfile,
                                                    const std::vector<std::string_view>& keys,
                                                    const std::optional<std::string>& keptAs);
+// The settings file or an imported profile was written by a newer version of the tool.
+[[nodiscard]] std::string writtenByNewerMessage(Language language, const std::string& file);
 // An apply sent, for the keys named, the nearest values the window can set instead of the file's.
 [[nodiscard]] std::string settingsCorrectedMessage(Language language, int profile,
                                                    const std::vector<std::string_view>& keys);

@@ -15,6 +15,7 @@
 
 #include "core/common/text.hpp"
 #include "core/settings/language.hpp"
+#include "core/settings/settings_table.hpp"
 
 namespace kov {
 
@@ -75,9 +76,6 @@ struct LanguageMenus {
   WindowMenuTexts windowMenu;
   std::array<StepMenuItem, kStepMenuItemCount> stepList;
 };
-
-// The settings an apply sends, in sending order (settingsNotSentMessage).
-inline constexpr std::size_t kSettingGroupCount = 5;
 
 struct LanguageTexts {
   std::string_view windowTitle;
@@ -167,6 +165,8 @@ struct FileMessageTexts {
   // A configuration section that lacked keys, completed. %1: the section, %2: the file, %3: the
   // keys, %4: the profile whose factory values they took.
   std::string_view settingsCompleted;
+  // A settings file or exported profile written by a newer version of the tool. %1: the file.
+  std::string_view writtenByNewer;
   // An apply moved values the window cannot set. %1: the profile, %2: the keys.
   std::string_view settingsCorrected;
   // A damaged macro file. %1: the file, %2: how many macros were left out (one, or any other number).
@@ -304,7 +304,7 @@ struct LanguageResources {
          takesValues(t.macroImportedOne, 2) && takesValues(t.macroImportedMany, 2) && takesValues(f.withReason, 2) &&
          takesValues(f.inParentheses, 1) && takesValues(f.profileNotSaved, 1) && takesValues(f.folderNotWritable, 2) &&
          takesValues(f.folderNotPrivate, 2) && takesValues(f.settingsDamaged, 2) &&
-         takesValues(f.settingsUnavailable, 1) && takesValues(f.settingsCompleted, 4) &&
+         takesValues(f.settingsUnavailable, 1) && takesValues(f.settingsCompleted, 4) && takesValues(f.writtenByNewer, 1) &&
          takesValues(f.settingsCorrected, 2) && takesValues(f.importSettingsOutOfRange, 1) &&
          takesValues(f.macroFileDamagedOne, 2) && takesValues(f.macroFileDamagedMany, 2) &&
          takesValues(f.macroFileKeptAs, 1) && takesValues(f.importTooLarge, 1) && takesValues(f.importNotText, 1) &&

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <type_traits>
 
+#include "core/settings/settings_table.hpp"
+
 namespace kov {
 
 namespace {
@@ -46,23 +48,22 @@ FunctionKind functionKind(std::int32_t code) noexcept {
 }
 
 std::int32_t dpiValue(std::int32_t step) noexcept {
-  constexpr std::int32_t values[] = {800, 1200, 1600, 2400};
-  return step < 4 ? values[std::max(step, 0)] : 3200;
+  constexpr std::array<std::int32_t, kDpiStepChoices> values{800, 1200, 1600, 2400, 3200};
+  return values[std::clamp(step, 0, kTopDpiStep)];
 }
 
 std::int32_t systemMouseSpeed(std::int32_t step) noexcept {
-  constexpr std::int32_t speeds[] = {1, 2, 4, 6, 8, 10, 12, 14, 16};
-  return step < 9 ? speeds[std::max(step, 0)] : 18;
+  constexpr std::array<std::int32_t, kTopSpeedStep + 1> speeds{1, 2, 4, 6, 8, 10, 12, 14, 16, 18};
+  return speeds[std::clamp(step, 0, kTopSpeedStep)];
 }
 
 std::int32_t defaultPointerSpeedStep() noexcept {
-  constexpr std::int32_t kLastStep = 9;  // the page shows steps 0..9
   std::int32_t step = 0;
-  while (step < kLastStep && systemMouseSpeed(step) < kDesktopDefaultMouseSpeed) ++step;
+  while (step < kTopSpeedStep && systemMouseSpeed(step) < kDesktopDefaultMouseSpeed) ++step;
   return step;
 }
 
-std::int32_t wheelScrollLines(std::int32_t step) noexcept { return std::clamp(step, 0, 9) + 1; }
+std::int32_t wheelScrollLines(std::int32_t step) noexcept { return std::clamp(step, 0, kTopSpeedStep) + 1; }
 
 std::uint8_t dpiEnableMask(const MouseSettings& s) noexcept {
   unsigned mask = 0;
@@ -134,16 +135,8 @@ void stepFireTime(MouseSettings& s, int direction) noexcept {
 void setDpiLevelFromDevice(DeviceThreadSettings& s, std::int32_t level) noexcept { s.dpiLevel = level; }
 
 void restoreBuiltInDefaults(MouseSettings& s) noexcept {
-  for (int slot = 0; slot < kButtonSlots; ++slot) s.buttonFunction[slot] = defaultButtonFunction[slot];
-  s.wheelStatus = 0;
-  s.dpiLevel = 0;
-  s.dpiStep = {0, 1, 2, 4};
-  s.dpiLevelEnabled = {1, 1, 1, 1};
-  s.ledMode = 0;
-  s.pointerSpeed = 4;
-  s.wheelSpeed = 2;
-  s.fireTime = kDefaultFireTime;
-  s.usbSpeed = 2;
+  for (const StoredKey& row : kStoredKeys)
+    if (row.key != kMacroLoopModeKey) row.set(s, row.defaultValue);
 }
 
 }  // namespace kov

@@ -52,6 +52,9 @@ struct MouseSettings : DeviceThreadSettings {
   std::int32_t wheelSpeed = 0;
   std::int32_t usbSpeed = 0;  // stored and carried along; nothing shows or sends it
   std::int32_t fireTime = 0;
+#ifdef KOV_TRIAL_SETTING
+  std::int32_t trialSetting = 0;  // the trial build's throwaway setting (settings_table.hpp)
+#endif
 
   // Filled by the apply step; 0 until the first apply.
   std::array<std::uint8_t, kDpiLevels> appliedDpiCode{};
@@ -109,7 +112,7 @@ void stepFireTime(MouseSettings& s, int direction) noexcept;
 
 // The level the mouse reported with a DPI button event (listener thread).
 void setDpiLevelFromDevice(DeviceThreadSettings& s, std::int32_t level) noexcept;
-// The built-in defaults; the loop mode keeps its value.
+// The built-in defaults (the table's, settings_table.hpp); the loop mode keeps its value.
 void restoreBuiltInDefaults(MouseSettings& s) noexcept;
 
 }  // namespace kov

@@ -1,47 +1,35 @@
 #pragma once
 // A plain copy of what the user sets in the working copy, to tell whether it changed since it
-// was last loaded or applied. The fields the apply step fills (applied DPI codes, lighting mode
-// and mouse speed, the slots that report DPI) are left out: they follow from the others. A
-// field added to MouseSettings that the user can change belongs here too.
+// was last loaded or applied: the value of every stored key (settings_table.hpp), so a setting
+// added to the table is compared too. The fields the apply step fills (applied DPI codes,
+// lighting mode and mouse speed, the slots that report DPI) are not stored: they follow from
+// the others.
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "core/settings/mouse_settings.hpp"
+#include "core/settings/settings_table.hpp"
 
 namespace kov {
 
 struct SettingsSnapshot {
-  std::array<std::int32_t, kButtonSlots> buttonFunction{};
-  std::int32_t macroLoopMode = 0;
-  std::int32_t dpiLevel = 0;
-  std::int32_t wheelStatus = 0;
-  std::array<std::int32_t, kDpiLevels> dpiStep{};
-  std::array<std::uint8_t, kDpiLevels> dpiLevelEnabled{};
-  std::int32_t ledMode = 0;
-  std::int32_t pointerSpeed = 0;
-  std::int32_t wheelSpeed = 0;
-  std::int32_t usbSpeed = 0;
-  std::int32_t fireTime = 0;
+  std::array<std::int32_t, kStoredKeys.size()> values{};
+
+  // Takes one key's value from s (a change the mouse made itself is no edit).
+  void take(std::string_view key, const MouseSettings& s) noexcept {
+    for (std::size_t i = 0; i < kStoredKeys.size(); ++i)
+      if (kStoredKeys[i].key == key) values[i] = kStoredKeys[i].get(s);
+  }
 
   friend bool operator==(const SettingsSnapshot&, const SettingsSnapshot&) = default;
 };
 
 [[nodiscard]] inline SettingsSnapshot snapshotOf(const MouseSettings& s) noexcept {
   SettingsSnapshot copy;
-  for (std::size_t slot = 0; slot < copy.buttonFunction.size(); ++slot)
-    copy.buttonFunction[slot] = s.buttonFunction[slot].load();
-  copy.macroLoopMode = s.macroLoopMode.load();
-  copy.dpiLevel = s.dpiLevel.load();
-  copy.wheelStatus = s.wheelStatus;
-  copy.dpiStep = s.dpiStep;
-  copy.dpiLevelEnabled = s.dpiLevelEnabled;
-  copy.ledMode = s.ledMode;
-  copy.pointerSpeed = s.pointerSpeed;
-  copy.wheelSpeed = s.wheelSpeed;
-  copy.usbSpeed = s.usbSpeed;
-  copy.fireTime = s.fireTime;
+  for (std::size_t i = 0; i < kStoredKeys.size(); ++i) copy.values[i] = kStoredKeys[i].get(s);
   return copy;
 }
 

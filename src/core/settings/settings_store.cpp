@@ -9,6 +9,7 @@
 
 #include "core/common/text.hpp"
 #include "core/settings/language_table.hpp"
+#include "core/settings/settings_table.hpp"
 #include "core/settings/settings_values.hpp"
 
 namespace kov {
@@ -18,14 +19,6 @@ namespace {
 constexpr std::string_view kInitSection = "Init";
 constexpr std::string_view kCurConfigKey = "CurConfig";
 constexpr std::string_view kLanguageKey = "VER_SEL";
-constexpr std::string_view kDpiLevelKey = "DPI_LEVEL";
-constexpr std::int32_t kFirstProfile = 1;
-constexpr std::int32_t kLastProfile = 5;
-
-// Read buffers in characters including the terminator: most values keep 4 characters (so
-// "20000" reads as 2000), the DPI keys 9. Kept for files written by other tools.
-constexpr std::size_t kShortBuffer = 5;
-constexpr std::size_t kDpiBuffer = 10;
 
 std::int32_t readNumber(const IniDocument& doc, std::string_view section, std::string_view key,
                         std::size_t buffer = kShortBuffer) {
@@ -53,79 +46,62 @@ std::string settingOfLanguage(Language language) { return std::to_string(setting
 // CurConfig names one of the user's configurations 1..5; any other number (the applied copy 6,
 // the transfer section 7, 0, a negative one) takes the nearest of them, whatever sections the
 // file has: a Save profile must never write into [Config6] or [Config-1].
-std::int32_t profileOfSetting(std::int32_t curConfig) { return std::clamp(curConfig, kFirstProfile, kLastProfile); }
-
-// One stored setting: its key, the read buffer, and how its value moves between the file's
-// number and the working copy. Every number is taken whole (an enable flag as 1 for any
-// nonzero); values are not range-checked here (keepWithinSettableRange moves and says them).
-struct SettingField {
-  std::string_view key;
-  std::size_t buffer;
-  std::int32_t (*get)(const MouseSettings&);
-  void (*set)(MouseSettings&, std::int32_t);
-};
-
-template <int Slot>
-constexpr SettingField slotField(std::string_view key) {
-  return {key, kShortBuffer, [](const MouseSettings& s) -> std::int32_t { return s.buttonFunction[Slot]; },
-          [](MouseSettings& s, std::int32_t v) { s.buttonFunction[Slot] = v; }};
-}
-template <int Level>
-constexpr SettingField dpiStepField(std::string_view key) {
-  return {key, kDpiBuffer, [](const MouseSettings& s) -> std::int32_t { return s.dpiStep[Level]; },
-          [](MouseSettings& s, std::int32_t v) { s.dpiStep[Level] = v; }};
-}
-template <int Level>
-constexpr SettingField dpiEnabledField(std::string_view key) {
-  return {key, kDpiBuffer, [](const MouseSettings& s) -> std::int32_t { return s.dpiLevelEnabled[Level] ? 1 : 0; },
-          [](MouseSettings& s, std::int32_t v) { s.dpiLevelEnabled[Level] = v != 0 ? 1 : 0; }};
-}
-
-// Every key of a configuration section, once, in the order a section is written. A new setting
-// is one line here (and its field in MouseSettings).
-constexpr std::array kSettingFields{
-    slotField<0>("K0"),
-    slotField<1>("K1"),
-    slotField<2>("K2"),
-    slotField<3>("K3"),
-    slotField<4>("K4"),
-    slotField<5>("K5"),
-    SettingField{kDpiLevelKey, kShortBuffer, [](const MouseSettings& s) -> std::int32_t { return s.dpiLevel; },
-                 [](MouseSettings& s, std::int32_t v) { s.dpiLevel = v; }},
-    SettingField{"WHEEL_STATUS", kShortBuffer, [](const MouseSettings& s) { return s.wheelStatus; },
-                 [](MouseSettings& s, std::int32_t v) { s.wheelStatus = v; }},
-    SettingField{"MACRO_MODE2", kShortBuffer, [](const MouseSettings& s) -> std::int32_t { return s.macroLoopMode; },
-                 [](MouseSettings& s, std::int32_t v) { s.macroLoopMode = v; }},
-    dpiStepField<0>("DPI_SET0"),
-    dpiEnabledField<0>("DPI_SET_EN0"),
-    dpiStepField<1>("DPI_SET1"),
-    dpiEnabledField<1>("DPI_SET_EN1"),
-    dpiStepField<2>("DPI_SET2"),
-    dpiEnabledField<2>("DPI_SET_EN2"),
-    dpiStepField<3>("DPI_SET3"),
-    dpiEnabledField<3>("DPI_SET_EN3"),
-    SettingField{"LED_STATUS", kShortBuffer, [](const MouseSettings& s) -> std::int32_t { return s.ledMode; },
-                 [](MouseSettings& s, std::int32_t v) { s.ledMode = v; }},
-    SettingField{"DPI_SPEED", kShortBuffer, [](const MouseSettings& s) -> std::int32_t { return s.pointerSpeed; },
-                 [](MouseSettings& s, std::int32_t v) { s.pointerSpeed = v; }},
-    SettingField{"WHEEL_SPEED", kShortBuffer, [](const MouseSettings& s) -> std::int32_t { return s.wheelSpeed; },
-                 [](MouseSettings& s, std::int32_t v) { s.wheelSpeed = v; }},
-    SettingField{"USB_SPEED", kShortBuffer, [](const MouseSettings& s) -> std::int32_t { return s.usbSpeed; },
-                 [](MouseSettings& s, std::int32_t v) { s.usbSpeed = v; }},
-    SettingField{"FIRE_TIME", kShortBuffer, [](const MouseSettings& s) { return s.fireTime; },
-                 [](MouseSettings& s, std::int32_t v) { s.fireTime = v; }},
-};
-static_assert(kSettingFields.size() == 6 + 3 + 2 * 4 + 5, "a configuration section stores 22 keys");
+std::int32_t profileOfSetting(std::int32_t curConfig) { return std::clamp(curConfig, 1, kUserProfileCount); }
 
 std::vector<std::pair<std::string, std::string>> settingsEntries(const MouseSettings& s) {
   std::vector<std::pair<std::string, std::string>> entries;
-  entries.reserve(kSettingFields.size());
-  for (const SettingField& field : kSettingFields) entries.emplace_back(field.key, std::to_string(field.get(s)));
+  entries.reserve(kStoredKeys.size());
+  for (const StoredKey& row : kStoredKeys) entries.emplace_back(row.key, std::to_string(row.get(s)));
   return entries;
 }
 
+// The file says which version wrote it; a file that names none, or one below the first, was
+// written before versions were kept.
+std::int32_t versionOf(const IniDocument& doc) {
+  if (!doc.find(kToolSection, kFileVersionKey)) return kUnversionedFile;
+  return std::max(readNumber(doc, kToolSection, kFileVersionKey), kUnversionedFile);
+}
+
+// Whether a section of doc should hold the key: a key newer than the file is not missing.
+bool expected(const StoredKey& row, std::int32_t fileVersion) { return row.since <= fileVersion; }
+
+// The section's keys and the version that writes them. A file of an older version is brought to
+// this one first: every configuration section it holds takes the defaults of the keys newer than
+// the file, so that none of them reads as cut short under the new number. A file of a newer
+// version keeps its own number, so that the newer tool still finds the keys it wrote as its own
+// (they stay, as every key this version does not know does).
+bool writeSection(IniDocument& doc, std::string_view section,
+                  const std::vector<std::pair<std::string, std::string>>& entries) {
+  const std::int32_t version = versionOf(doc);
+  if (version < kSettingsFileVersion) {
+    for (std::int32_t n = 1; n <= kTransferConfig; ++n) {
+      const std::string other = configSectionName(n);
+      if (!doc.hasSection(other)) continue;
+      for (const StoredKey& row : kStoredKeys)
+        if (!expected(row, version) && !doc.find(other, row.key) &&
+            !doc.set(other, row.key, std::to_string(row.defaultValue)))
+          return false;
+    }
+  }
+  for (const auto& [key, value] : entries)
+    if (!doc.set(section, key, value)) return false;
+  // A number that is not one (a hand-edited "abc") is written over; a newer one stays.
+  const bool newerOrOurs =
+      doc.find(kToolSection, kFileVersionKey) && readNumber(doc, kToolSection, kFileVersionKey) >= kSettingsFileVersion;
+  if (newerOrOurs) return true;
+  return doc.set(kToolSection, kFileVersionKey, std::to_string(kSettingsFileVersion));
+}
+
+// Every key of the section; one the section lacks reads as 0, or as its default when the file
+// is older than the key.
 void loadSection(const IniDocument& doc, const std::string& section, MouseSettings& s) {
-  for (const SettingField& field : kSettingFields) field.set(s, readNumber(doc, section, field.key, field.buffer));
+  const std::int32_t version = versionOf(doc);
+  for (const StoredKey& row : kStoredKeys) {
+    if (!doc.find(section, row.key) && !expected(row, version))
+      row.set(s, row.defaultValue);
+    else
+      row.set(s, readNumber(doc, section, row.key, row.buffer));
+  }
 }
 
 }  // namespace
@@ -180,21 +156,27 @@ void loadSettings(const IniFiles& ini, const std::string& file, std::int32_t n, 
 }
 
 std::vector<std::string_view> loadSettingsOver(const IniDocument& doc, std::string_view section,
-                                               const MouseSettings& fallback, MouseSettings& s) {
+                                               const MouseSettings& fallback, MouseSettings& s, SectionKind kind) {
+  const std::int32_t version = kind == SectionKind::Factory ? kUnversionedFile : versionOf(doc);
   std::vector<std::string_view> missing;
-  for (const SettingField& field : kSettingFields) {
-    if (doc.find(section, field.key)) {
-      field.set(s, readNumber(doc, section, field.key, field.buffer));
+  for (const StoredKey& row : kStoredKeys) {
+    if (doc.find(section, row.key)) {
+      row.set(s, readNumber(doc, section, row.key, row.buffer));
+    } else if (expected(row, version)) {
+      row.set(s, row.get(fallback));
+      missing.push_back(row.key);
     } else {
-      field.set(s, field.get(fallback));
-      missing.push_back(field.key);
+      row.set(s, kind == SectionKind::Factory ? row.get(fallback) : row.defaultValue);
     }
   }
   return missing;
 }
 
+std::int32_t fileVersion(const IniDocument& doc) { return versionOf(doc); }
+
 WriteCheck saveSettings(IniFiles& ini, const std::string& file, std::int32_t n, const MouseSettings& s) {
-  return ini.setStrings(file, configSectionName(n), settingsEntries(s));
+  const auto entries = settingsEntries(s);
+  return ini.edit(file, [&](IniDocument& doc) { return writeSection(doc, configSectionName(n), entries); });
 }
 
 WriteCheck saveAppliedSettings(IniFiles& ini, const std::string& file, std::int32_t n, const MouseSettings& s,
@@ -204,8 +186,7 @@ WriteCheck saveAppliedSettings(IniFiles& ini, const std::string& file, std::int3
     if (!doc.set(kInitSection, kCurConfigKey, std::to_string(n))) return false;
     if (!doc.set(kInitSection, kLanguageKey, settingOfLanguage(language))) return false;
     for (const std::string& section : {configSectionName(kAppliedConfig), configSectionName(n)})
-      for (const auto& [key, value] : entries)
-        if (!doc.set(section, key, value)) return false;
+      if (!writeSection(doc, section, entries)) return false;
     return true;
   });
 }
@@ -215,14 +196,20 @@ WriteCheck saveDpiLevel(IniFiles& ini, const std::string& file, std::int32_t n, 
 }
 
 ImportResult importSettings(const IniFiles& ini, const std::string& file, MouseSettings& s,
-                            std::string_view* refusedKey) {
+                            std::string_view* refusedKey, std::int32_t* writtenBy) {
   const ImportedFile imported = readImportedFile(ini, file);
   if (imported.result != ImportResult::Loaded) return imported.result;
   const std::string section = configSectionName(kTransferConfig);
-  std::size_t found = 0;
-  for (const SettingField& field : kSettingFields) found += imported.doc.find(section, field.key).has_value() ? 1 : 0;
-  if (found == 0) return ImportResult::NoContent;
-  if (found < kSettingFields.size()) return ImportResult::Incomplete;
+  const std::int32_t version = versionOf(imported.doc);
+  bool anyFound = false;
+  bool whole = true;
+  for (const StoredKey& row : kStoredKeys) {
+    const bool found = imported.doc.find(section, row.key).has_value();
+    anyFound = anyFound || found;
+    whole = whole && (found || !expected(row, version));
+  }
+  if (!anyFound) return ImportResult::NoContent;
+  if (!whole) return ImportResult::Incomplete;
   MouseSettings read;
   loadSection(imported.doc, section, read);
   const std::vector<std::string_view> outside = keepWithinSettableRange(read, {});
@@ -231,6 +218,7 @@ ImportResult importSettings(const IniFiles& ini, const std::string& file, MouseS
     return ImportResult::OutOfRange;
   }
   loadSection(imported.doc, section, s);
+  if (writtenBy != nullptr) *writtenBy = version;
   return ImportResult::Loaded;
 }
 

@@ -15,6 +15,7 @@
 #include "core/common/ini_file.hpp"
 #include "core/settings/language.hpp"
 #include "core/settings/mouse_settings.hpp"
+#include "core/settings/settings_table.hpp"
 
 namespace kov {
 
@@ -48,8 +49,8 @@ struct InitChoices {
 // Writes the language's own value: 1 for English, 0 for Chinese.
 [[nodiscard]] WriteCheck writeLanguage(IniFiles& ini, const std::string& file, Language language);
 
-// Reads the 22 keys of one section into the working copy; every field is overwritten, a
-// missing key reads as 0. Values are taken whole as the file holds them (no range check,
+// Reads the keys of one section (settings_table.hpp) into the working copy; every field is
+// overwritten, a missing key reads as 0 (as its default when the file is older than the key). Values are taken whole as the file holds them (no range check,
 // nothing cut to a byte), an enable flag as 1 for any nonzero: keepWithinSettableRange then
 // moves what the window cannot set, before anything is sent.
 void loadSettings(const IniFiles& ini, const std::string& file, std::int32_t n, bool fromFactory, Language language,
@@ -58,10 +59,23 @@ void loadSettings(const IniFiles& ini, const std::string& file, std::int32_t n, 
 void loadSettings(const IniFiles& ini, const std::string& file, std::int32_t n, MouseSettings& s);
 // The same rules for one section of a parsed file, except that a key the section lacks (or a
 // section that is not there at all) takes the value `fallback` holds instead of 0. Returns the
-// keys that were missing, in the order a section is written; s may be fallback itself.
+// keys that were missing, in the order a section is written; s may be fallback itself. A key
+// introduced after the version that wrote the file is not missing: a configuration takes the
+// key's default without a word (as a write of the file gives it, writeSection). A factory
+// section is never written by the tool, so it is as old as the file it came with: every key
+// newer than the first version takes fallback's value without a word.
+enum class SectionKind : std::uint8_t { Configuration, Factory };
 std::vector<std::string_view> loadSettingsOver(const IniDocument& doc, std::string_view section,
-                                               const MouseSettings& fallback, MouseSettings& s);
-// Writes the 22 keys into "Config" + n in their fixed order, as one replacement of the file.
+                                               const MouseSettings& fallback, MouseSettings& s,
+                                               SectionKind kind = SectionKind::Configuration);
+// The version that wrote the file (kFileVersionKey of kToolSection), kUnversionedFile when it
+// names none.
+[[nodiscard]] std::int32_t fileVersion(const IniDocument& doc);
+[[nodiscard]] inline bool writtenByNewerVersion(std::int32_t version) { return version > kSettingsFileVersion; }
+// Writes the keys into "Config" + n in their fixed order, as one replacement of the file, and
+// the version that wrote them (a newer version's number stays). A file of an older version is
+// brought to this one: its other configuration sections take the defaults of the keys newer
+// than the file.
 [[nodiscard]] WriteCheck saveSettings(IniFiles& ini, const std::string& file, std::int32_t n, const MouseSettings& s);
 // What an apply leaves in the file, as one replacement (one write, one sync): CurConfig := n,
 // VER_SEL := the language in force (so that a language switch whose own write failed is saved by
@@ -76,11 +90,12 @@ std::vector<std::string_view> loadSettingsOver(const IniDocument& doc, std::stri
 // nothing: a file that is not a readable text file (readImportedFile), a file without that
 // section or without any of its keys (NoContent: loading it would give all zeros, which takes
 // the left button away from the mouse at the next apply), and one whose section lacks some of
-// the 22 keys (Incomplete: a file cut short, whose missing keys would read as 0), and one holding
-// a value the window cannot set (OutOfRange; *refusedKey names the first such key).
+// the keys its version wrote (Incomplete: a file cut short, whose missing keys would read as 0),
+// and one holding a value the window cannot set (OutOfRange; *refusedKey names the first such
+// key). Keys newer than the file take their defaults. *writtenBy: the file's version (Loaded).
 [[nodiscard]] ImportResult importSettings(const IniFiles& ini, const std::string& file, MouseSettings& s,
-                                          std::string_view* refusedKey = nullptr);
-// Writes the working copy as Config7; other sections of an existing file stay.
+                                          std::string_view* refusedKey = nullptr, std::int32_t* writtenBy = nullptr);
+// Writes the working copy as Config7 with the version; other sections of an existing file stay.
 [[nodiscard]] WriteCheck exportSettings(IniFiles& ini, const std::string& file, const MouseSettings& s);
 
 // The settings file as a whole, checked at start-up before anything of it is applied. It is

@@ -6,24 +6,15 @@
 #include <system_error>
 
 #include "core/settings/data_paths.hpp"
+#include "core/settings/settings_table.hpp"
 
 namespace kov {
 
 namespace {
 
 constexpr std::int32_t kFirstFactorySection = 2;
-constexpr std::int32_t kLastUserConfig = 5;
-constexpr std::int32_t kTopDpiStep = 4;
-constexpr std::int32_t kTopLedMode = 3;
-constexpr std::int32_t kTopSpeedStep = 9;
 
-// The keys as a section names them (the same names the store reads and writes).
-constexpr std::array<std::string_view, kButtonSlots> kSlotKeys{"K0", "K1", "K2", "K3", "K4", "K5"};
-constexpr std::array<std::string_view, kDpiLevels> kDpiStepKeys{"DPI_SET0", "DPI_SET1", "DPI_SET2", "DPI_SET3"};
-constexpr std::array<std::string_view, kDpiLevels> kDpiEnabledKeys{"DPI_SET_EN0", "DPI_SET_EN1", "DPI_SET_EN2",
-                                                                   "DPI_SET_EN3"};
-
-bool hasFactorySection(std::int32_t n) { return n >= kFirstFactorySection && n <= kLastUserConfig; }
+bool hasFactorySection(std::int32_t n) { return n >= kFirstFactorySection && n <= kUserProfileCount; }
 
 bool settableFunction(std::int32_t code) { return functionKind(code) != FunctionKind::None; }
 
@@ -33,8 +24,8 @@ std::vector<std::string_view> loadFactoryFrom(const IniDocument& user, const Ini
   s.macroLoopMode = 0;
   if (!hasFactorySection(n)) return {};
   const std::string section = configSectionName(n, true, source.language);
-  (void)loadSettingsOver(shipped, section, s, s);
-  return loadSettingsOver(user, section, s, s);
+  (void)loadSettingsOver(shipped, section, s, s, SectionKind::Factory);
+  return loadSettingsOver(user, section, s, s, SectionKind::Factory);
 }
 
 // Sets value to the nearest of lo..hi; returns whether it changed.
@@ -43,12 +34,6 @@ bool clampInto(T& value, T lo, T hi) {
   const T kept = std::clamp(value, lo, hi);
   if (kept == value) return false;
   value = kept;
-  return true;
-}
-bool clampAtomic(std::atomic<std::int32_t>& value, std::int32_t lo, std::int32_t hi) {
-  std::int32_t v = value.load();
-  if (!clampInto(v, lo, hi)) return false;
-  value = v;
   return true;
 }
 
@@ -101,6 +86,7 @@ ProfileLoad loadProfile(IniFiles& ini, const FactorySource& source, std::int32_t
   MouseSettings factory;
   (void)loadFactoryFrom(user, shipped, source, factoryProfile, factory);
   ProfileLoad load;
+  load.fileVersion = fileVersion(user);
   load.missingKeys = loadSettingsOver(user, configSectionName(section), factory, s);
   if (load.missingKeys.empty()) return load;
   // Never rewrite what could not be kept: the working copy is whole either way.
@@ -124,7 +110,7 @@ WriteCheck restoreDefaultSettings(IniFiles& ini, const FactorySource& source, st
   const std::int32_t loopMode = s.macroLoopMode.load();  // kept by the built-in defaults
   restoreBuiltInDefaults(s);
   WriteCheck ok = saveSettings(ini, source.userFile, 1, s);
-  for (std::int32_t n = kLastUserConfig; n >= kFirstFactorySection; --n) {
+  for (std::int32_t n = kUserProfileCount; n >= kFirstFactorySection; --n) {
     std::vector<std::string_view> missing = loadFactorySettings(ini, source, n, s);
     if (!missing.empty() && completed != nullptr)
       completed->push_back({configSectionName(n, true, source.language), n, std::move(missing)});
@@ -140,43 +126,43 @@ WriteCheck restoreDefaultSettings(IniFiles& ini, const FactorySource& source, st
 
 std::vector<std::string_view> keepWithinSettableRange(MouseSettings& s,
                                                       const std::function<void(MouseSettings&)>& loadFactory) {
-  std::vector<std::string_view> changed;
+  std::array<std::int32_t, kStoredKeys.size()> before{};
+  for (std::size_t i = 0; i < kStoredKeys.size(); ++i) before[i] = kStoredKeys[i].get(s);
+
   std::optional<MouseSettings> factory;
-  for (int slot = 0; slot < kButtonSlots; ++slot) {
-    if (settableFunction(s.buttonFunction[slot].load())) continue;
-    if (!factory) {
-      factory.emplace();
-      restoreBuiltInDefaults(*factory);
-      if (loadFactory) loadFactory(*factory);
+  for (const StoredKey& row : kStoredKeys) {
+    switch (row.rule) {
+      case ValueRule::Range: {
+        std::int32_t value = row.get(s);
+        if (clampInto(value, row.lo, row.hi)) row.set(s, value);
+        break;
+      }
+      case ValueRule::Function:
+        if (settableFunction(row.get(s))) break;
+        if (!factory) {
+          factory.emplace();
+          restoreBuiltInDefaults(*factory);
+          if (loadFactory) loadFactory(*factory);
+        }
+        row.set(s, settableFunction(row.get(*factory)) ? row.get(*factory) : row.defaultValue);
+        break;
+      case ValueRule::Level: {
+        std::int32_t level = row.get(s);
+        (void)clampInto(level, row.lo, row.hi);
+        // None enabled: the current one stays on.
+        if (nearestEnabledLevel(s, level) < 0) s.dpiLevelEnabled[level] = 1;
+        row.set(s, nearestEnabledLevel(s, level));
+        break;
+      }
+      case ValueRule::Flag:  // read as 0 or 1 already
+      case ValueRule::Stored:
+        break;
     }
-    const std::int32_t code = factory->buttonFunction[slot].load();
-    s.buttonFunction[slot] = settableFunction(code) ? code : defaultButtonFunction[slot];
-    changed.push_back(kSlotKeys[slot]);
   }
 
-  std::int32_t level = s.dpiLevel.load();
-  const bool levelMoved = clampInto(level, 0, kDpiLevels - 1);
-  std::vector<std::string_view> enabledKeys;
-  if (nearestEnabledLevel(s, level) < 0) {  // none enabled: the current one stays on
-    s.dpiLevelEnabled[level] = 1;
-    enabledKeys.push_back(kDpiEnabledKeys[level]);
-  }
-  const int enabled = nearestEnabledLevel(s, level);
-  if (levelMoved || enabled != level) {
-    s.dpiLevel = enabled;
-    changed.push_back("DPI_LEVEL");
-  }
-  if (clampInto(s.wheelStatus, 0, 1)) changed.push_back("WHEEL_STATUS");
-  if (clampAtomic(s.macroLoopMode, 0, 1)) changed.push_back("MACRO_MODE2");
-  for (int l = 0; l < kDpiLevels; ++l) {
-    if (clampInto(s.dpiStep[l], 0, kTopDpiStep)) changed.push_back(kDpiStepKeys[l]);
-    if (std::find(enabledKeys.begin(), enabledKeys.end(), kDpiEnabledKeys[l]) != enabledKeys.end())
-      changed.push_back(kDpiEnabledKeys[l]);
-  }
-  if (clampInto(s.ledMode, 0, kTopLedMode)) changed.push_back("LED_STATUS");
-  if (clampInto(s.pointerSpeed, 0, kTopSpeedStep)) changed.push_back("DPI_SPEED");
-  if (clampInto(s.wheelSpeed, 0, kTopSpeedStep)) changed.push_back("WHEEL_SPEED");
-  if (clampInto(s.fireTime, 0, kMaxFireTime)) changed.push_back("FIRE_TIME");
+  std::vector<std::string_view> changed;
+  for (std::size_t i = 0; i < kStoredKeys.size(); ++i)
+    if (kStoredKeys[i].get(s) != before[i]) changed.push_back(kStoredKeys[i].key);
   return changed;
 }
 

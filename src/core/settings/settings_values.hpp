@@ -1,6 +1,6 @@
 #pragma once
 // What keeps a configuration the mouse receives to values the window could have set:
-//  - a section that lacks some of its 22 keys (a file cut short, a section emptied by hand, a
+//  - a section that lacks some of its keys (settings_table.hpp; those its file's version has) (a file cut short, a section emptied by hand, a
 //    stray header in the middle of it) takes the factory values of its profile for them, the
 //    file as it was is kept aside first, and the completed section is written back;
 //  - a value no control of the window can produce is moved to the nearest one it can (or to
@@ -42,6 +42,7 @@ std::vector<std::string_view> loadFactorySettings(const IniFiles& ini, const Fac
 
 // A configuration section loaded from the user's settings file.
 struct ProfileLoad {
+  std::int32_t fileVersion = kUnversionedFile;  // the version that wrote the file (writtenByNewerVersion)
   std::vector<std::string_view> missingKeys;  // empty: the section was whole, nothing was written
   // Where the file as it was is kept ("config.ini.damaged-<stamp>"), when keys were missing;
   // empty when that copy could not be made (the file is then left as it is).
@@ -69,11 +70,10 @@ struct SectionCompletion {
 WriteCheck restoreDefaultSettings(IniFiles& ini, const FactorySource& source, std::int32_t currentConfig,
                                   MouseSettings& s, std::vector<SectionCompletion>* completed = nullptr);
 
-// What the window can produce: function codes with a meaning (the pickers' and the three a file
-// may name: 17, 39, 40), the DPI level 0..3 naming an enabled level with at least one enabled,
-// DPI steps 0..4, the wheel setting and the loop mode 0 or 1, lighting 0..3, pointer and wheel
-// speed 0..9, the fire interval 0..300 ms. The USB speed is stored only and never judged.
-// Moves every other value to the nearest one the window can set: a number to the end of its
+// What the window can produce, as the rules of the table (settings_table.hpp) say: function
+// codes with a meaning (the pickers' and the three a file may name: 17, 39, 40), the DPI level
+// naming an enabled level with at least one enabled, every ranged value within its range; the
+// USB speed is stored only and never judged. Moves every other value to the nearest one the window can set: a number to the end of its
 // range, the DPI level to the nearest enabled level, and when no level is enabled the current
 // one is enabled. A function code has no near neighbour: it takes the slot's factory code,
 // which loadFactory writes (called only when a code needs it; its codes outside the window's

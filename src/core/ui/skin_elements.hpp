@@ -16,13 +16,14 @@
 
 #include "core/settings/language.hpp"
 #include "core/settings/mouse_settings.hpp"
+#include "core/settings/settings_table.hpp"
 #include "core/ui/skin_layout.hpp"
 
 namespace kov {
 
-inline constexpr int kProfileCount = 5;
-inline constexpr int kDpiStops = 5;     // DPI choices per level, 800 … 3200
-inline constexpr int kSpeedSteps = 10;  // pointer speed and wheel lines
+inline constexpr int kProfileCount = kUserProfileCount;
+inline constexpr int kDpiStops = kDpiStepChoices;  // DPI choices per level, 800 … 3200
+inline constexpr int kSpeedSteps = kTopSpeedStep + 1;  // pointer speed and wheel lines
 inline constexpr int kLightingModes = 4;
 
 // The main layout (skin_main*.ini). Elements 0..19 are the common strip: drawn and hit on every

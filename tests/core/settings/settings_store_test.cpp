@@ -39,12 +39,15 @@ class SettingsStoreTest : public ::testing::Test {
 TEST_F(SettingsStoreTest, SaveWritesTheKeysInOrderAndLoadReadsThemBack) {
   restoreBuiltInDefaults(s);
   ASSERT_TRUE(saveSettings(ini, config, 3, s));
-  EXPECT_EQ(readFile(config), std::string("[Config3]\r\n") + kDefaultsSection);
+  // The file says which version wrote it, in the tool's own section.
+  const std::string version = "\r\n[KovGlide]\r\nFileVersion=" + std::to_string(kSettingsFileVersion) + "\r\n";
+  EXPECT_EQ(readFile(config), std::string("[Config3]\r\n") + kDefaultsSection + version);
 
   MouseSettings loaded;
   loadSettings(ini, config, 3, false, Language::Chinese, loaded);
   ASSERT_TRUE(saveSettings(ini, config, 4, loaded));
-  EXPECT_EQ(readFile(config), std::string("[Config3]\r\n") + kDefaultsSection + "\r\n[Config4]\r\n" + kDefaultsSection);
+  EXPECT_EQ(readFile(config),
+            std::string("[Config3]\r\n") + kDefaultsSection + version + "\r\n[Config4]\r\n" + kDefaultsSection);
 }
 
 TEST_F(SettingsStoreTest, LoadTakesValuesWholeAsTheFileHoldsThem) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -399,6 +400,55 @@ TEST_F(SettingsValuesTest, AnImportWithAValueTheWindowCannotSetIsRefusedNamingTh
     EXPECT_EQ(s.buttonFunction[3], 24);  // nothing changed
     EXPECT_EQ(s.fireTime, kDefaultFireTime);
   }
+}
+
+// The file today's tool writes (no version: the fixture is the shipped file after an apply of
+// profile 2 and the notes turned off) and the shipped factory file load every section quietly.
+TEST_F(SettingsValuesTest, TodaysFileAndTheShippedFileLoadWithNoMessageAndNoBackup) {
+  for (const char* file : {KOV_FIXTURE_DIR "/config-unversioned.ini", KOV_RES_DIR "/config.ini"}) {
+    SCOPED_TRACE(file);
+    writeFile(config, readFile(file));
+    for (std::int32_t section = 1; section <= kAppliedConfig; ++section) {
+      const ProfileLoad load = loadProfile(ini, source, section, std::min(section, kUserProfileCount), "x", s);
+      EXPECT_TRUE(load.missingKeys.empty()) << section;
+      EXPECT_FALSE(load.keptAs.has_value()) << section;
+      EXPECT_EQ(load.fileVersion, kUnversionedFile);
+      EXPECT_FALSE(writtenByNewerVersion(load.fileVersion));
+    }
+    EXPECT_TRUE(readFile(config) == readFile(file));
+    EXPECT_TRUE(backups().empty());
+  }
+}
+
+// A newer tool's file: its keys and sections this version does not know, and its version, stay
+// through every write; what this version knows is read, and nothing is missing.
+TEST_F(SettingsValuesTest, ANewerVersionsFileIsReadAndKeptWholeThroughASave) {
+  const std::string newer = "[Init]\r\nCurConfig=2\r\nVER_SEL=1\r\n" + shippedSection("Config2") +
+                            "SMART_SHIFT=3\n\n[Gestures]\nUp=7\n\n[KovGlide]\n" +
+                            "FileVersion=" + std::to_string(kSettingsFileVersion + 4) + "\nNotifications=0\n";
+  writeFile(config, newer);
+  const ProfileLoad load = loadProfile(ini, source, 2, 2, "x", s);
+  EXPECT_TRUE(writtenByNewerVersion(load.fileVersion));
+  EXPECT_TRUE(load.missingKeys.empty());
+  EXPECT_EQ(s.fireTime, 40);
+  s.fireTime = 41;
+  ASSERT_TRUE(saveSettings(ini, config, 2, s));
+  ASSERT_TRUE(saveAppliedSettings(ini, config, 2, s, Language::English));
+  std::string expected = newer;
+  expected.replace(expected.find("FIRE_TIME=40"), 12, "FIRE_TIME=41");
+  const std::string saved = readFile(config);
+  // Config6 is new; everything the newer tool wrote is as it was.
+  EXPECT_EQ(saved.substr(0, expected.size()), expected);
+  EXPECT_NE(saved.find("[Config6]"), std::string::npos);
+
+  // An exported profile of a newer version is imported, and says which version wrote it.
+  const std::string exported = dir.file("newer.ini");
+  writeFile(exported,
+            "[Config7]\n" + shippedSection("Config3").substr(10) + "SMART_SHIFT=1\n[KovGlide]\nFileVersion=9\n");
+  std::int32_t writtenBy = 0;
+  ASSERT_EQ(importSettings(ini, exported, s, nullptr, &writtenBy), ImportResult::Loaded);
+  EXPECT_EQ(writtenBy, 9);
+  EXPECT_EQ(s.fireTime, 50);
 }
 
 }  // namespace

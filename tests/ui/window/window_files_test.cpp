@@ -294,6 +294,57 @@ TEST(WindowFiles, MacroWorkReachesTheFileAsItChangesAndALanguageSwitchNeverDrops
   EXPECT_EQ(listedMacros(again).back(), QStringLiteral("Kept"));
 }
 
+// The file today's tool writes starts the tool without a word; a newer version's file is used
+// and said once a session (not again at each profile loaded), and so is a newer exported profile.
+TEST(WindowFiles, ANewerVersionsSettingsFileIsSaidOnceAndTodaysFileNotAtAll) {
+  const std::string today = readFile(KOV_FIXTURE_DIR "/config-unversioned.ini");
+  const std::string newerNote = "was written by a newer version of KOV Glide";
+  const auto backups = [](const std::string& folder) {
+    int found = 0;
+    for (const auto& entry : fs::directory_iterator(folder))
+      found += entry.path().filename().string().starts_with("config.ini.damaged-") ? 1 : 0;
+    return found;
+  };
+  {
+    WindowRig rig(nullptr, [&](const std::string& folder) {
+      test::writeFile(folder + "/config.ini", today);
+      testing::internal::CaptureStderr();
+    });
+    const std::string told = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(rig.started());
+    EXPECT_EQ(told.find(newerNote), std::string::npos) << told;
+    EXPECT_EQ(told.find("lacked"), std::string::npos) << told;
+    EXPECT_EQ(backups(rig.userFolder()), 0);
+    EXPECT_EQ(rig.model().runtime.currentConfig.load(), 2);
+    EXPECT_EQ(rig.model().settings.fireTime, 120);
+  }
+  WindowRig rig(nullptr, [&](const std::string& folder) {
+    test::writeFile(folder + "/config.ini", today + "FileVersion=99\r\n");
+    testing::internal::CaptureStderr();
+  });
+  const std::string told = testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(rig.started());
+  const std::string note = rig.configFile() + " " + newerNote;
+  EXPECT_NE(told.find(note), std::string::npos) << told;
+  EXPECT_EQ(told.find(note), told.rfind(note)) << "said once";
+  EXPECT_EQ(rig.model().settings.fireTime, 120);
+  const std::string atSwitch = messagesOf(rig, [&] { rig.clickElement(profileElement(3)); });
+  EXPECT_EQ(atSwitch.find(newerNote), std::string::npos) << atSwitch;
+  EXPECT_EQ(backups(rig.userFolder()), 0);
+  rig.settle();
+  EXPECT_EQ(rig.configValue("KovGlide", "FileVersion"), "99") << "a newer version's number stays";
+
+  test::TempDir picked;
+  const std::string profile = picked.file("profile.ini");
+  const std::string config3 = today.substr(today.find("[Config3]") + 9);
+  test::writeFile(profile, "[Config7]" + config3.substr(0, config3.find('[')) + "[KovGlide]\r\nFileVersion=99\r\n");
+  const std::string toldAtImport = messagesOf(rig, [&] {
+    chooseFileWhenAsked(profile);
+    rig.clickElement(MainElement::Import);
+  });
+  EXPECT_NE(toldAtImport.find(profile + " " + newerNote), std::string::npos) << toldAtImport;
+}
+
 TEST(WindowFiles, AnImportThatIsNotAWholeFileIsRefusedAndChangesNothing) {
   WindowRig rig;
   ASSERT_TRUE(rig.started());

@@ -120,6 +120,7 @@ inline constexpr LanguageResources kChineseResources{
             .settingsDamaged = "设置文件 %1 已损坏，无法读取，已由出厂设置代替。原文件保存为 %2。",
             .settingsUnavailable = "无法读取设置文件 %1，也无法用出厂文件代替；未向鼠标应用任何设置。",
             .settingsCompleted = "%2 中的 [%1] 缺少 %3，已改用配置 %4 的出厂值。",
+            .writtenByNewer = "%1 由更新版本的 KOV Glide 写入。本版本使用其中认识的设置，其余设置原样保留在文件中。",
             .settingsCorrected = "配置 %1 中有 KOV Glide 无法设置的值（%2），已改为最接近的可设置值发送到鼠标并保存。",
             .macroFileDamagedOne = "宏文件 %1 已损坏：有 %2 个宏无法读取，已略去。",
             .macroFileDamagedMany = "宏文件 %1 已损坏：有 %2 个宏无法读取，已略去。",

@@ -126,6 +126,8 @@ inline constexpr LanguageResources kEnglishResources{
                 "The settings file %1 cannot be read and no factory copy could take its place; nothing was applied "
                 "to the mouse.",
             .settingsCompleted = "[%1] in %2 lacked %3; they now hold the factory values of profile %4.",
+            .writtenByNewer = "%1 was written by a newer version of KOV Glide. This version uses the settings it "
+                              "knows; the others stay in the file.",
             .settingsCorrected = "Profile %1 held values KOV Glide cannot set (%2); the nearest values it can set "
                                  "went to the mouse instead and are saved so.",
             .macroFileDamagedOne = "The macro file %1 is damaged: %2 macro could not be read and was left out.",
