@@ -35,7 +35,8 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_PREFIX_PATH="$KOV_QT_MINGW_DIR" -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
   -DCMAKE_RUNTIME_OUTPUT_DIRECTORY="$PWD/$build/bin" -DKOV_HIDAPI_SOURCE="$KOV_HIDAPI_DIR" "${launcher[@]}" >/dev/null
 
-has_target() { ninja -C "$build" -t targets all 2>/dev/null | grep -q "^$1:"; }
+all_targets=$(ninja -C "$build" -t targets all 2>/dev/null | cut -d: -f1)
+has_target() { grep -qx "$1" <<<"$all_targets"; }
 if [ ${#targets[@]} -eq 0 ]; then
   targets=(kov-glide-vmouse)
   has_target kov-glide && targets+=(kov-glide)

@@ -90,9 +90,11 @@ TEST_F(ControlPipe, CommandsOfOneClientAreAnsweredInTurnAndAnOverlongLineEndsIt)
   const std::string sent = "state\nbogus\n" + overlong + "\nstate\n";
   socket.write(sent.data(), static_cast<qint64>(sent.size()));
   std::string reply;
-  while (socket.state() == QLocalSocket::ConnectedState && socket.waitForReadyRead(10000)) {
+  while (reply.find("characters\n") == std::string::npos && socket.waitForReadyRead(10000)) {
     reply += socket.readAll().toStdString();
   }
+  // The server hangs up after the overlong line's error.
+  EXPECT_TRUE(socket.state() == QLocalSocket::UnconnectedState || socket.waitForDisconnected(10000));
   reply += socket.readAll().toStdString();
   // state's reply, the unknown command's error, the overlong line's error, and nothing after.
   EXPECT_NE(reply.find("button6="), std::string::npos) << reply;

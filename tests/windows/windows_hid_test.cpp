@@ -35,7 +35,9 @@ TEST(WindowsHidBackend, ListsTheSystemsCollectionsAndTakesNoneButTheMouse) {
     EXPECT_EQ(c.vendorId, kVendorId) << c.path;
     EXPECT_EQ(c.productId, kProductId) << c.path;
   }
-  if (underWine()) EXPECT_TRUE(backend.enumerate().empty());
+  if (underWine()) {
+    EXPECT_TRUE(backend.enumerate().empty());
+  }
 }
 
 TEST(WindowsHidBackend, OpenErrorsSayWhy) {

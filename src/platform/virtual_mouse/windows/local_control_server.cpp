@@ -38,11 +38,15 @@ class PipeEndpoint {
 
   void stop() {
     if (server_) server_->close();
-    for (auto& [socket, client] : clients_) {
+    // Taken out first: closing a socket says "disconnected" at once, and that drops its entry.
+    std::map<QLocalSocket*, Client> clients = std::move(clients_);
+    clients_.clear();
+    for (auto& [socket, client] : clients) {
+      QObject::disconnect(socket, nullptr, nullptr, nullptr);
       if (socket->bytesToWrite() > 0) (void)socket->waitForBytesWritten(kFlushMilliseconds);
       socket->abort();
     }
-    clients_.clear();
+    clients.clear();
     server_.reset();
   }
 

@@ -40,7 +40,6 @@ HidBackend::OpenError openErrorFromWindows(DWORD error) {
     case ERROR_PATH_NOT_FOUND:
     case ERROR_DEVICE_NOT_CONNECTED:
     case ERROR_DEV_NOT_EXIST:
-    case ERROR_NO_SUCH_DEVICE:
       return HidBackend::OpenError::Gone;
     default:
       return HidBackend::OpenError::Failed;

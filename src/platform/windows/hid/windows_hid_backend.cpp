@@ -2,10 +2,13 @@
 
 // windows.h first: the HID headers need its types.
 #include <windows.h>
+// MinGW's HID headers declare no C linkage of their own.
+extern "C" {
 // clang-format off
 #include <hidsdi.h>
 #include <hidpi.h>
 // clang-format on
+}
 #include <hidapi.h>
 
 #include <memory>
