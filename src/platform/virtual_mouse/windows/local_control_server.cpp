@@ -21,6 +21,8 @@ namespace {
 // Time a reply already computed may take to leave when the server stops ("unplug" makes the
 // tool exit, and the exit may stop the server right after the command ran).
 constexpr int kFlushMilliseconds = 500;
+// Reply bytes a client may leave unread before its next command waits.
+constexpr qint64 kMaxPendingReply = 64 * 1024;
 
 // Lives on the server thread: the listening pipe and its clients.
 class PipeEndpoint {
@@ -86,35 +88,39 @@ class PipeEndpoint {
     advance(socket);
   }
 
-  // One command at a time: the next one runs when the previous reply is out.
+  // Commands in turn while little of the replies waits to be sent: a client that never reads
+  // cannot make the server pile up replies.
   void advance(QLocalSocket* socket) {
-    const auto it = clients_.find(socket);
-    if (it == clients_.end()) return;
-    Client& c = it->second;
-    if (socket->bytesToWrite() > 0) return;
-    if (c.closing) {
-      socket->disconnectFromServer();
-      return;
+    while (true) {
+      const auto it = clients_.find(socket);
+      if (it == clients_.end()) return;
+      Client& c = it->second;
+      if (c.closing || socket->bytesToWrite() > kMaxPendingReply) return;
+      std::size_t end = c.in.find('\n');
+      if (end == std::string::npos) {
+        if (c.in.size() <= vmouse::kMaxCommandLine) return;  // wait for the rest
+        end = c.in.size();
+      }
+      std::string reply;
+      if (end > vmouse::kMaxCommandLine) {
+        // The rest of an overlong line cannot be told from the next command: say so and close
+        // (the socket sends what it holds before it hangs up).
+        reply = vmouse::encodeReply(
+            {{}, false, "command line longer than " + std::to_string(vmouse::kMaxCommandLine) + " characters"});
+        c.in.clear();
+        c.closing = true;
+      } else {
+        const std::string line = c.in.substr(0, end);
+        c.in.erase(0, std::min(end + 1, c.in.size()));
+        reply = vmouse::encodeReply(vmouse::runControlCommand(mouse_, line));
+      }
+      const bool closing = c.closing;
+      (void)socket->write(reply.data(), static_cast<qint64>(reply.size()));
+      if (closing) {
+        socket->disconnectFromServer();  // may drop the client at once: touch nothing after
+        return;
+      }
     }
-    std::size_t end = c.in.find('\n');
-    if (end == std::string::npos) {
-      if (c.in.size() <= vmouse::kMaxCommandLine) return;  // wait for the rest
-      end = c.in.size();
-    }
-    std::string reply;
-    if (end > vmouse::kMaxCommandLine) {
-      // The rest of an overlong line cannot be told from the next command: say so and close.
-      reply = vmouse::encodeReply(
-          {{}, false, "command line longer than " + std::to_string(vmouse::kMaxCommandLine) + " characters"});
-      c.in.clear();
-      c.closing = true;
-    } else {
-      const std::string line = c.in.substr(0, end);
-      c.in.erase(0, std::min(end + 1, c.in.size()));
-      reply = vmouse::encodeReply(vmouse::runControlCommand(mouse_, line));
-    }
-    (void)socket->write(reply.data(), static_cast<qint64>(reply.size()));
-    (void)socket->flush();
   }
 
   VirtualMouse& mouse_;

@@ -1,7 +1,8 @@
 #include "platform/windows/hid/windows_hid_backend.hpp"
 
-// windows.h first: the HID headers need its types.
+// windows.h first: the HID and SetupAPI headers need its types.
 #include <windows.h>
+#include <setupapi.h>
 // MinGW's HID headers declare no C linkage of their own.
 extern "C" {
 // clang-format off
@@ -12,6 +13,7 @@ extern "C" {
 #include <hidapi.h>
 
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "platform/system_hid.hpp"
@@ -26,10 +28,6 @@ struct HidDeviceCloser {
   void operator()(hid_device* device) const { hid_close(device); }
 };
 using HidDevicePtr = std::unique_ptr<hid_device, HidDeviceCloser>;
-
-struct EnumerationFreer {
-  void operator()(hid_device_info* list) const { hid_free_enumeration(list); }
-};
 
 struct ReportLengths {
   std::size_t input = 0;
@@ -48,6 +46,40 @@ bool readCaps(HANDLE device, ReportLengths& lengths) {
   lengths.input = caps.InputReportByteLength;
   lengths.feature = caps.FeatureReportByteLength;
   return true;
+}
+
+std::string utf8FromWide(const wchar_t* wide) {
+  const int size = ::WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
+  if (size <= 1) return {};
+  std::string text(static_cast<std::size_t>(size), '\0');
+  (void)::WideCharToMultiByte(CP_UTF8, 0, wide, -1, text.data(), size, nullptr, nullptr);
+  text.resize(static_cast<std::size_t>(size - 1));
+  return text;
+}
+
+// The device interface paths of every present HID collection, from SetupAPI. (hidapi 0.13 lists
+// them through cfgmgr32's interface lists, which Wine answers with none.)
+std::vector<std::string> hidInterfacePaths() {
+  std::vector<std::string> paths;
+  GUID hidGuid{};
+  ::HidD_GetHidGuid(&hidGuid);
+  const HDEVINFO set = ::SetupDiGetClassDevsW(&hidGuid, nullptr, nullptr, DIGCF_PRESENT | DIGCF_DEVICEINTERFACE);
+  if (set == INVALID_HANDLE_VALUE) return paths;
+  SP_DEVICE_INTERFACE_DATA item{};
+  item.cbSize = sizeof item;
+  for (DWORD i = 0; ::SetupDiEnumDeviceInterfaces(set, nullptr, &hidGuid, i, &item); ++i) {
+    DWORD needed = 0;
+    (void)::SetupDiGetDeviceInterfaceDetailW(set, &item, nullptr, 0, &needed, nullptr);
+    if (needed < sizeof(SP_DEVICE_INTERFACE_DETAIL_DATA_W)) continue;
+    std::vector<std::uint8_t> storage(needed);
+    auto* detail = reinterpret_cast<SP_DEVICE_INTERFACE_DETAIL_DATA_W*>(storage.data());
+    detail->cbSize = sizeof(SP_DEVICE_INTERFACE_DETAIL_DATA_W);
+    if (::SetupDiGetDeviceInterfaceDetailW(set, &item, detail, needed, nullptr, nullptr)) {
+      paths.push_back(utf8FromWide(detail->DevicePath));
+    }
+  }
+  (void)::SetupDiDestroyDeviceInfoList(set);
+  return paths;
 }
 
 UniqueHandle openPath(const std::string& path, DWORD access, DWORD flags) {
@@ -116,19 +148,29 @@ WindowsHidBackend::~WindowsHidBackend() { (void)hid_exit(); }
 
 std::vector<HidCollectionInfo> WindowsHidBackend::collectionsWith(std::uint16_t vendorId, std::uint16_t productId) {
   std::vector<HidCollectionInfo> entries;
-  const std::unique_ptr<hid_device_info, EnumerationFreer> list(hid_enumerate(vendorId, productId));
-  for (const hid_device_info* d = list.get(); d != nullptr; d = d->next) {
+  for (const std::string& path : hidInterfacePaths()) {
+    // Opened without access rights: allowed for every collection, mice and keyboards included.
+    const UniqueHandle device = openPath(path, 0, 0);
+    HIDD_ATTRIBUTES attributes{};
+    attributes.Size = sizeof attributes;
+    if (!device.valid() || !::HidD_GetAttributes(device.get(), &attributes)) continue;
+    if ((vendorId != 0 && attributes.VendorID != vendorId) || (productId != 0 && attributes.ProductID != productId)) {
+      continue;
+    }
     HidCollectionInfo info;
-    info.path = d->path != nullptr ? d->path : "";
-    info.vendorId = d->vendor_id;
-    info.productId = d->product_id;
-    info.usagePage = d->usage_page;
-    info.usage = d->usage;
-    const UniqueHandle device = openPath(info.path, 0, 0);
-    ReportLengths lengths;
-    if (device.valid() && readCaps(device.get(), lengths)) {
-      info.inputReportLength = lengths.input;
-      info.featureReportLength = lengths.feature;
+    info.path = path;
+    info.vendorId = attributes.VendorID;
+    info.productId = attributes.ProductID;
+    PHIDP_PREPARSED_DATA preparsed = nullptr;
+    if (::HidD_GetPreparsedData(device.get(), &preparsed)) {
+      HIDP_CAPS caps{};
+      if (::HidP_GetCaps(preparsed, &caps) == HIDP_STATUS_SUCCESS) {
+        info.usagePage = caps.UsagePage;
+        info.usage = caps.Usage;
+        info.inputReportLength = caps.InputReportByteLength;
+        info.featureReportLength = caps.FeatureReportByteLength;
+      }
+      (void)::HidD_FreePreparsedData(preparsed);
     }
     entries.push_back(std::move(info));
   }
