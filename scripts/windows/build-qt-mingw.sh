@@ -41,9 +41,19 @@ cmake -S "$source_dir" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   exit 1
 }
 # Ninja's "[done/total]" lines, said every 5 %; the whole log stays beside the build.
+say_progress() {
+  local line next=0 percent
+  while IFS= read -r line; do
+    [[ $line =~ ^\[([0-9]+)/([0-9]+)\] ]] || continue
+    percent=$((BASH_REMATCH[1] * 100 / BASH_REMATCH[2]))
+    if [ "$percent" -ge "$next" ]; then
+      echo "setup: Qt for MinGW $percent % (${BASH_REMATCH[1]} of ${BASH_REMATCH[2]} steps)"
+      next=$((percent + 5))
+    fi
+  done
+}
 set +e
-cmake --build "$build_dir" -j "$(nproc 2>/dev/null || echo 2)" 2>&1 | tee "$build_dir.build.log" \
-  | awk -F'[][/]' '/^\[[0-9]+\/[0-9]+\]/ { p = int($2 * 100 / $3); if (p >= next_p) { printf "setup: Qt for MinGW %d%% (%d of %d steps)\n", p, $2, $3; fflush(); next_p = p + 5 } }'
+cmake --build "$build_dir" -j "$(nproc 2>/dev/null || echo 2)" 2>&1 | tee "$build_dir.build.log" | say_progress
 status=${PIPESTATUS[0]}
 set -e
 [ "$status" -eq 0 ] || { echo "build-qt-mingw: the build failed; see $build_dir.build.log" >&2; exit 1; }
