@@ -79,6 +79,8 @@ TEST_F(ControlPipe, ErrorsAndNoServerHaveTheirExitStatus) {
 
   run = runVmouse({"--socket", "kov-glide-vmouse-pipe-test-nobody", "state"});
   EXPECT_EQ(run.exitCode, 2) << run.out << run.err;
+  EXPECT_NE(run.err.find("no virtual mouse serves the pipe kov-glide-vmouse-pipe-test-nobody"), std::string::npos)
+      << run.err;
   EXPECT_NE(run.err.find("is kov-glide running with --virtual-mouse?"), std::string::npos) << run.err;
 }
 

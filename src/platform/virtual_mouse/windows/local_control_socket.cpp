@@ -29,7 +29,11 @@ ControlResult sendControlCommand(const std::string& socketPath, std::string_view
   QLocalSocket socket;
   socket.connectToServer(QString::fromStdString(socketPath));
   if (!socket.waitForConnected(timeout)) {
-    result.message = "cannot connect to the virtual mouse at " + socketPath + ": " + socket.errorString().toStdString();
+    // Qt calls a pipe nobody serves an "invalid name".
+    result.message = socket.error() == QLocalSocket::ServerNotFoundError
+                         ? "no virtual mouse serves the pipe " + socketPath
+                         : "cannot connect to the virtual mouse at " + socketPath + ": " +
+                               socket.errorString().toStdString();
     return result;
   }
   const std::string line = std::string(command) + '\n';
