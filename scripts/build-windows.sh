@@ -73,4 +73,6 @@ printf '[Paths]\nPrefix = .\nPlugins = plugins\nTranslations = translations\n' >
 rm -rf "$program/res"
 cp -r res "$program/res"
 rm -rf "$program/res/linux"
+# The folder ships: no debug symbols (the programs in bin/ keep theirs).
+find "$program" \( -name '*.exe' -o -name '*.dll' \) -exec x86_64-w64-mingw32-strip --strip-unneeded {} +
 echo "build-windows: program folder $program ($(du -sh "$program" | cut -f1))"
