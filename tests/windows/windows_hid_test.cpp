@@ -62,7 +62,9 @@ TEST(WindowsHidBackend, WinesMouseCollectionReadsUntilCancelled) {
   });
   if (mouse == all.end()) GTEST_SKIP() << "this Wine lists no HID mouse";
   auto opened = backend.open(*mouse, true);
-  if (opened.error == HidBackend::OpenError::NoPermission) return;  // as Windows keeps mice to itself
+  if (opened.error == HidBackend::OpenError::NoPermission) {
+    GTEST_SKIP() << "the system keeps its HID mouse to itself, as Windows does";
+  }
   ASSERT_EQ(opened.error, HidBackend::OpenError::None);
   HidCollection& collection = *opened.collection;
   EXPECT_FALSE(collection.sendFeatureReport(std::array<std::uint8_t, 2>{7, 0}));  // a reader sends nothing
