@@ -85,10 +85,10 @@ struct PipePair {
 
 PipePair makePipe(const wchar_t* name) {
   PipePair pair;
-  pair.server = UniqueHandle(::CreateNamedPipeW(name, PIPE_ACCESS_OUTBOUND, PIPE_TYPE_MESSAGE | PIPE_WAIT, 1, 4096,
-                                                4096, 0, nullptr));
-  pair.client = UniqueHandle(
-      ::CreateFileW(name, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_FLAG_OVERLAPPED, nullptr));
+  pair.server = UniqueHandle(
+      ::CreateNamedPipeW(name, PIPE_ACCESS_OUTBOUND, PIPE_TYPE_MESSAGE | PIPE_WAIT, 1, 4096, 4096, 0, nullptr));
+  pair.client =
+      UniqueHandle(::CreateFileW(name, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_FLAG_OVERLAPPED, nullptr));
   return pair;
 }
 

@@ -33,7 +33,9 @@ class PipeEndpoint {
     server_ = std::make_unique<QLocalServer>();
     // A DACL for this user alone: other users' programs cannot open the pipe.
     server_->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server_->listen(name)) return "cannot serve " + name.toStdString() + ": " + server_->errorString().toStdString();
+    if (!server_->listen(name)) {
+      return "cannot serve " + name.toStdString() + ": " + server_->errorString().toStdString();
+    }
     QObject::connect(server_.get(), &QLocalServer::newConnection, server_.get(), [this] { acceptClients(); });
     return {};
   }

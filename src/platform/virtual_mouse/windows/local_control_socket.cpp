@@ -30,10 +30,10 @@ ControlResult sendControlCommand(const std::string& socketPath, std::string_view
   socket.connectToServer(QString::fromStdString(socketPath));
   if (!socket.waitForConnected(timeout)) {
     // Qt calls a pipe nobody serves an "invalid name".
-    result.message = socket.error() == QLocalSocket::ServerNotFoundError
-                         ? "no virtual mouse serves the pipe " + socketPath
-                         : "cannot connect to the virtual mouse at " + socketPath + ": " +
-                               socket.errorString().toStdString();
+    result.message =
+        socket.error() == QLocalSocket::ServerNotFoundError
+            ? "no virtual mouse serves the pipe " + socketPath
+            : "cannot connect to the virtual mouse at " + socketPath + ": " + socket.errorString().toStdString();
     return result;
   }
   const std::string line = std::string(command) + '\n';

@@ -88,8 +88,8 @@ UniqueHandle openPath(const std::string& path, DWORD access, DWORD flags) {
     ::SetLastError(ERROR_PATH_NOT_FOUND);
     return {};
   }
-  return UniqueHandle(::CreateFileW(wide.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                    flags, nullptr));
+  return UniqueHandle(
+      ::CreateFileW(wide.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, flags, nullptr));
 }
 
 // One opened collection: either the reader of input reports or the sender of feature reports.

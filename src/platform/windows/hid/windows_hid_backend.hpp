@@ -23,8 +23,7 @@ class WindowsHidBackend final : public HidBackend {
 
   // Every collection with these identifiers (0 matches any), with report lengths from its caps;
   // a length stays 0 when the caps cannot be read.
-  [[nodiscard]] static std::vector<HidCollectionInfo> collectionsWith(std::uint16_t vendorId,
-                                                                      std::uint16_t productId);
+  [[nodiscard]] static std::vector<HidCollectionInfo> collectionsWith(std::uint16_t vendorId, std::uint16_t productId);
 
   // forReading: the collection opened for overlapped reads; readInputReport blocks and can be
   // cancelled; sendFeatureReport fails. Otherwise: opened through hidapi for feature reports;
