@@ -10,14 +10,22 @@
 set(_kov_hardening_default OFF)
 if(CMAKE_BUILD_TYPE MATCHES "^(RelWithDebInfo|Release|MinSizeRel)$" AND NOT (KOV_SANITIZE OR KOV_FUZZ OR KOV_TSAN))
   find_program(KOV_DPKG_BUILDFLAGS dpkg-buildflags)
-  if(KOV_DPKG_BUILDFLAGS)
+  if(KOV_DPKG_BUILDFLAGS OR WIN32)
     set(_kov_hardening_default ON)
   endif()
 endif()
 option(KOV_HARDENING "Build with Debian's hardening flags from dpkg-buildflags" ${_kov_hardening_default})
 set(KOV_HARDENING_COMPILE_OPTIONS "")
 set(KOV_HARDENING_LINK_OPTIONS "")
-if(KOV_HARDENING)
+if(KOV_HARDENING AND WIN32)
+  # dpkg-buildflags gives ELF flags (-z relro, -z now break the PE linker). MinGW's own: the
+  # stack protector and fortified functions (both from libssp there), and a program loaded at a
+  # random 64-bit address with a stack and heap that cannot run code.
+  set(KOV_HARDENING_COMPILE_OPTIONS -fstack-protector-strong -D_FORTIFY_SOURCE=2)
+  set(KOV_HARDENING_LINK_OPTIONS -fstack-protector-strong -Wl,--dynamicbase -Wl,--nxcompat
+                                 -Wl,--high-entropy-va -lssp)
+  message(STATUS "Hardening (PE): ${KOV_HARDENING_COMPILE_OPTIONS} ${KOV_HARDENING_LINK_OPTIONS}")
+elseif(KOV_HARDENING)
   find_program(KOV_DPKG_BUILDFLAGS dpkg-buildflags REQUIRED)
   foreach(_kind CPPFLAGS CXXFLAGS LDFLAGS)
     execute_process(COMMAND ${CMAKE_COMMAND} -E env DEB_BUILD_MAINT_OPTIONS=hardening=+all

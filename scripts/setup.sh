@@ -2,9 +2,10 @@
 # Installs what a fresh Debian 12 machine lacks, with apt, only when something is missing, as
 # root or through sudo.
 #
-# usage: scripts/setup.sh [--for run|test]
-#   run   what building and running the tool needs (scripts/run.sh)
-#   test  that, plus every test suite's tools: the default
+# usage: scripts/setup.sh [--for run|test|windows]
+#   run      what building and running the tool needs (scripts/run.sh)
+#   test     that, plus every test suite's tools: the default
+#   windows  the Windows build and its tests under Wine (scripts/windows/setup-windows.sh)
 set -euo pipefail
 
 purpose=test
@@ -12,8 +13,9 @@ case "${1:-}" in
   "") ;;
   --for) purpose=${2:-}; ;;
   --for=*) purpose=${1#--for=} ;;
-  *) echo "usage: scripts/setup.sh [--for run|test]" >&2; exit 2 ;;
+  *) echo "usage: scripts/setup.sh [--for run|test|windows]" >&2; exit 2 ;;
 esac
+[ "$purpose" = windows ] && exec "$(dirname "$0")/windows/setup-windows.sh"
 
 # Building the tool (the build also configures its tests, hence GoogleTest) and running it on
 # the virtual mouse (Xvfb and a tray host for machines without a desktop; the fonts the skin's
@@ -45,7 +47,7 @@ TEST_PACKAGES=(
 case "$purpose" in
   run) PACKAGES=("${RUN_PACKAGES[@]}") ;;
   test) PACKAGES=("${RUN_PACKAGES[@]}" "${TEST_PACKAGES[@]}") ;;
-  *) echo "usage: scripts/setup.sh [--for run|test]" >&2; exit 2 ;;
+  *) echo "usage: scripts/setup.sh [--for run|test|windows]" >&2; exit 2 ;;
 esac
 
 missing=()

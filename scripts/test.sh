@@ -6,7 +6,8 @@
 # Stages: the whole build and its test suites (build/), the Debian package of that build, then
 # the core tests again under AddressSanitizer + UndefinedBehaviorSanitizer (build-asan/), then
 # every fuzz target for a short run on its committed corpus (build-fuzz/, clang), then the
-# threaded tests and the tool under load with ThreadSanitizer (build-tsan/).
+# threaded tests and the tool under load with ThreadSanitizer (build-tsan/); last the Windows
+# build (build-windows/, MinGW) and its tests under Wine (scripts/windows/test-windows.sh).
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
@@ -75,6 +76,7 @@ if stage "setup" scripts/setup.sh --for test; then
   else
     not_run "threads under ThreadSanitizer" "its build failed"
   fi
+  stage "windows" scripts/windows/test-windows.sh
 fi
 
 print_summary

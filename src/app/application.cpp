@@ -30,9 +30,9 @@
 #include "platform/desktop/program_launcher.hpp"
 #include "platform/desktop/single_instance.hpp"
 #include "platform/desktop/x11_display.hpp"
-#include "platform/hidraw/hidraw_backend.hpp"
 #include "platform/posix/posix_file_store.hpp"
 #include "platform/realtime/realtime_threads.hpp"
+#include "platform/system_hid.hpp"
 #include "platform/virtual_mouse/control_server.hpp"
 #include "platform/virtual_mouse/virtual_mouse.hpp"
 
@@ -188,7 +188,7 @@ int Application::run(int argc, char** argv) {
     reportToUser("virtual mouse at %s", control->socketPath().c_str());
     backend = std::move(mouse);
   } else {
-    backend = std::make_unique<HidrawBackend>();
+    backend = makeSystemHidBackend();
   }
 
   const std::unique_ptr<DesktopPointer> pointer = makeDesktopPointer(DesktopEnvironment::ofThisProcess());

@@ -14,6 +14,7 @@
 
 #include "platform/hidraw/input_reader.hpp"
 #include "platform/hidraw/report_descriptor.hpp"
+#include "platform/system_hid.hpp"
 
 namespace kov {
 namespace {
@@ -187,5 +188,7 @@ HidBackend::OpenResult HidrawBackend::open(const HidCollectionInfo& info, bool f
   if (info.path.empty()) return {nullptr, OpenError::Failed};
   return forReading ? openReader(info.path) : openSender(info.path);
 }
+
+std::unique_ptr<HidBackend> makeSystemHidBackend() { return std::make_unique<HidrawBackend>(); }
 
 }  // namespace kov

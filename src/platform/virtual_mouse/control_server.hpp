@@ -1,7 +1,9 @@
 #pragma once
 // The virtual mouse's control socket: a Unix stream socket that takes the commands of
 // control_protocol.hpp, one per line, from any number of clients in turn. The server runs on
-// its own thread, asleep in poll() until a client or stop() needs it.
+// its own thread, asleep in poll() until a client or stop() needs it. On Windows the same class
+// serves a named pipe (QLocalServer, this user only) from a Qt thread of its own
+// (windows/local_control_server.cpp; it needs the Qt application to exist).
 
 #include <cstdint>
 #include <memory>

@@ -1,6 +1,9 @@
 #pragma once
 // Where the virtual mouse's control socket lives, and the client side of it (one command, one
-// reply). POSIX sockets; the server is VirtualMouseControl.
+// reply); the server is VirtualMouseControl. A Unix socket on Linux (control_socket.cpp); on
+// Windows a named pipe through QLocalSocket (windows/local_control_socket.cpp), named by
+// defaultControlSocketPath() and given to --socket by its name; controlSocketPathFor and
+// ensurePrivateFolder are the Unix socket's only.
 
 #include <string>
 #include <string_view>
