@@ -15,7 +15,7 @@ PathProbe probeOf(std::set<std::string> folders, std::set<std::string> writableF
 }
 
 TEST(DataPaths, ChoosesTheUsersFolder) {
-  DataPathInputs in{"/opt/kov/bin", defaultShippedCandidates("/opt/kov/bin"), std::nullopt, "", "/home/ann"};
+  DataPathInputs in{"/opt/kov/bin", defaultShippedCandidates("/opt/kov/bin"), std::nullopt, "", "/home/ann", ""};
   const auto installed = probeOf({"/opt/kov/bin/../share/kov-glide", "/opt/kov/bin/res"}, {});
   auto paths = resolveDataPaths(in, installed);
   EXPECT_EQ(paths.shippedFolder, "/opt/kov/bin/../share/kov-glide");
