@@ -114,7 +114,10 @@ bool StdFileStore::exists(const std::string& path) const {
 }
 
 FolderGuard FileStore::guardFolder(const std::string& folder, bool tighten) {
-  // The standard library knows no owner: the mode bits alone.
+  // The standard library knows no owner: the mode bits alone. They are the system's own model
+  // only where paths are narrow strings (POSIX): on Windows every folder reads as 0777, and who
+  // may write is the platform store's question (WindowsFileStore asks the access list).
+  if constexpr (!std::is_same_v<fs::path::value_type, char>) return {};
   using fs::perms;
   std::error_code ec;
   const perms mode = fs::status(pathOf(folder), ec).permissions();

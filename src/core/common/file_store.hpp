@@ -86,6 +86,8 @@ class FileStore {
   // folder others may read or enter is made the user's alone (0700): recorded macros are
   // keystrokes. A platform that can tell owners also checks the folders above it, and may keep
   // the folder open so that later reads and writes reach it even if it is moved (PosixFileStore).
+  // The default reads mode bits, where they are the system's model (POSIX); on Windows it passes
+  // every folder, and the platform's store answers from the owner and access list.
   [[nodiscard]] virtual FolderGuard guardFolder(const std::string& folder, bool tighten);
 };
 
@@ -125,8 +127,8 @@ class StdFileStore : public FileStore {
 [[nodiscard]] std::error_code makeFolders(const std::string& folder);
 
 // Creates, fills with one page of bytes, and removes a file of its own in the folder: under a
-// name of its own, created exclusively, so that nothing planted there (a link to one of the
-// user's files) is ever written through.
+// name of its own, created exclusively as StdFileStore creates (see there), so that nothing
+// planted there (a link to one of the user's files) is ever written through.
 [[nodiscard]] WriteCheck checkFolderWritable(const std::string& folder);
 // Why a file cannot be replaced: FileReadOnly when the user made it read-only, else what the
 // check of its folder finds.
