@@ -18,8 +18,6 @@
 namespace kov {
 namespace {
 
-const char* gProgram = nullptr;  // this test program, for the second process
-
 TEST(SingleInstanceClaim, AKilledToolLeavesNoClaimBehind) {
   test::TempDir runtime;
   // A runtime folder of the test's own (Linux), private as the claim wants it.
@@ -29,7 +27,7 @@ TEST(SingleInstanceClaim, AKilledToolLeavesNoClaimBehind) {
   const QString key = QStringLiteral("kov-glide-test-%1").arg(QCoreApplication::applicationPid());
 
   QProcess holder;
-  holder.start(QString::fromLocal8Bit(gProgram), {QStringLiteral("--hold"), key});
+  holder.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--hold"), key});
   ASSERT_TRUE(holder.waitForStarted(20000));
   QByteArray said;
   while (!said.contains("claimed") && holder.waitForReadyRead(20000)) said += holder.readAllStandardOutput();
@@ -49,7 +47,6 @@ TEST(SingleInstanceClaim, AKilledToolLeavesNoClaimBehind) {
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  kov::gProgram = argv[0];
   if (argc == 3 && std::strcmp(argv[1], "--hold") == 0) {
     kov::SingleInstance instance(QString::fromLocal8Bit(argv[2]));
     if (instance.claim() != kov::SingleInstance::Claim::First) return 1;
