@@ -46,11 +46,11 @@ TEST(DataPaths, ChoosesTheUsersFolder) {
 TEST(DataPaths, SeedingCopiesOnlyMissingFiles) {
   test::TempDir dir;
   const DataPaths paths{dir.file("shipped"), dir.file("user/nested")};
-  std::filesystem::create_directories(paths.shippedFolder);
+  std::filesystem::create_directories(pathOf(paths.shippedFolder));
   for (const auto name : kUserFileNames) test::writeFile(paths.shippedFolder + "/" + std::string(name), "shipped");
   StdFileStore store;
 
-  std::filesystem::create_directories(paths.userFolder);
+  std::filesystem::create_directories(pathOf(paths.userFolder));
   test::writeFile(paths.configFilePath(), "mine");
   ASSERT_TRUE(seedUserFolder(paths, store));
   EXPECT_EQ(test::readFile(paths.configFilePath()), "mine");
