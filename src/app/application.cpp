@@ -30,7 +30,7 @@
 #include "platform/desktop/program_launcher.hpp"
 #include "platform/desktop/single_instance.hpp"
 #include "platform/desktop/x11_display.hpp"
-#include "platform/posix/posix_file_store.hpp"
+#include "platform/platform_files.hpp"
 #include "platform/realtime/realtime_threads.hpp"
 #include "platform/system_hid.hpp"
 #include "platform/virtual_mouse/control_server.hpp"
@@ -57,6 +57,7 @@ DataPaths resolvePaths(const CommandLine& options, bool withOverride = true) {
     in.dataDirOverride = QDir(QString::fromStdString(options.dataDir)).absolutePath().toStdString();
   in.xdgConfigHome = qEnvironmentVariable("XDG_CONFIG_HOME").toStdString();
   in.home = QDir::homePath().toStdString();
+  in.platformConfigFolder = userConfigFolder();
   const PathProbe probe{[](const std::string& p) { return QFileInfo(QString::fromStdString(p)).isDir(); },
                         [](const std::string& p) { return ::access(p.c_str(), W_OK) == 0; }};
   DataPaths paths = resolveDataPaths(in, probe);
@@ -166,8 +167,8 @@ int Application::run(int argc, char** argv) {
       return askRunningTool(instance, options);
   }
 
-  PosixFileStore files;
-  AppModel model(files);
+  const std::unique_ptr<FileStore> files = makePlatformFileStore();
+  AppModel model(*files);
   model.runtime.paths = paths;  // the window's start-up checks and seeds the files
 
   std::unique_ptr<HidBackend> backend;

@@ -74,23 +74,43 @@ class FileStore {
 
   [[nodiscard]] virtual bool exists(const std::string& path) const = 0;
 
+  // Creates a file that must not exist yet and writes bytes into it: any entry under the name (a
+  // file, a symbolic link, dangling or not) is refused and left as it is, so nothing planted
+  // there is ever written through. The default asks the standard library (see StdFileStore); a
+  // platform store uses its own exclusive creation.
+  [[nodiscard]] virtual WriteCheck createNew(const std::string& path, std::string_view bytes);
+
   // Whether a folder may hold the user's files: a folder other users can write in lets them
   // plant links that a save would follow, so one writable by group or others, or owned by
   // another user, is refused (as ssh refuses such a folder for its keys). With `tighten`, a
   // folder others may read or enter is made the user's alone (0700): recorded macros are
   // keystrokes. A platform that can tell owners also checks the folders above it, and may keep
   // the folder open so that later reads and writes reach it even if it is moved (PosixFileStore).
+  // The default reads mode bits, where they are the system's model (POSIX); on Windows it passes
+  // every folder, and the platform's store answers from the owner and access list.
   [[nodiscard]] virtual FolderGuard guardFolder(const std::string& folder, bool tighten);
 };
 
 // Standard library only: the temporary file is flushed and closed before the rename, which
 // survives the process being killed; it does not force the data to the disk (no fsync).
+// Exclusive creation is the C library's fopen "x" where paths are narrow strings (POSIX). Where
+// the system's paths are wide (Windows) the library has no exclusive open for a wide name (and
+// MinGW's fopen ignores "x"): the name is checked free and then opened, which a racing writer
+// could slip between; the platform's store (WindowsFileStore) creates with CREATE_NEW instead.
 class StdFileStore : public FileStore {
  public:
   [[nodiscard]] FileContent read(const std::string& path, std::size_t maxBytes) const override;
   [[nodiscard]] WriteCheck replace(const std::string& path, std::string_view bytes) override;
   [[nodiscard]] bool exists(const std::string& path) const override;
 };
+
+// Every path in a std::string is UTF-8. The standard library reads a narrow string as the
+// system's code page on Windows (not UTF-8: a folder named 鼠标用户 would not be found), so a path
+// goes to and from std::filesystem through these two; on POSIX they change nothing.
+[[nodiscard]] std::filesystem::path pathOf(std::string_view utf8);
+[[nodiscard]] std::string utf8Of(const std::filesystem::path& path);
+// The folder a file is in, by the platform's own separators: "." for a bare name.
+[[nodiscard]] std::string folderPartOf(const std::string& path);
 
 // Shared by implementations: reads a regular file through the standard library.
 [[nodiscard]] FileContent readWholeFile(const std::string& path, std::size_t maxBytes);
@@ -107,8 +127,8 @@ class StdFileStore : public FileStore {
 [[nodiscard]] std::error_code makeFolders(const std::string& folder);
 
 // Creates, fills with one page of bytes, and removes a file of its own in the folder: under a
-// name of its own, created exclusively, so that nothing planted there (a link to one of the
-// user's files) is ever written through.
+// name of its own, created exclusively as StdFileStore creates (see there), so that nothing
+// planted there (a link to one of the user's files) is ever written through.
 [[nodiscard]] WriteCheck checkFolderWritable(const std::string& folder);
 // Why a file cannot be replaced: FileReadOnly when the user made it read-only, else what the
 // check of its folder finds.

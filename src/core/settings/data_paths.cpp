@@ -14,10 +14,7 @@ std::vector<std::string> defaultShippedCandidates(const std::string& executableF
   return {executableFolder + "/../share/kov-glide", executableFolder + "/res"};
 }
 
-std::string folderOf(const std::string& filePath) {
-  const auto slash = filePath.rfind('/');
-  return slash == std::string::npos ? std::string() : filePath.substr(0, slash);
-}
+std::string folderOf(const std::string& filePath) { return utf8Of(pathOf(filePath).parent_path()); }
 
 DataPaths resolveDataPaths(const DataPathInputs& in, const PathProbe& probe) {
   DataPaths paths;
@@ -34,6 +31,8 @@ DataPaths resolveDataPaths(const DataPathInputs& in, const PathProbe& probe) {
   } else if (probe.isWritableFile(in.executableFolder + "/config.ini")) {
     paths.userFolder = in.executableFolder;
     paths.portable = true;
+  } else if (!in.platformConfigFolder.empty()) {
+    paths.userFolder = utf8Of(pathOf(in.platformConfigFolder) / "kov-glide");
   } else if (!in.xdgConfigHome.empty() && in.xdgConfigHome.front() == '/') {
     // A relative XDG_CONFIG_HOME is invalid by the XDG rules and is ignored.
     paths.userFolder = in.xdgConfigHome + "/kov-glide";
@@ -53,8 +52,8 @@ int removeStaleTemporaries(const std::string& userFolder, std::filesystem::file_
   namespace fs = std::filesystem;
   std::error_code ec;
   int removed = 0;
-  for (fs::directory_iterator it(userFolder, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string name = it->path().filename().string();
+  for (fs::directory_iterator it(pathOf(userFolder), ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = utf8Of(it->path().filename());
     const bool ours = isTemporaryFileName(name, kDesktopPointerFileName) ||
                       std::any_of(kUserFileNames.begin(), kUserFileNames.end(),
                                   [&name](std::string_view target) { return isTemporaryFileName(name, target); });

@@ -4,8 +4,10 @@
 //    factory copies of config.ini, constMacro.dat and the two user macro files;
 //  - the user's folder, where config.ini and the macro files are read and written.
 // The user's folder is the executable's folder when that holds a writable config.ini (a
-// portable installation), else $XDG_CONFIG_HOME/kov-glide (~/.config/kov-glide), or the folder
-// given with --data-dir. It is seeded from the shipped copies before anything reads it, so a
+// portable installation, on every platform: the file beside the program is the marker), else the
+// platform's folder for each user's settings (%APPDATA%\kov-glide on Windows), else
+// $XDG_CONFIG_HOME/kov-glide (~/.config/kov-glide), or the folder given with --data-dir.
+// Paths are UTF-8 strings (see pathOf); they are joined with '/', which every platform takes. It is seeded from the shipped copies before anything reads it, so a
 // missing config.ini never turns into a configuration of zeros.
 
 #include <array>
@@ -65,6 +67,10 @@ struct DataPathInputs {
   std::optional<std::string> dataDirOverride;  // --data-dir
   std::string xdgConfigHome;                   // empty when unset
   std::string home;
+  // The folder the platform keeps each user's settings in, where it names one (Windows:
+  // %APPDATA%, as the platform's file services give it: userConfigFolder()); empty: the XDG
+  // rules above. The core asks no system for it.
+  std::string platformConfigFolder;
 };
 
 // The questions the resolver asks of the file system, so that the logic stays testable.
@@ -76,7 +82,7 @@ struct PathProbe {
 // <exe>/../share/kov-glide (installed) then <exe>/res (run from the build tree).
 [[nodiscard]] std::vector<std::string> defaultShippedCandidates(const std::string& executableFolder);
 
-// The folder of a program file path: everything before the last '/'; empty without one.
+// The folder of a program file path, by the platform's separators; empty without one.
 [[nodiscard]] std::string folderOf(const std::string& filePath);
 
 // Chooses both folders. Without an existing shipped candidate the first one is returned

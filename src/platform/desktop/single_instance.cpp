@@ -3,14 +3,11 @@
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QFileInfo>
 #include <QLocalSocket>
 #include <filesystem>
 #include <system_error>
 
 #include "core/common/file_store.hpp"
-#include "core/settings/data_paths.hpp"
-#include "platform/posix/private_folder.hpp"
 
 namespace kov {
 
@@ -27,28 +24,6 @@ constexpr int kDoneTimeoutMs = 5000;
 // A profile's apply waits behind the applies before it, and the running tool may first have a
 // question open; a mouse that stops answering costs each report the kernel's 5 s.
 constexpr int kProfileAnswerTimeoutMs = 30000;
-
-// Where the lock and the socket live, or empty with *problem saying why there is no such folder.
-QString privateRuntimeFolder(QString* problem) {
-  const QByteArray xdg = qgetenv("XDG_RUNTIME_DIR");
-  // A relative XDG_RUNTIME_DIR is invalid by the XDG rules; one open to others is not used.
-  if (xdg.startsWith('/') && privateFolderProblem(xdg.toStdString()).empty()) return QString::fromLocal8Bit(xdg);
-  // Under the user's own home, never a shared temporary folder (see fallbackRuntimeFolder).
-  const std::string fallback =
-      fallbackRuntimeFolder(qEnvironmentVariable("XDG_STATE_HOME").toStdString(), QDir::homePath().toStdString());
-  if (const std::error_code made = makeFolders(fallback)) {
-    *problem = QString::fromStdString("cannot create " + fallback + ": " + made.message());
-    return {};
-  }
-  const std::string why = privateFolderProblem(fallback);
-  if (why.empty()) return QString::fromStdString(fallback);
-  *problem = QString::fromStdString(why);
-  return {};
-}
-
-bool sameUserAtTheOtherEnd(const QLocalSocket& socket) {
-  return peerUserId(static_cast<int>(socket.socketDescriptor())) == static_cast<long>(effectiveUserId());
-}
 
 }  // namespace
 
@@ -75,11 +50,12 @@ InstanceRequest InstanceRequest::fromLine(const QByteArray& line) {
   return {Kind::None, 0};
 }
 
-SingleInstance::SingleInstance(const QString& key, QObject* parent) : QObject(parent), key_(key) {
+SingleInstance::SingleInstance(const QString& key, QObject* parent)
+    : QObject(parent), key_(key), lock_(makeInstanceLock(key)) {
   connect(&server_, &QLocalServer::newConnection, this, [this] {
     while (QLocalSocket* client = server_.nextPendingConnection()) {
       connect(client, &QLocalSocket::disconnected, client, &QObject::deleteLater);
-      if (!sameUserAtTheOtherEnd(*client)) {  // never steered by another user
+      if (!lock_->sameUser(*client)) {  // never steered by another user
         client->abort();
         continue;
       }
@@ -97,16 +73,16 @@ SingleInstance::~SingleInstance() { server_.close(); }
 
 QString SingleInstance::keyFor(const QString& userFolder, const QString& defaultFolder) {
   // The folder itself, however it is reached (a link, a second spelling, a bind mount).
-  const std::string identity = folderIdentity(userFolder.toStdString());
-  if (!identity.empty()) {
-    if (identity == folderIdentity(defaultFolder.toStdString())) return QStringLiteral("kov-glide");
-    return QStringLiteral("kov-glide-") + QString::fromStdString(identity);
+  const QString identity = folderIdentityOf(userFolder);
+  if (!identity.isEmpty()) {
+    if (identity == folderIdentityOf(defaultFolder)) return QStringLiteral("kov-glide");
+    return QStringLiteral("kov-glide-") + identity;
   }
   // A folder not there (it could not be made): its spelling, resolved as far as it goes.
   const auto resolved = [](const QString& folder) {
     std::error_code ec;
-    const auto path = std::filesystem::weakly_canonical(std::filesystem::path(folder.toStdString()), ec);
-    return ec ? QDir::cleanPath(QDir(folder).absolutePath()) : QString::fromStdString(path.string());
+    const auto path = std::filesystem::weakly_canonical(pathOf(folder.toStdString()), ec);
+    return ec ? QDir::cleanPath(QDir(folder).absolutePath()) : QString::fromStdString(utf8Of(path));
   };
   const QString folder = resolved(userFolder);
   if (folder == resolved(defaultFolder)) return QStringLiteral("kov-glide");
@@ -114,28 +90,19 @@ QString SingleInstance::keyFor(const QString& userFolder, const QString& default
   return QStringLiteral("kov-glide-") + QString::fromLatin1(hash.toHex().left(12));
 }
 
-// In the user's own runtime folder: a bare name would put the socket in /tmp, where a second
-// user's tool would find the first user's socket in its place and could reach no instance of
-// its own.
-QString SingleInstance::serverPath() const { return folder_ + "/" + key_ + ".socket"; }
+QString SingleInstance::serverPath() const { return lock_->serverName(); }
 
 SingleInstance::Claim SingleInstance::claim() {
-  folder_ = privateRuntimeFolder(&problem_);
-  if (folder_.isEmpty()) return Claim::Refused;
-  const QString lockPath = folder_ + "/" + key_ + ".lock";
-  lock_ = std::make_unique<QLockFile>(lockPath);
-  lock_->setStaleLockTime(0);  // a lock of a dead process is taken over at once
-  if (!lock_->tryLock(0)) {
-    const QFileInfo lock(lockPath);
-    if ((lock.exists() || lock.isSymLink()) && !ownedByUser(lockPath.toStdString())) {
-      problem_ = lockPath + QStringLiteral(" is not this user's own file");
+  const InstanceLock::Result taken = lock_->take();
+  folder_ = lock_->runtimeFolder();
+  switch (taken) {
+    case InstanceLock::Result::Refused:
+      problem_ = lock_->problem();
       return Claim::Refused;
-    }
-    if (lock_->error() != QLockFile::LockFailedError) {
-      problem_ = QStringLiteral("cannot create ") + lockPath;
-      return Claim::Refused;
-    }
-    return Claim::Running;
+    case InstanceLock::Result::Held:
+      return Claim::Running;
+    case InstanceLock::Result::Taken:
+      break;
   }
   QLocalServer::removeServer(serverPath());  // a socket left by a crashed instance
   server_.setSocketOptions(QLocalServer::UserAccessOption);
@@ -148,7 +115,7 @@ InstanceAnswer SingleInstance::notifyRunningInstance(const InstanceRequest& requ
   QLocalSocket socket;
   socket.connectToServer(serverPath());
   if (!socket.waitForConnected(kConnectTimeoutMs)) return {Outcome::NotDelivered, {}};
-  if (!sameUserAtTheOtherEnd(socket))
+  if (!lock_->sameUser(socket))
     return {Outcome::NotDelivered, serverPath() + QStringLiteral(" is another user's socket: nothing was sent")};
   socket.write(request.toLine());
   if (!socket.waitForBytesWritten(kConnectTimeoutMs)) return {Outcome::NotDelivered, {}};

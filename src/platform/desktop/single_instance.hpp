@@ -1,7 +1,9 @@
 #pragma once
-// One running tool per user (and per data folder): the first start holds a lock file and
-// listens on a local socket in the user's runtime folder; a later start finds the lock taken,
-// sends the first its request, and ends.
+// One running tool per user (and per data folder): the first start holds the tool's claim and
+// listens on a local socket; a later start finds the claim held, sends the first its request,
+// and ends. The claim is the platform's (InstanceLock, chosen by the build): on Linux a lock file
+// in the user's runtime folder, as below; on Windows a named mutex in the user's session, which
+// no killed process can leave behind, and a pipe for this user alone.
 //
 // The runtime folder is $XDG_RUNTIME_DIR when that is a folder private to the user, else
 // $XDG_STATE_HOME/kov-glide (~/.local/state/kov-glide), under the user's own home where no other
@@ -18,11 +20,12 @@
 
 #include <QHash>
 #include <QLocalServer>
-#include <QLockFile>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <memory>
+
+#include "platform/desktop/instance_lock.hpp"
 
 class QLocalSocket;
 
@@ -65,7 +68,8 @@ class SingleInstance : public QObject {
   };
   [[nodiscard]] Claim claim();
   [[nodiscard]] const QString& problem() const { return problem_; }
-  // The private runtime folder claim() found (empty before, or when it refused).
+  // The private runtime folder claim() found (empty before, when it refused, or where the
+  // platform needs none).
   [[nodiscard]] const QString& runtimeFolder() const { return folder_; }
 
   // For a later start: sends the request to the first instance and waits (a few seconds at
@@ -94,7 +98,7 @@ class SingleInstance : public QObject {
   QString key_;
   QString folder_;   // the private runtime folder, once claim() found one
   QString problem_;  // why claim() refused
-  std::unique_ptr<QLockFile> lock_;
+  std::unique_ptr<InstanceLock> lock_;
   QLocalServer server_;
   quint64 nextTicket_ = 1;
   QHash<quint64, QPointer<QLocalSocket>> waiting_;  // profile requests awaiting their outcome

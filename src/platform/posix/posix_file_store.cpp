@@ -9,8 +9,11 @@
 #include <climits>
 #include <cstdlib>
 #include <deque>
+#include <memory>
 #include <string>
 #include <utility>
+
+#include "platform/platform_files.hpp"
 
 namespace kov {
 
@@ -275,6 +278,21 @@ bool PosixFileStore::exists(const std::string& path) const {
   return p.dir >= 0 && ::fstatat(p.dir, p.name.c_str(), &st, 0) == 0;
 }
 
+WriteCheck PosixFileStore::createNew(const std::string& path, std::string_view bytes) {
+  const Place p = place(path);
+  if (p.dir < 0) return writeCheckOfErrno(p.error);
+  const int fd = ::openat(p.dir, p.name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return writeCheckOfErrno(errno);
+  int error = 0;
+  if (::fchmod(fd, 0600) != 0) error = errno;
+  if (error == 0 && !writeAll(fd, bytes)) error = errno;
+  if (error == 0 && ::fsync(fd) != 0) error = errno;
+  if (::close(fd) != 0 && error == 0) error = errno;
+  if (error == 0) return {};
+  ::unlinkat(p.dir, p.name.c_str(), 0);
+  return writeCheckOfErrno(error);
+}
+
 FolderGuard PosixFileStore::guardFolder(const std::string& folder, bool tighten) {
   Chain chain = openChain(folder);
   if (chain.fault.problem != WriteProblem::None) return refusedFolder(chain.fault.problem, chain.fault.where);
@@ -325,5 +343,9 @@ WriteCheck PosixFileStore::replace(const std::string& path, std::string_view byt
   ::unlinkat(p.dir, temp.c_str(), 0);
   return writeCheckOfErrno(error);
 }
+
+std::unique_ptr<FileStore> makePlatformFileStore() { return std::make_unique<PosixFileStore>(); }
+
+std::string userConfigFolder() { return {}; }  // the XDG rules name it
 
 }  // namespace kov

@@ -22,6 +22,9 @@ class PosixFileStore : public FileStore {
   [[nodiscard]] FileContent read(const std::string& path, std::size_t maxBytes) const override;
   [[nodiscard]] WriteCheck replace(const std::string& path, std::string_view bytes) override;
   [[nodiscard]] bool exists(const std::string& path) const override;
+  // O_CREAT|O_EXCL|O_NOFOLLOW in the folder's descriptor (the held one for the user's folder),
+  // 0600, synced.
+  [[nodiscard]] WriteCheck createNew(const std::string& path, std::string_view bytes) override;
   // With the owner, which the standard library cannot tell, and the folders above: each folder
   // the path passes through, up to the user's home (or to / for a folder outside it), must be
   // the user's or root's and writable by no one else, unless it is sticky (as /tmp is) and the

@@ -15,7 +15,7 @@ PathProbe probeOf(std::set<std::string> folders, std::set<std::string> writableF
 }
 
 TEST(DataPaths, ChoosesTheUsersFolder) {
-  DataPathInputs in{"/opt/kov/bin", defaultShippedCandidates("/opt/kov/bin"), std::nullopt, "", "/home/ann"};
+  DataPathInputs in{"/opt/kov/bin", defaultShippedCandidates("/opt/kov/bin"), std::nullopt, "", "/home/ann", ""};
   const auto installed = probeOf({"/opt/kov/bin/../share/kov-glide", "/opt/kov/bin/res"}, {});
   auto paths = resolveDataPaths(in, installed);
   EXPECT_EQ(paths.shippedFolder, "/opt/kov/bin/../share/kov-glide");
@@ -46,11 +46,11 @@ TEST(DataPaths, ChoosesTheUsersFolder) {
 TEST(DataPaths, SeedingCopiesOnlyMissingFiles) {
   test::TempDir dir;
   const DataPaths paths{dir.file("shipped"), dir.file("user/nested")};
-  std::filesystem::create_directories(paths.shippedFolder);
+  std::filesystem::create_directories(pathOf(paths.shippedFolder));
   for (const auto name : kUserFileNames) test::writeFile(paths.shippedFolder + "/" + std::string(name), "shipped");
   StdFileStore store;
 
-  std::filesystem::create_directories(paths.userFolder);
+  std::filesystem::create_directories(pathOf(paths.userFolder));
   test::writeFile(paths.configFilePath(), "mine");
   ASSERT_TRUE(seedUserFolder(paths, store));
   EXPECT_EQ(test::readFile(paths.configFilePath()), "mine");
