@@ -28,7 +28,9 @@ constexpr UINT kKeepKeyboardState = 0x4;
 std::string labelOf(const std::u16string& printed) {
   if (printed.empty()) return {};
   const QString text = QString::fromUtf16(printed.data(), static_cast<qsizetype>(printed.size()));
-  const char32_t first = text.toUcs4().value(0);
+  const char32_t first = text.at(0).isHighSurrogate() && text.size() > 1
+                             ? QChar::surrogateToUcs4(text.at(0), text.at(1))
+                             : text.at(0).unicode();
   if (first <= 0x20 || first == 0x7F) return {};
   const char32_t upper = QChar::toUpper(first);
   return QString::fromUcs4(&upper, 1).toStdString();
