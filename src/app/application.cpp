@@ -19,19 +19,18 @@
 #include "app/command_line.hpp"
 #include "app/version.hpp"
 #include "app/device_link.hpp"
-#include "app/device_watcher.hpp"
-#include "app/exit_signals.hpp"
 #include "app/main_window.hpp"
 #include "app/logging.hpp"
 #include "app/tray.hpp"
 #include "core/settings/data_paths.hpp"
-#include "platform/desktop/power_events.hpp"
 #include "platform/desktop/pointer/desktop_pointer_choice.hpp"
-#include "platform/desktop/program_launcher.hpp"
 #include "platform/desktop/single_instance.hpp"
-#include "platform/desktop/x11_display.hpp"
 #include "platform/platform_files.hpp"
-#include "platform/realtime/realtime_threads.hpp"
+#include "platform/system/device_watcher.hpp"
+#include "platform/system/display_check.hpp"
+#include "platform/system/exit_requests.hpp"
+#include "platform/system/power_events.hpp"
+#include "platform/system/system_services.hpp"
 #include "platform/system_hid.hpp"
 #include "platform/virtual_mouse/control_server.hpp"
 #include "platform/virtual_mouse/virtual_mouse.hpp"
@@ -39,14 +38,6 @@
 namespace kov {
 
 namespace {
-
-// Whether Qt will talk to an X server: its xcb platform aborts the process when it cannot.
-bool usesX11(const CommandLine& options) {
-  QByteArray platform = QByteArray::fromStdString(options.qtPlatform);
-  if (platform.isEmpty()) platform = qgetenv("QT_QPA_PLATFORM");
-  if (platform.isEmpty()) return qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
-  return platform.startsWith("xcb");
-}
 
 // The folders, with --data-dir or (withOverride false) as they would be without it.
 DataPaths resolvePaths(const CommandLine& options, bool withOverride = true) {
@@ -135,11 +126,9 @@ int Application::run(int argc, char** argv) {
       break;
   }
   const CommandLine& options = parsed.options;
-  if (usesX11(options)) {
-    if (const std::string problem = x11DisplayProblem(); !problem.empty()) {
-      reportToUser("no X display: %s", problem.c_str());
-      return kExitCannotStart;
-    }
+  if (const std::string problem = windowSystemProblem(options.qtPlatform); !problem.empty()) {
+    reportToUser("no X display: %s", problem.c_str());
+    return kExitCannotStart;
   }
 
   if (options.verbose) enableVerboseLogging();
@@ -193,13 +182,13 @@ int Application::run(int argc, char** argv) {
   }
 
   const std::unique_ptr<DesktopPointer> pointer = makeDesktopPointer(DesktopEnvironment::ofThisProcess());
-  DesktopProgramLauncher launcher;
+  const std::unique_ptr<ProgramLauncher> launcher = makeProgramLauncher();
   CategoryLogSink deviceLog(lcDevice());  // both outlive the device link's threads
-  RealtimeThreadPriority devicePriority;
-  DeviceLink device(model, *backend, *pointer, launcher,
+  const std::unique_ptr<ThreadPriority> devicePriority = makeDeviceThreadPriority();
+  DeviceLink device(model, *backend, *pointer, *launcher,
                     model.runtime.paths.shippedFolder + "/linux/70-kov-glide.rules");
   device.setLog(&deviceLog);
-  device.setThreadPriority(&devicePriority);
+  device.setThreadPriority(devicePriority.get());
   const QIcon icon = applicationIcon(model.runtime.paths);
   QApplication::setWindowIcon(icon);
   MainWindow window(model, device, icon);
@@ -217,17 +206,19 @@ int Application::run(int argc, char** argv) {
                        instance.answerProfile(profileTickets.take(applyNumber), failure);
                    });
 
-  DeviceWatcher watcher;
-  if (!virtualMouse) QObject::connect(&watcher, &DeviceWatcher::nodeRemoved, &device, &DeviceLink::onDeviceNodeRemoved);
-  PowerEvents power;
+  const std::unique_ptr<DeviceWatcher> watcher = makeDeviceWatcher();
+  if (!virtualMouse)
+    QObject::connect(watcher.get(), &DeviceWatcher::nodeRemoved, &device, &DeviceLink::onDeviceNodeRemoved);
+  const std::unique_ptr<PowerEvents> power = makePowerEvents();
   // After a sleep the mouse gets again what it had: not the window's unapplied edits, and a
   // profile linked to the application in front stays linked.
-  QObject::connect(&power, &PowerEvents::resumed, &device, &DeviceLink::resendApplied);
+  QObject::connect(power.get(), &PowerEvents::resumed, &device, &DeviceLink::resendApplied);
 
   // From here on a termination request runs the exit sequence. One that arrives during the
-  // start-up is handled once the start-up is over.
-  ExitSignals exitSignals;
-  QObject::connect(&exitSignals, &ExitSignals::received, &window, [&window] { window.quit(0); });
+  // start-up is handled once the start-up is over. Direct: the end of a session waits for it.
+  const std::unique_ptr<ExitRequests> exitRequests = makeExitRequests();
+  QObject::connect(exitRequests.get(), &ExitRequests::received, &window, [&window] { window.quit(0); },
+                   Qt::DirectConnection);
 
   // A start in the background (at login, when the mouse appears) asks nothing of the user: a
   // mouse that is not plugged in is no news. The reasons still go to stderr (the journal).

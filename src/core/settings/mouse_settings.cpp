@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <type_traits>
 
-#include "core/settings/settings_table.hpp"
 
 namespace kov {
 
@@ -133,10 +132,5 @@ void stepFireTime(MouseSettings& s, int direction) noexcept {
 }
 
 void setDpiLevelFromDevice(DeviceThreadSettings& s, std::int32_t level) noexcept { s.dpiLevel = level; }
-
-void restoreBuiltInDefaults(MouseSettings& s) noexcept {
-  for (const StoredKey& row : kStoredKeys)
-    if (row.key != kMacroLoopModeKey) row.set(s, row.defaultValue);
-}
 
 }  // namespace kov

@@ -18,6 +18,12 @@ constexpr int kDpiLevels = 4;
 constexpr std::int32_t kLeftClickFunction = 1;
 constexpr std::int32_t kDefaultFireTime = 50;
 constexpr std::int32_t kMaxFireTime = 300;
+// The ends of the stepped values (the settings table's rows read them): a DPI step takes 800,
+// 1200, 1600, 2400, 3200 DPI; pointer speed and wheel lines have steps 0..9.
+inline constexpr std::int32_t kTopDpiStep = 4;
+inline constexpr int kDpiStepChoices = kTopDpiStep + 1;
+inline constexpr std::int32_t kTopLedMode = 3;
+inline constexpr std::int32_t kTopSpeedStep = 9;
 constexpr std::int32_t kAppliedConfig = 6;   // section holding what was last sent to the mouse
 constexpr std::int32_t kTransferConfig = 7;  // section of exported and imported settings files
 
@@ -112,7 +118,5 @@ void stepFireTime(MouseSettings& s, int direction) noexcept;
 
 // The level the mouse reported with a DPI button event (listener thread).
 void setDpiLevelFromDevice(DeviceThreadSettings& s, std::int32_t level) noexcept;
-// The built-in defaults (the table's, settings_table.hpp); the loop mode keeps its value.
-void restoreBuiltInDefaults(MouseSettings& s) noexcept;
 
 }  // namespace kov

@@ -58,12 +58,6 @@ enum class ValueRule : std::uint8_t {
   Stored,    // never judged
 };
 
-// The values a DPI step takes: 800, 1200, 1600, 2400, 3200 DPI.
-inline constexpr std::int32_t kTopDpiStep = 4;
-inline constexpr int kDpiStepChoices = kTopDpiStep + 1;
-inline constexpr std::int32_t kTopLedMode = 3;
-inline constexpr std::int32_t kTopSpeedStep = 9;  // pointer speed and wheel lines, steps 0..9
-
 // Read buffers in characters including the terminator: most values keep 4 characters (so
 // "20000" reads as 2000), the DPI keys 9. Kept for files written by other tools.
 inline constexpr std::size_t kShortBuffer = 5;
@@ -197,6 +191,12 @@ inline constexpr std::int32_t kSettingsFileVersion =
   for (const StoredKey& row : kStoredKeys)
     if (row.key == key) return &row;
   return nullptr;
+}
+
+// The built-in defaults (every row's); the loop mode keeps its value.
+inline void restoreBuiltInDefaults(MouseSettings& s) noexcept {
+  for (const StoredKey& row : kStoredKeys)
+    if (row.key != kMacroLoopModeKey) row.set(s, row.defaultValue);
 }
 
 }  // namespace kov

@@ -3,6 +3,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include "platform/system/system_services.hpp"
+
 namespace kov {
 
 QStringList DesktopProgramLauncher::candidates(Program program) {
@@ -20,5 +22,7 @@ void DesktopProgramLauncher::start(Program program) {
     return;
   }
 }
+
+std::unique_ptr<ProgramLauncher> makeProgramLauncher() { return std::make_unique<DesktopProgramLauncher>(); }
 
 }  // namespace kov

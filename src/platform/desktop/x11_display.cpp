@@ -4,7 +4,30 @@
 
 #include <cstdlib>
 
+#include "platform/system/display_check.hpp"
+
 namespace kov {
+
+namespace {
+
+std::string environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value == nullptr ? std::string() : std::string(value);
+}
+
+// Whether Qt will talk to an X server: its xcb platform aborts the process when it cannot.
+bool usesX11(const std::string& qtPlatform) {
+  std::string platform = qtPlatform;
+  if (platform.empty()) platform = environment("QT_QPA_PLATFORM");
+  if (platform.empty()) return environment("WAYLAND_DISPLAY").empty();
+  return platform.starts_with("xcb");
+}
+
+}  // namespace
+
+std::string windowSystemProblem(const std::string& qtPlatform) {
+  return usesX11(qtPlatform) ? x11DisplayProblem() : std::string();
+}
 
 std::string x11DisplayProblem() {
   const char* name = std::getenv("DISPLAY");

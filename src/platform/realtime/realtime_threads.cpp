@@ -11,6 +11,8 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include "platform/system/system_services.hpp"
+
 namespace kov {
 
 namespace {
@@ -71,5 +73,7 @@ std::string raiseThread(const RealtimeSteps& steps) {
 }
 
 RealtimeSteps linuxRealtimeSteps() { return {setTimerSlack, limitRealtimeRuntime, scheduleDirectly, askRealtimeKit}; }
+
+std::unique_ptr<ThreadPriority> makeDeviceThreadPriority() { return std::make_unique<RealtimeThreadPriority>(); }
 
 }  // namespace kov

@@ -24,6 +24,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,7 +36,7 @@
 #include "core/settings/macro_slots.hpp"
 #include "core/settings/runtime_state.hpp"
 #include "ui/macro_page/editable_list.hpp"
-#include "ui/macro_page/x11_key_labels.hpp"
+#include "platform/system/recorded_keys.hpp"
 #include "core/ui/pointer/main_pointer.hpp"
 #include "core/ui/skin_layout.hpp"
 #include "ui/window/page_painter.hpp"
@@ -173,7 +174,7 @@ class MacroPage : public QObject {
   int shownMacro_ = -1;
   // Keys are named as the user's layout prints them, read when the list is refilled or a
   // recording starts.
-  X11KeyLabels layoutLabels_;
+  std::unique_ptr<LayoutKeyLabels> layoutLabels_ = makeLayoutKeyLabels();
   KeyLabeler keyLabels_ = keyCodeName;
   bool keyboardGrabbed_ = false;
 

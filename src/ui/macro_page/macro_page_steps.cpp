@@ -10,7 +10,6 @@
 
 #include "core/settings/language_table.hpp"
 #include "ui/macro_page/macro_page.hpp"
-#include "ui/macro_page/x11_virtual_keys.hpp"
 #include "ui/menu/program_menus.hpp"
 #include "ui/menu/step_menu_table.hpp"
 #include "ui/window/skin_fonts.hpp"
@@ -35,7 +34,7 @@ void MacroPage::refillStepList(int macroIndex) {
     context_.repaint();  // the counters are drawn on the page
     return;              // the repeat-count box keeps its text and state
   }
-  keyLabels_ = layoutLabels_.current();
+  keyLabels_ = layoutLabels_->current();
   addLines(*stepList_, stepListLines(*record, counters_, keyLabels_));
   stepList_->selectLine(recorder_.recording() ? stepList_->count() - 1 : menuTarget_.selectedStepLine);
   showRepeatCount(record);
@@ -125,7 +124,7 @@ void MacroPage::toggleRecording() {
   }
   const QString name = macroList_->item(slot)->text();
   if (!recorder_.start(context_.macros, slot, name.toStdU16String(), counters_)) return;
-  keyLabels_ = layoutLabels_.current();
+  keyLabels_ = layoutLabels_->current();
   showRepeatCount(nullptr);
   stepList_->clear();
   shownMacro_ = slot;
@@ -166,7 +165,7 @@ bool MacroPage::recordKey(QKeyEvent* event) {
   if (!recorder_.recording()) return false;
   if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
   event->accept();
-  const auto virtualKey = virtualKeyFromX11(event->nativeVirtualKey(), event->nativeScanCode());
+  const auto virtualKey = recordedVirtualKey(event->nativeVirtualKey(), event->nativeScanCode());
   if (!virtualKey) return true;  // a key without a virtual key: taken, not recorded
   if (*virtualKey == kStopRecordingKey) {
     // The keyboard's way out, never recorded; its release comes after the recording.

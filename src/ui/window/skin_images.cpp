@@ -66,15 +66,25 @@ SkinImages::~SkinImages() { clear(); }
 
 void SkinImages::decodeAhead(const QStringList& names) {
   if (ahead_.valid()) return;  // one at a time: the first paint's images
-  ahead_ = std::async(std::launch::async, [folder = folder_, scale = scale_, names] {
+  auto promise = std::make_shared<std::promise<QHash<QString, QImage>>>();
+  ahead_ = promise->get_future();
+  aheadThread_.reset(QThread::create([promise, folder = folder_, scale = scale_, names] {
     QHash<QString, QImage> decoded;
     for (const QString& name : names) decoded.insert(name, decode(folder, name, scale));
-    return decoded;
-  });
+    promise->set_value(std::move(decoded));
+  }));
+  aheadThread_->start();
+}
+
+QHash<QString, QImage> SkinImages::takeAhead() {
+  QHash<QString, QImage> decoded = ahead_.get();
+  aheadThread_->wait();  // ended, or about to: it has nothing left to do
+  aheadThread_.reset();
+  return decoded;
 }
 
 QImage SkinImages::decodedWhole(const QString& name) {
-  if (ahead_.valid()) decodedAhead_.insert(ahead_.get());
+  if (ahead_.valid()) decodedAhead_.insert(takeAhead());
   const auto it = decodedAhead_.constFind(name);
   if (it == decodedAhead_.cend()) return decode(folder_, name, scale_);
   QImage found = *it;
@@ -97,7 +107,7 @@ ImageCrops SkinImages::crops(const QString& name, const QList<QRect>& keep) {
 QImage SkinImages::logicalImage(const QString& name) const { return QImage(folder_ + "/" + name); }
 
 void SkinImages::clear() {
-  if (ahead_.valid()) (void)ahead_.get();
+  if (ahead_.valid()) (void)takeAhead();
   decodedAhead_.clear();
   cache_.clear();
   crops_.clear();

@@ -14,6 +14,7 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <QThread>
 #include <future>
 #include <memory>
 #include <vector>
@@ -65,6 +66,10 @@ class SkinImages {
 
   // Starts decoding `names` on a thread of its own, so that the first paint finds them ready
   // (the start-up sequence runs meanwhile). image() and crops() wait for it when they need it.
+  // The thread is a QThread: decoding reaches Qt's plugin loader, whose scan of the plugin
+  // folder matches file names with Qt's regular expressions and so leaves thread_local state
+  // behind; MinGW's emulated thread_local destroys such state at the end of a plain std::thread
+  // after its storage is gone (a crash at exit, now and then), not at the end of a QThread.
   void decodeAhead(const QStringList& names);
   // Forgets every decoded image (after waiting for a decode ahead).
   void clear();
@@ -79,12 +84,14 @@ class SkinImages {
 
  private:
   QImage decodedWhole(const QString& name);
+  QHash<QString, QImage> takeAhead();
 
   QString folder_;
   int scale_;
   QHash<QString, QImage> cache_;
   QHash<QString, ImageCrops> crops_;
   std::future<QHash<QString, QImage>> ahead_;
+  std::unique_ptr<QThread> aheadThread_;  // fills ahead_
   QHash<QString, QImage> decodedAhead_;  // not yet asked for
 };
 

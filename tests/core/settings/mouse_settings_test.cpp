@@ -1,6 +1,7 @@
 #include "core/settings/mouse_settings.hpp"
 
 #include "core/device/device_protocol.hpp"
+#include "core/settings/settings_table.hpp"
 
 #include <gtest/gtest.h>
 

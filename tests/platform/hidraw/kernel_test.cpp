@@ -31,6 +31,7 @@
 #include "platform/hidraw/udev_monitor.hpp"
 #include "platform/posix/posix_file_store.hpp"
 #include "core/settings/mouse_settings.hpp"
+#include "core/settings/settings_table.hpp"
 
 extern char** environ;
 

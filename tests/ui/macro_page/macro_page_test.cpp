@@ -410,11 +410,21 @@ TEST_F(MacroPageTest, RepeatCountIsHeldTo1Through65535AndCommittedToTheFile) {
   EXPECT_EQ(macros_.userMacros[0].repeatCount(), 1);
 }
 
-// X key events as the xcb platform delivers them: keysym and X keycode.
+// Key events as the platform's Qt delivers them: on xcb the keysym and the X keycode, on
+// Windows the virtual key and the scan code with its extended bit.
 struct XKey {
   std::uint32_t keysym;
   std::uint32_t keycode;
 };
+#ifdef _WIN32
+constexpr XKey kA{'A', 0x1E};
+constexpr XKey kReturn{0x0D, 0x1C};
+constexpr XKey kShiftR{0x10, 0x36};
+constexpr XKey kExclam{'1', 0x02};  // Shift+1
+constexpr XKey kEscape{0x1B, 0x01};
+constexpr XKey kPause{0x13, 0x45};
+constexpr XKey kBreak{0x03, 0x146};  // Ctrl+Pause: the same key
+#else
 constexpr XKey kA{0x61, 38};
 constexpr XKey kReturn{0xff0d, 36};
 constexpr XKey kShiftR{0xffe2, 62};
@@ -422,6 +432,7 @@ constexpr XKey kExclam{0x21, 10};  // Shift+1
 constexpr XKey kEscape{0xff1b, 9};
 constexpr XKey kPause{0xff13, 127};
 constexpr XKey kBreak{0xff6b, 127};  // Ctrl+Pause: the same key
+#endif
 
 class RecordingTest : public MacroPageTest {
  protected:

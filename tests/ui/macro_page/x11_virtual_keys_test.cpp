@@ -1,7 +1,7 @@
 // X key events to Windows virtual keys: by position, whatever the layout prints; by keysym where
 // the position is unknown.
 
-#include "ui/macro_page/x11_virtual_keys.hpp"
+#include "platform/desktop/keys/x11_virtual_keys.hpp"
 
 #include <gtest/gtest.h>
 

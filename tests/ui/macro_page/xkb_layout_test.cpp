@@ -10,7 +10,7 @@
 #include "core/common/file_store.hpp"
 #include "core/macros/macro_file.hpp"
 #include "ui/macro_page/macro_page.hpp"
-#include "ui/macro_page/x11_key_labels.hpp"
+#include "platform/desktop/keys/x11_key_labels.hpp"
 #include "test_support.hpp"
 
 namespace kov {

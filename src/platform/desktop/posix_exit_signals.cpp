@@ -1,4 +1,4 @@
-#include "app/exit_signals.hpp"
+#include "platform/desktop/posix_exit_signals.hpp"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -31,7 +31,7 @@ extern "C" void onExitSignal(int signalNumber) {
 
 }  // namespace
 
-ExitSignals::ExitSignals(QObject* parent) : QObject(parent) {
+PosixExitSignals::PosixExitSignals(QObject* parent) : ExitRequests(parent) {
   int fds[2];
   if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) return;
   readFd_ = fds[0];
@@ -47,7 +47,7 @@ ExitSignals::ExitSignals(QObject* parent) : QObject(parent) {
   for (const int number : kExitSignalNumbers) (void)::sigaction(number, &action, nullptr);
 }
 
-ExitSignals::~ExitSignals() {
+PosixExitSignals::~PosixExitSignals() {
   struct sigaction action {};
   action.sa_handler = SIG_DFL;
   sigemptyset(&action.sa_mask);
@@ -59,11 +59,13 @@ ExitSignals::~ExitSignals() {
   if (writeFd_ >= 0) ::close(writeFd_);
 }
 
-void ExitSignals::readPipe() {
+void PosixExitSignals::readPipe() {
   unsigned char bytes[16];
   ssize_t got = 0;
   while ((got = ::read(readFd_, bytes, sizeof bytes)) > 0)
-    for (ssize_t i = 0; i < got; ++i) Q_EMIT received(bytes[i]);
+    for (ssize_t i = 0; i < got; ++i) Q_EMIT received();
 }
+
+std::unique_ptr<ExitRequests> makeExitRequests() { return std::make_unique<PosixExitSignals>(); }
 
 }  // namespace kov

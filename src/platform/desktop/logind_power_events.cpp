@@ -1,10 +1,10 @@
-#include "platform/desktop/power_events.hpp"
+#include "platform/desktop/logind_power_events.hpp"
 
 #include <QDBusConnection>
 
 namespace kov {
 
-PowerEvents::PowerEvents(QObject* parent) : QObject(parent) {
+LogindPowerEvents::LogindPowerEvents(QObject* parent) : PowerEvents(parent) {
   QDBusConnection bus = QDBusConnection::systemBus();
   if (!bus.isConnected()) return;
   connected_ = bus.connect(QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
@@ -12,8 +12,10 @@ PowerEvents::PowerEvents(QObject* parent) : QObject(parent) {
                            SLOT(onPrepareForSleep(bool)));
 }
 
-void PowerEvents::onPrepareForSleep(bool goingToSleep) {
+void LogindPowerEvents::onPrepareForSleep(bool goingToSleep) {
   if (!goingToSleep) Q_EMIT resumed();
 }
+
+std::unique_ptr<PowerEvents> makePowerEvents() { return std::make_unique<LogindPowerEvents>(); }
 
 }  // namespace kov

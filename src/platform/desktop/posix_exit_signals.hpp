@@ -9,27 +9,25 @@
 // the event loop. signalfd would need the signals blocked in every thread, and a blocked mask is
 // inherited by the programs the tool starts (the calculator would then ignore SIGTERM).
 
-#include <QObject>
 #include <QSocketNotifier>
 #include <memory>
 
+#include "platform/system/exit_requests.hpp"
+
 namespace kov {
 
-class ExitSignals : public QObject {
+class PosixExitSignals final : public ExitRequests {
   Q_OBJECT
  public:
   // Installs the handlers. Only one object may exist at a time: a process has one set of
   // handlers. installed() is false when the pipe could not be made (the signals then keep
   // their default action).
-  explicit ExitSignals(QObject* parent = nullptr);
-  ~ExitSignals() override;  // restores the default actions
-  ExitSignals(const ExitSignals&) = delete;
-  ExitSignals& operator=(const ExitSignals&) = delete;
+  explicit PosixExitSignals(QObject* parent = nullptr);
+  ~PosixExitSignals() override;  // restores the default actions
+  PosixExitSignals(const PosixExitSignals&) = delete;
+  PosixExitSignals& operator=(const PosixExitSignals&) = delete;
 
   [[nodiscard]] bool installed() const { return notifier_ != nullptr; }
-
- Q_SIGNALS:
-  void received(int signalNumber);
 
  private:
   void readPipe();

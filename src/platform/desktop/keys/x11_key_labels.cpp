@@ -1,4 +1,4 @@
-#include "ui/macro_page/x11_key_labels.hpp"
+#include "platform/desktop/keys/x11_key_labels.hpp"
 
 #include <QString>
 
@@ -13,7 +13,7 @@
 #include <string>
 
 #include "core/macros/key_codes.hpp"
-#include "ui/macro_page/x11_virtual_keys.hpp"
+#include "platform/desktop/keys/x11_virtual_keys.hpp"
 
 namespace kov {
 
@@ -78,5 +78,7 @@ KeyLabeler X11KeyLabels::current() const {
     return label.empty() ? keyCodeName(code) : label;
   };
 }
+
+std::unique_ptr<LayoutKeyLabels> makeLayoutKeyLabels() { return std::make_unique<X11KeyLabels>(); }
 
 }  // namespace kov

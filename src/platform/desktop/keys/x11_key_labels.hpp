@@ -6,22 +6,22 @@
 // The layout (and its active group) is read afresh for every labeler made, so a layout switch
 // shows at the next refill of the list.
 
-#include "core/macros/step_editor.hpp"
+#include "platform/system/recorded_keys.hpp"
 
 using Display = struct _XDisplay;
 
 namespace kov {
 
-class X11KeyLabels {
+class X11KeyLabels final : public LayoutKeyLabels {
  public:
   // Opens its own connection to the X server of $DISPLAY, if any.
   X11KeyLabels();
-  ~X11KeyLabels();
+  ~X11KeyLabels() override;
   X11KeyLabels(const X11KeyLabels&) = delete;
   X11KeyLabels& operator=(const X11KeyLabels&) = delete;
 
   // The names as the layout in force now prints them.
-  [[nodiscard]] KeyLabeler current() const;
+  [[nodiscard]] KeyLabeler current() const override;
 
  private:
   Display* display_ = nullptr;

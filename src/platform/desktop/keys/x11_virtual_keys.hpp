@@ -1,14 +1,12 @@
 #pragma once
 // X key events as Windows virtual-key codes, the identities the recorder and the macro files
-// use (see macros/key_codes.hpp).
+// use (see macros/key_codes.hpp): the recorder's key mapping on X11 (platform/system/
+// recorded_keys.hpp).
 //
-// A key is recorded by where it sits, whatever the layout prints on it: the X keycode gives
-// the key's position, and the position gives the virtual key a US layout places there (what
-// Windows reports for that key on a US layout). The mouse plays keys back as USB usages, which
-// the computer reads through its own layout, so a key recorded by position comes back as the
-// same key: a German user's Z (on the US Y position) is recorded as Y and types z again. The
-// keypad goes by position too (the computer's Num Lock decides what its keys do). A key the
-// position table does not know falls back to its keysym.
+// The X keycode gives the key's position, and the position gives the virtual key a US layout
+// places there (what Windows reports for that key on a US layout). The keypad goes by position
+// too (the computer's Num Lock decides what its keys do). A key the position table does not know
+// falls back to its keysym.
 
 #include <cstdint>
 #include <optional>
