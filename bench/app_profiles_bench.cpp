@@ -39,7 +39,7 @@
 #include <vector>
 
 #include "app/app_model.hpp"
-#include "app/app_profiles.hpp"
+#include "app/app_following.hpp"
 #include "app/device_link.hpp"
 #include "app/main_window.hpp"
 #include "app/start_up.hpp"
@@ -55,7 +55,7 @@
 #include "platform/desktop/program_launcher.hpp"
 #include "platform/posix/posix_file_store.hpp"
 #include "platform/virtual_mouse/virtual_mouse.hpp"
-#include "core/settings/app_profiles.hpp"
+#include "core/settings/app_links.hpp"
 
 // Xlib last: its macros would break the names above.
 #include <X11/Xatom.h>
@@ -187,12 +187,12 @@ class Session {
   }
   [[nodiscard]] bool started() const { return started_; }
   void follow(std::unique_ptr<FocusWatcher> watcher) {
-    profiles_ = std::make_unique<AppProfiles>(model_, *window_, *device_, std::move(watcher),
+    profiles_ = std::make_unique<AppFollowing>(model_, *window_, *device_, std::move(watcher),
                                               std::make_unique<NoDesktopNotifier>());
     profiles_->start();
   }
   VirtualMouse& mouse() { return mouse_; }
-  AppProfiles& profiles() { return *profiles_; }
+  AppFollowing& profiles() { return *profiles_; }
   // A steady-clock time as the virtual mouse's report times count.
   [[nodiscard]] std::int64_t mouseMicros(Clock::time_point t) const {
     return std::chrono::duration_cast<std::chrono::microseconds>(t - mouseMade_).count();
@@ -210,7 +210,7 @@ class Session {
   DesktopProgramLauncher launcher_;
   std::unique_ptr<DeviceLink> device_;
   std::unique_ptr<MainWindow> window_;
-  std::unique_ptr<AppProfiles> profiles_;
+  std::unique_ptr<AppFollowing> profiles_;
   bool started_ = false;
 };
 

@@ -112,7 +112,7 @@ long statusKb(const char* field) {
   return -1;
 }
 
-const char* pageName(Page page) { return page == Page::Main ? "main" : page == Page::Advanced ? "advanced" : "colour"; }
+const char* pageName(Page page) { return page == Page::ButtonsAndDpi ? "main" : page == Page::MacrosAndSpeed ? "advanced" : "colour"; }
 
 // The tool's window as the program wires it: the user's files in `userFolder` (by default a
 // fresh folder) seeded from res/ where missing, the virtual mouse, a desktop that lets the tool
@@ -565,7 +565,7 @@ void paintFigures(Session& session, bool quick) {
   QImage canvas(800, 640, QImage::Format_RGB32);
 
   std::printf("(a) one full paint, median ms      cached images   decoded at every paint   window repaint\n");
-  for (const Page page : {Page::Main, Page::Advanced, Page::Colour}) {
+  for (const Page page : {Page::ButtonsAndDpi, Page::MacrosAndSpeed, Page::Lighting}) {
     PointerState pointer;
     pointer.currentPage = page;
     // Preview level 0: the colour page copies its preview from a fourth image.
@@ -579,8 +579,8 @@ void paintFigures(Session& session, bool quick) {
       once.compose(canvas, in);
     });
     // The real window on that page: its own compose, then the copy into the backing store.
-    session.clickMain(page == Page::Main       ? MainElement::TabMain
-                      : page == Page::Advanced ? MainElement::TabAdvanced
+    session.clickMain(page == Page::ButtonsAndDpi       ? MainElement::TabMain
+                      : page == Page::MacrosAndSpeed ? MainElement::TabAdvanced
                                                : MainElement::TabColour);
     QWidget& widget = session.window();
     PaintCounter paints;

@@ -15,7 +15,7 @@
 #include "core/device/desktop_notifier.hpp"
 #include "core/device/focus_watcher.hpp"
 #include "core/device/profile_switch.hpp"
-#include "core/settings/app_profiles.hpp"
+#include "core/settings/app_links.hpp"
 
 namespace kov {
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "app/app_model.hpp"
-#include "app/app_profiles.hpp"
+#include "app/app_following.hpp"
 #include "app/command_line.hpp"
 #include "app/version.hpp"
 #include "app/device_link.hpp"
@@ -234,7 +234,7 @@ int Application::run(int argc, char** argv) {
     window.showMinimized();  // reachable without a tray
   // Made after the start-up: its apply is the user's own profile, and the questions a focus
   // backend asks the desktop (KWin, GNOME Shell) come after the mouse is configured.
-  AppProfiles appProfiles(model, window, device, instance.runtimeFolder());
+  AppFollowing appProfiles(model, window, device, instance.runtimeFolder());
   appProfiles.start();
   if (options.profile != 0) window.applyProfile(options.profile);
   QCoreApplication::processEvents();  // a request that came during the start-up

@@ -24,7 +24,7 @@
 #include "core/ui/led_preview.hpp"
 #include "ui/macro_page/macro_page.hpp"
 #include "ui/menu/skinned_menu.hpp"
-#include "ui/pickers/warning_dialog.hpp"
+#include "ui/pickers/skinned_question.hpp"
 #include "ui/window/window_shape.hpp"
 #include "ui/window/skin_fonts.hpp"
 
@@ -412,7 +412,7 @@ void MainWindow::keyReleaseEvent(QKeyEvent* event) {
 void MainWindow::keyPressEvent(QKeyEvent* event) {
   if (macroPage_ && macroPage_->recordKey(event)) return;
   // Ctrl+Z on the macro page undoes the last macro edit (a box being typed in undoes its own).
-  if (event->matches(QKeySequence::Undo) && macroPage_ && pointerState_.currentPage == Page::Advanced &&
+  if (event->matches(QKeySequence::Undo) && macroPage_ && pointerState_.currentPage == Page::MacrosAndSpeed &&
       macroPage_->undo()) {
     event->accept();
     return;

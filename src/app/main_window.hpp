@@ -34,7 +34,7 @@
 #include "core/settings/file_messages.hpp"
 #include "core/settings/settings_snapshot.hpp"
 #include "ui/macro_page/macro_page.hpp"
-#include "ui/pickers/warning_dialog.hpp"
+#include "ui/pickers/skinned_question.hpp"
 #include "core/ui/pointer/main_pointer.hpp"
 #include "ui/window/page_painter.hpp"
 #include "ui/window/skin_fonts.hpp"
@@ -48,7 +48,7 @@ class DeviceLink;
 class LedPreview;
 class PickerController;
 class StatusToast;
-class WarningDialog;
+class SkinnedQuestion;
 class WindowKeyboard;
 
 class MainWindow : public QWidget,
@@ -203,8 +203,8 @@ class MainWindow : public QWidget,
   // An import replaces every user macro: it asks first.
   void askBeforeMacroImport();
   // Opens a skinned question in the middle of the window, without a nested event loop; `answered`
-  // gets its result (WarningDialog::kConfirm, Discard, or a cancel) once it closes.
-  WarningDialog* openQuestion(WarningTexts texts, WarningAnswers answers, std::function<void(int)> answered);
+  // gets its result (SkinnedQuestion::kConfirm, Discard, or a cancel) once it closes.
+  SkinnedQuestion* openQuestion(WarningTexts texts, WarningAnswers answers, std::function<void(int)> answered);
   void updateTitle();
   void prepareSkinImages();
   void shapeWindow();
@@ -226,7 +226,7 @@ class MainWindow : public QWidget,
   std::optional<Page> paintedPage_;  // the page whose images are decoded; none before the first paint
   PointerState pointerState_;
   // The page as the preview thread may read it.
-  std::atomic<Page> shownPage_{Page::Main};
+  std::atomic<Page> shownPage_{Page::ButtonsAndDpi};
   MainPointer mainPointer_;
   std::unique_ptr<LedPreview> preview_;
   std::unique_ptr<MacroPage> macroPage_;
@@ -237,9 +237,9 @@ class MainWindow : public QWidget,
   PickerController* pickers_ = nullptr;  // made at the first picker; a child of the window
   StatusToast* toast_ = nullptr;         // a child of the window
   WindowKeyboard* keyboard_ = nullptr;   // a child of the window
-  QPointer<WarningDialog> restoreQuestion_;
-  QPointer<WarningDialog> importQuestion_;
-  QPointer<WarningDialog> unappliedQuestion_;
+  QPointer<SkinnedQuestion> restoreQuestion_;
+  QPointer<SkinnedQuestion> importQuestion_;
+  QPointer<SkinnedQuestion> unappliedQuestion_;
   AppListAccess* appList_ = nullptr;
   QPointer<AppListPopup> appListPopup_;
   SettingsSnapshot settledSettings_;  // the working copy as last loaded or applied

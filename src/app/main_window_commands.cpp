@@ -14,7 +14,7 @@
 #include "ui/macro_page/macro_page.hpp"
 #include "ui/pickers/picker_controller.hpp"
 #include "ui/pickers/picker_placement.hpp"
-#include "ui/pickers/warning_dialog.hpp"
+#include "ui/pickers/skinned_question.hpp"
 #include "ui/window/skin_fonts.hpp"
 
 namespace kov {
@@ -34,21 +34,21 @@ void MainWindow::redraw(bool aroundChildControls) {
 }
 
 void MainWindow::switchPage(Page page) {
-  if (macroPage_ && pointerState_.currentPage == Page::Advanced && page != Page::Advanced) macroPage_->leave();
+  if (macroPage_ && pointerState_.currentPage == Page::MacrosAndSpeed && page != Page::MacrosAndSpeed) macroPage_->leave();
   pointerState_.currentPage = page;
   shownPage_ = page;
-  if (page == Page::Colour)
+  if (page == Page::Lighting)
     startPreview();
   else if (preview_)
     preview_->pageLeft();
-  if (page == Page::Advanced && macroPage_) macroPage_->enter();
+  if (page == Page::MacrosAndSpeed && macroPage_) macroPage_->enter();
   update();
 }
 
 void MainWindow::startPreview() {
   if (!preview_) {
     preview_ = std::make_unique<LedPreview>(
-        model_.settings, [this] { return shownPage_.load() == Page::Colour; },
+        model_.settings, [this] { return shownPage_.load() == Page::Lighting; },
         [this] {
           QMetaObject::invokeMethod(
               this, [this] { update(); }, Qt::QueuedConnection);
@@ -135,14 +135,14 @@ void MainWindow::restoreDefaults() {
   restoreQuestion_ =
       openQuestion(WarningTexts{toQString(texts.confirm), toQString(texts.cancel), toQString(texts.message)},
                    WarningAnswers::Two, [this](int result) {
-                     if (result == WarningDialog::kConfirm) restoreDefaultsConfirmed();
+                     if (result == SkinnedQuestion::kConfirm) restoreDefaultsConfirmed();
                    });
 }
 
-WarningDialog* MainWindow::openQuestion(WarningTexts texts, WarningAnswers answers, std::function<void(int)> answered) {
+SkinnedQuestion* MainWindow::openQuestion(WarningTexts texts, WarningAnswers answers, std::function<void(int)> answered) {
   // Each question here would drop or overwrite something with its other answers: Enter cancels.
-  auto* question = new WarningDialog(WarningLook{*images_, fonts_, model_.layouts, model_.runtime.language},
-                                     std::move(texts), QPoint(), this, answers, WarningDialog::kCancel);
+  auto* question = new SkinnedQuestion(WarningLook{*images_, fonts_, model_.layouts, model_.runtime.language},
+                                     std::move(texts), QPoint(), this, answers, SkinnedQuestion::kCancel);
   // Wholly on the screen that holds the window, even where the window is partly off it: a modal
   // question out of reach would leave the window taking no clicks.
   question->move(
@@ -172,7 +172,7 @@ void MainWindow::askBeforeMacroImport() {
       openQuestion(WarningTexts{toQString(texts.confirm), toQString(texts.cancel), toQString(texts.message)},
                    WarningAnswers::Two, [this](int result) {
                      importQuestion_ = nullptr;  // answered: the next import asks again
-                     if (result == WarningDialog::kConfirm && macroPage_) macroPage_->command(MacroCommand::Import);
+                     if (result == SkinnedQuestion::kConfirm && macroPage_) macroPage_->command(MacroCommand::Import);
                    });
 }
 

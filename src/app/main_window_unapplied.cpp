@@ -10,7 +10,7 @@
 #include "app/main_window.hpp"
 #include "core/settings/language_table.hpp"
 #include "core/settings/settings_store.hpp"
-#include "ui/pickers/warning_dialog.hpp"
+#include "ui/pickers/skinned_question.hpp"
 #include "ui/window/skin_fonts.hpp"
 
 namespace kov {
@@ -34,12 +34,12 @@ void MainWindow::askBeforeDropping(std::function<void()> then) {
   }
   pointerState_.pressed = false;  // the question takes the release
   unappliedQuestion_ =
-      openQuestion(WarningDialog::questionTexts(model_.layouts,
+      openQuestion(SkinnedQuestion::questionTexts(model_.layouts,
                                                 toQString(resources(model_.runtime.language).texts.unappliedQuestion)),
                    WarningAnswers::Three, [this, then = std::move(then)](int result) {
                      if (exit_.done()) return;
-                     if (result == WarningDialog::kConfirm) applyToMouse(true);
-                     if (result == WarningDialog::kConfirm || result == WarningDialog::kDiscard) then();
+                     if (result == SkinnedQuestion::kConfirm) applyToMouse(true);
+                     if (result == SkinnedQuestion::kConfirm || result == SkinnedQuestion::kDiscard) then();
                      update();
                    });
 }

@@ -12,7 +12,7 @@
 #include "core/settings/settings_store.hpp"
 #include "core/settings/settings_values.hpp"
 #include "core/settings/startup_files.hpp"
-#include "ui/pickers/warning_dialog.hpp"
+#include "ui/pickers/skinned_question.hpp"
 #include "ui/window/skin_fonts.hpp"
 
 namespace kov {

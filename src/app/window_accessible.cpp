@@ -13,7 +13,7 @@
 #include "app/about_dialog.hpp"
 #include "app/window_keyboard.hpp"
 #include "ui/pickers/function_picker.hpp"
-#include "ui/pickers/warning_dialog.hpp"
+#include "ui/pickers/skinned_question.hpp"
 
 namespace kov {
 
@@ -270,7 +270,7 @@ class PickerAccessible : public QAccessibleWidget {
 // An answer of a skinned question.
 class AnswerAccessible : public LeafAccessible, public QAccessibleActionInterface {
  public:
-  AnswerAccessible(WarningDialog* dialog, int code) : dialog_(dialog), code_(code) {}
+  AnswerAccessible(SkinnedQuestion* dialog, int code) : dialog_(dialog), code_(code) {}
   [[nodiscard]] bool isValid() const override { return dialog_ != nullptr; }
   [[nodiscard]] QWindow* window() const override { return dialog_ ? dialog_->windowHandle() : nullptr; }
   [[nodiscard]] QAccessibleInterface* parent() const override {
@@ -302,14 +302,14 @@ class AnswerAccessible : public LeafAccessible, public QAccessibleActionInterfac
   [[nodiscard]] QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
  private:
-  QPointer<WarningDialog> dialog_;
+  QPointer<SkinnedQuestion> dialog_;
   int code_;
 };
 
 // A skinned question: its message, and its answers as buttons.
 class QuestionAccessible : public QAccessibleWidget {
  public:
-  explicit QuestionAccessible(WarningDialog* dialog) : QAccessibleWidget(dialog, QAccessible::Dialog), dialog_(dialog) {
+  explicit QuestionAccessible(SkinnedQuestion* dialog) : QAccessibleWidget(dialog, QAccessible::Dialog), dialog_(dialog) {
     for (const int code : dialog->answerOrder())
       ids_.push_back(QAccessible::registerAccessibleInterface(new AnswerAccessible(dialog, code)));
   }
@@ -338,7 +338,7 @@ class QuestionAccessible : public QAccessibleWidget {
   }
 
  private:
-  QPointer<WarningDialog> dialog_;
+  QPointer<SkinnedQuestion> dialog_;
   std::vector<QAccessible::Id> ids_;
 };
 
@@ -419,7 +419,7 @@ class AboutAccessible : public QAccessibleWidget {
 QAccessibleInterface* accessibleFor(const QString&, QObject* object) {
   if (auto* about = qobject_cast<AboutDialog*>(object)) return new AboutAccessible(about);
   if (auto* list = qobject_cast<PickerList*>(object)) return new PickerAccessible(list);
-  if (auto* dialog = qobject_cast<WarningDialog*>(object)) return new QuestionAccessible(dialog);
+  if (auto* dialog = qobject_cast<SkinnedQuestion*>(object)) return new QuestionAccessible(dialog);
   auto* widget = qobject_cast<QWidget*>(object);
   if (widget == nullptr || !widget->isWindow()) return nullptr;
   if (auto* keyboard = widget->findChild<WindowKeyboard*>(QString(), Qt::FindDirectChildrenOnly))

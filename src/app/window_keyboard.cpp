@@ -40,7 +40,7 @@ std::vector<PageControl> WindowKeyboard::controls() const { return pageControls(
 
 QWidget* WindowKeyboard::childWidget(int childControl) const {
   MacroPage* macroPage = context_.macroPage ? context_.macroPage() : nullptr;
-  if (macroPage == nullptr || page() != Page::Advanced) return nullptr;
+  if (macroPage == nullptr || page() != Page::MacrosAndSpeed) return nullptr;
   switch (static_cast<ChildControl>(childControl)) {
     case ChildControl::RepeatEdit:
       return macroPage->repeatCountBox();

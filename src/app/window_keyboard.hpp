@@ -134,7 +134,7 @@ class WindowKeyboard : public QObject {
   std::optional<PageControl> focused_;
   bool markShown_ = false;
   int pendingKey_ = 0;            // Space or Enter pressed on a control: it acts on the release
-  Page listedPage_ = Page::Main;  // the page assistive technology was last shown
+  Page listedPage_ = Page::ButtonsAndDpi;  // the page assistive technology was last shown
 };
 
 }  // namespace kov

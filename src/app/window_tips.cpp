@@ -15,7 +15,7 @@ std::optional<WindowTips::Tip> WindowTips::at(QPoint pos) const {
   QString tip = toQString(advancedTip(pos, area));
   if (tip.isEmpty()) tip = appListTip(pos, area);
   // A label cut short on a button slot: the whole name.
-  if (tip.isEmpty() && parts_.pointer.currentPage == Page::Main)
+  if (tip.isEmpty() && parts_.pointer.currentPage == Page::ButtonsAndDpi)
     tip = cutSlotLabelAt(pos, model.layouts, model.settings, model.macros,
                          parts_.fonts.font(model.runtime.language, kSlotLabelPoints), area);
   if (tip.isEmpty()) return std::nullopt;
@@ -23,7 +23,7 @@ std::optional<WindowTips::Tip> WindowTips::at(QPoint pos) const {
 }
 
 std::string_view WindowTips::advancedTip(QPoint pos, QRect& area) const {
-  if (parts_.pointer.currentPage != Page::Advanced) return {};
+  if (parts_.pointer.currentPage != Page::MacrosAndSpeed) return {};
   const LanguageTexts& texts = resources(parts_.model.runtime.language).texts;
   const auto over = [&](AdvancedElement k) {
     const ElementRect& r = elementRect(parts_.model.layouts, k);

@@ -1,15 +1,15 @@
 #pragma once
 // Answers an open skinned question as a user does: a click in the middle of the answer's area
-// (WarningDialog::kConfirm, kDiscard, kCancel).
+// (SkinnedQuestion::kConfirm, kDiscard, kCancel).
 
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "ui/pickers/warning_dialog.hpp"
+#include "ui/pickers/skinned_question.hpp"
 
 namespace kov::test {
 
-inline void answerQuestion(WarningDialog* question, int code) {
+inline void answerQuestion(SkinnedQuestion* question, int code) {
   ASSERT_NE(question, nullptr) << "no question is open";
   QTest::mouseClick(question, Qt::LeftButton, {}, question->answerRect(code).center());
 }

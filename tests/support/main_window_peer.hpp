@@ -10,7 +10,7 @@
 
 #include "app/main_window.hpp"
 #include "ui/pickers/app_list_popup.hpp"
-#include "ui/pickers/warning_dialog.hpp"
+#include "ui/pickers/skinned_question.hpp"
 
 namespace kov {
 
@@ -33,9 +33,9 @@ class MainWindowPeer {
     return {view.downSteps, view.upSteps};
   }
   // The questions, while they are open: restore defaults, a macro import, changes not applied.
-  [[nodiscard]] WarningDialog* restoreQuestion() const { return window_.restoreQuestion_; }
-  [[nodiscard]] WarningDialog* importQuestion() const { return window_.importQuestion_; }
-  [[nodiscard]] WarningDialog* unappliedQuestion() const { return window_.unappliedQuestion_; }
+  [[nodiscard]] SkinnedQuestion* restoreQuestion() const { return window_.restoreQuestion_; }
+  [[nodiscard]] SkinnedQuestion* importQuestion() const { return window_.importQuestion_; }
+  [[nodiscard]] SkinnedQuestion* unappliedQuestion() const { return window_.unappliedQuestion_; }
   // The list of profiles linked to applications, while it is open.
   [[nodiscard]] AppListPopup* appListPopup() const { return window_.appListPopup_; }
   // The about box, as the window's menu opens it (modal: it returns once closed).

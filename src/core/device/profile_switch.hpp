@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "core/settings/app_profiles.hpp"
+#include "core/settings/app_links.hpp"
 
 namespace kov {
 

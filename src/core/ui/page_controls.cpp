@@ -41,10 +41,10 @@ ElementRect childRect(const SkinLayouts& layouts, int n) {
 
 std::vector<PageControl> pageControls(Page page, const SkinLayouts& layouts) {
   std::vector<PageControl> controls;
-  for (const Page tabPage : {Page::Main, Page::Advanced, Page::Colour})
+  for (const Page tabPage : {Page::ButtonsAndDpi, Page::MacrosAndSpeed, Page::Lighting})
     controls.push_back(control(ControlKind::PageTab, static_cast<int>(tabPage)));
 
-  if (page == Page::Main) {
+  if (page == Page::ButtonsAndDpi) {
     // The slots are numbered as the mouse numbers its buttons, not as they sit on the skin.
     std::vector<int> slots;
     for (int s = 0; s < kButtonSlots; ++s) slots.push_back(s);
@@ -56,7 +56,7 @@ std::vector<PageControl> pageControls(Page page, const SkinLayouts& layouts) {
     for (const int s : slots) controls.push_back(control(ControlKind::ButtonSlot, s));
     for (int level = 0; level < kDpiLevels; ++level) controls.push_back(control(ControlKind::DpiLevel, level));
     controls.push_back(control(ControlKind::Wheel));
-  } else if (page == Page::Advanced) {
+  } else if (page == Page::MacrosAndSpeed) {
     controls.push_back(child(ChildControl::MacroList));
     controls.push_back(child(ChildControl::NameEdit));
     controls.push_back(child(ChildControl::StepList));

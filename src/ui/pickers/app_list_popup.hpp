@@ -27,8 +27,8 @@
 #include <vector>
 
 #include "core/device/focus_watcher.hpp"
-#include "core/settings/app_profiles.hpp"
-#include "ui/pickers/warning_dialog.hpp"
+#include "core/settings/app_links.hpp"
+#include "ui/pickers/skinned_question.hpp"
 
 #include <QLineEdit>
 

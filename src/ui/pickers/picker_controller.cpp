@@ -29,8 +29,8 @@ void PickerController::openForSlot(int slot, QPoint anchorGlobal, int slotHeight
   // Asked without a nested event loop: the window's press handler returns at once, and the
   // answer arrives as finished().
   auto* warning =
-      new WarningDialog(WarningLook{ctx_.images, ctx_.fonts, ctx_.layouts, ctx_.language()},
-                        WarningDialog::leftButtonTexts(ctx_.layouts, ctx_.language(), slot_), anchor_, mainWindow_);
+      new SkinnedQuestion(WarningLook{ctx_.images, ctx_.fonts, ctx_.layouts, ctx_.language()},
+                        SkinnedQuestion::leftButtonTexts(ctx_.layouts, ctx_.language(), slot_), anchor_, mainWindow_);
   // On the screen as the picker is, should the slot be near its edge.
   warning->move(mainPickerPosition(anchor_, slotHeight_, warning->size(), mainWindow_->screen()->availableGeometry()));
   warning->setAttribute(Qt::WA_DeleteOnClose);
@@ -42,7 +42,7 @@ void PickerController::openForSlot(int slot, QPoint anchorGlobal, int slotHeight
 void PickerController::onWarningFinished(int result) {
   warning_ = nullptr;
   // Only an explicit cancel stops; any other end goes on, as a confirm does.
-  if (result != WarningDialog::kCancel)
+  if (result != SkinnedQuestion::kCancel)
     showPicker();
   else
     byKeyboard_ = false;
@@ -83,7 +83,7 @@ bool PickerController::key(int key) { return picker_ != nullptr && picker_->key(
 void PickerController::close() {
   endPicker();
   if (warning_ != nullptr) {
-    WarningDialog* warning = warning_;
+    SkinnedQuestion* warning = warning_;
     warning_ = nullptr;
     disconnect(warning, &QDialog::finished, this, &PickerController::onWarningFinished);
     warning->close();

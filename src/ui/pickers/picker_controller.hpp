@@ -15,7 +15,7 @@
 
 #include "ui/pickers/function_picker.hpp"
 #include "ui/pickers/picker_context.hpp"
-#include "ui/pickers/warning_dialog.hpp"
+#include "ui/pickers/skinned_question.hpp"
 
 namespace kov {
 
@@ -40,7 +40,7 @@ class PickerController : public QObject {
 
   // The open windows, or nullptr (for tests).
   [[nodiscard]] FunctionPicker* picker() const { return picker_; }
-  [[nodiscard]] WarningDialog* warning() const { return warning_; }
+  [[nodiscard]] SkinnedQuestion* warning() const { return warning_; }
 
  Q_SIGNALS:
   void assigned();
@@ -61,7 +61,7 @@ class PickerController : public QObject {
   int slotHeight_ = 0;
   bool byKeyboard_ = false;
   QPointer<FunctionPicker> picker_;
-  QPointer<WarningDialog> warning_;
+  QPointer<SkinnedQuestion> warning_;
 };
 
 }  // namespace kov

@@ -49,9 +49,9 @@ QRect rectOf(const SkinLayouts& layouts, E element) {
 
 PageImages pageImages(Page page) {
   switch (page) {
-    case Page::Advanced:
+    case Page::MacrosAndSpeed:
       return {"advanced_normal.jpg", "advanced_over.jpg", "advanced_down.jpg"};
-    case Page::Colour:
+    case Page::Lighting:
       return {"color_normal_pink.jpg", "color_over_red.jpg", "color_down_purple.jpg"};
     default:
       return {"main_normal.jpg", "main_over.jpg", "main_down.jpg"};
@@ -91,17 +91,17 @@ QList<QRect> stateImageRects(Page page, const SkinLayouts& layouts) {
     for (std::size_t i = 0; i < count; ++i) rects.append(rectAt(table, static_cast<int>(i)));
   };
   switch (page) {
-    case Page::Main:
+    case Page::ButtonsAndDpi:
       add(layouts.mainElementRects, kMainElementCount);
       break;
-    case Page::Advanced:
+    case Page::MacrosAndSpeed:
       add(layouts.advancedElementRects, kAdvancedElementCount);
       break;
     default:
       add(layouts.colourElementRects, kColourElementCount);
       break;
   }
-  if (page != Page::Main) {  // the common strip
+  if (page != Page::ButtonsAndDpi) {  // the common strip
     add(layouts.mainElementRects, static_cast<std::size_t>(kCommonTextCount));
     rects.append(rectOf(layouts, MainElement::Applications));
   }
@@ -120,9 +120,9 @@ void PagePainter::paint(QPainter& p, QSize size, const PaintInputs& in) {
   // The over image lights only what the pointer is on (and one frame of the colour preview): a
   // page nobody points at, the first frame among them, is drawn without decoding it.
   const auto& at = in.pointer;
-  const bool lit = at.mainHover != kNoElement || (at.currentPage == Page::Colour && at.colourHover != kNoElement) ||
-                   (at.currentPage == Page::Advanced && at.advancedHover != kNoElement) ||
-                   (at.currentPage == Page::Colour && !in.previewDark && in.previewLevel == 2);
+  const bool lit = at.mainHover != kNoElement || (at.currentPage == Page::Lighting && at.colourHover != kNoElement) ||
+                   (at.currentPage == Page::MacrosAndSpeed && at.advancedHover != kNoElement) ||
+                   (at.currentPage == Page::Lighting && !in.previewDark && in.previewLevel == 2);
   const ImageCrops over = lit ? images_.crops(names.over, stateRects) : ImageCrops();
   const ImageCrops down = images_.crops(names.down, stateRects);
 
@@ -135,20 +135,20 @@ void PagePainter::paint(QPainter& p, QSize size, const PaintInputs& in) {
   // Hovered element of the page, lit or pressed.
   const auto& pointer = in.pointer;
   const auto& layouts = in.layouts;
-  if (pointer.currentPage == Page::Main && pointer.mainHover != kNoElement &&
+  if (pointer.currentPage == Page::ButtonsAndDpi && pointer.mainHover != kNoElement &&
       (in.applicationsEnabled || pointer.mainHover != elementIndex(MainElement::Applications)))
     images_.copyElement(p, rectAt(layouts.mainElementRects, pointer.mainHover), pointer.pressed ? down : over);
-  if (pointer.currentPage == Page::Colour && pointer.colourHover != kNoElement)
+  if (pointer.currentPage == Page::Lighting && pointer.colourHover != kNoElement)
     images_.copyElement(p, rectAt(layouts.colourElementRects, pointer.colourHover), pointer.pressed ? down : over);
-  if (pointer.currentPage == Page::Advanced && pointer.advancedHover != kNoElement &&
+  if (pointer.currentPage == Page::MacrosAndSpeed && pointer.advancedHover != kNoElement &&
       !(pointer.pressed && pointer.advancedHover == elementIndex(AdvancedElement::FireBar)))  // never drawn pressed
     images_.copyElement(p, rectAt(layouts.advancedElementRects, pointer.advancedHover), pointer.pressed ? down : over);
 
   switch (pointer.currentPage) {
-    case Page::Main:
+    case Page::ButtonsAndDpi:
       mainOverlay(p, in, over, down);
       break;
-    case Page::Advanced:
+    case Page::MacrosAndSpeed:
       advancedOverlay(p, in, down);
       break;
     default:
@@ -158,9 +158,9 @@ void PagePainter::paint(QPainter& p, QSize size, const PaintInputs& in) {
   commonStrip(p, in, over, down);
   p.setCompositionMode(QPainter::CompositionMode_SourceOver);
   // Where the desktop lets the tool set no speed, its note takes that place instead.
-  if (pointer.currentPage == Page::Advanced && in.desktop.speedSettable) defaultSpeedMark(p, in);
+  if (pointer.currentPage == Page::MacrosAndSpeed && in.desktop.speedSettable) defaultSpeedMark(p, in);
   texts(p, in);
-  if (pointer.currentPage == Page::Advanced) {
+  if (pointer.currentPage == Page::MacrosAndSpeed) {
     desktopNotes(p, in);
     recordingHint(p, in);
   }
@@ -283,8 +283,8 @@ void PagePainter::colourOverlay(QPainter& p, const PaintInputs& in, const ImageC
 
 void PagePainter::commonStrip(QPainter& p, const PaintInputs& in, const ImageCrops& over, const ImageCrops& down) {
   const auto& pointer = in.pointer;
-  const MainElement tab = pointer.currentPage == Page::Main       ? MainElement::TabMain
-                          : pointer.currentPage == Page::Advanced ? MainElement::TabAdvanced
+  const MainElement tab = pointer.currentPage == Page::ButtonsAndDpi       ? MainElement::TabMain
+                          : pointer.currentPage == Page::MacrosAndSpeed ? MainElement::TabAdvanced
                                                                   : MainElement::TabColour;
   const MainElement currentLanguage = languageButton(in.runtime.language.load());
   const int currentProfile = runIndex(MainElement::FirstProfile, in.runtime.currentConfig.load() - 1);
@@ -299,7 +299,7 @@ void PagePainter::commonStrip(QPainter& p, const PaintInputs& in, const ImageCro
       images_.copyElement(p, r, down);
   }
   // The strip's member past its run (the main page lit it with its own elements).
-  if (pointer.currentPage != Page::Main && in.applicationsEnabled && is(pointer.mainHover, MainElement::Applications))
+  if (pointer.currentPage != Page::ButtonsAndDpi && in.applicationsEnabled && is(pointer.mainHover, MainElement::Applications))
     images_.copyElement(p, rectOf(in.layouts, MainElement::Applications), pointer.pressed ? down : over);
 }
 
@@ -310,15 +310,15 @@ void PagePainter::texts(QPainter& p, const PaintInputs& in) {
   const LanguageResources& resource = resources(language);
   const QFont normalFont = fonts_.font(language, kSlotLabelPoints);
   p.setFont(normalFont);
-  const int count = pointer.currentPage == Page::Main       ? kMainTextCount
-                    : pointer.currentPage == Page::Advanced ? kAdvancedTextCount
+  const int count = pointer.currentPage == Page::ButtonsAndDpi       ? kMainTextCount
+                    : pointer.currentPage == Page::MacrosAndSpeed ? kAdvancedTextCount
                                                             : kColourTextCount;
   const auto is = [](int k, auto e) { return k == static_cast<int>(e); };
   for (int i = 0; i < count; ++i) {
     const QColor defaultColour = is(i, MainElement::Model) ? kYellow : kWhite;
     const int slot = positionInRun(i, MainElement::FirstSlot, kButtonSlots);
     const int level = positionInRun(i, MainElement::FirstDpiCaption, kDpiLevels);
-    if (pointer.currentPage == Page::Main && slot >= 0) {
+    if (pointer.currentPage == Page::ButtonsAndDpi && slot >= 0) {
       const QRect r = rectAt(layouts.mainElementRects, i);
       const QString label = toQString(slotLabel(in.settings.buttonFunction[slot].load(), layouts, in.macros));
       const QFontMetrics m(p.font());
@@ -326,15 +326,15 @@ void PagePainter::texts(QPainter& p, const PaintInputs& in) {
       p.setPen(i == pointer.mainHover ? kRed : kWhite);
       p.drawText(QPoint(room.x, r.y() + (r.height() - m.height()) / 2 + m.ascent()),
                  fitToWidth(label, p.font(), room.width));
-    } else if (pointer.currentPage == Page::Main || i < kCommonTextCount) {
+    } else if (pointer.currentPage == Page::ButtonsAndDpi || i < kCommonTextCount) {
       QColor colour = defaultColour;
-      if (pointer.currentPage == Page::Main && level >= 0) {
+      if (pointer.currentPage == Page::ButtonsAndDpi && level >= 0) {
         p.setFont(fonts_.font(language, resource.font.dpiCaptionPoints));
         colour = in.settings.dpiLevelEnabled[level] == 1 ? kRed : kGrey;
       }
       drawCentredText(p, rectAt(layouts.mainElementRects, i), toQString(layouts.mainElementTexts[i]), colour);
       p.setFont(normalFont);
-    } else if (pointer.currentPage == Page::Colour) {
+    } else if (pointer.currentPage == Page::Lighting) {
       const int k = i - kCommonTextCount;
       QString text = toQString(layouts.colourElementTexts[k]);
       if (is(k, ColourElement::DpiValue)) {

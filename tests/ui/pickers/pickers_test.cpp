@@ -77,11 +77,11 @@ class PickerTest : public ::testing::Test {
   static QPoint centre(const ElementRect& r) { return {r.x + r.width / 2, r.y + r.height / 2}; }
 
   // Opens the pickers for slot s; answers the warning with `answer` when it comes.
-  void open(int slot, int answer = WarningDialog::kConfirm) {
+  void open(int slot, int answer = SkinnedQuestion::kConfirm) {
     controller_.openForSlot(slot, kAnchor);
-    if (WarningDialog* warning = controller_.warning()) {
+    if (SkinnedQuestion* warning = controller_.warning()) {
       ASSERT_TRUE(warning->isVisible());
-      click(warning, centre(elementRect(layouts_, answer == WarningDialog::kConfirm ? WarningElement::Confirm
+      click(warning, centre(elementRect(layouts_, answer == SkinnedQuestion::kConfirm ? WarningElement::Confirm
                                                                                     : WarningElement::Cancel)));
     }
   }
@@ -127,7 +127,7 @@ TEST_F(PickerTest, DirectRowsWriteTheirCodeAndKeepOneLeftClick) {
     assigned_.clear();
     controller_.openForSlot(c.slot, kAnchor);
     EXPECT_EQ(controller_.warning() != nullptr, c.warning != nullptr);
-    if (WarningDialog* warning = controller_.warning()) {
+    if (SkinnedQuestion* warning = controller_.warning()) {
       EXPECT_EQ(warning->texts().message,
                 QStringLiteral("This is your only left button. Change it?\n") + QString::fromUtf8(c.warning));
       click(warning, centre(elementRect(layouts_, WarningElement::Confirm)));
@@ -231,7 +231,7 @@ TEST_F(PickerTest, PickersOpenWhollyOnTheScreenAtItsEdges) {
     // The left click's own slot asks first: the question too stays on the screen.
     setFunctions({1, 2, 3, 5, 4, 6});
     controller_.openForSlot(0, c.anchor, kSlotHeight);
-    WarningDialog* warning = controller_.warning();
+    SkinnedQuestion* warning = controller_.warning();
     ASSERT_NE(warning, nullptr);
     EXPECT_TRUE(screen.contains(warning->geometry())) << warning->x() << "," << warning->y();
     click(warning, centre(elementRect(layouts_, WarningElement::Cancel)));
@@ -411,7 +411,7 @@ TEST_F(PickerTest, EscapeCloseAndAHiddenWindowEndThePickerWithoutAChoice) {
 }
 
 TEST_F(PickerTest, CancellingTheWarningOpensNoPicker) {
-  open(0, WarningDialog::kCancel);
+  open(0, SkinnedQuestion::kCancel);
   EXPECT_EQ(controller_.warning(), nullptr);
   EXPECT_FALSE(controller_.isOpen());
 
@@ -429,7 +429,7 @@ TEST_F(PickerTest, CancellingTheWarningOpensNoPicker) {
 
 TEST_F(PickerTest, WarningEndsOnlyOnAReleaseOverConfirmOrCancel) {
   controller_.openForSlot(0, kAnchor);
-  WarningDialog* warning = controller_.warning();
+  SkinnedQuestion* warning = controller_.warning();
   ASSERT_NE(warning, nullptr);
   EXPECT_EQ(warning->pos(), kAnchor);
   QSignalSpy finished(warning, &QDialog::finished);
@@ -439,23 +439,23 @@ TEST_F(PickerTest, WarningEndsOnlyOnAReleaseOverConfirmOrCancel) {
   EXPECT_EQ(finished.count(), 0);
 
   move(warning, centre(elementRect(layouts_, WarningElement::Cancel)));
-  EXPECT_EQ(warning->hover(), WarningDialog::kHoverCancel);
+  EXPECT_EQ(warning->hover(), SkinnedQuestion::kHoverCancel);
   // Pressed on confirm, released on cancel: the release decides.
   QTest::mousePress(warning, Qt::LeftButton, {}, centre(elementRect(layouts_, WarningElement::Confirm)));
   QTest::mouseRelease(warning, Qt::LeftButton, {}, centre(elementRect(layouts_, WarningElement::Cancel)));
   ASSERT_EQ(finished.count(), 1);
-  EXPECT_EQ(finished.at(0).at(0).toInt(), WarningDialog::kCancel);
+  EXPECT_EQ(finished.at(0).at(0).toInt(), SkinnedQuestion::kCancel);
   EXPECT_FALSE(controller_.isOpen());
 }
 
 TEST_F(PickerTest, WarningShapeAndOverlappingAreas) {
   layouts_.warningElementRects[elementIndex(WarningElement::Cancel)] = {100, 140, 150,
                                                                         36};  // overlaps confirm (40, 136, 150, 36)
-  WarningDialog warning(WarningLook{images_, fonts_, layouts_, Language::English},
-                        WarningDialog::leftButtonTexts(layouts_, Language::English, 0), kAnchor, &window_);
-  EXPECT_EQ(warning.hoverAt(QPoint(120, 150)), WarningDialog::kHoverConfirm);
-  EXPECT_EQ(warning.hoverAt(QPoint(220, 150)), WarningDialog::kHoverCancel);
-  EXPECT_EQ(warning.hoverAt(QPoint(5, 5)), WarningDialog::kHoverNone);
+  SkinnedQuestion warning(WarningLook{images_, fonts_, layouts_, Language::English},
+                        SkinnedQuestion::leftButtonTexts(layouts_, Language::English, 0), kAnchor, &window_);
+  EXPECT_EQ(warning.hoverAt(QPoint(120, 150)), SkinnedQuestion::kHoverConfirm);
+  EXPECT_EQ(warning.hoverAt(QPoint(220, 150)), SkinnedQuestion::kHoverCancel);
+  EXPECT_EQ(warning.hoverAt(QPoint(5, 5)), SkinnedQuestion::kHoverNone);
 
   // The outline follows the mask: white pixels are outside.
   const QImage mask(QString::fromUtf8(KOV_RES_DIR "/skins/warning_mask.bmp"));

@@ -20,9 +20,9 @@
 #include <string>
 #include <vector>
 
-#include "app/app_profiles.hpp"
+#include "app/app_following.hpp"
 #include "app/status_toast.hpp"
-#include "core/settings/app_profiles.hpp"
+#include "core/settings/app_links.hpp"
 #include "core/settings/language_texts.hpp"
 #include "ui/pickers/app_list_popup.hpp"
 #include "ui/window/skin_fonts.hpp"
@@ -54,9 +54,9 @@ class CountingNotifier : public DesktopNotifier {
   int& count_;
 };
 
-std::unique_ptr<AppProfiles> linkProfiles(WindowRig& rig, std::unique_ptr<FocusWatcher> watcher,
+std::unique_ptr<AppFollowing> linkProfiles(WindowRig& rig, std::unique_ptr<FocusWatcher> watcher,
                                           std::unique_ptr<DesktopNotifier> notifier = nullptr) {
-  auto profiles = std::make_unique<AppProfiles>(rig.model(), rig.window(), rig.device(), std::move(watcher),
+  auto profiles = std::make_unique<AppFollowing>(rig.model(), rig.window(), rig.device(), std::move(watcher),
                                                 notifier ? std::move(notifier) : std::make_unique<NoDesktopNotifier>());
   profiles->start();
   return profiles;
@@ -216,7 +216,7 @@ TEST(WindowAppList, TheControlLightsAndOpensTheListOnEveryPage) {
   WindowRig rig;
   ASSERT_TRUE(rig.started());
   auto profiles = linkProfiles(rig, standInWatcher());
-  for (const Page page : {Page::Main, Page::Advanced, Page::Colour}) {
+  for (const Page page : {Page::ButtonsAndDpi, Page::MacrosAndSpeed, Page::Lighting}) {
     SCOPED_TRACE(static_cast<int>(page));
     rig.showPage(page);
     rig.move(WindowRig::emptySkin());
@@ -257,13 +257,13 @@ TEST(WindowAppList, ALongListScrollsToTheRowTheKeyboardIsOn) {
 TEST(WindowAppList, WithoutABackendTheControlIsOffAndSaysWhyInBothLanguages) {
   struct Case {
     const char* name;
-    bool withProfiles;  // AppProfiles over a backend that sees nothing, or none made at all
+    bool withProfiles;  // AppFollowing over a backend that sees nothing, or none made at all
   };
   for (const Case c : {Case{"no backend", true}, Case{"no profiles", false}}) {
     SCOPED_TRACE(c.name);
     WindowRig rig;
     ASSERT_TRUE(rig.started());
-    std::unique_ptr<AppProfiles> profiles;
+    std::unique_ptr<AppFollowing> profiles;
     if (c.withProfiles) profiles = linkProfiles(rig, std::make_unique<NoFocusWatcher>());
     const QImage before = rig.compose();
     rig.move(rig.centre(MainElement::Applications));

@@ -128,15 +128,15 @@ TEST(WindowApplied, ToolRunButtonsDoWhatWasAppliedAfterEachKindOfChangeNotApplie
        }},
       {"loop mode switched on",
        [](WindowRig& rig) {
-         rig.showPage(Page::Advanced);
+         rig.showPage(Page::MacrosAndSpeed);
          rig.clickElement(AdvancedElement::LoopMode);
          ASSERT_EQ(rig.model().settings.macroLoopMode.load(), 1);
        }},
       {"every page shown",
        [](WindowRig& rig) {
-         rig.showPage(Page::Advanced);
-         rig.showPage(Page::Colour);
-         rig.showPage(Page::Main);
+         rig.showPage(Page::MacrosAndSpeed);
+         rig.showPage(Page::Lighting);
+         rig.showPage(Page::ButtonsAndDpi);
        }},
   };
   const int slots[] = {kProgramSlot, kConstMacroSlot, kVolumeUpSlot, kUserMacroSlot};

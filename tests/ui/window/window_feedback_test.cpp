@@ -124,7 +124,7 @@ TEST(WindowFeedback, ApplySaveSetAndExportConfirmBrieflyInTheLanguage) {
   EXPECT_TRUE(std::filesystem::exists(exported));
   EXPECT_EQ(line->text(), "配置已导出");
 
-  rig.showPage(Page::Advanced);
+  rig.showPage(Page::MacrosAndSpeed);
   rig.clickElement(AdvancedElement::SetRepeatCount);
   EXPECT_EQ(line->text(), "宏已保存");
   const std::string macros = rig.model().runtime.paths.userFolder + "/exported.dat";
@@ -158,7 +158,7 @@ TEST(WindowFeedback, ASaveOrApplyThatFailsSaysSoInTheSamePlace) {
 TEST(WindowFeedback, TheRecorderCountersAndTheDefaultSpeedExplainThemselves) {
   WindowRig rig;
   ASSERT_TRUE(rig.started());
-  rig.showPage(Page::Advanced);
+  rig.showPage(Page::MacrosAndSpeed);
   const auto tipAt = [&](QPoint at) {
     QHelpEvent help(QEvent::ToolTip, at, rig.window().mapToGlobal(at));
     QApplication::sendEvent(&rig.window(), &help);

@@ -24,7 +24,7 @@
 #include "core/settings/data_paths.hpp"
 #include "core/macros/macro_file.hpp"
 #include "test_support.hpp"
-#include "ui/pickers/warning_dialog.hpp"
+#include "ui/pickers/skinned_question.hpp"
 #include "core/ui/skin_elements.hpp"
 #include "answer_question.hpp"
 #include "window_rig.hpp"
@@ -53,7 +53,7 @@ QStringList listedMacros(WindowRig& rig) {
 
 // Names a new macro in the name box and clicks Add, as a user does.
 void addMacro(WindowRig& rig, const QString& name) {
-  rig.showPage(Page::Advanced);
+  rig.showPage(Page::MacrosAndSpeed);
   auto* box = rig.window().findChild<QLineEdit*>(QStringLiteral("nameBox"));
   ASSERT_NE(box, nullptr);
   box->clear();
@@ -61,7 +61,7 @@ void addMacro(WindowRig& rig, const QString& name) {
   rig.clickElement(AdvancedElement::AddMacro);
 }
 
-void answer(WarningDialog* question, int code, const SkinLayouts&) { test::answerQuestion(question, code); }
+void answer(SkinnedQuestion* question, int code, const SkinLayouts&) { test::answerQuestion(question, code); }
 
 // What the window said (to stderr, as --no-message-boxes does) while `action` ran.
 // What the window said during `action`, once every report it queued is out and the outcome
@@ -86,12 +86,12 @@ TEST(WindowFiles, RestoreDefaultsAsksFirstAndKeepsOneBackupOfEachFile) {
 
   // Cancel: nothing changes, nothing is kept, nothing is sent.
   rig.clickElement(MainElement::Restore);
-  WarningDialog* question = rig.peer().restoreQuestion();
+  SkinnedQuestion* question = rig.peer().restoreQuestion();
   ASSERT_NE(question, nullptr);
   EXPECT_TRUE(question->isVisible());
   EXPECT_EQ(question->texts().message, "All five profiles and your macros\ngo back to the factory set. Go on?");
   EXPECT_EQ(question->size(), QSize(400, 200)) << "the warning's mask gives the size";
-  answer(question, WarningDialog::kCancel, rig.model().layouts);
+  answer(question, SkinnedQuestion::kCancel, rig.model().layouts);
   QTRY_VERIFY(rig.peer().restoreQuestion() == nullptr);
   EXPECT_TRUE(readFile(rig.configFile()) == config);
   EXPECT_TRUE(readFile(macroFile(rig)) == macros);
@@ -107,7 +107,7 @@ TEST(WindowFiles, RestoreDefaultsAsksFirstAndKeepsOneBackupOfEachFile) {
 
   // Confirm: the factory set, applied, with the files as they were kept beside them.
   rig.clickElement(MainElement::Restore);
-  answer(rig.peer().restoreQuestion(), WarningDialog::kConfirm, rig.model().layouts);
+  answer(rig.peer().restoreQuestion(), SkinnedQuestion::kConfirm, rig.model().layouts);
   EXPECT_EQ(rig.configValue("Config1", "WHEEL_STATUS"), "0");
   EXPECT_TRUE(readFile(rig.configFile() + ".before-restore") == config);
   EXPECT_TRUE(readFile(macroFile(rig) + ".before-restore") == macros);
@@ -123,7 +123,7 @@ TEST(WindowFiles, RestoreDefaultsAsksFirstAndKeepsOneBackupOfEachFile) {
   rig.clickElement(MainElement::Restore);
   ASSERT_NE(rig.peer().restoreQuestion(), nullptr);
   EXPECT_EQ(rig.peer().restoreQuestion()->texts().confirm, QStringLiteral("恢复"));
-  answer(rig.peer().restoreQuestion(), WarningDialog::kCancel, rig.model().layouts);
+  answer(rig.peer().restoreQuestion(), SkinnedQuestion::kCancel, rig.model().layouts);
 }
 
 // A VER_SEL the tool never writes (2, set by hand) is the English interface throughout: the
@@ -147,7 +147,7 @@ TEST(WindowFiles, AHandSetVerSelOtherThanZeroIsTheEnglishInterfaceThroughout) {
   ASSERT_TRUE(rig.started());
   EXPECT_TRUE(rig.compose() == english);
   rig.clickElement(MainElement::Restore);
-  answer(rig.peer().restoreQuestion(), WarningDialog::kConfirm, rig.model().layouts);
+  answer(rig.peer().restoreQuestion(), SkinnedQuestion::kConfirm, rig.model().layouts);
   EXPECT_EQ(rig.configValue("Config5", "FIRE_TIME"), "123");
   // 2 names no language: read whole it is the nearer one, English, which the start-up apply wrote.
   EXPECT_EQ(rig.configValue("Init", "VER_SEL"), "1");
@@ -202,7 +202,7 @@ TEST(WindowFiles, EveryFailedSaveIsToldAndLeavesTheFilesWhole) {
       {"restore defaults",
        [&] {
          rig.clickElement(MainElement::Restore);
-         answer(rig.peer().restoreQuestion(), WarningDialog::kConfirm, rig.model().layouts);
+         answer(rig.peer().restoreQuestion(), SkinnedQuestion::kConfirm, rig.model().layouts);
        },
        "Nothing was restored: the backup of"},
   };
@@ -239,7 +239,7 @@ TEST(WindowFiles, AFailedSaveNamesTheCauseTheWriteMetNotWhatTheFolderShowsLater)
       {"restore defaults",
        [&] {
          rig.clickElement(MainElement::Restore);
-         answer(rig.peer().restoreQuestion(), WarningDialog::kConfirm, rig.model().layouts);
+         answer(rig.peer().restoreQuestion(), SkinnedQuestion::kConfirm, rig.model().layouts);
        },
        "the disk is full"},
   };
@@ -289,7 +289,7 @@ TEST(WindowFiles, MacroWorkReachesTheFileAsItChangesAndALanguageSwitchNeverDrops
     for (const auto name : kUserFileNames) fs::copy_file(kept.file(name), folder + "/" + std::string(name));
   });
   ASSERT_TRUE(again.started());
-  again.showPage(Page::Advanced);
+  again.showPage(Page::MacrosAndSpeed);
   EXPECT_EQ(listedMacros(again).size(), 6);
   EXPECT_EQ(listedMacros(again).back(), QStringLiteral("Kept"));
 }
@@ -363,12 +363,12 @@ TEST(WindowFiles, AnImportThatIsNotAWholeFileIsRefusedAndChangesNothing) {
   const std::string macros = picked.file("macros.dat");
   test::writeFile(macros, shipped.substr(0, shipped.size() - 500));  // the last macro cut short
   const std::string userFile = readFile(macroFile(rig));
-  rig.showPage(Page::Advanced);
+  rig.showPage(Page::MacrosAndSpeed);
   const QStringList listed = listedMacros(rig);
   const std::string toldMacros = messagesOf(rig, [&] {
     rig.clickElement(AdvancedElement::ImportMacros);
     chooseFileWhenAsked(macros);
-    answer(rig.peer().importQuestion(), WarningDialog::kConfirm, rig.model().layouts);  // it asks first
+    answer(rig.peer().importQuestion(), SkinnedQuestion::kConfirm, rig.model().layouts);  // it asks first
   });
   EXPECT_NE(toldMacros.find("Some macros in this file could not be read"), std::string::npos) << toldMacros;
   EXPECT_EQ(listedMacros(rig), listed);
@@ -386,7 +386,7 @@ TEST(WindowFiles, ADamagedMacroFileKeepsWhatCanBeReadAndIsKeptAsItWas) {
   told = testing::internal::GetCapturedStderr();
   ASSERT_TRUE(rig.started());
   EXPECT_NE(told.find("is damaged: 3 macros could not be read and were left out"), std::string::npos) << told;
-  rig.showPage(Page::Advanced);
+  rig.showPage(Page::MacrosAndSpeed);
   const auto whole = macrosIn(rig, KOV_RES_DIR "/Macro_EN.dat");
   ASSERT_EQ(listedMacros(rig).size(), 3) << "no blank rows";
   for (int i = 0; i < 3; ++i)
@@ -430,7 +430,7 @@ TEST(WindowFiles, AMacroFileThatIsNoMacroFileIsKeptAsideAtStartUpAndTheShippedOn
   EXPECT_NE(told.find("The shipped macros took its place."), std::string::npos) << told;
 
   // What the user sees and what the buttons play are the shipped macros.
-  rig.showPage(Page::Advanced);
+  rig.showPage(Page::MacrosAndSpeed);
   const auto shipped = macrosIn(rig, KOV_RES_DIR "/Macro_EN.dat");
   ASSERT_EQ(listedMacros(rig).size(), shipped->userMacroCount);
   EXPECT_EQ(listedMacros(rig)[0].toStdU16String(), shipped->userMacros[0].name());
@@ -549,7 +549,7 @@ TEST(WindowFiles, AChangeToTwoFilesCutShortIsUndoneAtTheNextStartAndSaid) {
     ASSERT_TRUE(rig.model().ini.setString(rig.configFile(), "Config1", "K1", "43"));
     macrosBefore = readFile(macroFile(rig));
     configBefore = readFile(rig.configFile());
-    rig.showPage(Page::Advanced);
+    rig.showPage(Page::MacrosAndSpeed);
     auto* list = rig.window().findChild<QListWidget*>(QStringLiteral("macroList"));
     ASSERT_NE(list, nullptr);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(2)).center());

@@ -28,7 +28,7 @@
 #include "ui/macro_page/editable_list.hpp"
 #include "ui/pickers/function_picker.hpp"
 #include "ui/pickers/picker_controller.hpp"
-#include "ui/pickers/warning_dialog.hpp"
+#include "ui/pickers/skinned_question.hpp"
 #include "window_rig.hpp"
 
 namespace kov::wintest {
@@ -101,11 +101,11 @@ TEST(WindowKeyboard, TabWalksEveryControlOfEachPageInReadingOrderAndShiftTabBack
     return id(ControlKind::DpiLevel, level, static_cast<int>(dpiEnableElement(level)));
   };
   const std::vector<PageOrder> table = {
-      {Page::Main,
+      {Page::ButtonsAndDpi,
        {// The slots row by row as the skin shows them: left, right.
         slot(0), slot(1), slot(3), slot(2), slot(4), slot(5), dpi(0), dpi(1), dpi(2), dpi(3),
         id(ControlKind::Wheel, 0, static_cast<int>(MainElement::WheelNormal))}},
-      {Page::Advanced,
+      {Page::MacrosAndSpeed,
        {child(ChildControl::MacroList), child(ChildControl::NameEdit), child(ChildControl::StepList),
         cmd(AdvancedElement::AddMacro), cmd(AdvancedElement::DeleteMacro), cmd(AdvancedElement::Record),
         cmd(AdvancedElement::RepeatMode), child(ChildControl::RepeatEdit), cmd(AdvancedElement::SetRepeatCount),
@@ -114,21 +114,21 @@ TEST(WindowKeyboard, TabWalksEveryControlOfEachPageInReadingOrderAndShiftTabBack
         id(ControlKind::WheelLines, 0, static_cast<int>(wheelLinesElement(0))),
         id(ControlKind::FireInterval, 0, static_cast<int>(AdvancedElement::FireMinus)),
         cmd(AdvancedElement::LoopMode)}},
-      {Page::Colour, {id(ControlKind::LightingMode, 0, static_cast<int>(lightingModeElement(0)))}},
+      {Page::Lighting, {id(ControlKind::LightingMode, 0, static_cast<int>(lightingModeElement(0)))}},
   };
   for (const PageOrder& page : table) {
     rig.showPage(page.page);
     rig.move(WindowRig::emptySkin());
     QLineEdit* repeatBox = rig.window().findChild<QLineEdit*>(QStringLiteral("repeatCountBox"));
-    if (page.page == Page::Advanced) {
+    if (page.page == Page::MacrosAndSpeed) {
       // The repeat count takes the focus while the macro repeats a count of times.
       ASSERT_NE(repeatBox, nullptr);
       if (!repeatBox->isEnabled()) rig.clickElement(AdvancedElement::RepeatMode);
       ASSERT_TRUE(repeatBox->isEnabled());
     }
-    std::vector<std::string> expected = {tab(MainElement::TabMain, Page::Main),
-                                         tab(MainElement::TabAdvanced, Page::Advanced),
-                                         tab(MainElement::TabColour, Page::Colour)};
+    std::vector<std::string> expected = {tab(MainElement::TabMain, Page::ButtonsAndDpi),
+                                         tab(MainElement::TabAdvanced, Page::MacrosAndSpeed),
+                                         tab(MainElement::TabColour, Page::Lighting)};
     expected.insert(expected.end(), page.middle.begin(), page.middle.end());
     const std::vector<std::string> strip = commonStrip();
     expected.insert(expected.end(), strip.begin(), strip.end());
@@ -155,7 +155,7 @@ TEST(WindowKeyboard, TabWalksEveryControlOfEachPageInReadingOrderAndShiftTabBack
     std::vector<std::string> reversed(expected.rbegin() + 1, expected.rend());
     reversed.push_back(expected.back());
     EXPECT_EQ(back, reversed) << "page " << int(page.page);
-    if (page.page == Page::Advanced) {
+    if (page.page == Page::MacrosAndSpeed) {
       // A repeat count that does not count (a macro played while held) is passed by.
       rig.clickElement(AdvancedElement::RepeatMode);
       ASSERT_FALSE(repeatBox->isEnabled());
@@ -192,12 +192,12 @@ TEST(WindowKeyboard, NothingIsDrawnUntilTheFirstTabThenTheMarkFollowsTheFocusAnd
 
   // The focus moving by itself (a child control with the focus goes with its page) shows no
   // mark either.
-  rig.showPage(Page::Advanced);
+  rig.showPage(Page::MacrosAndSpeed);
   auto* list = rig.window().findChild<QListWidget*>(QStringLiteral("macroList"));
   ASSERT_NE(list, nullptr);
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
   ASSERT_EQ(QApplication::focusWidget(), list);
-  rig.showPage(Page::Main);
+  rig.showPage(Page::ButtonsAndDpi);
   rig.move(WindowRig::emptySkin());
   EXPECT_FALSE(keyboardOf(rig).markShown());
   EXPECT_EQ(rig.compose(), before) << "a page switch showed the mark";
@@ -276,32 +276,32 @@ TEST(WindowKeyboard, ArrowsChooseWithinTheSpeedRowsAndTheLightingModes) {
     int expected;
   };
   const std::vector<Case> cases = {
-      {Page::Advanced, id(ControlKind::PointerSpeed, 0, static_cast<int>(pointerSpeedElement(0))), Qt::Key_End,
+      {Page::MacrosAndSpeed, id(ControlKind::PointerSpeed, 0, static_cast<int>(pointerSpeedElement(0))), Qt::Key_End,
        [&] { return int(s.pointerSpeed); }, 9},
-      {Page::Advanced, id(ControlKind::PointerSpeed, 0, static_cast<int>(pointerSpeedElement(0))), Qt::Key_Left,
+      {Page::MacrosAndSpeed, id(ControlKind::PointerSpeed, 0, static_cast<int>(pointerSpeedElement(0))), Qt::Key_Left,
        [&] { return int(s.pointerSpeed); }, 8},
-      {Page::Advanced, id(ControlKind::WheelLines, 0, static_cast<int>(wheelLinesElement(0))), Qt::Key_Home,
+      {Page::MacrosAndSpeed, id(ControlKind::WheelLines, 0, static_cast<int>(wheelLinesElement(0))), Qt::Key_Home,
        [&] { return int(s.wheelSpeed); }, 0},
-      {Page::Advanced, id(ControlKind::FireInterval, 0, static_cast<int>(AdvancedElement::FireMinus)), Qt::Key_Right,
+      {Page::MacrosAndSpeed, id(ControlKind::FireInterval, 0, static_cast<int>(AdvancedElement::FireMinus)), Qt::Key_Right,
        [&] { return s.fireTime; }, s.fireTime + 1},
-      {Page::Advanced, cmd(AdvancedElement::LoopMode), Qt::Key_Space, [&] { return s.macroLoopMode.load(); },
+      {Page::MacrosAndSpeed, cmd(AdvancedElement::LoopMode), Qt::Key_Space, [&] { return s.macroLoopMode.load(); },
        s.macroLoopMode.load() == 0 ? 1 : 0},
-      {Page::Colour, id(ControlKind::LightingMode, 0, static_cast<int>(lightingModeElement(0))), Qt::Key_Down,
+      {Page::Lighting, id(ControlKind::LightingMode, 0, static_cast<int>(lightingModeElement(0))), Qt::Key_Down,
        [&] { return int(s.ledMode); }, std::min(int(s.ledMode) + 1, kLightingModes - 1)},
-      {Page::Main, id(ControlKind::Wheel, 0, static_cast<int>(MainElement::WheelNormal)), Qt::Key_Right,
+      {Page::ButtonsAndDpi, id(ControlKind::Wheel, 0, static_cast<int>(MainElement::WheelNormal)), Qt::Key_Right,
        [&] { return s.wheelStatus; }, 1},
       // The fire interval: Page Up and Page Down by 10 ms, Home and End to its ends.
-      {Page::Advanced, id(ControlKind::FireInterval, 0, static_cast<int>(AdvancedElement::FireMinus)), Qt::Key_Home,
+      {Page::MacrosAndSpeed, id(ControlKind::FireInterval, 0, static_cast<int>(AdvancedElement::FireMinus)), Qt::Key_Home,
        [&] { return s.fireTime; }, 0},
-      {Page::Advanced, id(ControlKind::FireInterval, 0, static_cast<int>(AdvancedElement::FireMinus)), Qt::Key_PageUp,
+      {Page::MacrosAndSpeed, id(ControlKind::FireInterval, 0, static_cast<int>(AdvancedElement::FireMinus)), Qt::Key_PageUp,
        [&] { return s.fireTime; }, 10},
-      {Page::Advanced, id(ControlKind::FireInterval, 0, static_cast<int>(AdvancedElement::FireMinus)), Qt::Key_PageUp,
+      {Page::MacrosAndSpeed, id(ControlKind::FireInterval, 0, static_cast<int>(AdvancedElement::FireMinus)), Qt::Key_PageUp,
        [&] { return s.fireTime; }, 20},
-      {Page::Advanced, id(ControlKind::FireInterval, 0, static_cast<int>(AdvancedElement::FireMinus)), Qt::Key_PageDown,
+      {Page::MacrosAndSpeed, id(ControlKind::FireInterval, 0, static_cast<int>(AdvancedElement::FireMinus)), Qt::Key_PageDown,
        [&] { return s.fireTime; }, 10},
-      {Page::Advanced, id(ControlKind::FireInterval, 0, static_cast<int>(AdvancedElement::FireMinus)), Qt::Key_End,
+      {Page::MacrosAndSpeed, id(ControlKind::FireInterval, 0, static_cast<int>(AdvancedElement::FireMinus)), Qt::Key_End,
        [&] { return s.fireTime; }, kMaxFireTime},
-      {Page::Advanced, id(ControlKind::FireInterval, 0, static_cast<int>(AdvancedElement::FireMinus)), Qt::Key_PageDown,
+      {Page::MacrosAndSpeed, id(ControlKind::FireInterval, 0, static_cast<int>(AdvancedElement::FireMinus)), Qt::Key_PageDown,
        [&] { return s.fireTime; }, kMaxFireTime - 10},
   };
   for (const Case& c : cases) {
@@ -358,17 +358,17 @@ TEST(WindowKeyboard, TheLeftButtonWarningAnswersFromTheKeyboardAndItsPickerStart
   EXPECT_FALSE(pickers->isOpen());
   // It opens on Change; Right lights Cancel, again Change, Left Cancel and Left Change.
   key(rig, Qt::Key_Space);
-  WarningDialog* warning = pickers->warning();
+  SkinnedQuestion* warning = pickers->warning();
   ASSERT_NE(warning, nullptr);
-  EXPECT_EQ(warning->hover(), WarningDialog::kHoverConfirm);
+  EXPECT_EQ(warning->hover(), SkinnedQuestion::kHoverConfirm);
   QTest::keyClick(warning, Qt::Key_Right);
-  EXPECT_EQ(warning->hover(), WarningDialog::kHoverCancel);
+  EXPECT_EQ(warning->hover(), SkinnedQuestion::kHoverCancel);
   QTest::keyClick(warning, Qt::Key_Right);
-  EXPECT_EQ(warning->hover(), WarningDialog::kHoverConfirm);
+  EXPECT_EQ(warning->hover(), SkinnedQuestion::kHoverConfirm);
   QTest::keyClick(warning, Qt::Key_Left);
-  EXPECT_EQ(warning->hover(), WarningDialog::kHoverCancel);
+  EXPECT_EQ(warning->hover(), SkinnedQuestion::kHoverCancel);
   QTest::keyClick(warning, Qt::Key_Left);
-  EXPECT_EQ(warning->hover(), WarningDialog::kHoverConfirm);
+  EXPECT_EQ(warning->hover(), SkinnedQuestion::kHoverConfirm);
   // A screen reader reads the question and its answers, the lit one in focus.
   QAccessibleInterface* question = QAccessible::queryAccessibleInterface(warning);
   ASSERT_NE(question, nullptr);
@@ -403,7 +403,7 @@ TEST(WindowKeyboard, RecordFromTheKeyboardPauseStopsItSaysSoAndCtrlZBringsTheOld
   ASSERT_TRUE(rig.started());
   for (const Language language : {Language::English, Language::Chinese}) {
     if (rig.model().runtime.language != language) rig.clickElement(languageButton(language));
-    rig.showPage(Page::Advanced);
+    rig.showPage(Page::MacrosAndSpeed);
     auto* list = rig.window().findChild<QListWidget*>(QStringLiteral("macroList"));
     ASSERT_TRUE(tabTo(rig, child(ChildControl::MacroList)));
     key(rig, Qt::Key_Home);  // the first macro
@@ -472,7 +472,7 @@ TEST(WindowKeyboard, TheUnappliedQuestionIsAnsweredFromTheKeyboard) {
     key(rig, Qt::Key_Right);  // a change not applied
     ASSERT_TRUE(tabTo(rig, cmd(MainElement::Hide)));
     key(rig, Qt::Key_Return);
-    WarningDialog* question = rig.peer().unappliedQuestion();
+    SkinnedQuestion* question = rig.peer().unappliedQuestion();
     ASSERT_NE(question, nullptr) << "nothing asked";
     for (const Qt::Key k : c.keys) QTest::keyClick(question, k);
     QTRY_VERIFY(rig.peer().unappliedQuestion() == nullptr);
@@ -486,7 +486,7 @@ TEST(WindowKeyboard, TheUnappliedQuestionIsAnsweredFromTheKeyboard) {
 TEST(WindowKeyboard, TheMenuKeyOpensTheStepListsMenu) {
   WindowRig rig;
   ASSERT_TRUE(rig.started());
-  rig.showPage(Page::Advanced);
+  rig.showPage(Page::MacrosAndSpeed);
   ASSERT_TRUE(tabTo(rig, child(ChildControl::StepList)));
   bool opened = false;
   QTimer::singleShot(0, [&] {
@@ -506,7 +506,7 @@ TEST(WindowKeyboard, TheAccessibilityTreeNamesEveryControlOfEachPageInBothLangua
   for (const Language language : {Language::English, Language::Chinese}) {
     if (rig.model().runtime.language != language) rig.clickElement(languageButton(language));
     ASSERT_EQ(rig.model().runtime.language, language);
-    for (const Page page : {Page::Main, Page::Advanced, Page::Colour}) {
+    for (const Page page : {Page::ButtonsAndDpi, Page::MacrosAndSpeed, Page::Lighting}) {
       rig.showPage(page);
       QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&rig.window());
       ASSERT_NE(window, nullptr);
@@ -522,7 +522,7 @@ TEST(WindowKeyboard, TheAccessibilityTreeNamesEveryControlOfEachPageInBothLangua
         EXPECT_FALSE(control->rect().isEmpty()) << "page " << int(page) << " control " << i << " has no place";
       }
     }
-    rig.showPage(Page::Main);
+    rig.showPage(Page::ButtonsAndDpi);
     QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&rig.window());
     const auto& texts = resources(language);
     // The right button: "Right button, Close tab, drop-down" in English.
@@ -583,10 +583,10 @@ TEST(WindowKeyboard, TheFocusMarkShowsOnTheRedBorderedControls) {
   for (int m = 0; m < kLightingModes; ++m) modes = modes.united(rig.rect(lightingModeElement(m)));
   const int profile = rig.model().runtime.currentConfig;
   const std::vector<Case> cases = {
-      {Page::Main, cmd(MainElement::Apply), rig.rect(MainElement::Apply)},
-      {Page::Main, cmd(profileElement(profile)), rig.rect(profileElement(profile))},
-      {Page::Main, id(ControlKind::Wheel, 0, static_cast<int>(MainElement::WheelNormal)), wheel},
-      {Page::Colour, id(ControlKind::LightingMode, 0, static_cast<int>(lightingModeElement(0))), modes},
+      {Page::ButtonsAndDpi, cmd(MainElement::Apply), rig.rect(MainElement::Apply)},
+      {Page::ButtonsAndDpi, cmd(profileElement(profile)), rig.rect(profileElement(profile))},
+      {Page::ButtonsAndDpi, id(ControlKind::Wheel, 0, static_cast<int>(MainElement::WheelNormal)), wheel},
+      {Page::Lighting, id(ControlKind::LightingMode, 0, static_cast<int>(lightingModeElement(0))), modes},
   };
   for (const Case& c : cases) {
     rig.showPage(c.page);
@@ -673,7 +673,7 @@ TEST(WindowKeyboard, EveryActionAndValueOfferedOverAtSpiWorksAndStatesAreExposed
             resources(Language::Chinese).appList.noBackend);
 
   // The macro page: Repeat, and the sliders.
-  rig.showPage(Page::Advanced);
+  rig.showPage(Page::MacrosAndSpeed);
   QAccessibleInterface* repeat = control(command(AdvancedElement::RepeatMode));
   ASSERT_NE(repeat, nullptr);
   EXPECT_EQ(repeat->role(), QAccessible::CheckBox);
@@ -718,7 +718,7 @@ TEST(WindowKeyboard, EveryActionAndValueOfferedOverAtSpiWorksAndStatesAreExposed
   }
 
   // The lighting: Press takes the next mode, round again after the last.
-  rig.showPage(Page::Colour);
+  rig.showPage(Page::Lighting);
   QAccessibleInterface* lighting =
       control({ControlKind::LightingMode, ControlTable::Colour, static_cast<int>(lightingModeElement(0)), 0});
   ASSERT_NE(lighting, nullptr);
@@ -734,7 +734,7 @@ TEST(WindowKeyboard, EveryActionAndValueOfferedOverAtSpiWorksAndStatesAreExposed
 TEST(WindowKeyboard, OnlyTheFocusedObjectReportsFocus) {
   WindowRig rig;
   ASSERT_TRUE(rig.started());
-  rig.showPage(Page::Advanced);
+  rig.showPage(Page::MacrosAndSpeed);
   const auto focusedObjects = [&] {
     QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&rig.window());
     QStringList names;

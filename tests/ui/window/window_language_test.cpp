@@ -28,7 +28,7 @@
 
 #include "app/status_toast.hpp"
 #include "test_support.hpp"
-#include "ui/pickers/warning_dialog.hpp"
+#include "ui/pickers/skinned_question.hpp"
 #include "window_rig.hpp"
 
 namespace kov::wintest {
@@ -118,7 +118,7 @@ void importMacros(WindowRig& rig) {
   // The last question goes once the event loop has had it (as between two clicks of a user).
   ASSERT_TRUE(QTest::qWaitFor([&] { return rig.peer().importQuestion() == nullptr; }, 5000));
   rig.clickElement(AdvancedElement::ImportMacros);
-  WarningDialog* question = rig.peer().importQuestion();
+  SkinnedQuestion* question = rig.peer().importQuestion();
   ASSERT_NE(question, nullptr) << "no question before the import";
   const ElementRect& yes = elementRect(rig.model().layouts, WarningElement::Confirm);
   QTest::mouseClick(question, Qt::LeftButton, {}, QPoint(yes.x + yes.width / 2, yes.y + yes.height / 2));
@@ -148,7 +148,7 @@ TEST(WindowLanguage, QtsFileDialogsAndMessageBoxesFollowTheInterfaceLanguage) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.language == Language::Chinese ? "Chinese" : "English");
-    rig.showPage(Page::Main);
+    rig.showPage(Page::ButtonsAndDpi);
     rig.clickElement(languageButton(c.language));
     const FileDialogSeen importing = fileDialogOf([&] { rig.clickElement(MainElement::Import); });
     EXPECT_EQ(importing.buttons, c.open);
@@ -169,7 +169,7 @@ TEST(WindowLanguage, QtsFileDialogsAndMessageBoxesFollowTheInterfaceLanguage) {
         });
     EXPECT_EQ(boxButtons, c.ok);
 
-    rig.showPage(Page::Advanced);
+    rig.showPage(Page::MacrosAndSpeed);
     const FileDialogSeen macros = fileDialogOf([&] { importMacros(rig); });
     EXPECT_EQ(macros.buttons, c.open);
     EXPECT_EQ(macros.filter, c.macroFilter);
@@ -193,7 +193,7 @@ TEST(WindowLanguage, AnImportSaysWhatItBroughtIn) {
   rig.clickElement(MainElement::LanguageEnglish);
 
   // Macros: how many came in, the one-macro file said in the singular.
-  rig.showPage(Page::Advanced);
+  rig.showPage(Page::MacrosAndSpeed);
   const int shipped = macroList(rig)->count();
   ASSERT_GT(shipped, 1);
   const QString all = QStringLiteral("all.dat");
@@ -232,7 +232,7 @@ std::vector<int> stepCounts(const MacroStore& macros) {
 TEST(WindowLanguage, RecordWithNoMacroSelectedSaysWhyAndRecordsNothing) {
   WindowRig rig;
   ASSERT_TRUE(rig.started());
-  rig.showPage(Page::Advanced);
+  rig.showPage(Page::MacrosAndSpeed);
   StatusToast* line = toast(rig);
   QListWidget* list = macroList(rig);
   ASSERT_GT(list->count(), 1);
@@ -260,9 +260,9 @@ TEST(WindowLanguage, RecordWithNoMacroSelectedSaysWhyAndRecordsNothing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.how);
     if (rig.model().runtime.language != c.language) {
-      rig.showPage(Page::Main);
+      rig.showPage(Page::ButtonsAndDpi);
       rig.clickElement(languageButton(c.language));
-      rig.showPage(Page::Advanced);
+      rig.showPage(Page::MacrosAndSpeed);
     }
     c.leaveNoneSelected();
     ASSERT_TRUE(macroList(rig)->selectedItems().isEmpty());
@@ -288,7 +288,7 @@ TEST(WindowLanguage, NoSpeedStepClaimsTheDefaultWhereTheDesktopsSpeedCannotBeSet
   FixedPointer desktop;
   WindowRig rig(&desktop);
   ASSERT_TRUE(rig.started());
-  rig.showPage(Page::Advanced);
+  rig.showPage(Page::MacrosAndSpeed);
   const auto tipAt = [&](QPoint at) {
     QHelpEvent help(QEvent::ToolTip, at, rig.window().mapToGlobal(at));
     QApplication::sendEvent(&rig.window(), &help);
@@ -296,9 +296,9 @@ TEST(WindowLanguage, NoSpeedStepClaimsTheDefaultWhereTheDesktopsSpeedCannotBeSet
   };
   for (const int step : {0, int{defaultPointerSpeedStep()}, kSpeedSteps - 1})
     EXPECT_EQ(tipAt(rig.centre(pointerSpeedElement(step))), "Not settable on this desktop") << "step " << step;
-  rig.showPage(Page::Main);
+  rig.showPage(Page::ButtonsAndDpi);
   rig.clickElement(MainElement::LanguageChinese);
-  rig.showPage(Page::Advanced);
+  rig.showPage(Page::MacrosAndSpeed);
   EXPECT_EQ(tipAt(rig.centre(pointerSpeedElement(defaultPointerSpeedStep()))), "此桌面不允许本工具设置此项");
 }
 

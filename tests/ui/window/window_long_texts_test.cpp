@@ -97,7 +97,7 @@ TEST(WindowLongTexts, AFailureLineWrapsInsideThePageStaysUntilClickedAndHoldsThe
         if (t.table == Table::Main && i == static_cast<int>(MainElement::Model)) continue;
         EXPECT_FALSE(box.intersects(rig.rect(element))) << "over " << element.name();
       }
-    for (const Page page : {Page::Advanced, Page::Colour, Page::Main}) {
+    for (const Page page : {Page::MacrosAndSpeed, Page::Lighting, Page::ButtonsAndDpi}) {
       rig.showPage(page);
       for (QWidget* child : rig.window().findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
         if (child != line && child->isVisible()) {
@@ -137,7 +137,7 @@ TEST(WindowLongTexts, AFailureLineWrapsInsideThePageStaysUntilClickedAndHoldsThe
     QTest::mouseClick(rig.window().windowHandle(), Qt::LeftButton, {}, box.center());
     EXPECT_FALSE(line->isVisible());
     EXPECT_EQ(rig.reportCount(), reports);
-    EXPECT_EQ(rig.peer().pointerState().currentPage, Page::Main);
+    EXPECT_EQ(rig.peer().pointerState().currentPage, Page::ButtonsAndDpi);
 
     if (language == Language::English) {  // left alone, it goes by itself
       rig.mouse().failSends(kApplyReportCount);
@@ -221,7 +221,7 @@ TEST(WindowLongTexts, ALongMacroNameStaysInItsSlotAndInTheMacroListWithTheWholeN
     switchTo(rig, c.language);
 
     // Typed into the name box (through the input method, as Chinese arrives) and added.
-    rig.showPage(Page::Advanced);
+    rig.showPage(Page::MacrosAndSpeed);
     auto* nameBox = rig.window().findChild<QLineEdit*>(QStringLiteral("nameBox"));
     auto* list = rig.window().findChild<QListWidget*>(QStringLiteral("macroList"));
     ASSERT_TRUE(nameBox && list);
@@ -248,7 +248,7 @@ TEST(WindowLongTexts, ALongMacroNameStaysInItsSlotAndInTheMacroListWithTheWholeN
     EXPECT_EQ(tipAt(list->viewport(), lineRect.center()), c.cut ? c.name : QString());
 
     // On the right button's slot, chosen through the pickers.
-    rig.showPage(Page::Main);
+    rig.showPage(Page::ButtonsAndDpi);
     const MainElement slot = slotElement(1);
     rig.move(WindowRig::emptySkin());
     const QImage before = rig.compose();

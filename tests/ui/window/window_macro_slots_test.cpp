@@ -22,7 +22,7 @@
 #include "platform/posix/posix_file_store.hpp"
 #include "test_support.hpp"
 #include "ui/macro_page/editable_list.hpp"
-#include "ui/pickers/warning_dialog.hpp"
+#include "ui/pickers/skinned_question.hpp"
 #include "answer_question.hpp"
 #include "window_rig.hpp"
 
@@ -128,7 +128,7 @@ TEST_F(WindowMacroSlotsTest, ADeletedMacroTakesNoButtonsMacroAwayAndItsOwnButton
   ASSERT_FALSE(chat.empty());
   ASSERT_NE(screenshot, chat);
 
-  rig_.showPage(Page::Advanced);
+  rig_.showPage(Page::MacrosAndSpeed);
   clickMacro(2);  // Reopen tab
   rig_.clickElement(AdvancedElement::DeleteMacro);
   rig_.settle();
@@ -145,7 +145,7 @@ TEST_F(WindowMacroSlotsTest, ADeletedMacroTakesNoButtonsMacroAwayAndItsOwnButton
 
   // The right button is the mouse's own right click again (device function 2).
   EXPECT_EQ(rig_.mouse().state().buttonFunction[1], 2);
-  rig_.showPage(Page::Main);
+  rig_.showPage(Page::ButtonsAndDpi);
   EXPECT_EQ(playedBy(4), screenshot);
   EXPECT_EQ(playedBy(3), chat);
   // A restart reads the same buttons and macros.
@@ -167,12 +167,12 @@ TEST_F(WindowMacroSlotsTest, AnImportAsksFirstAndButtonsBeyondTheImportedMacrosG
     four.userMacroCount = 4;
     ASSERT_TRUE(writeUserMacroFile(rig_.model().ini, file, four));
   }
-  rig_.showPage(Page::Advanced);
+  rig_.showPage(Page::MacrosAndSpeed);
   const std::string before = test::readFile(rig_.model().runtime.macroFilePath());
 
   // Cancel: no file dialog, nothing changes.
   rig_.clickElement(AdvancedElement::ImportMacros);
-  answer(WarningDialog::kCancel);
+  answer(SkinnedQuestion::kCancel);
   QApplication::processEvents();
   EXPECT_EQ(macroList()->count(), 6);
   EXPECT_TRUE(test::readFile(rig_.model().runtime.macroFilePath()) == before);
@@ -184,7 +184,7 @@ TEST_F(WindowMacroSlotsTest, AnImportAsksFirstAndButtonsBeyondTheImportedMacrosG
     dialog->selectFile(QString::fromStdString(file));
     static_cast<QDialog*>(dialog)->accept();
   });
-  answer(WarningDialog::kConfirm);
+  answer(SkinnedQuestion::kConfirm);
   rig_.settle();
 
   EXPECT_EQ(macroList()->count(), 4);
@@ -202,7 +202,7 @@ TEST_F(WindowMacroSlotsTest, AnImportAsksFirstAndButtonsBeyondTheImportedMacrosG
   EXPECT_TRUE(toast->lines().join(QLatin1Char(' ')).contains(QStringLiteral("1 button changed")));
   EXPECT_EQ(toast->toolTip(), toastText());
   EXPECT_EQ(QAccessible::queryAccessibleInterface(toast)->text(QAccessible::Name), toastText());
-  rig_.showPage(Page::Main);
+  rig_.showPage(Page::ButtonsAndDpi);
   EXPECT_EQ(playedBy(4), screenshot);
 }
 
@@ -233,7 +233,7 @@ TEST_F(WindowMacroSlotsTest, ALanguageSwitchSaysWhichButtonsNowPlayAnotherMacro)
 }
 
 TEST_F(WindowMacroSlotsTest, TheStepCountersFollowTheMacroShown) {
-  rig_.showPage(Page::Advanced);
+  rig_.showPage(Page::MacrosAndSpeed);
   clickMacro(5);  // Chat: gg: 4 presses, 4 releases
   EXPECT_EQ(rig_.peer().macroPageCounters(), std::make_pair(4, 4));
   auto* box = rig_.window().findChild<QLineEdit*>(QStringLiteral("nameBox"));
@@ -251,7 +251,7 @@ TEST_F(WindowMacroSlotsTest, CtrlZUndoesAMacroDeleteAndEachStepEditOnTheMacroPag
   // Keys go where a user's would: to the control with the focus in the active window.
   rig_.window().activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&rig_.window()));
-  rig_.showPage(Page::Advanced);
+  rig_.showPage(Page::MacrosAndSpeed);
   clickMacro(2);  // Reopen tab
   rig_.clickElement(AdvancedElement::DeleteMacro);
   rig_.settle();

@@ -32,7 +32,7 @@ class WindowMacroTest : public ::testing::Test {
  protected:
   WindowMacroTest() {
     EXPECT_TRUE(rig_.started());
-    rig_.showPage(Page::Advanced);
+    rig_.showPage(Page::MacrosAndSpeed);
   }
 
   QListWidget* macroList() { return rig_.window().findChild<QListWidget*>(QStringLiteral("macroList")); }

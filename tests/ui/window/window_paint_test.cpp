@@ -41,7 +41,7 @@ TEST(WindowPaint, ElementsComeFromTheirStateImages) {
   using enum State;
   const std::vector<PageCase> cases = {
       {"main page at rest",
-       Page::Main,
+       Page::ButtonsAndDpi,
        [](WindowRig&) {},
        {{profileElement(1), Down},
         {profileElement(2), Normal},
@@ -62,23 +62,23 @@ TEST(WindowPaint, ElementsComeFromTheirStateImages) {
         {slotElement(0), Normal},
         {slotLightElement(0), Normal}}},
       {"hover on Save",
-       Page::Main,
+       Page::ButtonsAndDpi,
        [](WindowRig& r) { r.move(r.centre(MainElement::Save)); },
        {{MainElement::Save, Over}, {MainElement::Apply, Normal}}},
       {"hover on a slot lights its second highlight",
-       Page::Main,
+       Page::ButtonsAndDpi,
        [](WindowRig& r) { r.move(r.centre(slotElement(1))); },
        {{slotElement(1), Over}, {slotLightElement(1), Over}, {slotLightElement(0), Normal}}},
       {"hover on a DPI choice",
-       Page::Main,
+       Page::ButtonsAndDpi,
        [](WindowRig& r) { r.move(r.centre(dpiStopElement(2, 3))); },
        {{dpiStopElement(2, 3), Over}}},
       {"held on Apply",
-       Page::Main,
+       Page::ButtonsAndDpi,
        [](WindowRig& r) { r.press(r.centre(MainElement::Apply)); },
        {{MainElement::Apply, Down}, {MainElement::Save, Normal}}},
       {"configuration 3, level 4 disabled and current level 3, wheel alternate",
-       Page::Main,
+       Page::ButtonsAndDpi,
        [](WindowRig& r) {
          r.clickElement(profileElement(3));  // Config3 has level 4 disabled, level 2 current
          r.clickElement(dpiSelectElement(2));
@@ -94,7 +94,7 @@ TEST(WindowPaint, ElementsComeFromTheirStateImages) {
         {MainElement::WheelAlternate, Down},
         {MainElement::WheelNormal, Normal}}},
       {"advanced page",
-       Page::Advanced,
+       Page::MacrosAndSpeed,
        [](WindowRig& r) { r.move(WindowRig::emptySkin()); },
        // Config1: pointer speed 4, wheel speed 2, loop mode off
        {{MainElement::TabAdvanced, Down},
@@ -108,22 +108,22 @@ TEST(WindowPaint, ElementsComeFromTheirStateImages) {
         {AdvancedElement::LoopMode, Normal},
         {AdvancedElement::AddMacro, Normal}}},
       {"advanced page, hover and loop mode",
-       Page::Advanced,
+       Page::MacrosAndSpeed,
        [](WindowRig& r) {
          r.clickElement(AdvancedElement::LoopMode);
          r.move(r.centre(AdvancedElement::FirePlus));
        },
        {{AdvancedElement::FirePlus, Over}, {AdvancedElement::LoopMode, Down}, {AdvancedElement::FireMinus, Normal}}},
       {"advanced page, hover on the common strip",
-       Page::Advanced,
+       Page::MacrosAndSpeed,
        [](WindowRig& r) { r.move(r.centre(MainElement::Import)); },
        {{MainElement::Import, Over}, {MainElement::Export, Normal}}},
       {"colour page, hover on Save profile",
-       Page::Colour,
+       Page::Lighting,
        [](WindowRig& r) { r.move(r.centre(MainElement::Save)); },
        {{MainElement::Save, Over}, {MainElement::Import, Normal}, {MainElement::Export, Normal}}},
       {"colour page",
-       Page::Colour,
+       Page::Lighting,
        [](WindowRig& r) {
          r.clickElement(lightingModeElement(2));
          r.move(r.centre(lightingModeElement(3)));
@@ -152,7 +152,7 @@ TEST(WindowPaint, KnobSitsOnTheChosenDpiChoice) {
   WindowRig rig;
   ASSERT_TRUE(rig.started());
   const QImage knob = skinImage(QStringLiteral("dpi_slider.jpg"));
-  const StateImages images(Page::Main);
+  const StateImages images(Page::ButtonsAndDpi);
   rig.clickElement(dpiStopElement(0, 3));  // level 1: 2400
   rig.clickElement(dpiStopElement(1, 0));  // level 2: 800
   rig.move(WindowRig::emptySkin());
@@ -177,8 +177,8 @@ TEST(WindowPaint, KnobSitsOnTheChosenDpiChoice) {
 TEST(WindowPaint, FireBarIsLitToItsValue) {
   WindowRig rig;
   ASSERT_TRUE(rig.started());
-  rig.showPage(Page::Advanced);
-  const StateImages images(Page::Advanced);
+  rig.showPage(Page::MacrosAndSpeed);
+  const StateImages images(Page::MacrosAndSpeed);
   const QRect bar = rig.rect(AdvancedElement::FireBar);
   // The first column of the bar that does not show what `fire` asks for (the down image left of
   // the lit width, `rest` right of it), or -1 when every column does.
@@ -218,20 +218,20 @@ struct TextCase {
 
 TEST(WindowPaint, TextsHaveTheirColours) {
   const std::vector<TextCase> cases = {
-      {"model name", Page::Main, [](WindowRig&) {}, MainElement::Model, State::Normal, Hue::Yellow},
-      {"slot label at rest", Page::Main, [](WindowRig&) {}, slotElement(0), State::Normal, Hue::White},
-      {"hovered slot label", Page::Main, [](WindowRig& r) { r.move(r.centre(slotElement(0))); }, slotElement(0),
+      {"model name", Page::ButtonsAndDpi, [](WindowRig&) {}, MainElement::Model, State::Normal, Hue::Yellow},
+      {"slot label at rest", Page::ButtonsAndDpi, [](WindowRig&) {}, slotElement(0), State::Normal, Hue::White},
+      {"hovered slot label", Page::ButtonsAndDpi, [](WindowRig& r) { r.move(r.centre(slotElement(0))); }, slotElement(0),
        State::Over, Hue::Red},
-      {"enabled DPI level caption", Page::Main, [](WindowRig&) {}, dpiCaptionElement(2), State::Normal, Hue::Red},
-      {"disabled DPI level caption", Page::Main, [](WindowRig& r) { r.clickElement(dpiEnableElement(3)); },
+      {"enabled DPI level caption", Page::ButtonsAndDpi, [](WindowRig&) {}, dpiCaptionElement(2), State::Normal, Hue::Red},
+      {"disabled DPI level caption", Page::ButtonsAndDpi, [](WindowRig& r) { r.clickElement(dpiEnableElement(3)); },
        dpiCaptionElement(3), State::Normal, Hue::Grey},
-      {"hovered button caption (common strip, drawn plainly)", Page::Main,
+      {"hovered button caption (common strip, drawn plainly)", Page::ButtonsAndDpi,
        [](WindowRig& r) { r.move(r.centre(MainElement::Restore)); }, MainElement::Restore, State::Over, Hue::White},
-      {"hovered advanced caption", Page::Advanced, [](WindowRig& r) { r.move(r.centre(AdvancedElement::AddMacro)); },
+      {"hovered advanced caption", Page::MacrosAndSpeed, [](WindowRig& r) { r.move(r.centre(AdvancedElement::AddMacro)); },
        AdvancedElement::AddMacro, State::Over, Hue::Red},
-      {"advanced caption at rest", Page::Advanced, [](WindowRig& r) { r.move(WindowRig::emptySkin()); },
+      {"advanced caption at rest", Page::MacrosAndSpeed, [](WindowRig& r) { r.move(WindowRig::emptySkin()); },
        AdvancedElement::DeleteMacro, State::Normal, Hue::White},
-      {"colour page caption", Page::Colour, [](WindowRig& r) { r.move(WindowRig::emptySkin()); },
+      {"colour page caption", Page::Lighting, [](WindowRig& r) { r.move(WindowRig::emptySkin()); },
        lightingModeElement(1), State::Normal, Hue::White},
   };
   for (const TextCase& c : cases) {
@@ -254,9 +254,9 @@ TEST(WindowPaint, ColourPreviewShowsWhatThePreviewValuesName) {
   auto& settings = rig.model().settings;
   settings.appliedLedMode = kLedModeSteady;
   settings.dpiLevel = 0;
-  rig.showPage(Page::Colour);
+  rig.showPage(Page::Lighting);
   rig.move(WindowRig::emptySkin());
-  const StateImages images(Page::Colour);
+  const StateImages images(Page::Lighting);
   const QRect preview = rig.rect(ColourElement::Preview);
   struct PreviewCase {
     const char* name;

@@ -78,7 +78,7 @@ TEST(WindowPlayback, PressesDuringAMacroAreRunAndADpiChangeShowsAndIsSavedAtOnce
                          [](const ReceivedReport& r) { return r.bytes.at(1) == kConsumerKeyCommand; });
   };
   EXPECT_TRUE(waitUntil([&] { return volumeUps() == 10; })) << volumeUps() << " of 10 volume-up presses sent";
-  const StateImages images(Page::Main);
+  const StateImages images(Page::ButtonsAndDpi);
   const auto showsLevel2 = [&] {
     return checkState(rig.compose(), rig.rect(dpiMarkerElement(1)), images, State::Down).empty();
   };

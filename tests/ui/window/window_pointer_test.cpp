@@ -83,7 +83,7 @@ TEST(WindowPointer, AdvancedAndColourElementsEditTheWorkingCopy) {
   const QRect bar = rig.rect(AdvancedElement::FireBar);
   auto barColumn = [bar](int x) { return [bar, x](WindowRig&) { return QPoint(bar.x() + x, bar.center().y()); }; };
   const int lastColumnFire = (bar.width() - 1) * 300 / bar.width();
-  rig.showPage(Page::Advanced);
+  rig.showPage(Page::MacrosAndSpeed);
   runSteps(
       rig,
       {
@@ -101,7 +101,7 @@ TEST(WindowPointer, AdvancedAndColourElementsEditTheWorkingCopy) {
           {"plus stops at 300", centreOf(AdvancedElement::FirePlus), [](auto& s) { return s.fireTime == 300; }},
           {"minus", centreOf(AdvancedElement::FireMinus), [](auto& s) { return s.fireTime == 299; }},
       });
-  rig.showPage(Page::Colour);
+  rig.showPage(Page::Lighting);
   runSteps(rig, {
                     {"lighting fast cycle", centreOf(lightingModeElement(1)), [](auto& s) { return s.ledMode == 1; }},
                     {"lighting off", centreOf(lightingModeElement(3)), [](auto& s) { return s.ledMode == 3; }},
@@ -221,7 +221,7 @@ QPoint dragFrom(WindowRig& rig, QPoint from) {
 TEST(WindowPointer, PressOnAnElementWithoutActionNeitherActsNorDrags) {
   WindowRig rig;
   ASSERT_TRUE(rig.started());
-  rig.showPage(Page::Advanced);
+  rig.showPage(Page::MacrosAndSpeed);
   // Advanced element 28 is named nothing and has no rectangle in the shipped skin: give it one on
   // empty skin, inside the hit range. The fire-time value is in the range and has no action
   // either.
@@ -239,7 +239,7 @@ TEST(WindowPointer, PressOnAnElementWithoutActionNeitherActsNorDrags) {
     EXPECT_EQ(describe(rig.model().settings), settings);
     EXPECT_EQ(test::readFile(rig.configFile()), files);
     EXPECT_EQ(rig.reportCount(), reports);
-    EXPECT_EQ(rig.peer().pointerState().currentPage, Page::Advanced);
+    EXPECT_EQ(rig.peer().pointerState().currentPage, Page::MacrosAndSpeed);
   }
   // On no element at all, the same gesture drags the window.
   EXPECT_EQ(dragFrom(rig, WindowRig::emptySkin()), QPoint(30, 20));
@@ -265,16 +265,16 @@ QPoint slotBetweenControls(WindowRig& rig) {
 TEST(WindowPointer, HitRangesDependOnThePage) {
   const Table M = Table::Main, A = Table::Advanced, C = Table::Colour;
   const std::vector<HitCase> cases = {
-      {"slot on the main page", Page::Main, slotBetweenControls, slotElement(0)},
-      {"slot position on the advanced page", Page::Advanced, slotBetweenControls, {M, kNoElement}},
-      {"slot position on the colour page", Page::Colour, slotBetweenControls, {M, kNoElement}},
-      {"common strip on the advanced page", Page::Advanced, centreOf(MainElement::Restore), MainElement::Restore},
-      {"second highlight is drawn only", Page::Main, centreOf(slotLightElement(0)), {M, kNoElement}},
-      {"current-level marker is drawn only", Page::Main, centreOf(dpiMarkerElement(0)), dpiSelectElement(0)},
-      {"advanced caption beyond 37", Page::Advanced, centreOf(AdvancedElement::Hint), {A, kNoElement}},
-      {"advanced fire value", Page::Advanced, centreOf(AdvancedElement::FireValue), AdvancedElement::FireValue},
-      {"colour DPI value beyond 4", Page::Colour, centreOf(ColourElement::DpiValue), {C, kNoElement}},
-      {"every table is searched on every page", Page::Main, centreOf(AdvancedElement::AddMacro),
+      {"slot on the main page", Page::ButtonsAndDpi, slotBetweenControls, slotElement(0)},
+      {"slot position on the advanced page", Page::MacrosAndSpeed, slotBetweenControls, {M, kNoElement}},
+      {"slot position on the colour page", Page::Lighting, slotBetweenControls, {M, kNoElement}},
+      {"common strip on the advanced page", Page::MacrosAndSpeed, centreOf(MainElement::Restore), MainElement::Restore},
+      {"second highlight is drawn only", Page::ButtonsAndDpi, centreOf(slotLightElement(0)), {M, kNoElement}},
+      {"current-level marker is drawn only", Page::ButtonsAndDpi, centreOf(dpiMarkerElement(0)), dpiSelectElement(0)},
+      {"advanced caption beyond 37", Page::MacrosAndSpeed, centreOf(AdvancedElement::Hint), {A, kNoElement}},
+      {"advanced fire value", Page::MacrosAndSpeed, centreOf(AdvancedElement::FireValue), AdvancedElement::FireValue},
+      {"colour DPI value beyond 4", Page::Lighting, centreOf(ColourElement::DpiValue), {C, kNoElement}},
+      {"every table is searched on every page", Page::ButtonsAndDpi, centreOf(AdvancedElement::AddMacro),
        AdvancedElement::AddMacro},
   };
   WindowRig rig;

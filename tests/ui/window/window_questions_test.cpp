@@ -13,7 +13,7 @@
 #include <functional>
 
 #include "ui/pickers/picker_controller.hpp"
-#include "ui/pickers/warning_dialog.hpp"
+#include "ui/pickers/skinned_question.hpp"
 #include "window_rig.hpp"
 
 namespace kov::wintest {
@@ -22,11 +22,11 @@ namespace {
 struct Question {
   const char* name;
   std::function<void(WindowRig&)> ask;
-  std::function<WarningDialog*(WindowRig&)> open;
+  std::function<SkinnedQuestion*(WindowRig&)> open;
   int byDefault;
 };
 
-WarningDialog* leftButtonWarning(WindowRig& rig) {
+SkinnedQuestion* leftButtonWarning(WindowRig& rig) {
   auto* pickers = rig.window().findChild<PickerController*>();
   return pickers != nullptr ? pickers->warning() : nullptr;
 }
@@ -38,17 +38,17 @@ std::vector<Question> questions() {
          rig.clickElement(MainElement::WheelAlternate);
          rig.clickElement(MainElement::Hide);
        },
-       [](WindowRig& rig) { return rig.peer().unappliedQuestion(); }, WarningDialog::kCancel},
+       [](WindowRig& rig) { return rig.peer().unappliedQuestion(); }, SkinnedQuestion::kCancel},
       {"restore defaults", [](WindowRig& rig) { rig.clickElement(MainElement::Restore); },
-       [](WindowRig& rig) { return rig.peer().restoreQuestion(); }, WarningDialog::kCancel},
+       [](WindowRig& rig) { return rig.peer().restoreQuestion(); }, SkinnedQuestion::kCancel},
       {"macro import",
        [](WindowRig& rig) {
-         rig.showPage(Page::Advanced);
+         rig.showPage(Page::MacrosAndSpeed);
          rig.clickElement(AdvancedElement::ImportMacros);
        },
-       [](WindowRig& rig) { return rig.peer().importQuestion(); }, WarningDialog::kCancel},
+       [](WindowRig& rig) { return rig.peer().importQuestion(); }, SkinnedQuestion::kCancel},
       {"the only left button", [](WindowRig& rig) { rig.clickElement(slotElement(0)); }, leftButtonWarning,
-       WarningDialog::kConfirm},
+       SkinnedQuestion::kConfirm},
   };
 }
 
@@ -59,7 +59,7 @@ TEST(WindowQuestions, EachOpensWithItsDefaultAnswerLitAndFocusedAndEnterGivesIt)
       WindowRig rig;
       ASSERT_TRUE(rig.started());
       q.ask(rig);
-      WarningDialog* question = q.open(rig);
+      SkinnedQuestion* question = q.open(rig);
       ASSERT_NE(question, nullptr);
       QTRY_VERIFY(question->isVisible());
       EXPECT_EQ(question->hover(), q.byDefault);
@@ -105,7 +105,7 @@ TEST(WindowQuestions, AQuestionOpensWhollyOnTheScreenThatHoldsAWindowPartlyOffIt
     rig.window().move(screen.topLeft() + place.windowAt);
     QTRY_COMPARE(rig.window().pos(), screen.topLeft() + place.windowAt);
     rig.clickElement(MainElement::Restore);
-    WarningDialog* question = rig.peer().restoreQuestion();
+    SkinnedQuestion* question = rig.peer().restoreQuestion();
     ASSERT_NE(question, nullptr);
     QTRY_VERIFY(question->isVisible());
     const QRect at(question->pos(), question->size());
@@ -114,7 +114,7 @@ TEST(WindowQuestions, AQuestionOpensWhollyOnTheScreenThatHoldsAWindowPartlyOffIt
     // Over the part of the window on the screen, where the user looks.
     EXPECT_TRUE(at.intersects(QRect(rig.window().pos(), rig.window().size()).intersected(screen)));
     // And it answers there: a click on Cancel ends it.
-    QTest::mouseClick(question, Qt::LeftButton, {}, question->answerRect(WarningDialog::kCancel).center());
+    QTest::mouseClick(question, Qt::LeftButton, {}, question->answerRect(SkinnedQuestion::kCancel).center());
     QTRY_VERIFY(rig.peer().restoreQuestion() == nullptr);
   }
 }

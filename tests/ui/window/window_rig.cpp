@@ -76,8 +76,8 @@ void WindowRig::release(QPoint at) { QTest::mouseRelease(window_->windowHandle()
 
 void WindowRig::showPage(Page page) {
   if (peer().pointerState().currentPage == page) return;
-  clickElement(page == Page::Main       ? MainElement::TabMain
-               : page == Page::Advanced ? MainElement::TabAdvanced
+  clickElement(page == Page::ButtonsAndDpi       ? MainElement::TabMain
+               : page == Page::MacrosAndSpeed ? MainElement::TabAdvanced
                                         : MainElement::TabColour);
 }
 

@@ -27,7 +27,7 @@ PagePixels pagePixels(WindowRig& rig, Page page) {
   rig.showPage(page);
   rig.move(WindowRig::emptySkin());
   PagePixels pixels{rig.compose(), rig.window().grab().toImage().convertToFormat(QImage::Format_RGB32)};
-  if (page == Page::Colour)
+  if (page == Page::Lighting)
     for (QImage* image : {&pixels.composed, &pixels.painted})
       QPainter(image).fillRect(rig.rect(ColourElement::Preview), Qt::black);
   return pixels;
@@ -39,10 +39,10 @@ TEST(WindowTray, ShownAgainDrawsWhatItDrewBefore) {
     WindowRig rig;
     ASSERT_TRUE(rig.started());
     if (language == Language::Chinese) rig.clickElement(MainElement::LanguageChinese);
-    const std::array<Page, 3> pages{Page::Main, Page::Advanced, Page::Colour};
+    const std::array<Page, 3> pages{Page::ButtonsAndDpi, Page::MacrosAndSpeed, Page::Lighting};
     std::array<PagePixels, 3> before;
     for (std::size_t i = 0; i < pages.size(); ++i) before[i] = pagePixels(rig, pages[i]);
-    rig.showPage(Page::Main);
+    rig.showPage(Page::ButtonsAndDpi);
     rig.move(WindowRig::emptySkin());
     const QImage windowBefore = rig.window().grab().toImage();
 

@@ -22,7 +22,7 @@
 #include "core/settings/settings_store.hpp"
 #include "test_support.hpp"
 #include "core/settings/language_texts.hpp"
-#include "ui/pickers/warning_dialog.hpp"
+#include "ui/pickers/skinned_question.hpp"
 #include "core/ui/skin_elements.hpp"
 #include "answer_question.hpp"
 #include "window_rig.hpp"
@@ -50,14 +50,14 @@ QPoint centreOf(const ElementRect& r) { return {r.x + r.width / 2, r.y + r.heigh
 
 // Answers the open question as a user does: a click on the answer's area, or Escape.
 void answer(WindowRig& rig, Answer a) {
-  WarningDialog* question = rig.peer().unappliedQuestion();
+  SkinnedQuestion* question = rig.peer().unappliedQuestion();
   ASSERT_NE(question, nullptr);
   if (a == Answer::Escape) {
     QTest::keyClick(question, Qt::Key_Escape);
   } else {
-    test::answerQuestion(question, a == Answer::Apply     ? WarningDialog::kConfirm
-                                   : a == Answer::Discard ? WarningDialog::kDiscard
-                                                          : WarningDialog::kCancel);
+    test::answerQuestion(question, a == Answer::Apply     ? SkinnedQuestion::kConfirm
+                                   : a == Answer::Discard ? SkinnedQuestion::kDiscard
+                                                          : SkinnedQuestion::kCancel);
   }
   QTRY_VERIFY(rig.peer().unappliedQuestion() == nullptr);
   rig.settle();
@@ -112,7 +112,7 @@ TEST(WindowUnapplied, LeavingWithChangesAsksAndDoesWhatTheAnswerSays) {
       const std::size_t reports = rig.reportCount();
 
       leave.run(rig);
-      WarningDialog* question = rig.peer().unappliedQuestion();
+      SkinnedQuestion* question = rig.peer().unappliedQuestion();
       ASSERT_NE(question, nullptr) << "nothing asked";
       EXPECT_TRUE(question->isVisible());
       EXPECT_EQ(question->texts().message, "Some changes are not applied yet.\nApply them or discard them?");
@@ -185,13 +185,13 @@ TEST(WindowUnapplied, OnlyChangesNotYetAppliedAsk) {
        true},
       {"pointer speed on the macro page",
        [](WindowRig& rig) {
-         rig.showPage(Page::Advanced);
+         rig.showPage(Page::MacrosAndSpeed);
          rig.clickElement(pointerSpeedElement(8));
        },
        true},
       {"lighting mode",
        [](WindowRig& rig) {
-         rig.showPage(Page::Colour);
+         rig.showPage(Page::Lighting);
          rig.clickElement(lightingModeElement(2));
        },
        true},
@@ -224,7 +224,7 @@ TEST(WindowUnapplied, ExitDriverAsksFirstWhetherTheWindowIsShownOrNot) {
         ASSERT_TRUE(rig.window().isMinimized());
       }
       exitFromTray(rig);
-      WarningDialog* question = rig.peer().unappliedQuestion();
+      SkinnedQuestion* question = rig.peer().unappliedQuestion();
       ASSERT_NE(question, nullptr) << "Exit Driver asked nothing";
       EXPECT_TRUE(question->isVisible());
       EXPECT_TRUE(rig.window().isVisible() && !rig.window().isMinimized()) << "asked on a window out of sight";
@@ -259,7 +259,7 @@ TEST(WindowUnapplied, TheQuestionIsSkinnedAndAskedInTheLanguageInForce) {
   rig.clickElement(MainElement::LanguageChinese);
   rig.clickElement(MainElement::WheelAlternate);
   rig.clickElement(MainElement::Hide);
-  WarningDialog* question = rig.peer().unappliedQuestion();
+  SkinnedQuestion* question = rig.peer().unappliedQuestion();
   ASSERT_NE(question, nullptr);
   EXPECT_EQ(question->size(), QSize(400, 200)) << "the warning's mask gives the size";
   EXPECT_EQ(question->texts().message, QStringLiteral("有更改尚未应用。\n应用还是放弃这些更改？"));
@@ -274,7 +274,7 @@ TEST(WindowUnapplied, TheQuestionIsSkinnedAndAskedInTheLanguageInForce) {
   }();
   const QImage atRest = question->compose();
   QTest::mouseMove(question, discard.center());
-  QTRY_COMPARE(question->hover(), WarningDialog::kHoverDiscard);
+  QTRY_COMPARE(question->hover(), SkinnedQuestion::kHoverDiscard);
   EXPECT_NE(question->compose().copy(discard), atRest.copy(discard));
   QTest::mouseClick(question, Qt::LeftButton, {}, centreOf(elementRect(rig.model().layouts, WarningElement::Message)));
   EXPECT_EQ(rig.peer().unappliedQuestion(), question);
@@ -286,13 +286,13 @@ TEST(WindowUnapplied, SaveImportAndExportWorkOnEveryPageForTheWholeWorkingCopy) 
   WindowRig rig;
   ASSERT_TRUE(rig.started());
   rig.clickElement(MainElement::WheelAlternate);
-  rig.showPage(Page::Advanced);
+  rig.showPage(Page::MacrosAndSpeed);
   rig.clickElement(pointerSpeedElement(7));
   rig.clickElement(wheelLinesElement(5));
   rig.clickElement(AdvancedElement::FirePlus);
   rig.clickElement(AdvancedElement::LoopMode);
   rig.clickElement(MainElement::Save);  // on the macro and speed page
-  EXPECT_EQ(rig.peer().pointerState().currentPage, Page::Advanced);
+  EXPECT_EQ(rig.peer().pointerState().currentPage, Page::MacrosAndSpeed);
   const struct {
     const char* key;
     const char* value;
@@ -300,7 +300,7 @@ TEST(WindowUnapplied, SaveImportAndExportWorkOnEveryPageForTheWholeWorkingCopy) 
       {"WHEEL_STATUS", "1"}, {"DPI_SPEED", "7"}, {"WHEEL_SPEED", "5"}, {"FIRE_TIME", "51"}, {"MACRO_MODE2", "1"}};
   for (const auto& [key, value] : saved) EXPECT_EQ(rig.configValue("Config1", key), value) << key;
 
-  rig.showPage(Page::Colour);
+  rig.showPage(Page::Lighting);
   rig.clickElement(lightingModeElement(2));
   rig.clickElement(MainElement::Save);  // on the lighting page
   EXPECT_EQ(rig.configValue("Config1", "LED_STATUS"), "2");
@@ -320,7 +320,7 @@ TEST(WindowUnapplied, SaveImportAndExportWorkOnEveryPageForTheWholeWorkingCopy) 
   rig.clickElement(profileElement(2));
   answer(rig, Answer::Discard);  // saved in profile 1, not applied: asked, and let go
   ASSERT_NE(rig.model().settings.pointerSpeed, 7);
-  rig.showPage(Page::Advanced);
+  rig.showPage(Page::MacrosAndSpeed);
   chooseFileWhenAsked(file);
   rig.clickElement(MainElement::Import);
   EXPECT_EQ(rig.model().settings.pointerSpeed, 7);
@@ -337,14 +337,14 @@ TEST(WindowUnapplied, TheLeftButtonWarningNamesTheButtonThatTakesTheLeftClick) {
     ASSERT_TRUE(rig.started());
     if (language == Language::Chinese) rig.clickElement(MainElement::LanguageChinese);
     rig.clickElement(slotElement(0));
-    auto* warning = rig.window().findChild<WarningDialog*>();
+    auto* warning = rig.window().findChild<SkinnedQuestion*>();
     ASSERT_NE(warning, nullptr);
     EXPECT_TRUE(warning->texts().message.endsWith(language == Language::English
                                                       ? QStringLiteral("\nRight button becomes Left click")
                                                       : QStringLiteral("\n右键将变为左键")))
         << warning->texts().message.toStdString();
     QTest::keyClick(warning, Qt::Key_Escape);
-    QTRY_VERIFY(rig.window().findChild<WarningDialog*>() == nullptr);
+    QTRY_VERIFY(rig.window().findChild<SkinnedQuestion*>() == nullptr);
   }
 }
 

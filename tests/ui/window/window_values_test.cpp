@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "test_support.hpp"
-#include "ui/pickers/warning_dialog.hpp"
+#include "ui/pickers/skinned_question.hpp"
 #include "core/ui/skin_elements.hpp"
 #include "window_rig.hpp"
 
@@ -289,7 +289,7 @@ TEST(WindowValues, RestoreDefaultsFillsWhatAFactorySectionLacksFromTheShippedOne
   ASSERT_TRUE(rig.started());
   const std::string told = messagesOf(rig, [&] {
     rig.clickElement(MainElement::Restore);
-    WarningDialog* question = rig.peer().restoreQuestion();
+    SkinnedQuestion* question = rig.peer().restoreQuestion();
     ASSERT_NE(question, nullptr);
     const ElementRect& r = elementRect(rig.model().layouts, WarningElement::Confirm);
     QTest::mouseClick(question, Qt::LeftButton, {}, QPoint(r.x + r.width / 2, r.y + r.height / 2));
@@ -392,7 +392,7 @@ TEST(WindowValues, ADeleteResendsTheAppliedButtonsKeptAsAnApplyKeepsThem) {
   // Edited by hand while the tool runs: the left click gone from what was applied.
   ASSERT_TRUE(rig.model().ini.setString(rig.configFile(), "Config6", "K0", "-100"));
 
-  rig.showPage(Page::Advanced);
+  rig.showPage(Page::MacrosAndSpeed);
   auto* list = rig.window().findChild<QListWidget*>(QStringLiteral("macroList"));
   ASSERT_NE(list, nullptr);
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(2)).center());

@@ -24,7 +24,7 @@ ElementRect rectAt(const std::array<ElementRect, N>& rects, int i) {
 constexpr std::array kRows{
     ControlDescriptor{
         .kind = ControlKind::PageTab,
-        .instances = 3,  // Page::Main, Advanced, Colour
+        .instances = 3,  // Page::ButtonsAndDpi, Advanced, Colour
         .element = [](int page) { return runIndex(MainElement::TabMain, page); },
         .role = ControlRole::PageTab,
     },
@@ -150,8 +150,8 @@ constexpr bool inKindOrder() {
 }
 static_assert(inKindOrder(), "one row per kind, in ControlKind order");
 static_assert(kRows.size() == static_cast<std::size_t>(ControlKind::ChildControl) + 1);
-static_assert(runIndex(MainElement::TabMain, static_cast<int>(Page::Colour)) == at(MainElement::TabColour) &&
-              runIndex(MainElement::TabMain, static_cast<int>(Page::Advanced)) == at(MainElement::TabAdvanced));
+static_assert(runIndex(MainElement::TabMain, static_cast<int>(Page::Lighting)) == at(MainElement::TabColour) &&
+              runIndex(MainElement::TabMain, static_cast<int>(Page::MacrosAndSpeed)) == at(MainElement::TabAdvanced));
 
 }  // namespace
 

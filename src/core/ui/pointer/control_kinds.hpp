@@ -28,7 +28,7 @@
 namespace kov {
 
 // The window's three pages, in the order of their tabs (the tab row's n).
-enum class Page : std::uint8_t { Main = 0, Advanced = 1, Colour = 2 };
+enum class Page : std::uint8_t { ButtonsAndDpi = 0, MacrosAndSpeed = 1, Lighting = 2 };
 
 enum class ControlKind : std::uint8_t {
   PageTab,       // element: the tab; n: its page

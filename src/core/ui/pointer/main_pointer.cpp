@@ -33,7 +33,7 @@ std::optional<MacroCommand> macroCommandOf(std::uint8_t hover) {
 }  // namespace
 
 void MainPointer::move(int x, int y) {
-  const int mainLast = state_.currentPage == Page::Main ? kMainHitLastMainPage : kMainHitLastOtherPages;
+  const int mainLast = state_.currentPage == Page::ButtonsAndDpi ? kMainHitLastMainPage : kMainHitLastOtherPages;
   std::uint8_t main = hitTest(layouts_.mainElementRects, mainLast, x, y);
   if (main == kNoElement && elementRect(layouts_, MainElement::Applications).contains(x, y))
     main = static_cast<std::uint8_t>(MainElement::Applications);
@@ -43,7 +43,7 @@ void MainPointer::move(int x, int y) {
   state_.mainHover = main;
   state_.colourHover = colour;
   state_.advancedHover = advanced;
-  if (changed) actions_.redraw(state_.currentPage == Page::Advanced);
+  if (changed) actions_.redraw(state_.currentPage == Page::MacrosAndSpeed);
 }
 
 void MainPointer::press(int x, int y) {
@@ -53,10 +53,10 @@ void MainPointer::press(int x, int y) {
     actions_.redraw(false);
   }
   switch (state_.currentPage) {
-    case Page::Main:
+    case Page::ButtonsAndDpi:
       pressMain(x, y);
       break;
-    case Page::Advanced:
+    case Page::MacrosAndSpeed:
       pressAdvanced(x, y);
       break;
     default:
@@ -72,9 +72,9 @@ void MainPointer::pressMain(int x, int) {
   if (hover == kNoElement) {
     actions_.startWindowMove();
   } else if (is(hover, MainElement::TabAdvanced)) {
-    actions_.switchPage(Page::Advanced);
+    actions_.switchPage(Page::MacrosAndSpeed);
   } else if (is(hover, MainElement::TabColour)) {
-    actions_.switchPage(Page::Colour);
+    actions_.switchPage(Page::Lighting);
   } else {
     (void)pressControl(ControlTable::Main, hover, x);
   }
@@ -82,8 +82,8 @@ void MainPointer::pressMain(int x, int) {
 }
 
 void MainPointer::pressAdvanced(int x, int) {
-  if (is(state_.mainHover, MainElement::TabMain)) return actions_.switchPage(Page::Main);
-  if (is(state_.mainHover, MainElement::TabColour)) return actions_.switchPage(Page::Colour);
+  if (is(state_.mainHover, MainElement::TabMain)) return actions_.switchPage(Page::ButtonsAndDpi);
+  if (is(state_.mainHover, MainElement::TabColour)) return actions_.switchPage(Page::Lighting);
   if (pressCommonCommand()) return actions_.redraw(false);
   const std::uint8_t hover = state_.advancedHover;
   if (hover == kNoElement) {
@@ -99,8 +99,8 @@ void MainPointer::pressAdvanced(int x, int) {
 }
 
 void MainPointer::pressColour(int x) {
-  if (is(state_.mainHover, MainElement::TabMain)) return actions_.switchPage(Page::Main);
-  if (is(state_.mainHover, MainElement::TabAdvanced)) return actions_.switchPage(Page::Advanced);
+  if (is(state_.mainHover, MainElement::TabMain)) return actions_.switchPage(Page::ButtonsAndDpi);
+  if (is(state_.mainHover, MainElement::TabAdvanced)) return actions_.switchPage(Page::MacrosAndSpeed);
   if (pressCommonCommand()) return actions_.redraw(false);
   const std::uint8_t hover = state_.colourHover;
   if (!pressControl(ControlTable::Colour, hover, x) && hover == kNoElement && state_.mainHover == kNoElement)

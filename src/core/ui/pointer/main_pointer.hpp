@@ -18,7 +18,7 @@ inline constexpr std::uint8_t kNoElement = 255;
 
 // What the pointer is over and whether the left button is held since a press on an element.
 struct PointerState {
-  Page currentPage = Page::Main;
+  Page currentPage = Page::ButtonsAndDpi;
   std::uint8_t mainHover = kNoElement;
   std::uint8_t colourHover = kNoElement;
   std::uint8_t advancedHover = kNoElement;

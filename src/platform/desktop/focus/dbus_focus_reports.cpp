@@ -4,7 +4,7 @@
 #include <QMetaObject>
 #include <algorithm>
 
-#include "core/settings/app_profiles.hpp"
+#include "core/settings/app_links.hpp"
 
 namespace kov {
 

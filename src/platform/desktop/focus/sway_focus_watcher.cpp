@@ -8,7 +8,7 @@
 #include <cstring>
 #include <optional>
 
-#include "core/settings/app_profiles.hpp"
+#include "core/settings/app_links.hpp"
 #include "platform/desktop/focus/focus_log.hpp"
 
 namespace kov {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "core/settings/app_profiles.hpp"
+#include "core/settings/app_links.hpp"
 
 // Xlib last: its macros (None, Status...) would break the names above.
 #include <X11/Xatom.h>

@@ -53,7 +53,7 @@ TEST(DesktopPointerWindow, ASpeedClickedOnTheAdvancedPageAndAppliedReachesTheMou
   EXPECT_EQ(devices.accel(devices.first()), static_cast<float>(libinputAccelSpeed(startSpeed)))
       << "the start-up apply sets the configuration's speed";
 
-  rig.showPage(Page::Advanced);
+  rig.showPage(Page::MacrosAndSpeed);
   const QImage page = rig.compose();
   EXPECT_EQ(yellowPixels(page, noteUnder(rig, kSpeedRow)), 0) << "the speed can be set here";
   EXPECT_GT(yellowPixels(page, noteUnder(rig, kWheelRow)), 20) << "X has no wheel lines: the page says so";
@@ -74,7 +74,7 @@ TEST(DesktopPointerWindow, TheAdvancedPageSaysWhereTheDesktopLetsTheToolSetNothi
   NoDesktopPointer none;
   WindowRig rig(&none);
   ASSERT_TRUE(rig.started());
-  rig.showPage(Page::Advanced);
+  rig.showPage(Page::MacrosAndSpeed);
   for (const MainElement language : {MainElement::LanguageChinese, MainElement::LanguageEnglish}) {
     rig.clickElement(language);
     const QImage page = rig.compose();
@@ -84,7 +84,7 @@ TEST(DesktopPointerWindow, TheAdvancedPageSaysWhereTheDesktopLetsTheToolSetNothi
 
   WindowRig settable;  // a desktop that offers both
   ASSERT_TRUE(settable.started());
-  settable.showPage(Page::Advanced);
+  settable.showPage(Page::MacrosAndSpeed);
   const QImage page = settable.compose();
   EXPECT_EQ(yellowPixels(page, noteUnder(settable, kSpeedRow)), 0);
   EXPECT_EQ(yellowPixels(page, noteUnder(settable, kWheelRow)), 0);

@@ -1,5 +1,5 @@
 // [AppProfiles]: what is read, what is refused, and what a write leaves of the file.
-#include "core/settings/app_profiles.hpp"
+#include "core/settings/app_links.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 namespace kov {
 namespace {
 
-TEST(AppProfiles, ReadsLinksAndNamesEveryEntryItRefuses) {
+TEST(AppFollowing, ReadsLinksAndNamesEveryEntryItRefuses) {
   const std::string longId(kMaxAppIdBytes + 1, 'a');
   const IniDocument doc = IniDocument::fromBytes(
       "[Init]\nCurConfig=1\n[AppProfiles]\nsteam=3\norg.gnome.Nautilus = 5\ngame=0\nother=6\nx=2x\n"
@@ -33,7 +33,7 @@ TEST(AppProfiles, ReadsLinksAndNamesEveryEntryItRefuses) {
 // --verbose names every refused entry: what a hand-edited key carries (an escape sequence that
 // would retitle or clear the terminal, a bell, a backslash, bytes past ASCII) is shown escaped,
 // and a key of any length is one bounded line.
-TEST(AppProfiles, RefusedEntriesAreNamedInPrintableText) {
+TEST(AppFollowing, RefusedEntriesAreNamedInPrintableText) {
   const struct {
     std::string line;
     std::string named;
@@ -54,7 +54,7 @@ TEST(AppProfiles, RefusedEntriesAreNamedInPrintableText) {
 
 // A section of any length is read in one pass: a long one (a script that kept adding links)
 // answers at once rather than comparing every entry with every other.
-TEST(AppProfiles, AVeryLongSectionIsReadInOnePass) {
+TEST(AppFollowing, AVeryLongSectionIsReadInOnePass) {
   constexpr int kEntries = 300000;
   std::string text = "[AppProfiles]\n";
   for (int i = 0; i < kEntries; ++i) text += "app" + std::to_string(i) + "=" + std::to_string(1 + i % 5) + "\n";
@@ -66,7 +66,7 @@ TEST(AppProfiles, AVeryLongSectionIsReadInOnePass) {
   EXPECT_EQ(read.find({"App12"})->profile, 3);
 }
 
-TEST(AppProfiles, IdsThatCouldReadAsAnotherLineAreRefused) {
+TEST(AppFollowing, IdsThatCouldReadAsAnotherLineAreRefused) {
   for (const char* bad :
        {"", " steam", "steam ", "a=b", "[x]", ";c", "#c", "tab\there", "line\nbreak", "caf\xc3\xa9"}) {
     EXPECT_FALSE(isValidAppId(bad)) << bad;
@@ -76,7 +76,7 @@ TEST(AppProfiles, IdsThatCouldReadAsAnotherLineAreRefused) {
   }
 }
 
-TEST(AppProfiles, WritesAndRemovesOneKeyKeepingTheRestOfTheFile) {
+TEST(AppFollowing, WritesAndRemovesOneKeyKeepingTheRestOfTheFile) {
   test::TempDir dir;
   StdFileStore store;
   IniFiles ini{store};
@@ -93,7 +93,7 @@ TEST(AppProfiles, WritesAndRemovesOneKeyKeepingTheRestOfTheFile) {
 
 // Only an explicit 0 turns the notes off: a file without the key (older versions) or with a
 // damaged value keeps them on; the choice is one key of the tool's own section.
-TEST(AppProfiles, NotificationsAreOffOnlyWhereTheFileSaysZero) {
+TEST(AppFollowing, NotificationsAreOffOnlyWhereTheFileSaysZero) {
   const struct {
     const char* file;
     bool on;

@@ -5,25 +5,25 @@
 #include <algorithm>
 #include <vector>
 
-#include "ui/pickers/warning_dialog.hpp"
+#include "ui/pickers/skinned_question.hpp"
 
 namespace kov {
 
-std::vector<int> WarningDialog::answerOrder() const {
+std::vector<int> SkinnedQuestion::answerOrder() const {
   return answers_ == WarningAnswers::Three ? std::vector<int>{kConfirm, kDiscard, kCancel}
                                            : std::vector<int>{kConfirm, kCancel};
 }
 
-QRect WarningDialog::answerRect(int code) const {
+QRect SkinnedQuestion::answerRect(int code) const {
   const ElementRect& r = elementRect(look_.layouts, answerElement(code));
   return {r.x, r.y, r.width, r.height};
 }
 
-QString WarningDialog::answerText(int code) const {
+QString SkinnedQuestion::answerText(int code) const {
   return code == kConfirm ? texts_.confirm : code == kDiscard ? texts_.discard : texts_.cancel;
 }
 
-void WarningDialog::lightNextAnswer(int step) {
+void SkinnedQuestion::lightNextAnswer(int step) {
   const std::vector<int> order = answerOrder();
   const auto count = static_cast<int>(order.size());
   const auto lit = std::find(order.begin(), order.end(), hover_);
@@ -31,7 +31,7 @@ void WarningDialog::lightNextAnswer(int step) {
   light(order[static_cast<std::size_t>(((at + step) % count + count) % count)]);
 }
 
-void WarningDialog::light(int code) {
+void SkinnedQuestion::light(int code) {
   hover_ = code;
   update();
   // A screen reader follows the lit answer (the children are the answers in their order).
@@ -43,7 +43,7 @@ void WarningDialog::light(int code) {
   QAccessible::updateAccessibility(&event);
 }
 
-void WarningDialog::showEvent(QShowEvent* event) {
+void SkinnedQuestion::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   // The keys reach the question even where no window manager gives it the focus, and a screen
   // reader starts on the answer Enter gives.
@@ -52,12 +52,12 @@ void WarningDialog::showEvent(QShowEvent* event) {
   light(hover_);
 }
 
-bool WarningDialog::focusNextPrevChild(bool next) {
+bool SkinnedQuestion::focusNextPrevChild(bool next) {
   lightNextAnswer(next ? +1 : -1);
   return true;
 }
 
-void WarningDialog::keyPressEvent(QKeyEvent* event) {
+void SkinnedQuestion::keyPressEvent(QKeyEvent* event) {
   switch (event->key()) {
     case Qt::Key_Left:
     case Qt::Key_Up:

@@ -41,7 +41,7 @@ struct WarningTexts {
 
 enum class WarningAnswers { Two, Three };
 
-class WarningDialog : public QDialog {
+class SkinnedQuestion : public QDialog {
   Q_OBJECT
  public:
   // End codes.
@@ -56,7 +56,7 @@ class WarningDialog : public QDialog {
 
   // anchor: the dialog's top-left corner on the screen. byDefault: the answer lit at the start,
   // the one Enter gives (kCancel where another answer would drop or overwrite something).
-  WarningDialog(const WarningLook& look, WarningTexts texts, QPoint anchor, QWidget* parent,
+  SkinnedQuestion(const WarningLook& look, WarningTexts texts, QPoint anchor, QWidget* parent,
                 WarningAnswers answers = WarningAnswers::Two, int byDefault = kConfirm);
 
   // The left-button warning's texts for a change of `slot`: the captions of the warning layout,

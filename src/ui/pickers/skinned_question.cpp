@@ -1,4 +1,4 @@
-#include "ui/pickers/warning_dialog.hpp"
+#include "ui/pickers/skinned_question.hpp"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -30,7 +30,7 @@ QRect qRectOf(const SkinLayouts& layouts, WarningElement k) {
 
 }  // namespace
 
-WarningDialog::WarningDialog(const WarningLook& look, WarningTexts texts, QPoint anchor, QWidget* parent,
+SkinnedQuestion::SkinnedQuestion(const WarningLook& look, WarningTexts texts, QPoint anchor, QWidget* parent,
                              WarningAnswers answers, int byDefault)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), look_(look), texts_(std::move(texts)), answers_(answers) {
   setAttribute(Qt::WA_OpaquePaintEvent);
@@ -49,7 +49,7 @@ WarningDialog::WarningDialog(const WarningLook& look, WarningTexts texts, QPoint
   hover_ = std::find(order.begin(), order.end(), byDefault) != order.end() ? byDefault : kCancel;
 }
 
-WarningTexts WarningDialog::leftButtonTexts(const SkinLayouts& layouts, Language language, int slot) {
+WarningTexts SkinnedQuestion::leftButtonTexts(const SkinLayouts& layouts, Language language, int slot) {
   // The button that setButtonFunction gives the left click to: the next one, or the last one
   // itself.
   const bool last = slot >= kButtonSlots - 1;
@@ -62,13 +62,13 @@ WarningTexts WarningDialog::leftButtonTexts(const SkinLayouts& layouts, Language
           toQString(elementText(layouts, WarningElement::Message)) + QLatin1Char('\n') + toQString(line)};
 }
 
-WarningTexts WarningDialog::questionTexts(const SkinLayouts& layouts, const QString& message) {
+WarningTexts SkinnedQuestion::questionTexts(const SkinLayouts& layouts, const QString& message) {
   return {toQString(elementText(layouts, WarningElement::QuestionApply)),
           toQString(elementText(layouts, WarningElement::QuestionCancel)), message,
           toQString(elementText(layouts, WarningElement::QuestionDiscard))};
 }
 
-WarningElement WarningDialog::answerElement(int code) const {
+WarningElement SkinnedQuestion::answerElement(int code) const {
   const bool two = answers_ == WarningAnswers::Two;
   switch (code) {
     case kConfirm:
@@ -80,7 +80,7 @@ WarningElement WarningDialog::answerElement(int code) const {
   }
 }
 
-int WarningDialog::hoverAt(const QPoint& pos) const {
+int SkinnedQuestion::hoverAt(const QPoint& pos) const {
   for (const int code : {kConfirm, kCancel, kDiscard}) {
     if (code == kDiscard && answers_ == WarningAnswers::Two) break;
     if (elementRect(look_.layouts, answerElement(code)).contains(pos.x(), pos.y())) return code;
@@ -88,7 +88,7 @@ int WarningDialog::hoverAt(const QPoint& pos) const {
   return kHoverNone;
 }
 
-QImage WarningDialog::compose() const {
+QImage SkinnedQuestion::compose() const {
   if (size_.isEmpty()) return {};
   QImage canvas = pickerCanvas(size_, look_.images.scale());
   QPainter p(&canvas);
@@ -105,27 +105,27 @@ QImage WarningDialog::compose() const {
   return canvas;
 }
 
-void WarningDialog::paintEvent(QPaintEvent*) {
+void SkinnedQuestion::paintEvent(QPaintEvent*) {
   const QImage canvas = compose();
   if (canvas.isNull()) return;
   QPainter p(this);
   p.drawImage(QPoint(0, 0), canvas);
 }
 
-void WarningDialog::mouseMoveEvent(QMouseEvent* event) {
+void SkinnedQuestion::mouseMoveEvent(QMouseEvent* event) {
   // Off the answers the light stays where it was: Enter still has an answer to give.
   const int hover = hoverAt(event->position().toPoint());
   if (hover != kHoverNone && hover != hover_) light(hover);
   QDialog::mouseMoveEvent(event);
 }
 
-void WarningDialog::mouseReleaseEvent(QMouseEvent* event) {
+void SkinnedQuestion::mouseReleaseEvent(QMouseEvent* event) {
   QDialog::mouseReleaseEvent(event);
   if (event->button() != Qt::LeftButton) return;
   const int hover = hoverAt(event->position().toPoint());
   if (hover != kHoverNone) done(hover);
 }
 
-void WarningDialog::reject() { done(kCancel); }
+void SkinnedQuestion::reject() { done(kCancel); }
 
 }  // namespace kov

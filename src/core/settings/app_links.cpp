@@ -1,4 +1,4 @@
-#include "core/settings/app_profiles.hpp"
+#include "core/settings/app_links.hpp"
 
 #include <algorithm>
 #include <cstdio>

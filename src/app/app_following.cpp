@@ -1,4 +1,4 @@
-#include "app/app_profiles.hpp"
+#include "app/app_following.hpp"
 
 #include <QDBusConnection>
 #include <QGuiApplication>
@@ -26,11 +26,11 @@ std::unique_ptr<DesktopNotifier> sessionNotifier(const MainWindow& window) {
 
 }  // namespace
 
-AppProfiles::AppProfiles(AppModel& model, MainWindow& window, DeviceLink& device, const QString& privateFolder)
-    : AppProfiles(model, window, device, makeFocusWatcher(FocusEnvironment::ofThisProcess(), privateFolder),
+AppFollowing::AppFollowing(AppModel& model, MainWindow& window, DeviceLink& device, const QString& privateFolder)
+    : AppFollowing(model, window, device, makeFocusWatcher(FocusEnvironment::ofThisProcess(), privateFolder),
                   sessionNotifier(window)) {}
 
-AppProfiles::AppProfiles(AppModel& model, MainWindow& window, DeviceLink& device, std::unique_ptr<FocusWatcher> focus,
+AppFollowing::AppFollowing(AppModel& model, MainWindow& window, DeviceLink& device, std::unique_ptr<FocusWatcher> focus,
                          std::unique_ptr<DesktopNotifier> notifier)
     : model_(model), window_(window), focus_(std::move(focus)), notifier_(std::move(notifier)) {
   switcher_ = std::make_unique<AppProfileSwitcher>(*focus_, *notifier_, model.runtime.currentConfig.load(),
@@ -62,9 +62,9 @@ AppProfiles::AppProfiles(AppModel& model, MainWindow& window, DeviceLink& device
   });
 }
 
-AppProfiles::~AppProfiles() { window_.setAppList(nullptr); }
+AppFollowing::~AppFollowing() { window_.setAppList(nullptr); }
 
-void AppProfiles::start() {
+void AppFollowing::start() {
   AppProfileLinks links = readAppProfiles(model_.ini.read(model_.runtime.configFilePath()));
   for (const std::string& entry : links.rejected) qCDebug(lcFiles, "[AppProfiles] %s: not applied", entry.c_str());
   qCDebug(lcFiles, "profiles linked to applications: %zu, focus seen through %s%s", links.links.size(),
@@ -79,37 +79,37 @@ void AppProfiles::start() {
   if (startUpApplies_ == 0) switcher_->start(std::move(links));
 }
 
-AppListAccess::State AppProfiles::state() const { return focus_->readiness(); }
+AppListAccess::State AppFollowing::state() const { return focus_->readiness(); }
 
-QString AppProfiles::backendName() const { return toQString(focus_->displayName()); }
+QString AppFollowing::backendName() const { return toQString(focus_->displayName()); }
 
-QStringList AppProfiles::hint() const {
+QStringList AppFollowing::hint() const {
   QStringList lines;
   for (const std::string_view line : focus_->hint(model_.runtime.language)) lines.append(toQString(line));
   return lines;
 }
 
-std::vector<AppProfileLink> AppProfiles::links() const {
+std::vector<AppProfileLink> AppFollowing::links() const {
   return readAppProfiles(model_.ini.read(model_.runtime.configFilePath())).links;
 }
 
-void AppProfiles::reloadLinks() {
+void AppFollowing::reloadLinks() {
   switcher_->setLinks(readAppProfiles(model_.ini.read(model_.runtime.configFilePath())));
 }
 
-bool AppProfiles::setLink(const std::string& appId, int profile) {
+bool AppFollowing::setLink(const std::string& appId, int profile) {
   const bool written = writeAppProfile(model_.ini, model_.runtime.configFilePath(), appId, profile).ok();
   reloadLinks();
   return written;
 }
 
-bool AppProfiles::removeLink(const std::string& appId) {
+bool AppFollowing::removeLink(const std::string& appId) {
   const bool removed = removeAppProfile(model_.ini, model_.runtime.configFilePath(), appId).ok();
   reloadLinks();
   return removed;
 }
 
-bool AppProfiles::setNotificationsEnabled(bool enabled) {
+bool AppFollowing::setNotificationsEnabled(bool enabled) {
   if (!writeNotificationsEnabled(model_.ini, model_.runtime.configFilePath(), enabled)) return false;
   notifications_ = enabled;
   switcher_->setNotesEnabled(enabled);

@@ -18,14 +18,14 @@ class DeviceLink;
 class MainWindow;
 
 // Also what the window's list of links reads and changes (written to [AppProfiles] at once).
-class AppProfiles : public AppListAccess {
+class AppFollowing : public AppListAccess {
  public:
   // privateFolder: the tool's private runtime folder (a focus backend may keep a file there).
-  AppProfiles(AppModel& model, MainWindow& window, DeviceLink& device, const QString& privateFolder);
+  AppFollowing(AppModel& model, MainWindow& window, DeviceLink& device, const QString& privateFolder);
   // With a given focus backend and notifier (tests, benchmarks).
-  AppProfiles(AppModel& model, MainWindow& window, DeviceLink& device, std::unique_ptr<FocusWatcher> focus,
+  AppFollowing(AppModel& model, MainWindow& window, DeviceLink& device, std::unique_ptr<FocusWatcher> focus,
               std::unique_ptr<DesktopNotifier> notifier);
-  ~AppProfiles() override;
+  ~AppFollowing() override;
 
   // Reads [AppProfiles] (entries not taken are named in --verbose) and starts following the
   // focus, once the start-up's apply is out.
