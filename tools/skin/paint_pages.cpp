@@ -248,24 +248,24 @@ QImage renderPage(const SkinDescription& skin, Page page, State state, int scale
   beginPainter(p, scale);
   paintWindowBase(p);
   switch (page) {
-    case Page::ButtonsAndDpi:
+    case Page::Main:
       paintMainBackground(p, skin);
       paintElements(p, skin.main, static_cast<int>(MainElement::LastCommon) + 1,
                     static_cast<int>(kMainElementCount) - 1, state);
       paintLeaderLines(p, skin, MouseArt(toRectF(mainMouseFrame())));
       break;
-    case Page::MacrosAndSpeed:
+    case Page::Advanced:
       paintAdvancedBackground(p, skin);
       paintElements(p, skin.advanced, 0, static_cast<int>(kAdvancedElementCount) - 1, state);
       break;
-    case Page::Lighting:
+    case Page::Colour:
       paintColourBackground(p, skin, light);
       paintElements(p, skin.colour, 0, static_cast<int>(kColourElementCount) - 1, state);
       break;
   }
   paintElements(p, skin.main, 0, static_cast<int>(MainElement::LastCommon), state);
   // The common strip's one member past its run; the main page drew it with its own elements.
-  if (page != Page::ButtonsAndDpi) {
+  if (page != Page::Main) {
     const int applications = static_cast<int>(MainElement::Applications);
     paintElements(p, skin.main, applications, applications, state);
   }
@@ -275,7 +275,7 @@ QImage renderPage(const SkinDescription& skin, Page page, State state, int scale
 QImage renderDpiKnob(const SkinDescription& skin, int scale) {
   // The knob's background is the main page at the first stop, so it matches every stop.
   const ElementRect stop = skin.main[dpiStopElement(0, 0)].rect;
-  const QImage page = renderPage(skin, Page::ButtonsAndDpi, State::Normal, scale);
+  const QImage page = renderPage(skin, Page::Main, State::Normal, scale);
   QImage img = page.copy(stop.x * scale, stop.y * scale, stop.width * scale, stop.height * scale);
   QPainter p(&img);
   beginPainter(p, scale);

@@ -107,9 +107,9 @@ std::vector<std::string> writeSkinSet(const SkinDescription& skin, const std::fi
     Page page;
     State state;
   } pages[] = {
-      {"main_normal", Page::ButtonsAndDpi, State::Normal},     {"main_over", Page::ButtonsAndDpi, State::Over},
-      {"main_down", Page::ButtonsAndDpi, State::Down},         {"advanced_normal", Page::MacrosAndSpeed, State::Normal},
-      {"advanced_over", Page::MacrosAndSpeed, State::Over}, {"advanced_down", Page::MacrosAndSpeed, State::Down},
+      {"main_normal", Page::Main, State::Normal},     {"main_over", Page::Main, State::Over},
+      {"main_down", Page::Main, State::Down},         {"advanced_normal", Page::Advanced, State::Normal},
+      {"advanced_over", Page::Advanced, State::Over}, {"advanced_down", Page::Advanced, State::Down},
   };
   for (const auto& pg : pages) jpeg(pg.name, [&](int scale) { return renderPage(skin, pg.page, pg.state, scale); });
 
@@ -125,7 +125,7 @@ std::vector<std::string> writeSkinSet(const SkinDescription& skin, const std::fi
       {"color_normal_gray", State::Normal, QColor()},
   };
   for (const auto& c : colours)
-    jpeg(c.name, [&](int scale) { return renderPage(skin, Page::Lighting, c.state, scale, c.light); });
+    jpeg(c.name, [&](int scale) { return renderPage(skin, Page::Colour, c.state, scale, c.light); });
 
   jpeg("dpi_slider", [&](int scale) { return renderDpiKnob(skin, scale); });
 
