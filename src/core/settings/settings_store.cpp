@@ -72,6 +72,13 @@ bool expected(const StoredKey& row, std::int32_t fileVersion) { return row.since
 // (they stay, as every key this version does not know does).
 bool writeSection(IniDocument& doc, std::string_view section,
                   const std::vector<std::pair<std::string, std::string>>& entries) {
+  // A write that changes nothing leaves the file as it is, its version too: a file later found
+  // damaged is kept aside exactly as the user had it.
+  const bool changesNothing = std::all_of(entries.begin(), entries.end(), [&](const auto& entry) {
+    const auto current = doc.find(section, entry.first);
+    return current && *current == entry.second;
+  });
+  if (changesNothing) return true;
   const std::int32_t version = versionOf(doc);
   if (version < kSettingsFileVersion) {
     for (std::int32_t n = 1; n <= kTransferConfig; ++n) {
