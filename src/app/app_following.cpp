@@ -1,14 +1,12 @@
 #include "app/app_following.hpp"
 
-#include <QDBusConnection>
 #include <QGuiApplication>
 
 #include "app/app_model.hpp"
 #include "app/device_link.hpp"
 #include "app/logging.hpp"
 #include "app/main_window.hpp"
-#include "platform/desktop/dbus_notifier.hpp"
-#include "platform/desktop/focus/focus_watcher_choice.hpp"
+#include "platform/system/session_services.hpp"
 #include "core/settings/language_texts.hpp"
 #include "core/settings/mouse_settings.hpp"
 
@@ -17,17 +15,14 @@ namespace kov {
 namespace {
 
 std::unique_ptr<DesktopNotifier> sessionNotifier(const MainWindow& window) {
-  QDBusConnection bus = QDBusConnection::sessionBus();
-  if (!bus.isConnected()) return std::make_unique<NoDesktopNotifier>();
   // The window's title, in the language of the moment.
-  return std::make_unique<DBusNotifier>(
-      bus, [&window] { return window.windowTitle(); }, QGuiApplication::desktopFileName());
+  return makeSessionNotifier([&window] { return window.windowTitle(); }, QGuiApplication::desktopFileName());
 }
 
 }  // namespace
 
 AppFollowing::AppFollowing(AppModel& model, MainWindow& window, DeviceLink& device, const QString& privateFolder)
-    : AppFollowing(model, window, device, makeFocusWatcher(FocusEnvironment::ofThisProcess(), privateFolder),
+    : AppFollowing(model, window, device, makeSessionFocusWatcher(privateFolder),
                   sessionNotifier(window)) {}
 
 AppFollowing::AppFollowing(AppModel& model, MainWindow& window, DeviceLink& device, std::unique_ptr<FocusWatcher> focus,

@@ -18,7 +18,7 @@
 #include "app/window_keyboard.hpp"
 #include "core/device/system_services.hpp"
 #include "core/device/apply_settings.hpp"
-#include "platform/posix/free_memory.hpp"
+#include "platform/system/free_memory.hpp"
 #include "core/settings/language_texts.hpp"
 #include "core/settings/settings_store.hpp"
 #include "core/ui/led_preview.hpp"

@@ -1,4 +1,4 @@
-#include "platform/posix/free_memory.hpp"
+#include "platform/system/free_memory.hpp"
 
 #include <cstdlib>  // defines __GLIBC__ on glibc
 

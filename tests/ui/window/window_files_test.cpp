@@ -564,7 +564,7 @@ TEST(WindowFiles, AChangeToTwoFilesCutShortIsUndoneAtTheNextStartAndSaid) {
     test::writeFile(folder + "/config.ini", configBefore);
     test::writeFile(folder + "/Macro_EN.dat", macrosBefore);
     MacroStore fewer;
-    PosixFileStore files;
+    PlatformFileStore files;
     IniFiles ini(files);
     ASSERT_EQ(readUserMacroFile(ini, folder + "/Macro_EN.dat", fewer).status, MacroFileStatus::Read);
     for (int i = 2; i + 1 < fewer.userMacroCount; ++i)

@@ -19,7 +19,6 @@
 
 #include "app/status_toast.hpp"
 #include "core/macros/macro_file.hpp"
-#include "platform/posix/posix_file_store.hpp"
 #include "test_support.hpp"
 #include "ui/macro_page/editable_list.hpp"
 #include "ui/pickers/skinned_question.hpp"
@@ -47,7 +46,7 @@ void setButtons(IniFiles& ini, const std::string& file, int profile, const Butto
 void buttonsOnMacros(const std::string& folder) {
   const std::string config = folder + "/config.ini";
   test::writeFile(config, test::readFile(KOV_RES_DIR "/config.ini"));
-  PosixFileStore files;
+  PlatformFileStore files;
   IniFiles ini(files);
   setButtons(ini, config, 1, kProfile1);
   setButtons(ini, config, 6, kProfile1);

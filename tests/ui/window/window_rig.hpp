@@ -19,13 +19,24 @@
 #include "app/main_window.hpp"
 #include "main_window_peer.hpp"
 #include "core/device/system_services.hpp"
+#if defined(_WIN32)
+#include "platform/windows/files/windows_file_store.hpp"
+#else
 #include "platform/posix/posix_file_store.hpp"
+#endif
 #include "platform/virtual_mouse/virtual_mouse.hpp"
 #include "stand_in_pointer.hpp"
 #include "test_support.hpp"
 #include "core/ui/skin_elements.hpp"
 
 namespace kov::wintest {
+
+// The file store the program runs on this platform (the tests make files fail through it).
+#if defined(_WIN32)
+using PlatformFileStore = WindowsFileStore;
+#else
+using PlatformFileStore = PosixFileStore;
+#endif
 
 // A desktop that offers both settings and keeps what it is given, on the tool's own scales.
 using RecordingPointer = test::StandInPointer;
@@ -49,12 +60,12 @@ class NoPrograms : public ProgramLauncher {
 
 // The real file store, whose writes can be made to fail as on a full disk: the old file
 // stays, no temporary is left. It counts the files it replaced (each one a sync on disk).
-class FailableFileStore : public PosixFileStore {
+class FailableFileStore : public PlatformFileStore {
  public:
   // While failWrites, every write fails with `failure` (by default a cause without words).
   [[nodiscard]] WriteCheck replace(const std::string& path, std::string_view bytes) override {
     if (failWrites) return failure;
-    WriteCheck written = PosixFileStore::replace(path, bytes);
+    WriteCheck written = PlatformFileStore::replace(path, bytes);
     if (!written) return written;
     const std::lock_guard lock(mutex_);
     ++replaced_[path];
