@@ -13,8 +13,16 @@ mkdir -p "$results"
 name=$(basename "$program" .exe)
 xml="$results/$name.xml"
 rm -f "$xml"
+# The cases not yet passing under Wine (not_yet_under_wine.txt, with their reasons) are left out
+# and named, so that the log shows what is left.
+known=$(dirname "$0")/not_yet_under_wine.txt
+filter=()
+if [ -f "$known" ]; then
+  left_out=$(grep -v '^#' "$known" | awk 'NF { print $1 }' | paste -sd: -)
+  [ -n "$left_out" ] && filter=("--gtest_filter=-$left_out")
+fi
 # Wine reads the path as a Windows one: Z: is the root of this machine.
-wine "$program" "--gtest_output=xml:Z:${xml}" "$@" >"$results/$name.stdout" 2>"$results/$name.stderr"
+wine "$program" "--gtest_output=xml:Z:${xml}" "${filter[@]}" "$@" >"$results/$name.stdout" 2>"$results/$name.stderr"
 status=$?
 if [ -s "$xml" ]; then
   python3 - "$xml" <<'PY'
