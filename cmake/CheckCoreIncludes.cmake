@@ -31,11 +31,8 @@ set(KOV_STANDARD_HEADERS
 set(KOV_CORE_LAYERS common macros settings device ui)
 
 # Cycles known and being taken apart, each as the check says it. Until then it is a warning; once
-# it is gone the check says so, and its line here goes. The settings store validates an import
-# with the range keeping of settings_values, which loads through the store: the one table of
-# stored keys (their ranges with them) that both are to read from ends it.
-set(KOV_CYCLES_BEING_BROKEN
-  "settings/settings_store → settings/settings_values → settings/settings_store")
+# it is gone the check says so, and its line here goes. None today.
+set(KOV_CYCLES_BEING_BROKEN)
 
 # The layer of a path inside the core ("settings/languages/x.hpp" → its index in KOV_CORE_LAYERS,
 # -1 for a folder that is no layer).

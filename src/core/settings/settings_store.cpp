@@ -10,7 +10,7 @@
 #include "core/common/text.hpp"
 #include "core/settings/language_table.hpp"
 #include "core/settings/settings_table.hpp"
-#include "core/settings/settings_values.hpp"
+#include "core/settings/settings_range.hpp"
 
 namespace kov {
 

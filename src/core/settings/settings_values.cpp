@@ -16,8 +16,6 @@ constexpr std::int32_t kFirstFactorySection = 2;
 
 bool hasFactorySection(std::int32_t n) { return n >= kFirstFactorySection && n <= kUserProfileCount; }
 
-bool settableFunction(std::int32_t code) { return functionKind(code) != FunctionKind::None; }
-
 std::vector<std::string_view> loadFactoryFrom(const IniDocument& user, const IniDocument& shipped,
                                               const FactorySource& source, std::int32_t n, MouseSettings& s) {
   restoreBuiltInDefaults(s);
@@ -26,25 +24,6 @@ std::vector<std::string_view> loadFactoryFrom(const IniDocument& user, const Ini
   const std::string section = configSectionName(n, true, source.language);
   (void)loadSettingsOver(shipped, section, s, s, SectionKind::Factory);
   return loadSettingsOver(user, section, s, s, SectionKind::Factory);
-}
-
-// Sets value to the nearest of lo..hi; returns whether it changed.
-template <class T>
-bool clampInto(T& value, T lo, T hi) {
-  const T kept = std::clamp(value, lo, hi);
-  if (kept == value) return false;
-  value = kept;
-  return true;
-}
-
-// The enabled level nearest to `level` (the lower one of two as near), or -1 when none is.
-int nearestEnabledLevel(const MouseSettings& s, int level) {
-  for (int distance = 0; distance < kDpiLevels; ++distance) {
-    for (const int candidate : {level - distance, level + distance}) {
-      if (candidate >= 0 && candidate < kDpiLevels && s.dpiLevelEnabled[candidate] != 0) return candidate;
-    }
-  }
-  return -1;
 }
 
 // A copy kept earlier ("<prefix><stamp>") that holds the file's bytes as they are now, or empty.
@@ -122,48 +101,6 @@ WriteCheck restoreDefaultSettings(IniFiles& ini, const FactorySource& source, st
   if (currentConfig == 1) factory.macroLoopMode = loopMode;
   (void)loadSettingsOver(ini.read(source.userFile), configSectionName(currentConfig), factory, s);
   return ok;
-}
-
-std::vector<std::string_view> keepWithinSettableRange(MouseSettings& s,
-                                                      const std::function<void(MouseSettings&)>& loadFactory) {
-  std::array<std::int32_t, kStoredKeys.size()> before{};
-  for (std::size_t i = 0; i < kStoredKeys.size(); ++i) before[i] = kStoredKeys[i].get(s);
-
-  std::optional<MouseSettings> factory;
-  for (const StoredKey& row : kStoredKeys) {
-    switch (row.rule) {
-      case ValueRule::Range: {
-        std::int32_t value = row.get(s);
-        if (clampInto(value, row.lo, row.hi)) row.set(s, value);
-        break;
-      }
-      case ValueRule::Function:
-        if (settableFunction(row.get(s))) break;
-        if (!factory) {
-          factory.emplace();
-          restoreBuiltInDefaults(*factory);
-          if (loadFactory) loadFactory(*factory);
-        }
-        row.set(s, settableFunction(row.get(*factory)) ? row.get(*factory) : row.defaultValue);
-        break;
-      case ValueRule::Level: {
-        std::int32_t level = row.get(s);
-        (void)clampInto(level, row.lo, row.hi);
-        // None enabled: the current one stays on.
-        if (nearestEnabledLevel(s, level) < 0) s.dpiLevelEnabled[level] = 1;
-        row.set(s, nearestEnabledLevel(s, level));
-        break;
-      }
-      case ValueRule::Flag:  // read as 0 or 1 already
-      case ValueRule::Stored:
-        break;
-    }
-  }
-
-  std::vector<std::string_view> changed;
-  for (std::size_t i = 0; i < kStoredKeys.size(); ++i)
-    if (kStoredKeys[i].get(s) != before[i]) changed.push_back(kStoredKeys[i].key);
-  return changed;
 }
 
 }  // namespace kov
