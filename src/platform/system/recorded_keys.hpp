@@ -12,9 +12,14 @@
 #include <memory>
 #include <optional>
 
+#include "core/macros/key_codes.hpp"
 #include "core/macros/step_editor.hpp"
 
 namespace kov {
+
+// Key codes whose label depends on the layout: letters, digits and punctuation (HID usages
+// 4..56), and the ISO key beside the left Shift. Every platform's labels ask the layout for these.
+[[nodiscard]] constexpr bool printedByLayout(KeyCode code) { return (code >= 4 && code <= 56) || code == 100; }
 
 // nativeVirtualKey and nativeScanCode as QKeyEvent gives them on this platform. Nothing for a key
 // that has no virtual key here.

@@ -19,13 +19,6 @@ namespace kov {
 
 namespace {
 
-// Key codes whose label depends on the layout: letters, digits and punctuation (HID usages
-// 4..56), and the ISO key beside the left Shift.
-constexpr KeyCode kFirstPrinted = 4;
-constexpr KeyCode kLastPrinted = 56;
-constexpr KeyCode kIsoKey = 100;
-
-bool printedByLayout(KeyCode code) { return (code >= kFirstPrinted && code <= kLastPrinted) || code == kIsoKey; }
 
 // The label of a keysym: its character, as a key cap shows it (capitals); empty when it prints
 // nothing of its own (a dead key, a space, a function).

@@ -14,13 +14,6 @@ namespace kov {
 
 namespace {
 
-// Key codes whose label depends on the layout: letters, digits and punctuation (HID usages
-// 4..56), and the ISO key beside the left Shift.
-constexpr KeyCode kFirstPrinted = 4;
-constexpr KeyCode kLastPrinted = 56;
-constexpr KeyCode kIsoKey = 100;
-
-bool printedByLayout(KeyCode code) { return (code >= kFirstPrinted && code <= kLastPrinted) || code == kIsoKey; }
 
 // ToUnicodeEx's flag that leaves the keyboard state (a pending dead key) alone.
 constexpr UINT kKeepKeyboardState = 0x4;
